@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the tests.
+#   ./test.sh           build in build/ and run every test (ctest)
+#   ./test.sh --asan    the same, built with AddressSanitizer + UBSan in build-asan/
+#   ./test.sh --tsan    the threading tests, built with ThreadSanitizer in build-tsan/
+#   ./test.sh --fuzz    build the libFuzzer targets with clang and run each for 60 s
+set -euo pipefail
+cd "$(dirname "$0")"
+mode=${1:-}
+./deps/install.sh
+jobs=$(nproc)
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+
+configure() { # dir, extra args…
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
+}
+
+case "$mode" in
+  "")
+    configure build
+    cmake --build build -j "$jobs"
+    ctest --test-dir build --output-on-failure -j "$jobs"
+    ;;
+  --asan)
+    configure build-asan -DSANITIZE=address,undefined -DTOLVANE_BENCH=OFF
+    cmake --build build-asan -j "$jobs"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    ;;
+  --tsan)
+    configure build-tsan -DSANITIZE=thread -DTOLVANE_BENCH=OFF
+    targets=()
+    for t in $(cmake --build build-tsan --target help | sed -n 's/^\(Test_[A-Za-z0-9_]*\):.*/\1/p'); do targets+=("$t"); done
+    [ ${#targets[@]} -gt 0 ] || { echo "no test programs"; exit 0; }
+    cmake --build build-tsan -j "$jobs" --target "${targets[@]}"
+    TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R 'Threads'
+    ;;
+  --fuzz)
+    CC=clang CXX=clang++ configure build-fuzz -DTOLVANE_FUZZ=ON -DSANITIZE=address -DTOLVANE_BENCH=OFF
+    cmake --build build-fuzz -j "$jobs"
+    mkdir -p build-fuzz/corpus
+    for f in build-fuzz/Tests/fuzz_*; do
+      [ -x "$f" ] || continue
+      name=$(basename "$f"); mkdir -p "build-fuzz/corpus/$name"
+      echo "== $name (60 s)"
+      "$f" -max_total_time=60 "build-fuzz/corpus/$name"
+    done
+    ;;
+  *) echo "usage: $0 [--asan|--tsan|--fuzz]" >&2; exit 2;;
+esac
