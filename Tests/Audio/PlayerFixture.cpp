@@ -28,14 +28,14 @@ void Recorder::on(const AudioEventArgs& args)
 const std::string& titleFolder()
 {
     // Lives for the whole program: the title folder is asked for once.
-    static TempDir* title = new TempDir();
+    static TempDir title;
     static bool set = [] {
-        title->sub("audio");
-        CSystemData::Instance()->SetCurrentTitlePath(title->path());
+        title.sub("audio");
+        CSystemData::Instance()->SetCurrentTitlePath(title.path());
         return true;
     }();
     (void)set;
-    return title->path();
+    return title.path();
 }
 
 void PlayerTest::SetUp()
