@@ -43,6 +43,7 @@ void PlayerTest::SetUp()
     ASSERT_EQ(System::getPath(), titleFolder());
     std::string clear = "rm -rf '" + builtIn() + "' && mkdir -p '" + builtIn() + "'";
     ASSERT_EQ(std::system(clear.c_str()), 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0); // as CTest sets it, when run by hand
     CKernelKox::EnableVirtualClock(true);
     CKernelKox::SetVirtualTime(5000);
     AudioPlayer::releaseInstance();
