@@ -10,13 +10,14 @@ namespace {
 
 using namespace Tolvane;
 
+const std::size_t count = 100000;
+
 // The main thread and a loading thread construct objects at the same time.
 TEST(ObjectThreads, UniqueIds)
 {
-    const std::size_t count = 100000;
     std::vector<uint32_t> ids[2];
     const uint32_t first = Object::peekNextID();
-    auto build = [count](std::vector<uint32_t>* out) {
+    auto build = [](std::vector<uint32_t>* out) {
         out->reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
             Object o;
