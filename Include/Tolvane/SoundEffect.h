@@ -3,6 +3,7 @@
 
 #include <Tolvane/Object.h>
 
+#include <cstdint>
 #include <string>
 
 #include <boost/shared_ptr.hpp>
@@ -10,7 +11,7 @@
 namespace Tolvane {
 
 // The sound a sound emitter stands for: a file found through the audio player's
-// search directories.
+// search directories, and the platform id of the sound last started for it.
 class SoundEffect : public Object {
     TOLVANE_RTTI(SoundEffect, Object)
 public:
@@ -20,6 +21,7 @@ public:
 
     std::string fileName;
     bool loop = false;
+    uint32_t audioId = 0xFFFFFFFF; // none
 };
 
 typedef boost::shared_ptr<SoundEffect> SoundEffectPtr;
