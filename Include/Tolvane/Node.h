@@ -44,6 +44,7 @@ public:
 
 private:
     void adopt(const SpatialPtr& child);
+    void release(Spatial& child);
 };
 
 } // namespace Tolvane

@@ -154,6 +154,16 @@ TEST(Plane, StepsAreTruncatedAndEdgesSnapped)
     EXPECT_EQ(6 * 3 * 3, p.indexBuffer->indexCount);
 }
 
+TEST(Plane, SpanWiderThanTheRawRangeDoesNotWrap)
+{
+    Plane p(F(-30000), F(30000), F(-1), F(1), F(-20000), F(20000), F(0), F(1), 3, 2);
+    auto v = vertices(p);
+    EXPECT_EQ(0, v[1].x); // middle column: half-way, not wrapped
+    EXPECT_EQ(30000 * ONE, v[2].x);
+    EXPECT_EQ(0, v[1].u);
+    EXPECT_EQ(20000 * ONE, v[2].u);
+}
+
 TEST(Plane, ThreeByTwoIndicesAndWinding)
 {
     Plane p(F(1), F(1), 3, 2);

@@ -230,6 +230,15 @@ TEST(Node, AttachingAnAttachedChildIsReportedAndGoesOn)
     EXPECT_NE(std::string::npos, Debug::getLastFailedAssertion().find("Child already attached to a parent node"));
     EXPECT_EQ(b.get(), c->parent);
     EXPECT_EQ(c, a->getChild(0)); // the old parent is not told
+
+    // When the old parent lets go later, the child stays under its new parent and
+    // keeps following it.
+    a->removeChild(c);
+    a.reset();
+    EXPECT_EQ(b.get(), c->parent);
+    b->setPosition(V(6, 0, 0));
+    b->update(0);
+    EXPECT_EQ(V(6, 0, 0), c->worldTransform.translation);
 }
 
 TEST(Node, BoundsOfEmptyHiddenAndRemovedChildren)

@@ -11,6 +11,15 @@ Node::~Node()
     removeAllChildren();
 }
 
+// A spatial attached elsewhere since (reported by adopt) keeps its newer parent
+// when this node lets go of it.
+void Node::release(Spatial& child)
+{
+    if (child.parent == this) {
+        child.parent = nullptr;
+    }
+}
+
 void Node::adopt(const SpatialPtr& child)
 {
     Debug::assertion(child->parent == nullptr, "Child already attached to a parent node");
@@ -47,7 +56,7 @@ void Node::setChild(SpatialPtr child, int index)
     const std::size_t i = static_cast<std::size_t>(index);
     if (i < children.size()) {
         if (children[i] && children[i] != child) {
-            children[i]->parent = nullptr;
+            release(*children[i]);
         }
     } else {
         children.resize(i + 1);
@@ -62,7 +71,7 @@ void Node::removeChild(SpatialPtr child)
     }
     for (SpatialPtr& slot : children) {
         if (slot == child) {
-            slot->parent = nullptr;
+            release(*slot);
             slot.reset();
             return;
         }
@@ -73,7 +82,7 @@ void Node::removeAllChildren()
 {
     for (SpatialPtr& slot : children) {
         if (slot) {
-            slot->parent = nullptr;
+            release(*slot);
         }
     }
     children.clear();

@@ -27,12 +27,17 @@ Plane::Plane(tFixed left, tFixed right, tFixed bottom, tFixed top, tFixed uLeft,
 
 Plane::~Plane() = default;
 
-// Raw 16.16 difference divided by an integer count, truncated toward zero.  The
-// difference is taken in 64 bits so that wide spans do not wrap.
-static tFixed rawStep(tFixed from, tFixed to, int count)
+// Raw 16.16 difference divided by an integer count, truncated toward zero.  Steps
+// and the values built from them are kept in 64 bits so that spans wider than
+// the 32-bit range do not wrap; every value lies between its two ends.
+static int64_t rawStep(tFixed from, tFixed to, int count)
 {
-    const int64_t d = static_cast<int64_t>(to.raw()) - static_cast<int64_t>(from.raw());
-    return tFixed::fromRaw(static_cast<int32_t>(d / count));
+    return (static_cast<int64_t>(to.raw()) - static_cast<int64_t>(from.raw())) / count;
+}
+
+static tFixed stepped(tFixed from, int64_t step, int k)
+{
+    return tFixed::fromRaw(static_cast<int32_t>(static_cast<int64_t>(from.raw()) + step * k));
 }
 
 bool Plane::createPlane(tFixed left, tFixed right, tFixed bottom, tFixed top, tFixed uLeft, tFixed uRight,
@@ -51,35 +56,24 @@ bool Plane::createPlane(tFixed left, tFixed right, tFixed bottom, tFixed top, tF
     VertexBufferPtr vertices(new VertexBuffer(attributes, columns * rows));
     IndexBufferPtr indices(new IndexBuffer((rows - 1) * (6 * columns - 6)));
 
-    const tFixed xStep = rawStep(left, right, columns - 1);
-    const tFixed yStep = rawStep(bottom, top, rows - 1);
-    const tFixed uStep = rawStep(uLeft, uRight, columns - 1);
-    const tFixed vStep = rawStep(vTop, vBottom, rows - 1);
+    const int64_t xStep = rawStep(left, right, columns - 1);
+    const int64_t yStep = rawStep(bottom, top, rows - 1);
+    const int64_t uStep = rawStep(uLeft, uRight, columns - 1);
+    const int64_t vStep = rawStep(vTop, vBottom, rows - 1);
 
     tFixed* position = vertices->getPositions(0);
     tFixed* uv = vertices->getTextureCoordinates(0);
-    tFixed y = top;
-    tFixed v = vTop;
     for (int i = 0; i < rows; ++i) {
-        if (i == rows - 1) {
-            y = bottom;
-        }
-        tFixed x = left;
-        tFixed u = uLeft;
+        // The bottom row and the right column sit exactly on their edges.
+        const tFixed y = i == rows - 1 ? bottom : stepped(top, -yStep, i);
+        const tFixed v = stepped(vTop, vStep, i);
         for (int j = 0; j < columns; ++j) {
-            if (j == columns - 1) {
-                x = right;
-            }
-            *position++ = x;
+            *position++ = j == columns - 1 ? right : stepped(left, xStep, j);
             *position++ = y;
             *position++ = tFixed(0);
-            *uv++ = u;
+            *uv++ = stepped(uLeft, uStep, j);
             *uv++ = v;
-            x += xStep;
-            u += uStep;
         }
-        y -= yStep;
-        v += vStep;
     }
 
     unsigned short* index = indices->indexData;
