@@ -5,12 +5,15 @@
 #include <Tolvane/BoundingSphere.h>
 #include <Tolvane/Mathematics/SafeMath.h>
 #include <Tolvane/Ray.h>
+#include <Tolvane/Debug.h>
+#include <Tolvane/StreamTraceListener.h>
 #include <Tolvane/VertexBuffer.h>
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 using namespace MathsTest;
@@ -348,6 +351,21 @@ TEST(Bounds, VertexBufferLayout)
     EXPECT_EQ(reinterpret_cast<unsigned char*>(b.getTextureCoordinates(1)),
               reinterpret_cast<unsigned char*>(b.vertexData) + 200);
     EXPECT_TRUE(b.dataChanged);
+
+    tFixed* p = b.getPositions(0);
+    p[0] = tFixed(1);
+    p[1] = tFixed(2);
+    p[2] = tFixed(3);
+    p[3] = tFixed(0.5);
+    p[5] = tFixed(-1);
+    std::ostringstream out;
+    StreamTraceListener listener(out, 1);
+    Debug::setReporting(true);
+    Debug::addListener(&listener);
+    b.printVertexPositions(2);
+    Debug::removeListener(&listener);
+    Debug::setReporting(false);
+    EXPECT_EQ(out.str(), "VertexPositions=\n{\n   v0= 1,2,3\n   v1= 0.5,0,-1\n}\n\n");
 
     tFixed external[6];
     VertexBuffer e(external, nullptr, nullptr, nullptr, 2);

@@ -104,7 +104,9 @@ void Transform::setPosition(const Vector3<tFixed>& position)
 
 void Transform::setRotation(const Quaternion<tFixed>& q)
 {
-    Debug::assertion(isRSMatrix, "Rotation and scaling not separate");
+    if (!isRSMatrix) {
+        Debug::assertion(false, "Rotation and scaling not separate");
+    }
     rotation = q;
     isIdentity = false;
     updateTransformMatrix();
@@ -112,7 +114,9 @@ void Transform::setRotation(const Quaternion<tFixed>& q)
 
 void Transform::setScale(const Vector3<tFixed>& s)
 {
-    Debug::assertion(isRSMatrix, "Rotation and scaling are not separate");
+    if (!isRSMatrix) {
+        Debug::assertion(false, "Rotation and scaling are not separate");
+    }
     scale = s;
     isIdentity = false;
     isUniformScale = false;
@@ -121,7 +125,9 @@ void Transform::setScale(const Vector3<tFixed>& s)
 
 void Transform::setUniformScale(tFixed s)
 {
-    Debug::assertion(isRSMatrix, "Rotation and scaling are not separate");
+    if (!isRSMatrix) {
+        Debug::assertion(false, "Rotation and scaling are not separate");
+    }
     scale = Vector3<tFixed>(s, s, s);
     isIdentity = false;
     isUniformScale = true;
@@ -191,7 +197,6 @@ Transform Transform::operator*(const Transform& other) const
         return *this;
     }
     if (isRSMatrix && other.isRSMatrix && isUniformScale) {
-        Debug::assertion(isUniformScale, "Transform is not uniform scale");
         Transform r;
         r.setRotation(rotation * other.rotation);
         // This side's scale is not applied to the other's translation.
