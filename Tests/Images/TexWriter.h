@@ -32,8 +32,8 @@ public:
     TexBytes& entry(const std::string& sprite, int32_t flags, int x0, int x1, int y0, int y1,
                     int offsetX = 0, int offsetY = 0)
     {
-        return name(sprite).i32(flags).i32(x0 << 16).i32(x1 << 16).i32(y0 << 16).i32(y1 << 16)
-            .i32(offsetX << 16).i32(offsetY << 16);
+        return name(sprite).i32(flags).i32(x0 * 65536).i32(x1 * 65536).i32(y0 * 65536).i32(y1 * 65536)
+            .i32(offsetX * 65536).i32(offsetY * 65536);
     }
 };
 
