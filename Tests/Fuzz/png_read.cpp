@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -32,10 +33,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size >= 24 && uint64_t(bigEndian(data + 16)) * bigEndian(data + 20) > (1u << 22)) {
         return 0;
     }
+    if (size >= 16 && uint64_t(bigEndian(data + 8)) * bigEndian(data + 12) > (1u << 22)) {
+        return 0;
+    }
     const std::string path = scratchPath();
     FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) {
         return 0;
+    }
+    // Inputs without the signature get it in front, so that the mutations reach
+    // the chunks; files that are not PNGs at all are covered by the tests.
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 || std::memcmp(data, signature, 8) != 0) {
+        std::fwrite(signature, 1, 8, f);
     }
     std::fwrite(data, 1, size, f);
     std::fclose(f);
