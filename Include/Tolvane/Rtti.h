@@ -93,14 +93,14 @@ inline boost::shared_ptr<T> typeCast(const boost::shared_ptr<U>& p)
 public:                                                                                    \
     static constexpr ::Tolvane::Rtti RuntimeType{"Tolvane." #ClassName,                    \
                                                  &BaseName::RuntimeType};                  \
-    const ::Tolvane::Rtti& getType() const override { return RuntimeType; }               \
+    const ::Tolvane::Rtti& getType() const override { return RuntimeType; }                \
     boost::shared_ptr<ClassName> getSharedPointer()                                        \
     {                                                                                      \
-        return boost::dynamic_pointer_cast<ClassName>(shared_from_this());                 \
+        return boost::dynamic_pointer_cast<ClassName>(this->shared_from_this());           \
     }                                                                                      \
     boost::shared_ptr<const ClassName> getSharedPointer() const                            \
     {                                                                                      \
-        return boost::dynamic_pointer_cast<const ClassName>(shared_from_this());           \
+        return boost::dynamic_pointer_cast<const ClassName>(this->shared_from_this());     \
     }                                                                                      \
                                                                                            \
 public:

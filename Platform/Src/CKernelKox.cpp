@@ -1,0 +1,105 @@
+#include "CKernelKox.h"
+
+#include <atomic>
+#include <ctime>
+#include <map>
+#include <mutex>
+
+namespace Quendral {
+namespace Kavo {
+
+namespace {
+
+std::atomic<bool> virtualMode{false};
+std::atomic<uint32_t> virtualTime{0};
+
+// Serialises clock moves with their notifications, so observers see times in order.
+std::recursive_mutex& observerLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+std::map<int, CKernelKox::TimeObserver>& observers()
+{
+    static std::map<int, CKernelKox::TimeObserver> list;
+    return list;
+}
+
+int nextHandle = 1;
+
+uint32_t monotonicMSecs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+    return static_cast<uint32_t>(ms);
+}
+
+} // namespace
+
+uint32_t CKernelKox::ElapsedMSecs()
+{
+    if (virtualMode.load(std::memory_order_acquire)) {
+        return virtualTime.load(std::memory_order_acquire);
+    }
+    return monotonicMSecs();
+}
+
+void CKernelKox::EnableVirtualClock(bool on)
+{
+    virtualMode.store(on, std::memory_order_release);
+}
+
+bool CKernelKox::IsVirtualClock()
+{
+    return virtualMode.load(std::memory_order_acquire);
+}
+
+void CKernelKox::SetVirtualTime(uint32_t msecs)
+{
+    std::lock_guard<std::recursive_mutex> guard(observerLock());
+    virtualTime.store(msecs, std::memory_order_release);
+    notifyObservers(msecs);
+}
+
+void CKernelKox::AdvanceVirtualTime(uint32_t msecs)
+{
+    std::lock_guard<std::recursive_mutex> guard(observerLock());
+    uint32_t now = virtualTime.load(std::memory_order_acquire) + msecs; // wraps
+    virtualTime.store(now, std::memory_order_release);
+    notifyObservers(now);
+}
+
+uint32_t CKernelKox::GetVirtualTime()
+{
+    return virtualTime.load(std::memory_order_acquire);
+}
+
+int CKernelKox::AddTimeObserver(TimeObserver observer)
+{
+    std::lock_guard<std::recursive_mutex> guard(observerLock());
+    int handle = nextHandle++;
+    observers()[handle] = std::move(observer);
+    return handle;
+}
+
+void CKernelKox::RemoveTimeObserver(int handle)
+{
+    std::lock_guard<std::recursive_mutex> guard(observerLock());
+    observers().erase(handle);
+}
+
+void CKernelKox::notifyObservers(uint32_t now)
+{
+    // Copy first: an observer may add or remove observers.
+    std::map<int, TimeObserver> current = observers();
+    for (auto& entry : current) {
+        if (observers().count(entry.first) != 0) {
+            entry.second(now);
+        }
+    }
+}
+
+} // namespace Kavo
+} // namespace Quendral

@@ -1,0 +1,304 @@
+#include "CSdlMixerAudio.h"
+
+#include "CAudioEventMessage.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+
+namespace Quendral {
+namespace Kavo {
+
+namespace {
+
+std::atomic<CSdlMixerAudio*> current{nullptr};
+
+int mixVolume(tAudioVolume volume)
+{
+    int v = std::min<int>(volume, kAudioMaxVolume);
+    return (v * MIX_MAX_VOLUME + kAudioMaxVolume / 2) / kAudioMaxVolume;
+}
+
+} // namespace
+
+std::shared_ptr<CSdlMixerAudio> CSdlMixerAudio::Acquire()
+{
+    static std::mutex acquireLock;
+    static std::weak_ptr<CSdlMixerAudio> shared;
+    std::lock_guard<std::mutex> guard(acquireLock);
+    std::shared_ptr<CSdlMixerAudio> engine = shared.lock();
+    if (!engine) {
+        engine.reset(new CSdlMixerAudio());
+        shared = engine;
+    }
+    return engine;
+}
+
+CSdlMixerAudio::CSdlMixerAudio() : channels(kChannels)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "audio: SDL audio unavailable: %s\n", SDL_GetError());
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::fprintf(stderr, "audio: cannot open the mixer: %s\n", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(kChannels);
+    current.store(this);
+    Mix_ChannelFinished(&CSdlMixerAudio::channelFinished);
+    open = true;
+}
+
+CSdlMixerAudio::~CSdlMixerAudio()
+{
+    if (!open) {
+        return;
+    }
+    StopAllAudio();
+    Mix_ChannelFinished(nullptr);
+    current.store(nullptr);
+    for (auto& entry : chunks) {
+        Mix_FreeChunk(entry.second);
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void CSdlMixerAudio::channelFinished(int channel)
+{
+    CSdlMixerAudio* engine = current.load();
+    if (engine != nullptr) {
+        engine->finished(channel);
+    }
+}
+
+void CSdlMixerAudio::finished(int channel)
+{
+    std::lock_guard<std::mutex> guard(mapLock);
+    if (channel < 0 || channel >= kChannels) {
+        return;
+    }
+    Channel& c = channels[channel];
+    if (c.id == kNoAudioID) {
+        return;
+    }
+    if (!c.halted && (c.info.flags & kAudioOptionDoneMsgAfterComplete) != 0 && c.listener != nullptr &&
+        c.listener->ListensTo(kAudioCompletedEvent)) {
+        // Under the lock: once a stop has marked the channel, no report is under way.
+        c.listener->Notify(CAudioEventMessage(kAudioCompletedEvent, c.id, c.info.payload));
+    }
+    c = Channel();
+}
+
+int CSdlMixerAudio::channelOf(tAudioID id)
+{
+    if (id == kNoAudioID) {
+        return -1;
+    }
+    for (int i = 0; i < kChannels; ++i) {
+        if (channels[i].id == id && !channels[i].halted) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+Mix_Chunk* CSdlMixerAudio::chunkFor(const std::string& path)
+{
+    auto it = chunks.find(path);
+    if (it != chunks.end()) {
+        return it->second;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (chunk != nullptr) {
+        chunks[path] = chunk; // failures are not cached: the file may appear later
+    }
+    return chunk;
+}
+
+tAudioID CSdlMixerAudio::StartAudio(const std::string& path, tAudioPriority priority, tAudioVolume volume,
+                                    tAudioPan pan, IEventListener* listener, tAudioPayload payload,
+                                    tAudioOptionsFlags flags)
+{
+    std::lock_guard<std::mutex> api(apiLock);
+    if (!open || path.empty()) {
+        return kNoAudioID;
+    }
+    Mix_Chunk* chunk = chunkFor(path);
+    if (chunk == nullptr) {
+        return kNoAudioID;
+    }
+    std::vector<bool> taken(kChannels);
+    {
+        std::lock_guard<std::mutex> guard(mapLock);
+        for (int i = 0; i < kChannels; ++i) {
+            taken[i] = channels[i].id != kNoAudioID;
+        }
+    }
+    int channel = -1;
+    for (int i = 0; i < kChannels && channel < 0; ++i) {
+        if (!taken[i] && Mix_Playing(i) == 0) {
+            channel = i;
+        }
+    }
+    if (channel < 0) {
+        return kNoAudioID;
+    }
+
+    Channel c;
+    c.id = NextAudioID();
+    c.listener = listener;
+    c.info.path = path;
+    c.info.priority = priority;
+    c.info.volume = std::min(volume, kAudioMaxVolume);
+    c.info.pan = pan;
+    c.info.payload = payload;
+    c.info.flags = flags;
+    c.info.looped = (flags & kAudioOptionLooped) != 0;
+    uint32_t frameBytes = 4; // 16-bit stereo, as opened
+    int frequency = 44100;
+    Uint16 format = 0;
+    int outChannels = 2;
+    if (Mix_QuerySpec(&frequency, &format, &outChannels) != 0) {
+        frameBytes = static_cast<uint32_t>(SDL_AUDIO_BITSIZE(format) / 8 * outChannels);
+    }
+    if (frameBytes > 0 && frequency > 0) {
+        uint64_t framesOut = chunk->alen / frameBytes;
+        c.info.lengthMSecs = static_cast<uint32_t>((framesOut * 1000u + frequency - 1) / frequency);
+    }
+    // Recorded before it plays, so the hook finds it however soon it ends.
+    {
+        std::lock_guard<std::mutex> guard(mapLock);
+        channels[channel] = c;
+    }
+    Mix_Volume(channel, mixVolume(volume));
+    int p = std::max(-127, std::min<int>(pan, 127));
+    Uint8 left = static_cast<Uint8>(p > 0 ? 255 - 2 * p : 255);
+    Uint8 right = static_cast<Uint8>(p < 0 ? 255 + 2 * p : 255);
+    Mix_SetPanning(channel, left, right);
+    if (Mix_PlayChannel(channel, chunk, c.info.looped ? -1 : 0) < 0) {
+        std::lock_guard<std::mutex> guard(mapLock);
+        channels[channel] = Channel();
+        return kNoAudioID;
+    }
+    return c.id;
+}
+
+void CSdlMixerAudio::StopAudio(tAudioID id)
+{
+    std::lock_guard<std::mutex> api(apiLock);
+    int channel;
+    {
+        std::lock_guard<std::mutex> guard(mapLock);
+        channel = channelOf(id);
+        if (channel < 0) {
+            return;
+        }
+        channels[channel].halted = true;
+    }
+    Mix_HaltChannel(channel);
+    // The hook has run (or the sound had ended); make sure the channel is free.
+    std::lock_guard<std::mutex> guard(mapLock);
+    if (channels[channel].id == id) {
+        channels[channel] = Channel();
+    }
+}
+
+void CSdlMixerAudio::StopAllAudio()
+{
+    std::lock_guard<std::mutex> api(apiLock);
+    if (!open) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(mapLock);
+        for (Channel& c : channels) {
+            c.halted = true;
+        }
+    }
+    Mix_HaltChannel(-1);
+    std::lock_guard<std::mutex> guard(mapLock);
+    for (Channel& c : channels) {
+        c = Channel();
+    }
+}
+
+bool CSdlMixerAudio::IsAudioPlaying(tAudioID id)
+{
+    std::lock_guard<std::mutex> guard(mapLock);
+    return channelOf(id) >= 0;
+}
+
+bool CSdlMixerAudio::IsAudioPlaying()
+{
+    std::lock_guard<std::mutex> guard(mapLock);
+    for (const Channel& c : channels) {
+        if (c.id != kNoAudioID && !c.halted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CSdlMixerAudio::SetAudioVolume(tAudioID id, tAudioVolume volume)
+{
+    std::lock_guard<std::mutex> api(apiLock);
+    int channel;
+    {
+        std::lock_guard<std::mutex> guard(mapLock);
+        channel = channelOf(id);
+        if (channel < 0) {
+            return;
+        }
+        channels[channel].info.volume = std::min(volume, kAudioMaxVolume);
+    }
+    Mix_Volume(channel, mixVolume(volume));
+}
+
+void CSdlMixerAudio::SetMasterVolume(tAudioVolume volume)
+{
+    std::lock_guard<std::mutex> api(apiLock);
+    if (open) {
+        Mix_MasterVolume(mixVolume(volume));
+    }
+}
+
+void CSdlMixerAudio::PauseAudioSystem()
+{
+    std::lock_guard<std::mutex> api(apiLock);
+    if (open) {
+        Mix_Pause(-1);
+    }
+}
+
+void CSdlMixerAudio::ResumeAudioSystem()
+{
+    std::lock_guard<std::mutex> api(apiLock);
+    if (open) {
+        Mix_Resume(-1);
+    }
+}
+
+bool CSdlMixerAudio::GetAudioInfo(tAudioID id, tAudioInfo* info)
+{
+    std::lock_guard<std::mutex> guard(mapLock);
+    int channel = channelOf(id);
+    if (channel < 0) {
+        return false;
+    }
+    if (info != nullptr) {
+        *info = channels[channel].info;
+    }
+    return true;
+}
+
+} // namespace Kavo
+} // namespace Quendral

@@ -1,0 +1,100 @@
+#include "PlayerFixture.h"
+
+#include <CKernelKox.h>
+#include <CSystemData.h>
+
+#include <Tolvane/System.h>
+
+#include <cstdlib>
+#include <ostream>
+
+using namespace Quendral::Kavo;
+using namespace Tolvane;
+
+std::ostream& operator<<(std::ostream& out, const Call& c)
+{
+    return out << "{" << c.who << " " << c.kind << "," << c.index << "," << c.count << "}";
+}
+
+void Recorder::on(const AudioEventArgs& args)
+{
+    ++calls;
+    log->push_back({name, args.kind, args.index, args.count});
+    if (then) {
+        then(args);
+    }
+}
+
+const std::string& titleFolder()
+{
+    // Lives for the whole program: the title folder is asked for once.
+    static TempDir* title = new TempDir();
+    static bool set = [] {
+        title->sub("audio");
+        CSystemData::Instance()->SetCurrentTitlePath(title->path());
+        return true;
+    }();
+    (void)set;
+    return title->path();
+}
+
+void PlayerTest::SetUp()
+{
+    ASSERT_EQ(System::getPath(), titleFolder());
+    std::string clear = "rm -rf '" + builtIn() + "' && mkdir -p '" + builtIn() + "'";
+    ASSERT_EQ(std::system(clear.c_str()), 0);
+    CKernelKox::EnableVirtualClock(true);
+    CKernelKox::SetVirtualTime(5000);
+    AudioPlayer::releaseInstance();
+    CAudioKox::SetDefaultBackend(backend);
+    player.reset(new AudioPlayer());
+}
+
+void PlayerTest::TearDown()
+{
+    player.reset();
+    AudioPlayer::releaseInstance();
+    CAudioKox::SetDefaultBackend(CAudioKox::kBackendSdlMixer);
+    CKernelKox::EnableVirtualClock(false);
+}
+
+void PlayerTest::wav(const std::string& name, uint32_t msecs, const std::string& folder)
+{
+    writeWav((folder.empty() ? builtIn() : folder) + name, msecs);
+}
+
+Recorder& PlayerTest::recorder(const std::string& who)
+{
+    for (Recorder& r : recorders) {
+        if (r.getName() == who) {
+            return r;
+        }
+    }
+    recorders.emplace_back(&log, who);
+    return recorders.back();
+}
+
+AudioPlayer::AudioDelegate* PlayerTest::d(const std::string& who)
+{
+    return new AudioPlayer::AudioEvent::MethodDelegate<Recorder>(&recorder(who), &Recorder::on);
+}
+
+void PlayerTest::frame(uint32_t msecs)
+{
+    CKernelKox::AdvanceVirtualTime(msecs);
+    player->update();
+}
+
+std::vector<Call> PlayerTest::takeLog()
+{
+    std::vector<Call> taken;
+    taken.swap(log);
+    return taken;
+}
+
+tAudioInfo PlayerTest::info(uint32_t id)
+{
+    tAudioInfo result;
+    EXPECT_TRUE(AudioPlayer::getInstance()->GetAudioInfo(id, &result)) << "sound " << id << " does not play";
+    return result;
+}
