@@ -96,32 +96,29 @@ TEST(VarrowDataTypes, SingleRecordConversionByName) {
                                            MW(Int32, "Vector", 3), M(Int16, "Same"), END};
     const data_type_definition Target[] = {M(Int32, "round"), M(Int32, "DOWN"), M(NormalUInt8, "Wrap"),
                                            MW(Real32, "Vector", 4), M(Int16, "Same"), M(Transform, "Missing"), END};
-#pragma pack(push, 1)
     struct {
         float Round = 2.5f, Down = -2.7f, Wrap = 1.5f;
         int32_t Vector[3] = {1, -2, 3};
         int16_t Same = -7;
     } In;
-    struct {
-        int32_t Round, Down;
-        uint8_t Wrap;
-        float Vector[4];
-        int16_t Same;
-        transform Missing;
-    } Out;
-#pragma pack(pop)
-    std::memset(&Out, 0xEE, sizeof(Out));
-    ConvertSingleObject(Source, &In, Target, &Out);
-    EXPECT_EQ(Out.Round, 3);
-    EXPECT_EQ(Out.Down, -2);
-    EXPECT_EQ(Out.Wrap, 127); // low 8 bits of 383
-    EXPECT_EQ(Out.Vector[0], 1.0f);
-    EXPECT_EQ(Out.Vector[1], -2.0f);
-    EXPECT_EQ(Out.Vector[2], 3.0f);
-    EXPECT_EQ(Out.Vector[3], 0.0f);
-    EXPECT_EQ(Out.Same, -7);
+    // Target members lie back to back: Round 0, Down 4, Wrap 8, Vector 9, Same 25, Missing 27.
+    uint8_t Out[27 + 68];
+    std::memset(Out, 0xEE, sizeof(Out));
+    ConvertSingleObject(Source, &In, Target, Out);
+    auto Int = [&](size_t At) { int32_t V; std::memcpy(&V, Out + At, 4); return V; };
+    auto Real = [&](size_t At) { float V; std::memcpy(&V, Out + At, 4); return V; };
+    EXPECT_EQ(Int(0), 3);
+    EXPECT_EQ(Int(4), -2);
+    EXPECT_EQ(Out[8], 127); // low 8 bits of 383
+    EXPECT_EQ(Real(9), 1.0f);
+    EXPECT_EQ(Real(13), -2.0f);
+    EXPECT_EQ(Real(17), 3.0f);
+    EXPECT_EQ(Real(21), 0.0f);
+    int16_t Same;
+    std::memcpy(&Same, Out + 25, 2);
+    EXPECT_EQ(Same, -7);
     transform Missing;
-    std::memcpy(&Missing, &Out.Missing, sizeof(Missing));
+    std::memcpy(&Missing, Out + 27, sizeof(Missing));
     EXPECT_EQ(Missing.Flags, 0u);
     EXPECT_EQ(Missing.Orientation[3], 1.0f);
 }
@@ -153,11 +150,16 @@ TEST(VarrowDataTypes, TreeConversionSharesAndEndsCycles) {
     wide* Root = static_cast<wide*>(ConvertTree(Node, &A, Wide));
     ASSERT_NE(Root, nullptr);
     EXPECT_EQ(Size, 3 * 24);
-    EXPECT_EQ(Root->Value, 1);
-    EXPECT_EQ(Root->Next->Value, 2);
-    EXPECT_EQ(Root->Other, Root->Next->Next);
-    EXPECT_EQ(Root->Other->Next, Root);
-    EXPECT_EQ(Root->Extra, 0);
+    // Copies of packed members before comparing (no references into packed records).
+    const int32_t Value = Root->Value, NextValue = Root->Next->Value, Extra = Root->Extra;
+    wide* const Other = Root->Other;
+    wide* const NextNext = Root->Next->Next;
+    wide* const OtherNext = Other->Next;
+    EXPECT_EQ(Value, 1);
+    EXPECT_EQ(NextValue, 2);
+    EXPECT_EQ(Other, NextNext);
+    EXPECT_EQ(OtherNext, Root);
+    EXPECT_EQ(Extra, 0);
     VarrowDeallocate(Root);
 }
 
@@ -182,13 +184,17 @@ TEST(VarrowDataTypes, OldCurvesBecomeFloatKnotCurves) {
     out_track* Out = static_cast<out_track*>(ConvertTree(OldTrack, &In, NewTrack));
     ASSERT_NE(Out, nullptr);
     EXPECT_STREQ(Out->Name, "Tail");
-    ASSERT_EQ(Out->Curve.CurveDataType, CurveDataDaK32fC32fType);
+    const data_type_definition* CurveType = Out->Curve.CurveDataType;
+    ASSERT_EQ(CurveType, CurveDataDaK32fC32fType);
     const curve_data_da_k32f_c32f* Data = reinterpret_cast<const curve_data_da_k32f_c32f*>(Out->Curve.CurveData);
-    EXPECT_EQ(Data->CurveDataHeader.Format, 1);
-    EXPECT_EQ(Data->CurveDataHeader.Degree, 3);
-    ASSERT_EQ(Data->KnotCount, 8);
-    EXPECT_EQ(Data->ControlCount, 24); // dimension 3
-    EXPECT_EQ(Data->Knots[7], 7.0f);
-    EXPECT_EQ(Data->Controls[23], 123.0f);
+    const int Format = Data->CurveDataHeader.Format, Degree = Data->CurveDataHeader.Degree;
+    const int32_t KnotCount = Data->KnotCount, ControlCount = Data->ControlCount;
+    const float LastKnot = Data->Knots[7], LastControl = Data->Controls[23];
+    EXPECT_EQ(Format, 1);
+    EXPECT_EQ(Degree, 3);
+    ASSERT_EQ(KnotCount, 8);
+    EXPECT_EQ(ControlCount, 24); // dimension 3
+    EXPECT_EQ(LastKnot, 7.0f);
+    EXPECT_EQ(LastControl, 123.0f);
     VarrowDeallocate(Out);
 }
