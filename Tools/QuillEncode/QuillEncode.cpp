@@ -401,6 +401,12 @@ bool CompressSection(int32_t kind, bool bigEndian, const uint8_t* data, uint32_t
   return EncodeParts(kind, bigEndian, data, stops, 3, plans, out, error);
 }
 
+bool CompressWriterSection(uint32_t kind, bool bigEndian, const uint8_t* in, size_t size,
+                           uint32_t first16Bit, uint32_t first8Bit, std::vector<uint8_t>& out) {
+  if (size > 0x7FFFFFFF || first16Bit > first8Bit || first8Bit > size) return false;
+  return CompressSection(int32_t(kind), bigEndian, in, first16Bit, first8Bit, uint32_t(size), out);
+}
+
 bool CompressChunk(int32_t kind, bool bigEndian, const uint8_t* data, uint32_t size,
                    std::vector<uint8_t>& out, std::string* error) {
   if (kind == KindNone) {

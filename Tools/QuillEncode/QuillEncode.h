@@ -8,6 +8,7 @@
 // runs of a section); the chunk form has one.  The encoders mirror the
 // decoders' model schedule step by step, so any output they produce decodes.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -93,6 +94,11 @@ bool EncodeParts(int32_t kind, bool bigEndian, const uint8_t* data, const uint32
 bool CompressSection(int32_t kind, bool bigEndian, const uint8_t* data, uint32_t first16Bit,
                      uint32_t first8Bit, uint32_t expandedSize, std::vector<uint8_t>& out,
                      std::string* error = nullptr);
+
+// The same with the model writer's compressor signature (assignable to its
+// section_compressor): kind 0 copies, 1 and 2 code the section's three runs.
+bool CompressWriterSection(uint32_t kind, bool bigEndian, const uint8_t* in, size_t size,
+                           uint32_t first16Bit, uint32_t first8Bit, std::vector<uint8_t>& out);
 
 // Chunk form with a default header and greedy tokens.  Kind 0 copies.
 bool CompressChunk(int32_t kind, bool bigEndian, const uint8_t* data, uint32_t size,
