@@ -42,7 +42,8 @@ void Quill0Model::Open(uint32_t symbolLimit, uint32_t valueCount) {
   counts_.assign(symbolLimit + 1, 0);
   slotOf_.assign(std::max<uint32_t>(valueCount, 1), -1);
   symbolCount_ = 0;
-  rescales_ = 0;
+  rescales_ = newSymbols_ = dropped_ = 0;
+  filled_ = false;
   Layout(symbolLimit + 1);
   counts_[0] = 3;
   for (uint32_t k = 0; k < 16; ++k) bucketEnd_[k] = 0;
@@ -75,6 +76,7 @@ void Quill0Model::Rescale() {
       if (i >= symbolCount_) {
         counts_[i] = 0;
         --symbolCount_;
+        ++dropped_;
         ended = true;
         break;
       }
@@ -82,6 +84,7 @@ void Quill0Model::Rescale() {
       symbols_[i] = symbols_[symbolCount_];
       counts_[symbolCount_] = 0;
       --symbolCount_;
+      ++dropped_;
     }
     if (ended) break;
     counts_[i] >>= 1;
@@ -145,9 +148,11 @@ bool Quill0Model::Encode(ArithEncoder& coder, uint32_t v) {
   const uint32_t m = ++symbolCount_;
   AddToBuckets(m, 2);
   counts_[m] += 2;
+  ++newSymbols_;
   if (symbolCount_ == symbolLimit_) {
     AddToBuckets(0, -int32_t(counts_[0]));
     counts_[0] = 0;
+    filled_ = true;
   }
   symbols_[m] = static_cast<uint16_t>(v);
   slotOf_[v] = int32_t(m);

@@ -32,7 +32,8 @@ void Quill1Model::Open(uint32_t valueLimit, uint32_t symbolLimit) {
   const uint32_t v2 = 2 * valueLimit;
   const uint32_t cap = rescaleLimit_ / 2 - 32;
   maxRebuildStep_ = v2 < 128 ? 128 : (v2 < cap ? v2 : cap);
-  rebuilds_ = rescales_ = recentEscapes_ = 0;
+  rebuilds_ = rescales_ = recentEscapes_ = newSymbols_ = dropped_ = 0;
+  filled_ = false;
 }
 
 int32_t Quill1Model::SlotOf(uint32_t v) const { return v < slotOf_.size() ? slotOf_[v] : -1; }
@@ -55,6 +56,7 @@ void Quill1Model::Rescale() {
       if (i >= symbolCount_) {
         counts_[i] = 0;
         --symbolCount_;
+        ++dropped_;
         ended = true;
         break;
       }
@@ -62,6 +64,7 @@ void Quill1Model::Rescale() {
       symbols_[i] = symbols_[symbolCount_];
       counts_[symbolCount_] = 0;
       --symbolCount_;
+      ++dropped_;
     }
     if (ended) break;
     counts_[i] >>= 1;
@@ -142,9 +145,11 @@ bool Quill1Model::Encode(RangeEncoder& coder, uint32_t v) {
   ++symbolCount_;
   counts_[symbolCount_] += 2;
   total_ += 2;
+  ++newSymbols_;
   if (symbolCount_ == symbolLimit_) {
     total_ -= counts_[0];
     counts_[0] = 0;
+    filled_ = true;
   }
   symbols_[symbolCount_] = static_cast<uint16_t>(v);
   slotOf_[v] = int32_t(symbolCount_);

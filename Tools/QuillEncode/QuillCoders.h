@@ -78,6 +78,9 @@ class Quill1Model {
   uint32_t Rebuilds() const { return rebuilds_; }
   uint32_t Rescales() const { return rescales_; }
   uint32_t RecentEscapes() const { return recentEscapes_; }
+  uint32_t NewSymbols() const { return newSymbols_; }
+  bool Filled() const { return filled_; }
+  uint32_t SlotsDropped() const { return dropped_; }
 
  private:
   void Prepare();
@@ -91,7 +94,8 @@ class Quill1Model {
   uint32_t valueLimit_ = 0;
   std::vector<uint16_t> symbols_, counts_, cum_;
   std::vector<int32_t> slotOf_;
-  uint32_t rebuilds_ = 0, rescales_ = 0, recentEscapes_ = 0;
+  uint32_t rebuilds_ = 0, rescales_ = 0, recentEscapes_ = 0, newSymbols_ = 0, dropped_ = 0;
+  bool filled_ = false;
 };
 
 // Quill0 adaptive model: escape slot 0, counts summed in sixteen buckets.
@@ -107,6 +111,9 @@ class Quill0Model {
   uint32_t SymbolCount() const { return symbolCount_; }
   uint32_t Total() const { return bucketEnd_[15]; }
   uint32_t Rescales() const { return rescales_; }
+  uint32_t NewSymbols() const { return newSymbols_; }
+  bool Filled() const { return filled_; }
+  uint32_t SlotsDropped() const { return dropped_; }
 
  private:
   void Layout(uint32_t slots);
@@ -121,7 +128,8 @@ class Quill0Model {
   uint32_t symbolCount_ = 0, bucketedLimit_ = 0, shift_ = 0, bucketSize_ = 0, symbolLimit_ = 0;
   std::vector<uint16_t> symbols_, counts_;
   std::vector<int32_t> slotOf_;
-  uint32_t rescales_ = 0;
+  uint32_t rescales_ = 0, newSymbols_ = 0, dropped_ = 0;
+  bool filled_ = false;
 };
 
 }  // namespace quill

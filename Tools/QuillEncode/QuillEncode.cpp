@@ -102,6 +102,22 @@ class Quill1Lz {
 
   uint32_t Window() const { return std::min(S_, partPos_); }
 
+  void Collect(EncodeStats& stats) const {
+    auto add = [&](const Quill1Model& m) {
+      stats.Rebuilds += m.Rebuilds();
+      stats.Rescales += m.Rescales();
+      stats.RecentEscapes += m.RecentEscapes();
+      stats.NewSymbols += m.NewSymbols();
+      stats.ModelsFilled += m.Filled();
+      stats.SlotsDropped += m.SlotsDropped();
+    };
+    for (const auto& m : literal_) add(m);
+    for (const auto& m : length_) add(m);
+    for (const auto& m : mid_) add(m);
+    add(low_);
+    add(high_);
+  }
+
   bool CanLiteral(uint8_t v, uint32_t sectionOffset) {
     return length_[prev_].CanEncode(0, 65) && literal_[sectionOffset & 3].CanEncode(v, L_);
   }
@@ -168,6 +184,19 @@ class Quill0Lz {
 
   uint32_t Window() const { return std::min(S_, partPos_); }
 
+  void Collect(EncodeStats& stats) const {
+    auto add = [&](const Quill0Model& m) {
+      stats.Rescales += m.Rescales();
+      stats.NewSymbols += m.NewSymbols();
+      stats.ModelsFilled += m.Filled();
+      stats.SlotsDropped += m.SlotsDropped();
+    };
+    add(literal_);
+    for (const auto& m : length_) add(m);
+    add(low_);
+    add(high_);
+  }
+
   bool CanLiteral(uint8_t v, uint32_t) {
     return length_[prev_].CanEncode(0, 65) && literal_.CanEncode(v, L_);
   }
@@ -212,9 +241,22 @@ class Quill0Lz {
 
 // Codes one part [start, end) of data, following the plan's tokens or
 // choosing them greedily.
+void Count(EncodeStats* stats, uint32_t length, uint32_t distance) {
+  if (!stats) return;
+  if (distance == 0) {
+    ++stats->Literals;
+    ++stats->TokenUse[0];
+    return;
+  }
+  ++stats->Matches;
+  ++stats->TokenUse[TokenOfLength(length)];
+  stats->LongestMatch = std::max(stats->LongestMatch, length);
+  stats->FarthestMatch = std::max(stats->FarthestMatch, distance);
+}
+
 template <class Lz>
 bool EncodePart(Lz& lz, const uint8_t* data, uint32_t start, uint32_t end, const PartPlan& plan,
-                MatchFinder& finder, int partIndex, std::string* error) {
+                MatchFinder& finder, int partIndex, std::string* error, EncodeStats* stats) {
   const std::string where = "part " + std::to_string(partIndex) + ": ";
   uint32_t pos = start;
   if (plan.Tokens) {
@@ -225,6 +267,7 @@ bool EncodePart(Lz& lz, const uint8_t* data, uint32_t start, uint32_t end, const
         if (t.Length != 1 || pos >= end) return SetError(error, at + "literal out of place"), false;
         if (!lz.CanLiteral(data[pos], pos)) return SetError(error, at + "literal cannot be coded"), false;
         lz.Literal(data[pos], pos);
+        Count(stats, 1, 0);
         pos += 1;
         continue;
       }
@@ -235,6 +278,7 @@ bool EncodePart(Lz& lz, const uint8_t* data, uint32_t start, uint32_t end, const
           return SetError(error, at + "match does not repeat the data"), false;
       if (!lz.CanMatch(t.Length, t.Distance)) return SetError(error, at + "match cannot be coded"), false;
       lz.Match(t.Length, t.Distance);
+      Count(stats, t.Length, t.Distance);
       pos += t.Length;
     }
     if (pos != end) return SetError(error, where + "tokens do not cover the part"), false;
@@ -248,10 +292,12 @@ bool EncodePart(Lz& lz, const uint8_t* data, uint32_t start, uint32_t end, const
     while (length >= 3 && !lz.CanMatch(length, best.Distance)) length = CodableLengthAtMost(length - 1);
     if (length >= 3) {
       lz.Match(length, best.Distance);
+      Count(stats, length, best.Distance);
     } else {
       if (!lz.CanLiteral(data[pos], pos))
         return SetError(error, where + "byte at " + std::to_string(pos) + " cannot be coded"), false;
       lz.Literal(data[pos], pos);
+      Count(stats, 1, 0);
       length = 1;
     }
     for (uint32_t i = 0; i < length; ++i) finder.Insert(pos + i);
@@ -301,7 +347,7 @@ uint32_t CodableLengthAtMost(uint32_t length) {
 
 bool EncodeParts(int32_t kind, bool bigEndian, const uint8_t* data, const uint32_t* stops,
                  int partCount, const PartPlan* plans, std::vector<uint8_t>& out,
-                 std::string* error) {
+                 std::string* error, EncodeStats* stats) {
   out.clear();
   if (kind != KindQuill0 && kind != KindQuill1) return SetError(error, "unknown kind"), false;
   if (partCount < 1) return SetError(error, "no parts"), false;
@@ -322,7 +368,8 @@ bool EncodeParts(int32_t kind, bool bigEndian, const uint8_t* data, const uint32
     auto lz = std::make_unique<Quill1Lz>(coder);
     for (int i = 0; i < partCount; ++i) {
       lz->Open(plans[i].Header);
-      if (!EncodePart(*lz, data, start, stops[i], plans[i], finder, i, error)) return out.clear(), false;
+      if (!EncodePart(*lz, data, start, stops[i], plans[i], finder, i, error, stats)) return out.clear(), false;
+      if (stats) lz->Collect(*stats);
       start = stops[i];
     }
     coder.Finish();
@@ -331,7 +378,8 @@ bool EncodeParts(int32_t kind, bool bigEndian, const uint8_t* data, const uint32
     auto lz = std::make_unique<Quill0Lz>(coder);
     for (int i = 0; i < partCount; ++i) {
       lz->Open(plans[i].Header);
-      if (!EncodePart(*lz, data, start, stops[i], plans[i], finder, i, error)) return out.clear(), false;
+      if (!EncodePart(*lz, data, start, stops[i], plans[i], finder, i, error, stats)) return out.clear(), false;
+      if (stats) lz->Collect(*stats);
       start = stops[i];
     }
     coder.Finish();
@@ -351,6 +399,12 @@ bool CompressSection(int32_t kind, bool bigEndian, const uint8_t* data, uint32_t
   const PartPlan plans[3] = {{h, nullptr, false}, {h, nullptr, false}, {h, nullptr, false}};
   const uint32_t stops[3] = {first16Bit, first8Bit, expandedSize};
   return EncodeParts(kind, bigEndian, data, stops, 3, plans, out, error);
+}
+
+bool CompressWriterSection(uint32_t kind, bool bigEndian, const uint8_t* in, size_t size,
+                           uint32_t first16Bit, uint32_t first8Bit, std::vector<uint8_t>& out) {
+  if (size > 0x7FFFFFFF || first16Bit > first8Bit || first8Bit > size) return false;
+  return CompressSection(int32_t(kind), bigEndian, in, first16Bit, first8Bit, uint32_t(size), out);
 }
 
 bool CompressChunk(int32_t kind, bool bigEndian, const uint8_t* data, uint32_t size,

@@ -8,6 +8,7 @@
 // runs of a section); the chunk form has one.  The encoders mirror the
 // decoders' model schedule step by step, so any output they produce decodes.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,6 +66,21 @@ struct PartPlan {
   bool LiteralsOnly = false;  // greedy mode: no matches
 };
 
+// What a stream exercised, summed over all models and parts.
+struct EncodeStats {
+  uint64_t Literals = 0;
+  uint64_t Matches = 0;
+  uint64_t TokenUse[65] = {};      // per token value
+  uint32_t LongestMatch = 0;
+  uint32_t FarthestMatch = 0;      // largest distance
+  uint64_t Rebuilds = 0;           // Quill1 table rebuilds
+  uint64_t Rescales = 0;           // count halvings
+  uint64_t RecentEscapes = 0;      // Quill1 escapes to a symbol added since the last rebuild
+  uint64_t NewSymbols = 0;         // escapes to a new symbol
+  uint64_t ModelsFilled = 0;       // models that reached their symbol limit
+  uint64_t SlotsDropped = 0;       // symbols removed by a rescale
+};
+
 // Encodes `data` cut at `stops` (cumulative ends, partCount of them) into a
 // stream with partCount headers.  partCount 3 is the section form, 1 the chunk
 // form.  bigEndian writes the stream of a byte-reversed file.  Returns false
@@ -72,12 +88,17 @@ struct PartPlan {
 // under the given headers.
 bool EncodeParts(int32_t kind, bool bigEndian, const uint8_t* data, const uint32_t* stops,
                  int partCount, const PartPlan* plans, std::vector<uint8_t>& out,
-                 std::string* error = nullptr);
+                 std::string* error = nullptr, EncodeStats* stats = nullptr);
 
 // Section form with default headers and greedy tokens.  Kind 0 copies.
 bool CompressSection(int32_t kind, bool bigEndian, const uint8_t* data, uint32_t first16Bit,
                      uint32_t first8Bit, uint32_t expandedSize, std::vector<uint8_t>& out,
                      std::string* error = nullptr);
+
+// The same with the model writer's compressor signature (assignable to its
+// section_compressor): kind 0 copies, 1 and 2 code the section's three runs.
+bool CompressWriterSection(uint32_t kind, bool bigEndian, const uint8_t* in, size_t size,
+                           uint32_t first16Bit, uint32_t first8Bit, std::vector<uint8_t>& out);
 
 // Chunk form with a default header and greedy tokens.  Kind 0 copies.
 bool CompressChunk(int32_t kind, bool bigEndian, const uint8_t* data, uint32_t size,
