@@ -32,8 +32,9 @@ struct convert_context {
     bool Failed = false;
     int Depth = 0;
 
+    // Every entry starts 8-aligned so that pointer arrays can be read as such.
     void* Allocate(size_t Size) {
-        Size = (Size + 3) & ~size_t(3);
+        Size = (Size + 7) & ~size_t(7);
         if (!Writing) {
             Scratch.emplace_back(new uint8_t[Size ? Size : 4]());
             Used += Size;
@@ -63,7 +64,7 @@ struct convert_context {
             if (!Bounds->ContainsType(T)) return false;
             ValidTypes.insert(T);
             for (const data_type_definition* M = T; M->Type != EndMember; ++M)
-                if (M->ReferenceType) Pending.push_back(M->ReferenceType);
+                if (const data_type_definition* Ref = M->ReferenceType) Pending.push_back(Ref);
         }
         return true;
     }

@@ -186,14 +186,15 @@ bool SectionRecordsFit(file& File, int32_t ReaderBytes) {
 uint32_t SafeAlignment(uint32_t Alignment) {
     if (Alignment == 0) {
         Log(ErrorLogMessage, "%s is not allowed be <= 0", "Alignment");
-        return 4;
+        return 8;
     }
     if (Alignment & 0x80000000u) {
         Log(ErrorLogMessage, "%s is likely badly sign coerced", "Alignment");
-        return 4;
+        return 8;
     }
     if (Alignment & (Alignment - 1) || Alignment > 4096) return 16;
-    return Alignment < 4 ? 4 : Alignment;
+    // Host records hold 8-byte pointers; never place a section below that.
+    return Alignment < 8 ? 8 : Alignment;
 }
 
 bool LoadFileSection(file_reader* Reader, const file& File, const vrn_section& S, void* CallerMemory,
