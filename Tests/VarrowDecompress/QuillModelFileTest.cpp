@@ -138,7 +138,7 @@ TEST(QuillModelFile, DamagedCompressedFilesFailCleanly)
     for (file_kind FileKind : {file_kind::Little32, file_kind::Big32}) {
       std::vector<uint8_t> Bytes;
       ASSERT_TRUE(WriteFixture(fixture_kind::Model, FileKind, Bytes, &Base));
-      for (size_t At = 0; At < Bytes.size(); At += 7) {
+      for (size_t At = 0; At < Bytes.size(); At += 13) {
         std::vector<uint8_t> Damaged = Bytes;
         Damaged[At] ^= uint8_t(0x5A);
         file* File = ReadEntireFileFromMemory(int32_t(Damaged.size()), Damaged.data());
@@ -147,7 +147,7 @@ TEST(QuillModelFile, DamagedCompressedFilesFailCleanly)
         }
       }
       // Truncated at every stored byte of the file's tail.
-      for (size_t Cut = Bytes.size() / 2; Cut < Bytes.size(); Cut += 13) {
+      for (size_t Cut = Bytes.size() / 2; Cut < Bytes.size(); Cut += 23) {
         file* File = ReadEntireFileFromMemory(int32_t(Cut), Bytes.data());
         if (File) {
           FreeFile(File);

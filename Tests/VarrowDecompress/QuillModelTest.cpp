@@ -22,7 +22,7 @@ TEST(Quill1Model, RescaleLimitAndRebuildStepFollowTheValueLimit)
   };
   const Case Cases[] = {{64, 2048, 128}, {255, 8160, 510}, {3, 256, 128}, {511, 15160, 1022}, {0, 256, 128}};
   for (const Case& C : Cases) {
-    std::vector<uint16_t> Storage(Quill1Model::StorageWords(8));
+    std::vector<uint16_t> Storage(Quill1Model::StorageWords(8), 0xABCD);
     Quill1Model M;
     M.Open(C.V, 8, Storage.data());
     EXPECT_EQ(C.RescaleLimit, M.RescaleLimit) << C.V;
@@ -39,7 +39,7 @@ TEST(Quill1Model, ZeroStreamAddsSymbolsAndRebuildsOnSchedule)
   const std::vector<uint8_t> Zeros(64, 0);
   Quill1RangeDecoder D;
   D.Start(Zeros.data(), Zeros.data() + Zeros.size());
-  std::vector<uint16_t> Storage(Quill1Model::StorageWords(16));
+  std::vector<uint16_t> Storage(Quill1Model::StorageWords(16), 0xABCD);
   Quill1Model M;
   M.Open(15, 16, Storage.data());
 
@@ -104,7 +104,7 @@ TEST(Quill1Model, RescaleHalvesCountsWhenTheRebuildReachesTheLimit)
   const std::vector<uint8_t> Ones(4096, 0xFF);
   Quill1RangeDecoder D;
   D.Start(Ones.data(), Ones.data() + Ones.size());
-  std::vector<uint16_t> Storage(Quill1Model::StorageWords(4));
+  std::vector<uint16_t> Storage(Quill1Model::StorageWords(4), 0xABCD);
   Quill1Model M;
   M.Open(3, 4, Storage.data()); // rescale limit 256, steps up to 128
   uint32_t Value = 0;
@@ -136,7 +136,7 @@ TEST(Quill0Model, BucketLayoutFollowsTheSymbolLimit)
   };
   const Case Cases[] = {{4, 0, 0}, {5, 1, 15}, {64, 4, 60}, {256, 16, 240}, {65535, 4096, 61440}};
   for (const Case& C : Cases) {
-    std::vector<uint16_t> Storage(Quill0Model::StorageWords(C.Limit));
+    std::vector<uint16_t> Storage(Quill0Model::StorageWords(C.Limit), 0xABCD);
     Quill0Model M;
     M.Open(C.Limit, Storage.data());
     EXPECT_EQ(C.BucketSize, M.BucketSize) << C.Limit;
@@ -154,7 +154,7 @@ TEST(Quill0Model, ZeroStreamFillsTheModelThenRescales)
   const std::vector<uint8_t> Zeros(8192, 0);
   Quill0ArithDecoder D;
   D.Start(Zeros.data(), Zeros.data() + Zeros.size());
-  std::vector<uint16_t> Storage(Quill0Model::StorageWords(5));
+  std::vector<uint16_t> Storage(Quill0Model::StorageWords(5), 0xABCD);
   Quill0Model M;
   M.Open(5, Storage.data()); // one slot per bucket, slots 15 on in bucket 15
   uint32_t Value = 0;
