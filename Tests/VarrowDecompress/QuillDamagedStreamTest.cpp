@@ -2,6 +2,7 @@
 // the given buffers (the tests run under AddressSanitizer in CI).
 
 #include "Varrow/VarrowDecompress.h"
+#include "Varrow/VarrowFile.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace varrow;
@@ -137,6 +139,9 @@ TEST(QuillDamagedStream, TokensPastTheExpandedSizeAreRefused)
   EXPECT_FALSE(DecompressData(DecompressKindQuill1, false, int32_t(Section.size() - 4), Section.data(), 5, 5, 4, Small));
 }
 
+std::string LastLogMessage;
+void KeepLogMessage(log_message_type, const char*, const char* Message) { LastLogMessage = Message; }
+
 TEST(QuillDamagedStream, PlainAndUnknownKinds)
 {
   std::vector<uint8_t> Stored = {1, 2, 3, 4, 5};
@@ -146,7 +151,10 @@ TEST(QuillDamagedStream, PlainAndUnknownKinds)
   EXPECT_EQ(0, GetCompressedBytesPaddingSize(DecompressKindNone));
   // Never reads more than is stored.
   EXPECT_FALSE(DecompressData(DecompressKindNone, false, 4, Stored.data(), 0, 0, 5, Out));
+  SetLogCallback(KeepLogMessage);
   EXPECT_FALSE(DecompressData(3, false, 5, Stored.data(), 0, 0, 5, Out));
+  SetLogCallback(nullptr);
+  EXPECT_EQ("Unrecognized compression type 3", LastLogMessage);
   EXPECT_FALSE(DecompressDataChunk(3, false, 5, Stored.data(), 5, Out));
   EXPECT_EQ(4, GetCompressedBytesPaddingSize(DecompressKindQuill0));
   EXPECT_EQ(4, GetCompressedBytesPaddingSize(DecompressKindQuill1));
@@ -169,7 +177,9 @@ TEST(QuillDamagedStream, FlippedBitsAndRandomStreamsStayInBounds)
       DecodeChunk(Seed.first, Flipped, 300);
     }
   }
-  // Random bit streams behind headers within the limits.
+  // Random bit streams behind headers within the limits; every decoder block
+  // goes back whatever the outcome.
+  const size_t LiveBlocks = GetLiveAllocationCount();
   std::mt19937 Random(12345);
   for (int i = 0; i < 400; ++i) {
     const int32_t Kind = i % 2 ? DecompressKindQuill1 : DecompressKindQuill0;
@@ -182,4 +192,5 @@ TEST(QuillDamagedStream, FlippedBitsAndRandomStreamsStayInBounds)
     }
     DecodeChunk(Kind, Chunk(W0, W1, W2, Stream), int32_t(Random() % 2048));
   }
+  EXPECT_EQ(LiveBlocks, GetLiveAllocationCount());
 }
