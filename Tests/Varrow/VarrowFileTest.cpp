@@ -309,3 +309,30 @@ TEST(VarrowFile, WriterHandsSectionsToTheCompressor) {
     // The stream is not a real one: whatever the decoders make of it, the load ends cleanly.
     FreeFile(Load(Bytes));
 }
+
+namespace {
+std::vector<std::string> Messages;
+void Capture(log_message_type, const char*, const char* Message) { Messages.emplace_back(Message); }
+bool Logged(const std::string& Text) {
+    for (const std::string& M : Messages)
+        if (M == Text) return true;
+    return false;
+}
+} // namespace
+
+TEST(VarrowFile, MessagesGoToTheInstalledLogCallback) {
+    Messages.clear();
+    SetLogCallback(Capture);
+    std::vector<uint8_t> Bytes = Fixture(fixture_kind::Model, file_kind::Little32);
+    file* File = Load(Bytes);
+    EXPECT_NE(File, nullptr);
+    FreeFile(File);
+    EXPECT_TRUE(Logged("Converting pointer size from 32 to 64.  This is EXTREMELY SLOW!"));
+    Bytes[0] ^= 1;
+    EXPECT_EQ(Load(Bytes), nullptr);
+    EXPECT_TRUE(Logged("File is not a Varrow file"));
+    Bytes = Fixture(fixture_kind::Model, file_kind::HeaderOffset56);
+    FreeFile(Load(Bytes));
+    EXPECT_TRUE(Logged("File is file format revision 6 (current version is 7)"));
+    SetLogCallback(nullptr);
+}
