@@ -125,9 +125,14 @@ tree_copier::parsed_type* tree_copier::GetType(tree_ref At, int Depth) {
             return nullptr;
         }
         if (M.Kind == InlineMember) {
-            if (M.HasRef) Marshalling |= GetType(M.Ref, Depth + 1)->Marshalling;
+            if (M.HasRef) {
+                parsed_type* Ref = GetType(M.Ref, Depth + 1);
+                Marshalling |= Ref->Marshalling;
+                Type->Plain = Type->Plain && Ref->Plain;
+            }
         } else {
             Marshalling |= static_cast<uint32_t>(MemberTypeInfo[M.Kind].Marshalling);
+            if (IsPointerLikeMember(M.Kind)) Type->Plain = false;
         }
     }
     Type->SourceSize = static_cast<int32_t>(SourceSize);
@@ -200,6 +205,11 @@ bool tree_copier::CopyType(parsed_type* Type, dest_ref& Out, int Depth) {
 }
 
 bool tree_copier::WriteRecords(const uint8_t* Src, parsed_type* Type, int32_t Count, dest_ref Dest) {
+    if (Type->Plain && SourceSwap == DestSwap) {
+        // Values only, same byte order: the run is copied as it stands.
+        std::memcpy(DestBytes(Dest), Src, size_t(Type->SourceSize) * size_t(Count));
+        return true;
+    }
     for (int32_t r = 0; r < Count; ++r) {
         for (const parsed_member& M : Type->Members) {
             int32_t SS = 0, DS = 0;
@@ -262,7 +272,7 @@ bool tree_copier::CopyObject(tree_ref Object, parsed_type* Type, int32_t Count, 
         if (!CopyType(Type, TypeDest, Depth + 1)) return false;
         MarshallRequests.push_back({Out, TypeDest, Count});
     }
-    for (int32_t i = 0; i < Count; ++i) {
+    for (int32_t i = 0; i < Count && !Type->Plain; ++i) {
         if (!CopySubObjects(Object.Plus(uint64_t(i) * uint64_t(Type->SourceSize)), Type,
                             Out.Plus(static_cast<uint32_t>(i * Type->DestSize)), Depth + 1))
             return false;
