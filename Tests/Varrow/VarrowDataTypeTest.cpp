@@ -198,3 +198,22 @@ TEST(VarrowDataTypes, OldCurvesBecomeFloatKnotCurves) {
     EXPECT_EQ(LastControl, 123.0f);
     VarrowDeallocate(Out);
 }
+
+TEST(VarrowDataTypes, RemoveMemberFromRecordAndDefinition) {
+    data_type_definition Type[] = {M(Int32, "A"), MW(Real32, "B", 2), M(Int16, "C"), END};
+    uint8_t Record[14];
+    const int32_t A = 7;
+    const float B[2] = {1.0f, 2.0f};
+    const int16_t C = -3;
+    std::memcpy(Record, &A, 4);
+    std::memcpy(Record + 4, B, 8);
+    std::memcpy(Record + 12, &C, 2);
+    EXPECT_TRUE(RemoveMember(Type, Record, "b"));
+    EXPECT_EQ(GetTotalObjectSize(Type), 6);
+    EXPECT_STREQ(Type[1].Name, "C");
+    EXPECT_EQ(Type[2].Type, EndMember);
+    int16_t Moved;
+    std::memcpy(&Moved, Record + 4, 2);
+    EXPECT_EQ(Moved, -3);
+    EXPECT_FALSE(RemoveMember(Type, Record, "B"));
+}

@@ -460,4 +460,23 @@ bool FindMatchingMember(const data_type_definition* Type, const void* Record, co
     return Member != nullptr;
 }
 
+bool RemoveMember(data_type_definition* Type, void* Record, const char* Name) {
+    if (!Type || !Record || !Name) {
+        Log(ErrorLogMessage, "%s is not allowed to be NULL", !Type ? "Type" : !Record ? "Object" : "MemberName");
+        return false;
+    }
+    int32_t Offset = 0;
+    const data_type_definition* Found = FindMember(Type, Name, Offset);
+    if (!Found) return false;
+    data_type_definition* Member = Type + (Found - Type);
+    uint8_t* Bytes = static_cast<uint8_t*>(Record);
+    const int32_t Size = GetMemberTypeSize(*Member);
+    const int32_t Total = GetTotalObjectSize(Type);
+    std::memmove(Bytes + Offset, Bytes + Offset + Size, size_t(Total - Offset - Size));
+    data_type_definition* End = Member;
+    while (End->Type != EndMember) ++End;
+    std::memmove(static_cast<void*>(Member), Member + 1, size_t(End - Member) * sizeof(data_type_definition));
+    return true;
+}
+
 } // namespace varrow
