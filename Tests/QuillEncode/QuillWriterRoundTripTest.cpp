@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -73,11 +74,17 @@ std::vector<SectionInfo> Sections(const Bytes& file, bool bigEndian) {
     for (int i = 0; i < 4; ++i) v |= uint32_t(file[at + i]) << (bigEndian ? 24 - 8 * i : 8 * i);
     return v;
   };
-  const uint32_t arrayOffset = word(44), count = word(48);
+  using varrow::vrn_file_header;
+  using varrow::vrn_section;
+  const size_t header = sizeof(varrow::vrn_file_magic_value);
+  const uint32_t arrayOffset = word(header + offsetof(vrn_file_header, SectionArrayOffset));
+  const uint32_t count = word(header + offsetof(vrn_file_header, SectionCount));
   std::vector<SectionInfo> sections;
   for (uint32_t i = 0; i < count; ++i) {
-    const size_t at = 32 + arrayOffset + 44 * i;
-    if (word(at + 12) != 0) sections.push_back({word(at), word(at + 12), word(at + 20), word(at + 24)});
+    const size_t at = header + arrayOffset + sizeof(vrn_section) * i;
+    if (word(at + offsetof(vrn_section, ExpandedSize)) != 0)
+      sections.push_back({word(at + offsetof(vrn_section, Compression)), word(at + offsetof(vrn_section, ExpandedSize)),
+                          word(at + offsetof(vrn_section, First16Bit)), word(at + offsetof(vrn_section, First8Bit))});
   }
   return sections;
 }
