@@ -113,7 +113,7 @@ std::vector<Section> Sections()
 
 } // namespace
 
-TEST(QuillRoundTrip, GreedySectionsBothKindsBothByteOrders)
+TEST(QuillDecodeRoundTrip, GreedySectionsBothKindsBothByteOrders)
 {
   for (const Section& S : Sections()) {
     for (int32_t Kind : {DecompressKindQuill0, DecompressKindQuill1}) {
@@ -131,7 +131,7 @@ TEST(QuillRoundTrip, GreedySectionsBothKindsBothByteOrders)
   }
 }
 
-TEST(QuillRoundTrip, ChunkForm)
+TEST(QuillDecodeRoundTrip, ChunkForm)
 {
   const Bytes Data = MixedData(40000, 21);
   for (int32_t Kind : {DecompressKindQuill0, DecompressKindQuill1}) {
@@ -147,7 +147,7 @@ TEST(QuillRoundTrip, ChunkForm)
 
 // A byte-reversed Quill1 stream differs from the little-endian one only in
 // its headers.
-TEST(QuillRoundTrip, ReversedQuill1StreamsShareTheBitStream)
+TEST(QuillDecodeRoundTrip, ReversedQuill1StreamsShareTheBitStream)
 {
   const Bytes Data = MixedData(20000, 31);
   Bytes Little;
@@ -161,7 +161,7 @@ TEST(QuillRoundTrip, ReversedQuill1StreamsShareTheBitStream)
 
 // Planned tokens: every length token, distances across the low, mid and high
 // parts (1024 and beyond), and the window's far end.
-TEST(QuillRoundTrip, PlannedTokensReachEveryLengthAndFarDistances)
+TEST(QuillDecodeRoundTrip, PlannedTokensReachEveryLengthAndFarDistances)
 {
   const uint32_t Size = 300000;
   const Bytes Data = [&] {
@@ -212,7 +212,7 @@ TEST(QuillRoundTrip, PlannedTokensReachEveryLengthAndFarDistances)
 
 // Small symbol limits: full models switch their escape off, rescales free
 // slots that were used once, and a later new value takes a freed slot.
-TEST(QuillRoundTrip, SmallSymbolLimitsFillAndFreeSlots)
+TEST(QuillDecodeRoundTrip, SmallSymbolLimitsFillAndFreeSlots)
 {
   // Context-free layout: one value once, then three values for a long time
   // (several rescales), then a fourth new value.

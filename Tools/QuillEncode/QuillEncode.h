@@ -13,13 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "Varrow/VarrowFileLayout.h"
+
 namespace quill {
 
 // Values of a section's compression field.
 enum : int32_t {
-  KindNone = 0,
-  KindQuill0 = 1,
-  KindQuill1 = 2,
+  KindNone = varrow::NoCompression,
+  KindQuill0 = varrow::Quill0Compression,
+  KindQuill1 = varrow::Quill1Compression,
 };
 
 // Header limits the decoders accept.

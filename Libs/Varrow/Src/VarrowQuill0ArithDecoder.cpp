@@ -10,22 +10,16 @@ constexpr uint32_t Half = 0x40000000u;
 constexpr uint32_t Quarter = 0x20000000u;
 } // namespace
 
-uint32_t Quill0ArithDecoder::NextBit()
+void Quill0ArithDecoder::LoadWord()
 {
-  if (BitsLeft == 0) {
-    if (End - Next < 4) {
-      Overrun = true;
-      BitBuffer = 0;
-    } else {
-      std::memcpy(&BitBuffer, Next, 4);
-      Next += 4;
-    }
-    BitsLeft = 32;
+  if (End - Next < 4) {
+    Overrun = true;
+    BitBuffer = 0;
+  } else {
+    std::memcpy(&BitBuffer, Next, 4);
+    Next += 4;
   }
-  const uint32_t Bit = BitBuffer & 1;
-  BitBuffer >>= 1;
-  --BitsLeft;
-  return Bit;
+  BitsLeft = 32;
 }
 
 void Quill0ArithDecoder::Start(const uint8_t* Begin, const uint8_t* EndOfBytes)

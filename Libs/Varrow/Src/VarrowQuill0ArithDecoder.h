@@ -26,7 +26,17 @@ public:
   uint32_t Code = 0;
 
 private:
-  uint32_t NextBit();
+  uint32_t NextBit()
+  {
+    if (BitsLeft == 0) {
+      LoadWord();
+    }
+    const uint32_t Bit = BitBuffer & 1;
+    BitBuffer >>= 1;
+    --BitsLeft;
+    return Bit;
+  }
+  void LoadWord();
 
   const uint8_t* Next = nullptr;
   const uint8_t* End = nullptr;
