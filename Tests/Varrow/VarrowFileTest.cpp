@@ -222,3 +222,90 @@ TEST(VarrowFile, ForeignSchemaConvertsOnceAndSharesMatchingRecords) {
 }
 
 } // namespace
+
+namespace {
+
+// A root whose type nests another inline; the file is edited so the nesting refers to itself.
+std::vector<uint8_t> SelfNestingFile(file_kind Kind, bool Foreign) {
+#define VM(kind, name) {kind##Member, name, nullptr, 0, {0, 0, 0}, 0}
+    static const data_type_definition Inner[] = {VM(Int32, "X"), {UInt8Member, "B", nullptr, 4, {0, 0, 0}, 0},
+                                                 {EndMember, nullptr, nullptr, 0, {0, 0, 0}, 0}};
+    static const data_type_definition Root[] = {{InlineMember, "Nested", Inner, 0, {0, 0, 0}, 0}, VM(Int32, "Y"),
+                                                {EndMember, nullptr, nullptr, 0, {0, 0, 0}, 0}};
+#undef VM
+    const uint8_t Record[12] = {1, 0, 0, 0, 2, 3, 4, 5, 6, 0, 0, 0};
+    writer_options Options = OptionsFor(Kind);
+    if (Foreign) Options.TypeTag = 0x80000001u;
+    std::vector<uint8_t> Bytes;
+    EXPECT_TRUE(WriteTree(Root, Record, Options, Bytes));
+    const bool Big = Options.BigEndian;
+    auto Get = [&](size_t At) {
+        uint32_t V;
+        std::memcpy(&V, Bytes.data() + At, 4);
+        return Big ? __builtin_bswap32(V) : V;
+    };
+    auto Set = [&](size_t At, uint32_t V) {
+        V = Big ? __builtin_bswap32(V) : V;
+        std::memcpy(Bytes.data() + At, &V, 4);
+    };
+    const uint32_t RootTypeOffset = Get(32 + 24);
+    const uint32_t Pointer = uint32_t(Options.PointerBits / 8);
+    const size_t Table = 32 + Get(32 + 12);
+    const size_t Fixups = Get(Table + 28);
+    for (uint32_t i = 0; i < Get(Table + 32); ++i)
+        if (Get(Fixups + 12 * i) == RootTypeOffset + 4 + Pointer) Set(Fixups + 12 * i + 8, RootTypeOffset);
+    return Bytes;
+}
+
+} // namespace
+
+TEST(VarrowFile, SelfNestingTypesAreRefused) {
+    struct row {
+        file_kind Kind;
+        bool Foreign;
+    };
+    for (const row& R : {row{file_kind::Little32, false}, row{file_kind::Big32, false}, row{file_kind::Little64, true},
+                         row{file_kind::Big64, false}}) {
+        const std::vector<uint8_t> Bytes = SelfNestingFile(R.Kind, R.Foreign);
+        file* File = Load(Bytes);
+        if (File) {
+            EXPECT_EQ(GetFileInfo(*File), nullptr) << FileKindName(R.Kind);
+        }
+        FreeFile(File);
+    }
+}
+
+TEST(VarrowFile, UnterminatedStringIsRefused) {
+    std::vector<uint8_t> Bytes = Fixture(fixture_kind::Model, file_kind::Little32);
+    file_view View{Bytes};
+    // Section 0 ends with the terminator of its last string.
+    const size_t End = View.SectionField(0, file_view::DataOffset) + View.SectionField(0, file_view::DataSize);
+    ASSERT_EQ(Bytes[End - 1], 0);
+    Bytes[End - 1] = 'X';
+    EXPECT_EQ(Load(Bytes), nullptr);
+}
+
+TEST(VarrowFile, WriterHandsSectionsToTheCompressor) {
+    writer_options Base;
+    Base.SectionCompression = {Quill1Compression};
+    size_t Calls = 0;
+    Base.Compressor = [&Calls](uint32_t Kind, bool BigEndian, const uint8_t* In, size_t Size, uint32_t First16Bit,
+                               uint32_t First8Bit, std::vector<uint8_t>& Out) {
+        ++Calls;
+        EXPECT_EQ(Kind, uint32_t(Quill1Compression));
+        EXPECT_FALSE(BigEndian);
+        EXPECT_LE(First16Bit, First8Bit);
+        EXPECT_LE(First8Bit, Size);
+        Out.assign(In, In + Size / 2); // not a real stream
+        return true;
+    };
+    std::vector<uint8_t> Bytes;
+    ASSERT_TRUE(WriteFixture(fixture_kind::Model, file_kind::Little64, Bytes, &Base));
+    EXPECT_EQ(Calls, 1u);
+    file_view View{Bytes};
+    EXPECT_EQ(View.SectionField(0, 0), uint32_t(Quill1Compression));
+    EXPECT_EQ(View.SectionField(0, file_view::DataSize), View.SectionField(0, file_view::ExpandedSize) / 2);
+    EXPECT_EQ(View.SectionField(1, 0), uint32_t(NoCompression));
+    // The stream is not a real one: whatever the decoders make of it, the load ends cleanly.
+    FreeFile(Load(Bytes));
+}

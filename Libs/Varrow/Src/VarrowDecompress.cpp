@@ -1,15 +1,10 @@
 #include "Varrow/VarrowDecompress.h"
 
-#include "VarrowDecompressLog.h"
+#include "VarrowLog.h"
 
 #include <cstring>
 
 namespace varrow {
-
-void DecompressLog(const char*, ...)
-{
-  // The subsystem's log callback is never installed: messages are dropped.
-}
 
 namespace {
 
@@ -41,7 +36,7 @@ bool DecompressData(int32_t Format, bool FileIsByteReversed, int32_t CompressedB
     return Quill1Decompress(FileIsByteReversed, CompressedBytesSize, CompressedBytes, Stop0, Stop1,
                             Stop2, DecompressedBytes);
   default:
-    DecompressLog("Unrecognized compression type %d", int(Format));
+    Log(ErrorLogMessage, "Unrecognized compression type %d", int(Format));
     return false;
   }
 }
@@ -59,7 +54,7 @@ bool DecompressDataChunk(int32_t Format, bool FileIsByteReversed, int32_t Compre
     return Quill1Decompress(FileIsByteReversed, CompressedBytesSize, CompressedBytes,
                             DecompressedBytesSize, DecompressedBytes);
   default:
-    DecompressLog("Unrecognized compression type %d", int(Format));
+    Log(ErrorLogMessage, "Unrecognized compression type %d", int(Format));
     return false;
   }
 }

@@ -1,12 +1,12 @@
 // Quill0 section and chunk decoders.
 
 #include "Varrow/VarrowDecompress.h"
+#include "Varrow/VarrowFile.h"
 
 #include "VarrowQuill0ArithDecoder.h"
 #include "VarrowQuill0Lz.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -68,7 +68,7 @@ bool Quill0Run(bool IsByteReversed, int32_t StoredSize, void* Stored, uint32_t P
   Decoder.Start(Bytes + HeaderSize, Bytes + StoredSize + Padding);
 
   const size_t BlockSize = sizeof(Quill0Lz) + size_t(StorageWords) * sizeof(uint16_t);
-  void* Block = std::malloc(BlockSize);
+  void* Block = VarrowAllocate(4, BlockSize);
   if (Block == nullptr) {
     return false;
   }
@@ -89,7 +89,7 @@ bool Quill0Run(bool IsByteReversed, int32_t StoredSize, void* Stored, uint32_t P
     }
   }
   Lz->~Quill0Lz();
-  std::free(Block);
+  VarrowDeallocate(Block);
   return Ok;
 }
 

@@ -41,7 +41,8 @@ void Quill0Model::Layout(uint32_t SlotCount)
 
 void Quill0Model::Open(uint32_t SymbolLimitN, uint16_t* Storage)
 {
-  std::memset(Storage, 0, StorageWords(SymbolLimitN) * sizeof(uint16_t));
+  // Slots above SymbolCount are never read before they are taken, so the
+  // storage is not cleared (large models stay untouched pages).
   Symbols = Storage;
   Counts = Storage + (SymbolLimitN + 1);
   std::memset(BucketEnd, 0, sizeof BucketEnd);
@@ -158,7 +159,7 @@ bool Quill0Model::Decode(Quill0ArithDecoder& Decoder, uint32_t NewBound, uint32_
   }
   const uint32_t M = ++SymbolCount;
   AddToBuckets(BucketOf(M), 2);
-  Counts[M] = uint16_t(Counts[M] + 2);
+  Counts[M] = 2; // a free slot's count is 0
   if (SymbolCount == SymbolLimit) {
     AddToBuckets(BucketOf(0), -int32_t(Counts[0]));
     Counts[0] = 0;

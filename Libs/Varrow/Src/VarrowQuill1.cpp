@@ -1,13 +1,14 @@
 // Quill1 section and chunk decoders.
 
 #include "Varrow/VarrowDecompress.h"
+#include "Varrow/VarrowFile.h"
 
-#include "VarrowDecompressLog.h"
+#include "VarrowLog.h"
+
 #include "VarrowQuill1Lz.h"
 #include "VarrowQuill1RangeDecoder.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -67,9 +68,9 @@ bool Quill1Run(bool IsByteReversed, int32_t StoredSize, void* Stored, uint32_t P
   Decoder.Start(Bytes + HeaderSize, Bytes + StoredSize + Padding);
 
   const size_t BlockSize = sizeof(Quill1Lz) + size_t(StorageWords) * sizeof(uint16_t);
-  void* Block = std::malloc(BlockSize);
+  void* Block = VarrowAllocate(4, BlockSize);
   if (Block == nullptr) {
-    DecompressLog("Quill1Decompress unable to alloc %d bytes", int(BlockSize));
+    Log(ErrorLogMessage, "Quill1Decompress unable to alloc %d bytes", int(BlockSize));
     return false;
   }
   Quill1Lz* Lz = new (Block) Quill1Lz;
@@ -89,7 +90,7 @@ bool Quill1Run(bool IsByteReversed, int32_t StoredSize, void* Stored, uint32_t P
     }
   }
   Lz->~Quill1Lz();
-  std::free(Block);
+  VarrowDeallocate(Block);
   return Ok;
 }
 

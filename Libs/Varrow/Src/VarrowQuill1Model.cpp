@@ -3,7 +3,6 @@
 #include "VarrowQuill1RangeDecoder.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace varrow {
 
@@ -16,7 +15,8 @@ constexpr uint32_t CumShift = 14;
 
 void Quill1Model::Open(int32_t ValueLimit, uint32_t SymbolLimitN, uint16_t* Storage)
 {
-  std::memset(Storage, 0, StorageWords(SymbolLimitN) * sizeof(uint16_t));
+  // Slots above SymbolCount are never read before they are taken, so the
+  // storage is not cleared (large models stay untouched pages).
   Symbols = Storage;
   Counts = Storage + (SymbolLimitN + 1);
   Cum = Storage + 2 * (SymbolLimitN + 1);
@@ -165,7 +165,7 @@ bool Quill1Model::Decode(Quill1RangeDecoder& Decoder, uint32_t NewBound, uint32_
     return false;
   }
   ++SymbolCount;
-  Counts[SymbolCount] = uint16_t(Counts[SymbolCount] + 2);
+  Counts[SymbolCount] = 2; // a free slot's count is 0
   Total += 2;
   if (SymbolCount == SymbolLimit) {
     Total -= Counts[0];
