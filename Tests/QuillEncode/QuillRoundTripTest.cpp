@@ -168,11 +168,12 @@ TEST(QuillRoundTrip, EveryTokenAndFarDistances) {
   }
 }
 
-// Three parts with empty ones in every place, in section form.
+// Three parts with empty ones in every place, in section form; odd stops keep
+// the literal contexts on the section offset, not the part offset.
 TEST(QuillRoundTrip, EmptyParts) {
   const Bytes data = TextLike(5000, 3);
   const uint32_t n = uint32_t(data.size());
-  const uint32_t cases[][3] = {{0, 0, n}, {0, n, n}, {n, n, n}, {0, 2000, n}, {2000, 2000, n}, {2000, n, n}};
+  const uint32_t cases[][3] = {{0, 0, n}, {0, n, n}, {n, n, n}, {0, 2000, n}, {2000, 2000, n}, {2000, n, n}, {1001, 2003, n}};
   for (int32_t kind : {KindQuill0, KindQuill1}) {
     const PartPlan plan{DefaultHeader(kind), nullptr, false};
     const PartPlan plans[3] = {plan, plan, plan};
