@@ -1,0 +1,661 @@
+// The curve formats: knot counts, knot search and decoding of knots and control values.
+#include "VarrowCurveFormats.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "VarrowBSpline.h"
+
+namespace varrow {
+
+const float CurveIdentityPosition[3] = {0, 0, 0};
+const float CurveIdentityOrientation[4] = {0, 0, 0, 1};
+const float CurveIdentityScaleShear[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+const float CurveIdentityScale[3] = {1, 1, 1};
+const float CurveIdentityNormal[3] = {0, 0, 1};
+const float CurveIdentityShear[6] = {0, 0, 0, 0, 0, 0};
+
+namespace {
+
+struct byte_table {
+    float Values[256];
+    constexpr byte_table() : Values() {
+        for (int i = 0; i < 256; ++i) Values[i] = float(i);
+    }
+};
+constexpr byte_table ByteTable;
+
+template <typename R>
+const R* Rec(const curve2& Curve) {
+    return static_cast<const R*>(CurveDataObject(Curve));
+}
+
+inline float KnotScaleFromTrunc(uint16_t Trunc) { return FloatFromBits(uint32_t(Trunc) << 16); }
+
+// The quantised search key for a time: floor-like truncation, then the low bits.
+inline int64_t QuantisedKey(float t, float Scale) {
+    float Key = t * Scale;
+    if (!(Key == Key)) return 0;
+    if (Key > 9.0e18f) Key = 9.0e18f;
+    if (Key < -9.0e18f) Key = -9.0e18f;
+    int64_t k = int64_t(Key);
+    if (Key < 0) k -= 1;
+    return k;
+}
+
+inline int FindQuantised(int Count, const uint16_t* Knots, float t, float Scale) {
+    return FindKnotUint16(Count, Knots, uint16_t(uint64_t(QuantisedKey(t, Scale)) & 0xFFFFu));
+}
+inline int FindQuantised(int Count, const uint8_t* Knots, float t, float Scale) {
+    return FindKnotUint8(Count, Knots, uint8_t(uint64_t(QuantisedKey(t, Scale)) & 0xFFu));
+}
+
+inline float Unsigned(uint16_t v) { return ByteTable.Values[v >> 8] * 256.0f + ByteTable.Values[v & 0xFF]; }
+inline float Unsigned(uint8_t v) { return ByteTable.Values[v]; }
+
+// Clamps an extraction range to the knots that exist; false when nothing is left.
+inline bool ClampRange(int KnotCount, int& First, int& Count) {
+    if (First < 0) {
+        Count += First;
+        First = 0;
+    }
+    if (First >= KnotCount) return false;
+    if (Count > KnotCount - First) Count = KnotCount - First;
+    return Count > 0;
+}
+
+template <typename K>
+void DecodeKnotTimes(const K* Entries, int First, int Count, float Scale, float* Knots) {
+    if (!Knots) return;
+    float Inv = 1.0f / Scale;
+    for (int i = 0; i < Count; ++i) Knots[i] = Unsigned(Entries[First + i]) * Inv;
+}
+
+// ---- DaKeyframes32f
+int DimKeyframes(const curve2& c) { return Rec<curve_data_da_keyframes32f>(c)->Dimension; }
+int CountKeyframes(const curve2& c) {
+    const auto* r = Rec<curve_data_da_keyframes32f>(c);
+    return r->Dimension > 0 ? r->ControlCount / r->Dimension : 0;
+}
+int FindZero(const curve2&, float) { return 0; }
+int FindCloseZero(const curve2&, float, int) { return 0; }
+void ExtractKeyframes(const curve2& c, int First, int Count, float*, float* Controls, const float*) {
+    const auto* r = Rec<curve_data_da_keyframes32f>(c);
+    if (!ClampRange(CountKeyframes(c), First, Count) || !Controls) return;
+    std::memcpy(Controls, r->Controls + First * r->Dimension, sizeof(float) * Count * r->Dimension);
+}
+
+// ---- DaK32fC32f
+int DimK32f(const curve2& c) {
+    const auto* r = Rec<curve_data_da_k32f_c32f>(c);
+    return r->KnotCount > 0 ? r->ControlCount / r->KnotCount : 0;
+}
+int CountK32f(const curve2& c) { return Rec<curve_data_da_k32f_c32f>(c)->KnotCount; }
+int FindK32f(const curve2& c, float t) {
+    const auto* r = Rec<curve_data_da_k32f_c32f>(c);
+    return FindKnot(r->KnotCount, r->Knots, t);
+}
+int FindCloseK32f(const curve2& c, float t, int) { return FindK32f(c, t); }
+void ExtractK32f(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*) {
+    const auto* r = Rec<curve_data_da_k32f_c32f>(c);
+    if (!ClampRange(r->KnotCount, First, Count)) return;
+    if (Knots) std::memcpy(Knots, r->Knots + First, sizeof(float) * Count);
+    int Dim = DimK32f(c);
+    if (Controls) std::memcpy(Controls, r->Controls + First * Dim, sizeof(float) * Count * Dim);
+}
+
+// ---- DaIdentity
+int DimIdentity(const curve2& c) { return Rec<curve_data_da_identity>(c)->Dimension; }
+int CountNone(const curve2&) { return 0; }
+void ExtractIdentity(const curve2& c, int, int Count, float* Knots, float* Controls, const float* Identity) {
+    if (Count == 1 && Knots) Knots[0] = 0;
+    int Dim = DimIdentity(c);
+    if (Controls && Identity && Dim > 0) std::memcpy(Controls, Identity, sizeof(float) * Dim);
+}
+
+// ---- constants
+int DimConstantA(const curve2& c) { return Rec<curve_data_da_constant32f>(c)->ControlCount; }
+int DimThree(const curve2&) { return 3; }
+int DimFour(const curve2&) { return 4; }
+int DimNine(const curve2&) { return 9; }
+int CountOne(const curve2&) { return 1; }
+void ExtractConstantA(const curve2& c, int, int, float* Knots, float* Controls, const float*) {
+    const auto* r = Rec<curve_data_da_constant32f>(c);
+    if (Knots) Knots[0] = 0;
+    if (Controls && r->ControlCount > 0) std::memcpy(Controls, r->Controls, sizeof(float) * r->ControlCount);
+}
+void ExtractConstant3(const curve2& c, int, int, float* Knots, float* Controls, const float*) {
+    if (Knots) Knots[0] = 0;
+    if (Controls) std::memcpy(Controls, Rec<curve_data_d3_constant32f>(c)->Controls, sizeof(float) * 3);
+}
+void ExtractConstant4(const curve2& c, int, int, float* Knots, float* Controls, const float*) {
+    if (Knots) Knots[0] = 0;
+    if (Controls) std::memcpy(Controls, Rec<curve_data_d4_constant32f>(c)->Controls, sizeof(float) * 4);
+}
+
+// ---- DaK16uC16u, DaK8uC8u
+template <typename K>
+int DimDaQ(const curve2& c) {
+    return Rec<curve_data_da_quantised<K>>(c)->ControlScaleOffsetCount / 2;
+}
+template <typename K>
+int CountDaQ(const curve2& c) {
+    return Rec<curve_data_da_quantised<K>>(c)->KnotControlCount / (DimDaQ<K>(c) + 1);
+}
+template <typename K>
+int FindDaQ(const curve2& c, float t) {
+    const auto* r = Rec<curve_data_da_quantised<K>>(c);
+    return FindQuantised(CountDaQ<K>(c), r->KnotsControls, t, KnotScaleFromTrunc(r->OneOverKnotScaleTrunc));
+}
+template <typename K>
+int FindCloseDaQ(const curve2& c, float t, int) {
+    return FindDaQ<K>(c, t);
+}
+template <typename K>
+void ExtractDaQ(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*) {
+    const auto* r = Rec<curve_data_da_quantised<K>>(c);
+    int KnotCount = CountDaQ<K>(c);
+    if (!ClampRange(KnotCount, First, Count)) return;
+    DecodeKnotTimes(r->KnotsControls, First, Count, KnotScaleFromTrunc(r->OneOverKnotScaleTrunc), Knots);
+    if (!Controls) return;
+    int Dim = DimDaQ<K>(c);
+    const float* Scales = r->ControlScaleOffsets;
+    const float* Offsets = r->ControlScaleOffsets + Dim;
+    for (int i = 0; i < Count; ++i) {
+        const K* q = r->KnotsControls + KnotCount + (First + i) * Dim;
+        for (int j = 0; j < Dim; ++j) *Controls++ = Offsets[j] + Unsigned(q[j]) * Scales[j];
+    }
+}
+
+// ---- D4nK16uC15u, D4nK8uC7u
+template <typename K>
+struct d4n_traits;
+template <>
+struct d4n_traits<uint16_t> {
+    static constexpr uint32_t Factor = 0x38000100u;  // 1/32767
+    static constexpr unsigned TopBit = 0x8000u;
+};
+template <>
+struct d4n_traits<uint8_t> {
+    static constexpr uint32_t Factor = 0x3C010204u;  // 1/127
+    static constexpr unsigned TopBit = 0x80u;
+};
+
+template <typename K>
+int CountD4n(const curve2& c) {
+    return Rec<curve_data_d4n_quantised<K>>(c)->KnotControlCount / 4;
+}
+template <typename K>
+int FindD4n(const curve2& c, float t) {
+    const auto* r = Rec<curve_data_d4n_quantised<K>>(c);
+    return FindQuantised(CountD4n<K>(c), r->KnotsControls, t, r->OneOverKnotScale);
+}
+template <typename K>
+int FindCloseD4n(const curve2& c, float t, int) {
+    return FindD4n<K>(c, t);
+}
+template <typename K>
+void ExtractD4n(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*) {
+    const auto* r = Rec<curve_data_d4n_quantised<K>>(c);
+    int KnotCount = CountD4n<K>(c);
+    if (!ClampRange(KnotCount, First, Count)) return;
+    DecodeKnotTimes(r->KnotsControls, First, Count, r->OneOverKnotScale, Knots);
+    if (!Controls) return;
+    float Scale[4], Offset[4];
+    float Factor = FloatFromBits(d4n_traits<K>::Factor);
+    for (int i = 0; i < 4; ++i) {
+        int Row = (r->ScaleOffsetTableEntries >> (4 * i)) & 0xF;
+        Scale[i] = QuaternionCurveScaleOffsetTable[Row][0] * Factor;
+        Offset[i] = QuaternionCurveScaleOffsetTable[Row][1];
+    }
+    const unsigned Top = d4n_traits<K>::TopBit;
+    for (int i = 0; i < Count; ++i) {
+        const K* e = r->KnotsControls + KnotCount + 3 * (First + i);
+        unsigned a = e[0], b = e[1], cc = e[2];
+        int m = 2 * ((b & Top) ? 1 : 0) + ((cc & Top) ? 1 : 0);
+        int d0 = (m + 1) & 3, d1 = (m + 2) & 3, d2 = (m + 3) & 3;
+        float u = Offset[d0] + Unsigned(K(a & (Top - 1))) * Scale[d0];
+        float v = Offset[d1] + Unsigned(K(b & (Top - 1))) * Scale[d1];
+        float w = Offset[d2] + Unsigned(K(cc & (Top - 1))) * Scale[d2];
+        float Sum = ((0.0f + u * u) + v * v) + w * w;
+        float Missing = float(std::sqrt(double(1.0f - Sum)));
+        if (a & Top) Missing = -Missing;
+        float* q = Controls + 4 * i;
+        q[d0] = u;
+        q[d1] = v;
+        q[d2] = w;
+        q[m] = Missing;
+    }
+}
+
+// ---- D3K, D9I3, D3I1 (three-channel records)
+template <typename K, int Divisor>
+int CountThree(const curve2& c) {
+    return Rec<curve_data_three_channel<K>>(c)->KnotControlCount / Divisor;
+}
+
+template <typename K>
+float ThreeScale(const curve_data_three_channel<K>* r) {
+    return KnotScaleFromTrunc(r->OneOverKnotScaleTrunc);
+}
+
+template <typename K, int Divisor>
+int FindThree(const curve2& c, float t) {
+    const auto* r = Rec<curve_data_three_channel<K>>(c);
+    return FindQuantised(CountThree<K, Divisor>(c), r->KnotsControls, t, ThreeScale(r));
+}
+template <typename K, int Divisor>
+int FindCloseThree(const curve2& c, float t, int) {
+    return FindThree<K, Divisor>(c, t);
+}
+int FindD3I1Float(const curve2& c, float t) {
+    const auto* r = Rec<curve_data_d3i1_k32f_c32f>(c);
+    return FindKnot(r->KnotControlCount / 2, r->KnotsControls, t);
+}
+int FindCloseD3I1Float(const curve2& c, float t, int) { return FindD3I1Float(c, t); }
+
+template <typename K>
+void ThreeTimes(const curve_data_three_channel<K>* r, int First, int Count, float* Knots) {
+    DecodeKnotTimes(r->KnotsControls, First, Count, ThreeScale(r), Knots);
+}
+void ThreeTimes(const curve_data_three_channel<float>* r, int First, int Count, float* Knots) {
+    if (Knots) std::memcpy(Knots, r->KnotsControls + First, sizeof(float) * Count);
+}
+inline float Value(float v) { return v; }
+inline float Value(uint16_t v) { return Unsigned(v); }
+inline float Value(uint8_t v) { return Unsigned(v); }
+
+template <typename K>
+void ExtractD3K(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*) {
+    const auto* r = Rec<curve_data_three_channel<K>>(c);
+    int KnotCount = CountThree<K, 4>(c);
+    if (!ClampRange(KnotCount, First, Count)) return;
+    ThreeTimes(r, First, Count, Knots);
+    if (!Controls) return;
+    for (int i = 0; i < Count; ++i) {
+        const K* q = r->KnotsControls + KnotCount + 3 * (First + i);
+        for (int j = 0; j < 3; ++j) *Controls++ = r->ControlOffsets[j] + Value(q[j]) * r->ControlScales[j];
+    }
+}
+
+template <typename K>
+void ExtractD9I3(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*) {
+    const auto* r = Rec<curve_data_three_channel<K>>(c);
+    int KnotCount = CountThree<K, 4>(c);
+    if (!ClampRange(KnotCount, First, Count)) return;
+    ThreeTimes(r, First, Count, Knots);
+    if (!Controls) return;
+    for (int i = 0; i < Count; ++i) {
+        const K* q = r->KnotsControls + KnotCount + 3 * (First + i);
+        float* m = Controls + 9 * i;
+        std::memset(m, 0, sizeof(float) * 9);
+        for (int j = 0; j < 3; ++j) m[4 * j] = r->ControlOffsets[j] + Value(q[j]) * r->ControlScales[j];
+    }
+}
+
+template <typename K>
+void ExtractD3I1(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*) {
+    const auto* r = Rec<curve_data_three_channel<K>>(c);
+    int Half = r->KnotControlCount / 2;
+    if (!ClampRange(Half, First, Count)) return;
+    ThreeTimes(r, First, Count, Knots);
+    if (!Controls) return;
+    for (int i = 0; i < Count; ++i) {
+        float x = Value(r->KnotsControls[Half + First + i]);
+        for (int j = 0; j < 3; ++j) *Controls++ = r->ControlOffsets[j] + x * r->ControlScales[j];
+    }
+}
+
+// ---- D9I1
+template <typename K>
+int CountD9I1(const curve2& c) {
+    return Rec<curve_data_d9i1_quantised<K>>(c)->KnotControlCount / 2;
+}
+template <typename K>
+int FindD9I1(const curve2& c, float t) {
+    const auto* r = Rec<curve_data_d9i1_quantised<K>>(c);
+    return FindQuantised(CountD9I1<K>(c), r->KnotsControls, t, KnotScaleFromTrunc(r->OneOverKnotScaleTrunc));
+}
+template <typename K>
+int FindCloseD9I1(const curve2& c, float t, int) {
+    return FindD9I1<K>(c, t);
+}
+template <typename K>
+void ExtractD9I1(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*) {
+    const auto* r = Rec<curve_data_d9i1_quantised<K>>(c);
+    int Half = r->KnotControlCount / 2;
+    if (!ClampRange(Half, First, Count)) return;
+    DecodeKnotTimes(r->KnotsControls, First, Count, KnotScaleFromTrunc(r->OneOverKnotScaleTrunc), Knots);
+    if (!Controls) return;
+    for (int i = 0; i < Count; ++i) {
+        float v = Value(r->KnotsControls[Half + First + i]) * r->ControlScale + r->ControlOffset;
+        float* m = Controls + 9 * i;
+        std::memset(m, 0, sizeof(float) * 9);
+        m[0] = m[4] = m[8] = v;
+    }
+}
+
+// ---- slot 7 for the plain formats
+void SetAllIdentity(curve2& c, int, int Dimension, const float*, const float*) {
+    static_cast<curve_data_da_identity*>(CurveDataObjectMutable(c))->Dimension = int16_t(Dimension);
+}
+void SetAllK32f(curve2& c, int KnotCount, int Dimension, const float* Knots, const float* Controls) {
+    auto* r = static_cast<curve_data_da_k32f_c32f*>(CurveDataObjectMutable(c));
+    if (KnotCount > r->KnotCount || KnotCount * Dimension > r->ControlCount) return;
+    if (Knots) std::memcpy(r->Knots, Knots, sizeof(float) * KnotCount);
+    if (Controls) std::memcpy(r->Controls, Controls, sizeof(float) * KnotCount * Dimension);
+}
+void SetAllConstantA(curve2& c, int, int, const float*, const float* Controls) {
+    auto* r = static_cast<curve_data_da_constant32f*>(CurveDataObjectMutable(c));
+    if (Controls && r->ControlCount > 0) std::memcpy(r->Controls, Controls, sizeof(float) * r->ControlCount);
+}
+void SetAllConstant3(curve2& c, int, int, const float*, const float* Controls) {
+    if (Controls)
+        std::memcpy(static_cast<curve_data_d3_constant32f*>(CurveDataObjectMutable(c))->Controls, Controls,
+                    sizeof(float) * 3);
+}
+void SetAllConstant4(curve2& c, int, int, const float*, const float* Controls) {
+    if (Controls)
+        std::memcpy(static_cast<curve_data_d4_constant32f*>(CurveDataObjectMutable(c))->Controls, Controls,
+                    sizeof(float) * 4);
+}
+
+#define OPS(dim, count, find, close, extract, setall) \
+    { dim, count, find, close, extract, nullptr, nullptr, setall, nullptr, nullptr, nullptr }
+
+}  // namespace
+
+// TEMPORARY until the type definitions are in.
+const data_type_definition* const CurveFormatTypes[CurveFormatCount] = {};
+
+const curve_type_table_row CurveTypeTable[CurveFormatCount] = {
+    {nullptr, "DaKeyframes32f", OPS(DimKeyframes, CountKeyframes, FindZero, FindCloseZero, ExtractKeyframes, nullptr)},
+    {nullptr, "DaK32fC32f", OPS(DimK32f, CountK32f, FindK32f, FindCloseK32f, ExtractK32f, SetAllK32f)},
+    {nullptr, "DaIdentity", OPS(DimIdentity, CountNone, FindZero, FindCloseZero, ExtractIdentity, SetAllIdentity)},
+    {nullptr, "DaConstant32f",
+     OPS(DimConstantA, CountOne, FindZero, FindCloseZero, ExtractConstantA, SetAllConstantA)},
+    {nullptr, "D3Constant32f", OPS(DimThree, CountOne, FindZero, FindCloseZero, ExtractConstant3, SetAllConstant3)},
+    {nullptr, "D4Constant32f", OPS(DimFour, CountOne, FindZero, FindCloseZero, ExtractConstant4, SetAllConstant4)},
+    {nullptr, "DaK16uC16u",
+     OPS(DimDaQ<uint16_t>, CountDaQ<uint16_t>, FindDaQ<uint16_t>, FindCloseDaQ<uint16_t>, ExtractDaQ<uint16_t>,
+         nullptr)},
+    {nullptr, "DaK8uC8u",
+     OPS(DimDaQ<uint8_t>, CountDaQ<uint8_t>, FindDaQ<uint8_t>, FindCloseDaQ<uint8_t>, ExtractDaQ<uint8_t>, nullptr)},
+    {nullptr, "D4nK16uC15u",
+     OPS(DimFour, CountD4n<uint16_t>, FindD4n<uint16_t>, FindCloseD4n<uint16_t>, ExtractD4n<uint16_t>, nullptr)},
+    {nullptr, "D4nK8uC7u",
+     OPS(DimFour, CountD4n<uint8_t>, FindD4n<uint8_t>, FindCloseD4n<uint8_t>, ExtractD4n<uint8_t>, nullptr)},
+    {nullptr, "D3K16uC16u",
+     OPS(DimThree, (CountThree<uint16_t, 4>), (FindThree<uint16_t, 4>), (FindCloseThree<uint16_t, 4>),
+         ExtractD3K<uint16_t>, nullptr)},
+    {nullptr, "D3K8uC8u",
+     OPS(DimThree, (CountThree<uint8_t, 4>), (FindThree<uint8_t, 4>), (FindCloseThree<uint8_t, 4>),
+         ExtractD3K<uint8_t>, nullptr)},
+    {nullptr, "D9I1K16uC16u",
+     OPS(DimNine, CountD9I1<uint16_t>, FindD9I1<uint16_t>, FindCloseD9I1<uint16_t>, ExtractD9I1<uint16_t>,
+         nullptr)},
+    {nullptr, "D9I3K16uC16u",
+     OPS(DimNine, (CountThree<uint16_t, 4>), (FindThree<uint16_t, 4>), (FindCloseThree<uint16_t, 4>),
+         ExtractD9I3<uint16_t>, nullptr)},
+    {nullptr, "D9I1K8uC8u",
+     OPS(DimNine, CountD9I1<uint8_t>, FindD9I1<uint8_t>, FindCloseD9I1<uint8_t>, ExtractD9I1<uint8_t>, nullptr)},
+    {nullptr, "D9I3K8uC8u",
+     OPS(DimNine, (CountThree<uint8_t, 4>), (FindThree<uint8_t, 4>), (FindCloseThree<uint8_t, 4>),
+         ExtractD9I3<uint8_t>, nullptr)},
+    {nullptr, "D3I1K32fC32f",
+     OPS(DimThree, (CountThree<float, 2>), FindD3I1Float, FindCloseD3I1Float, ExtractD3I1<float>, nullptr)},
+    {nullptr, "D3I1K16uC16u",
+     OPS(DimThree, (CountThree<uint16_t, 2>), (FindThree<uint16_t, 2>), (FindCloseThree<uint16_t, 2>),
+         ExtractD3I1<uint16_t>, nullptr)},
+    {nullptr, "D3I1K8uC8u",
+     OPS(DimThree, (CountThree<uint8_t, 2>), (FindThree<uint8_t, 2>), (FindCloseThree<uint8_t, 2>),
+         ExtractD3I1<uint8_t>, nullptr)},
+};
+#undef OPS
+
+#define R(scale, offset) {FloatFromBitsConst(scale), FloatFromBitsConst(offset)}
+namespace {
+constexpr float FloatFromBitsConst(uint32_t Bits) {
+    // Exact for the table's values: sign, exponent and mantissa assembled arithmetically.
+    int Exponent = int((Bits >> 23) & 0xFF);
+    uint32_t Mantissa = Bits & 0x7FFFFF;
+    if (Exponent == 0 && Mantissa == 0) return (Bits >> 31) ? -0.0f : 0.0f;
+    double Value = 1.0 + double(Mantissa) / 8388608.0;
+    int e = Exponent - 127;
+    while (e > 0) {
+        Value *= 2;
+        --e;
+    }
+    while (e < 0) {
+        Value /= 2;
+        ++e;
+    }
+    return float((Bits >> 31) ? -Value : Value);
+}
+}  // namespace
+const float QuaternionCurveScaleOffsetTable[16][2] = {
+    R(0x3FB504F3, 0xBF3504F3), R(0x3F3504F3, 0xBEB504F3), R(0x3EB504F3, 0xBF07C3B6), R(0x3EB504F3, 0xBE3504F3),
+    R(0x3EB504F3, 0x3E3504F3), R(0x3E3504F3, 0xBE3504F3), R(0x3E3504F3, 0xBDB504F3), R(0x3E3504F3, 0x00000000),
+    R(0xBFB504F3, 0x3F3504F3), R(0xBF3504F3, 0x3EB504F3), R(0xBEB504F3, 0x3F07C3B6), R(0xBEB504F3, 0x3E3504F3),
+    R(0xBEB504F3, 0xBE3504F3), R(0xBE3504F3, 0x3E3504F3), R(0xBE3504F3, 0x3DB504F3), R(0xBE3504F3, 0x80000000),
+};
+#undef R
+
+const float ByteToFloatTable[256] = {
+#define B4(n) float(n), float(n + 1), float(n + 2), float(n + 3)
+#define B16(n) B4(n), B4(n + 4), B4(n + 8), B4(n + 12)
+#define B64(n) B16(n), B16(n + 16), B16(n + 32), B16(n + 48)
+    B64(0), B64(64), B64(128), B64(192)
+#undef B64
+#undef B16
+#undef B4
+};
+
+// ---- dispatch
+
+namespace {
+inline const curve_format_ops* OpsFor(const curve2& Curve) {
+    const curve_data_header* h = CurveHeader(Curve);
+    if (!h || h->Format >= CurveFormatCount) return nullptr;  // unknown formats are refused
+    return &CurveTypeTable[h->Format].Ops;
+}
+}  // namespace
+
+int CurveGetKnotCount(const curve2& Curve) {
+    const curve_format_ops* o = OpsFor(Curve);
+    return o ? o->GetKnotCount(Curve) : 0;
+}
+
+int CurveFindKnot(const curve2& Curve, float t) {
+    const curve_format_ops* o = OpsFor(Curve);
+    return o ? o->FindKnot(Curve, t) : -1;
+}
+
+int CurveFindCloseKnot(const curve2& Curve, float t, int Hint) {
+    const curve_format_ops* o = OpsFor(Curve);
+    return o ? o->FindCloseKnot(Curve, t, Hint) : -1;
+}
+
+void CurveExtractKnotValues(const curve2& Curve, int First, int Count, float* Knots, float* Controls,
+                            const float* Identity) {
+    const curve_format_ops* o = OpsFor(Curve);
+    if (o) o->ExtractKnotValues(Curve, First, Count, Knots, Controls, Identity);
+}
+
+float CurveExtractKnotValue(const curve2& Curve, int Index, float* Control, const float* Identity) {
+    float Knot = 0;
+    CurveExtractKnotValues(Curve, Index, 1, &Knot, Control, Identity);
+    return Knot;
+}
+
+int CurveGetDimensionUnchecked(const curve2& Curve) {
+    const curve_format_ops* o = OpsFor(Curve);
+    return o ? o->GetDimensionUnchecked(Curve) : 0;
+}
+
+int CurveGetDimension(const curve2& Curve) {
+    return CurveGetKnotCount(Curve) == 0 ? 0 : CurveGetDimensionUnchecked(Curve);
+}
+
+int CurveGetDegree(const curve2& Curve) {
+    const curve_data_header* h = CurveHeader(Curve);
+    return h ? h->Degree : 0;
+}
+
+const data_type_definition* CurveGetDataTypeDefinition(const curve2& Curve) { return CurveDataType(Curve); }
+
+namespace {
+inline int FormatOf(const curve2& Curve) {
+    const curve_data_header* h = CurveHeader(Curve);
+    return h ? h->Format : int(CurveFormatUnknown);
+}
+}  // namespace
+
+bool CurveIsIdentity(const curve2& Curve) {
+    switch (FormatOf(Curve)) {
+        case CurveFormatDaIdentity:
+            return true;
+        case CurveFormatDaK32fC32f: {
+            const auto* r = Rec<curve_data_da_k32f_c32f>(Curve);
+            return r->KnotCount == 0 && r->ControlCount == 0;
+        }
+        default:
+            return false;
+    }
+}
+
+bool CurveIsConstantNotIdentity(const curve2& Curve) {
+    switch (FormatOf(Curve)) {
+        case CurveFormatDaConstant32f:
+        case CurveFormatD3Constant32f:
+        case CurveFormatD4Constant32f:
+            return true;
+        case CurveFormatDaK32fC32f:
+            return Rec<curve_data_da_k32f_c32f>(Curve)->KnotCount == 1;
+        default:
+            return false;
+    }
+}
+
+bool CurveIsConstantOrIdentity(const curve2& Curve) {
+    return CurveIsIdentity(Curve) || CurveIsConstantNotIdentity(Curve);
+}
+
+bool CurveIsKeyframed(const curve2& Curve) {
+    switch (FormatOf(Curve)) {
+        case CurveFormatDaKeyframes32f:
+            return true;
+        case CurveFormatDaK32fC32f: {
+            const auto* r = Rec<curve_data_da_k32f_c32f>(Curve);
+            return r->KnotCount == 0 && r->ControlCount > 0;
+        }
+        default:
+            return false;
+    }
+}
+
+bool CurveIsTypeDaK32fC32f(const curve2& Curve) { return FormatOf(Curve) == CurveFormatDaK32fC32f; }
+
+const curve_data_da_k32f_c32f* CurveGetContentsOfDaK32fC32f(const curve2& Curve) {
+    return CurveIsTypeDaK32fC32f(Curve) ? Rec<curve_data_da_k32f_c32f>(Curve) : nullptr;
+}
+
+int CurveFindFormatFromDefinition(const data_type_definition* Definition) {
+    for (int i = 0; i < CurveFormatCount; ++i)
+        if (CurveFormatTypes[i] && DataTypesAreEqualWithNames(CurveFormatTypes[i], Definition)) return i;
+    return -1;
+}
+
+void CurveInitializeFormat(curve2* Curve) {
+    if (!Curve) return;
+    auto* h = static_cast<curve_data_header*>(CurveDataObjectMutable(*Curve));
+    if (!h) return;
+    int Found = CurveFindFormatFromDefinition(CurveDataType(*Curve));
+    h->Format = uint8_t(Found < 0 ? CurveFormatUnknown : Found);
+}
+
+bool CurveFormatIsInitializedCorrectly(const curve2& Curve, bool CheckTypes) {
+    const curve_data_header* h = CurveHeader(Curve);
+    if (!h || h->Format >= CurveFormatCount) return false;
+    if (CheckTypes) return DataTypesAreEqualWithNames(CurveFormatTypes[h->Format], CurveDataType(Curve));
+    return true;
+}
+
+void CurveMakeStaticDaK32fC32f(curve2* Curve, curve_data_da_k32f_c32f* Record, int KnotCount, int Degree,
+                               int Dimension, float* Knots, float* Controls) {
+    SetCurveData(*Curve, CurveFormatTypes[CurveFormatDaK32fC32f], Record);
+    Record->CurveDataHeader.Format = CurveFormatDaK32fC32f;
+    Record->CurveDataHeader.Degree = uint8_t(Degree);
+    Record->KnotCount = KnotCount;
+    Record->Knots = Knots;
+    Record->ControlCount = KnotCount * Dimension;
+    Record->Controls = Controls;
+}
+
+int GetResultingDaK32fC32fCurveDataSize(int KnotCount, int Dimension) {
+    return int(sizeof(curve_data_da_k32f_c32f)) + 4 * KnotCount + 4 * KnotCount * Dimension;
+}
+
+void CurveCreateDaK32fC32fInPlace(int KnotCount, int Degree, int Dimension, curve2* Curve, void* Memory) {
+    std::memset(Memory, 0, size_t(GetResultingDaK32fC32fCurveDataSize(KnotCount, Dimension)));
+    auto* Record = static_cast<curve_data_da_k32f_c32f*>(Memory);
+    float* Knots = reinterpret_cast<float*>(static_cast<char*>(Memory) + sizeof(curve_data_da_k32f_c32f));
+    CurveMakeStaticDaK32fC32f(Curve, Record, KnotCount, Degree, Dimension, Knots, Knots + KnotCount);
+}
+
+int GetResultingDaK32fC32fCurveSize(const curve2& Curve) {
+    int Dimension = CurveIsIdentity(Curve) ? 0 : CurveGetDimensionUnchecked(Curve);
+    return int(sizeof(curve2)) + GetResultingDaK32fC32fCurveDataSize(CurveGetKnotCount(Curve), Dimension);
+}
+
+bool CurveIsSound(const curve2& Curve, int Dimension) {
+    const curve_data_header* h = CurveHeader(Curve);
+    if (!h || h->Format >= CurveFormatCount || h->Degree > MaxBSplineDegree) return false;
+    auto ArrayOk = [](int32_t Count, const void* Pointer) { return Count >= 0 && (Count == 0 || Pointer); };
+    switch (h->Format) {
+        case CurveFormatDaKeyframes32f: {
+            const auto* r = Rec<curve_data_da_keyframes32f>(Curve);
+            return ArrayOk(r->ControlCount, r->Controls) && r->Dimension == Dimension && r->ControlCount >= Dimension;
+        }
+        case CurveFormatDaK32fC32f: {
+            const auto* r = Rec<curve_data_da_k32f_c32f>(Curve);
+            if (!ArrayOk(r->KnotCount, r->Knots) || !ArrayOk(r->ControlCount, r->Controls)) return false;
+            if (r->KnotCount == 0) return r->ControlCount == 0;  // identity; keyframes without knots are refused
+            return r->ControlCount / r->KnotCount == Dimension;
+        }
+        case CurveFormatDaIdentity:
+            return Rec<curve_data_da_identity>(Curve)->Dimension == Dimension;
+        case CurveFormatDaConstant32f: {
+            const auto* r = Rec<curve_data_da_constant32f>(Curve);
+            return ArrayOk(r->ControlCount, r->Controls) && r->ControlCount == Dimension;
+        }
+        case CurveFormatD3Constant32f:
+            return Dimension == 3;
+        case CurveFormatD4Constant32f:
+            return Dimension == 4;
+        case CurveFormatDaK16uC16u:
+        case CurveFormatDaK8uC8u: {
+            const auto* r = Rec<curve_data_da_quantised<uint8_t>>(Curve);  // same layout up to the pointer type
+            return ArrayOk(r->ControlScaleOffsetCount, r->ControlScaleOffsets) &&
+                   ArrayOk(r->KnotControlCount, r->KnotsControls) && r->ControlScaleOffsetCount / 2 == Dimension &&
+                   CurveGetKnotCount(Curve) > 0;
+        }
+        case CurveFormatD4nK16uC15u:
+        case CurveFormatD4nK8uC7u: {
+            const auto* r = Rec<curve_data_d4n_quantised<uint8_t>>(Curve);
+            return ArrayOk(r->KnotControlCount, r->KnotsControls) && Dimension == 4 && CurveGetKnotCount(Curve) > 0;
+        }
+        case CurveFormatD9I1K16uC16u:
+        case CurveFormatD9I1K8uC8u: {
+            const auto* r = Rec<curve_data_d9i1_quantised<uint8_t>>(Curve);
+            return ArrayOk(r->KnotControlCount, r->KnotsControls) && Dimension == 9 && CurveGetKnotCount(Curve) > 0;
+        }
+        default: {
+            const auto* r = Rec<curve_data_three_channel<uint8_t>>(Curve);
+            return ArrayOk(r->KnotControlCount, r->KnotsControls) &&
+                   CurveGetDimensionUnchecked(Curve) == Dimension && CurveGetKnotCount(Curve) > 0;
+        }
+    }
+}
+
+}  // namespace varrow
