@@ -215,10 +215,16 @@ void Coefficients(int Degree, const float* k, float t, float* w) {
             for (int p = 1; p <= Degree; ++p) {
                 float Next[17] = {0};
                 for (int j = -p; j <= 0; ++j) {
+                    // Terms whose lower basis is zero on this piece read no knots.
                     float Value = 0;
-                    float a0 = k[j - 1], a1 = k[j + p - 1], b0 = k[j], b1 = k[j + p];
-                    if (a1 != a0) Value += (t - a0) / (a1 - a0) * N[Degree + j];
-                    if (b1 != b0) Value += (b1 - t) / (b1 - b0) * N[Degree + j + 1];
+                    if (N[Degree + j] != 0) {
+                        float a0 = k[j - 1], a1 = k[j + p - 1];
+                        if (a1 != a0) Value += (t - a0) / (a1 - a0) * N[Degree + j];
+                    }
+                    if (N[Degree + j + 1] != 0) {
+                        float b0 = k[j], b1 = k[j + p];
+                        if (b1 != b0) Value += (b1 - t) / (b1 - b0) * N[Degree + j + 1];
+                    }
                     Next[Degree + j] = Value;
                 }
                 std::memcpy(N, Next, sizeof(N));
