@@ -23,7 +23,7 @@ inline transform Translation(float x, float y, float z) {
     t.Position[0] = x;
     t.Position[1] = y;
     t.Position[2] = z;
-    t.Flags = HasPosition;
+    t.Flags = PositionFlag;
     return t;
 }
 
@@ -31,7 +31,7 @@ inline transform RotationZ(float Radians, float x = 0, float y = 0, float z = 0)
     transform t = Translation(x, y, z);
     t.Orientation[2] = std::sin(Radians / 2);
     t.Orientation[3] = std::cos(Radians / 2);
-    t.Flags = (x || y || z ? HasPosition : 0) | HasOrientation;
+    t.Flags = (x || y || z ? uint32_t(PositionFlag) : 0u) | OrientationFlag;
     return t;
 }
 

@@ -1,4 +1,4 @@
-// TEMPORARY: stand-ins until the transform and allocator code lands.
+// TEMPORARY: weak stand-ins until the transform, type and allocator code lands.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -7,19 +7,19 @@
 
 namespace varrow {
 
-void MakeIdentity(transform& T) {
+__attribute__((weak)) void MakeIdentity(transform& T) {
     std::memset(&T, 0, sizeof(T));
     T.Orientation[3] = 1;
     T.ScaleShear[0][0] = T.ScaleShear[1][1] = T.ScaleShear[2][2] = 1;
 }
 
-void BuildCompositeTransform4x4(const transform& T, float* m) {
+__attribute__((weak)) void BuildCompositeTransform4x4(const transform& T, float* m) {
     float x = T.Orientation[0], y = T.Orientation[1], z = T.Orientation[2], w = T.Orientation[3];
     float R[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w)},
                      {2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)},
                      {2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y)}};
     float M[3][3];
-    if (T.Flags & HasScaleShear) {
+    if (T.Flags & ScaleShearFlag) {
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
                 M[r][c] = R[r][0] * T.ScaleShear[0][c] + R[r][1] * T.ScaleShear[1][c] + R[r][2] * T.ScaleShear[2][c];
@@ -38,12 +38,12 @@ void BuildCompositeTransform4x4(const transform& T, float* m) {
     m[15] = 1;
 }
 
-void LinearBlendTransform(transform& Result, const transform& A, float t, const transform& B) {
+__attribute__((weak)) void LinearBlendTransform(transform& Result, const transform& A, float t, const transform& B) {
     float u = 1 - t;
     uint32_t Flags = A.Flags | B.Flags;
     Result.Flags = Flags;
-    for (int i = 0; i < 3; ++i) Result.Position[i] = (Flags & HasPosition) ? u * A.Position[i] + t * B.Position[i] : 0;
-    if (Flags & HasOrientation) {
+    for (int i = 0; i < 3; ++i) Result.Position[i] = (Flags & PositionFlag) ? u * A.Position[i] + t * B.Position[i] : 0;
+    if (Flags & OrientationFlag) {
         float d = 0;
         for (int i = 0; i < 4; ++i) d += A.Orientation[i] * B.Orientation[i];
         float s = d >= 0 ? t : -t;
@@ -61,14 +61,18 @@ void LinearBlendTransform(transform& Result, const transform& A, float t, const 
     float* r = ScaleShearOf(Result);
     const float* a = ScaleShearOf(A);
     const float* b = ScaleShearOf(B);
-    for (int i = 0; i < 9; ++i) r[i] = (Flags & HasScaleShear) ? u * a[i] + t * b[i] : (i % 4 == 0 ? 1.0f : 0.0f);
+    for (int i = 0; i < 9; ++i) r[i] = (Flags & ScaleShearFlag) ? u * a[i] + t * b[i] : (i % 4 == 0 ? 1.0f : 0.0f);
 }
 
-void* AllocateAligned(const char*, int, int Alignment, int Size) {
-    if (Size <= 0) Size = 1;
+__attribute__((weak)) void* AllocateAligned(const char*, int32_t, int32_t Alignment, size_t Size) {
+    if (Size == 0) Size = 1;
     size_t a = size_t(Alignment < 16 ? 16 : Alignment);
     return std::aligned_alloc(a, (size_t(Size) + a - 1) / a * a);
 }
-void DeallocateAligned(const char*, int, void* Block) { std::free(Block); }
+__attribute__((weak)) void Deallocate(const char*, int32_t, void* Block) { std::free(Block); }
+
+__attribute__((weak)) bool DataTypesAreEqualWithNames(const data_type_definition* A, const data_type_definition* B) {
+    return A == B;
+}
 
 }  // namespace varrow

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "VarrowBSpline.h"
 
@@ -134,31 +135,32 @@ void ExtractConstant4(const curve2& c, int, int, float* Knots, float* Controls, 
 }
 
 // ---- DaK16uC16u, DaK8uC8u
-template <typename K>
+template <typename R>
 int DimDaQ(const curve2& c) {
-    return Rec<curve_data_da_quantised<K>>(c)->ControlScaleOffsetCount / 2;
+    return Rec<R>(c)->ControlScaleOffsetCount / 2;
 }
-template <typename K>
+template <typename R>
 int CountDaQ(const curve2& c) {
-    return Rec<curve_data_da_quantised<K>>(c)->KnotControlCount / (DimDaQ<K>(c) + 1);
+    return Rec<R>(c)->KnotControlCount / (DimDaQ<R>(c) + 1);
 }
-template <typename K>
+template <typename R>
 int FindDaQ(const curve2& c, float t) {
-    const auto* r = Rec<curve_data_da_quantised<K>>(c);
-    return FindQuantised(CountDaQ<K>(c), r->KnotsControls, t, KnotScaleFromTrunc(r->OneOverKnotScaleTrunc));
+    const auto* r = Rec<R>(c);
+    return FindQuantised(CountDaQ<R>(c), r->KnotsControls, t, KnotScaleFromTrunc(r->OneOverKnotScaleTrunc));
 }
-template <typename K>
+template <typename R>
 int FindCloseDaQ(const curve2& c, float t, int) {
-    return FindDaQ<K>(c, t);
+    return FindDaQ<R>(c, t);
 }
-template <typename K>
+template <typename R>
 void ExtractDaQ(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*) {
-    const auto* r = Rec<curve_data_da_quantised<K>>(c);
-    int KnotCount = CountDaQ<K>(c);
+    const auto* r = Rec<R>(c);
+    using K = std::remove_pointer_t<decltype(r->KnotsControls)>;
+    int KnotCount = CountDaQ<R>(c);
     if (!ClampRange(KnotCount, First, Count)) return;
     DecodeKnotTimes(r->KnotsControls, First, Count, KnotScaleFromTrunc(r->OneOverKnotScaleTrunc), Knots);
     if (!Controls) return;
-    int Dim = DimDaQ<K>(c);
+    int Dim = DimDaQ<R>(c);
     const float* Scales = r->ControlScaleOffsets;
     const float* Offsets = r->ControlScaleOffsets + Dim;
     for (int i = 0; i < Count; ++i) {
@@ -181,23 +183,24 @@ struct d4n_traits<uint8_t> {
     static constexpr unsigned TopBit = 0x80u;
 };
 
-template <typename K>
+template <typename R>
 int CountD4n(const curve2& c) {
-    return Rec<curve_data_d4n_quantised<K>>(c)->KnotControlCount / 4;
+    return Rec<R>(c)->KnotControlCount / 4;
 }
-template <typename K>
+template <typename R>
 int FindD4n(const curve2& c, float t) {
-    const auto* r = Rec<curve_data_d4n_quantised<K>>(c);
-    return FindQuantised(CountD4n<K>(c), r->KnotsControls, t, r->OneOverKnotScale);
+    const auto* r = Rec<R>(c);
+    return FindQuantised(CountD4n<R>(c), r->KnotsControls, t, r->OneOverKnotScale);
 }
-template <typename K>
+template <typename R>
 int FindCloseD4n(const curve2& c, float t, int) {
-    return FindD4n<K>(c, t);
+    return FindD4n<R>(c, t);
 }
-template <typename K>
+template <typename R>
 void ExtractD4n(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*) {
-    const auto* r = Rec<curve_data_d4n_quantised<K>>(c);
-    int KnotCount = CountD4n<K>(c);
+    const auto* r = Rec<R>(c);
+    using K = std::remove_pointer_t<decltype(r->KnotsControls)>;
+    int KnotCount = CountD4n<R>(c);
     if (!ClampRange(KnotCount, First, Count)) return;
     DecodeKnotTimes(r->KnotsControls, First, Count, r->OneOverKnotScale, Knots);
     if (!Controls) return;
@@ -229,24 +232,19 @@ void ExtractD4n(const curve2& c, int First, int Count, float* Knots, float* Cont
 }
 
 // ---- D3K, D9I3, D3I1 (three-channel records)
-template <typename K, int Divisor>
+template <typename R, int Divisor>
 int CountThree(const curve2& c) {
-    return Rec<curve_data_three_channel<K>>(c)->KnotControlCount / Divisor;
+    return Rec<R>(c)->KnotControlCount / Divisor;
 }
 
-template <typename K>
-float ThreeScale(const curve_data_three_channel<K>* r) {
-    return KnotScaleFromTrunc(r->OneOverKnotScaleTrunc);
-}
-
-template <typename K, int Divisor>
+template <typename R, int Divisor>
 int FindThree(const curve2& c, float t) {
-    const auto* r = Rec<curve_data_three_channel<K>>(c);
-    return FindQuantised(CountThree<K, Divisor>(c), r->KnotsControls, t, ThreeScale(r));
+    const auto* r = Rec<R>(c);
+    return FindQuantised(CountThree<R, Divisor>(c), r->KnotsControls, t, KnotScaleFromTrunc(r->OneOverKnotScaleTrunc));
 }
-template <typename K, int Divisor>
+template <typename R, int Divisor>
 int FindCloseThree(const curve2& c, float t, int) {
-    return FindThree<K, Divisor>(c, t);
+    return FindThree<R, Divisor>(c, t);
 }
 int FindD3I1Float(const curve2& c, float t) {
     const auto* r = Rec<curve_data_d3i1_k32f_c32f>(c);
@@ -254,48 +252,49 @@ int FindD3I1Float(const curve2& c, float t) {
 }
 int FindCloseD3I1Float(const curve2& c, float t, int) { return FindD3I1Float(c, t); }
 
-template <typename K>
-void ThreeTimes(const curve_data_three_channel<K>* r, int First, int Count, float* Knots) {
-    DecodeKnotTimes(r->KnotsControls, First, Count, ThreeScale(r), Knots);
-}
-void ThreeTimes(const curve_data_three_channel<float>* r, int First, int Count, float* Knots) {
-    if (Knots) std::memcpy(Knots, r->KnotsControls + First, sizeof(float) * Count);
+template <typename R>
+void ThreeTimes(const R* r, int First, int Count, float* Knots) {
+    if constexpr (std::is_same_v<R, curve_data_d3i1_k32f_c32f>) {
+        if (Knots) std::memcpy(Knots, r->KnotsControls + First, sizeof(float) * Count);
+    } else {
+        DecodeKnotTimes(r->KnotsControls, First, Count, KnotScaleFromTrunc(r->OneOverKnotScaleTrunc), Knots);
+    }
 }
 inline float Value(float v) { return v; }
 inline float Value(uint16_t v) { return Unsigned(v); }
 inline float Value(uint8_t v) { return Unsigned(v); }
 
-template <typename K>
+template <typename R>
 void ExtractD3K(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*) {
-    const auto* r = Rec<curve_data_three_channel<K>>(c);
-    int KnotCount = CountThree<K, 4>(c);
+    const auto* r = Rec<R>(c);
+    int KnotCount = CountThree<R, 4>(c);
     if (!ClampRange(KnotCount, First, Count)) return;
     ThreeTimes(r, First, Count, Knots);
     if (!Controls) return;
     for (int i = 0; i < Count; ++i) {
-        const K* q = r->KnotsControls + KnotCount + 3 * (First + i);
+        const auto* q = r->KnotsControls + KnotCount + 3 * (First + i);
         for (int j = 0; j < 3; ++j) *Controls++ = r->ControlOffsets[j] + Value(q[j]) * r->ControlScales[j];
     }
 }
 
-template <typename K>
+template <typename R>
 void ExtractD9I3(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*) {
-    const auto* r = Rec<curve_data_three_channel<K>>(c);
-    int KnotCount = CountThree<K, 4>(c);
+    const auto* r = Rec<R>(c);
+    int KnotCount = CountThree<R, 4>(c);
     if (!ClampRange(KnotCount, First, Count)) return;
     ThreeTimes(r, First, Count, Knots);
     if (!Controls) return;
     for (int i = 0; i < Count; ++i) {
-        const K* q = r->KnotsControls + KnotCount + 3 * (First + i);
+        const auto* q = r->KnotsControls + KnotCount + 3 * (First + i);
         float* m = Controls + 9 * i;
         std::memset(m, 0, sizeof(float) * 9);
         for (int j = 0; j < 3; ++j) m[4 * j] = r->ControlOffsets[j] + Value(q[j]) * r->ControlScales[j];
     }
 }
 
-template <typename K>
+template <typename R>
 void ExtractD3I1(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*) {
-    const auto* r = Rec<curve_data_three_channel<K>>(c);
+    const auto* r = Rec<R>(c);
     int Half = r->KnotControlCount / 2;
     if (!ClampRange(Half, First, Count)) return;
     ThreeTimes(r, First, Count, Knots);
@@ -307,22 +306,22 @@ void ExtractD3I1(const curve2& c, int First, int Count, float* Knots, float* Con
 }
 
 // ---- D9I1
-template <typename K>
+template <typename R>
 int CountD9I1(const curve2& c) {
-    return Rec<curve_data_d9i1_quantised<K>>(c)->KnotControlCount / 2;
+    return Rec<R>(c)->KnotControlCount / 2;
 }
-template <typename K>
+template <typename R>
 int FindD9I1(const curve2& c, float t) {
-    const auto* r = Rec<curve_data_d9i1_quantised<K>>(c);
-    return FindQuantised(CountD9I1<K>(c), r->KnotsControls, t, KnotScaleFromTrunc(r->OneOverKnotScaleTrunc));
+    const auto* r = Rec<R>(c);
+    return FindQuantised(CountD9I1<R>(c), r->KnotsControls, t, KnotScaleFromTrunc(r->OneOverKnotScaleTrunc));
 }
-template <typename K>
+template <typename R>
 int FindCloseD9I1(const curve2& c, float t, int) {
-    return FindD9I1<K>(c, t);
+    return FindD9I1<R>(c, t);
 }
-template <typename K>
+template <typename R>
 void ExtractD9I1(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*) {
-    const auto* r = Rec<curve_data_d9i1_quantised<K>>(c);
+    const auto* r = Rec<R>(c);
     int Half = r->KnotControlCount / 2;
     if (!ClampRange(Half, First, Count)) return;
     DecodeKnotTimes(r->KnotsControls, First, Count, KnotScaleFromTrunc(r->OneOverKnotScaleTrunc), Knots);
@@ -360,58 +359,66 @@ void SetAllConstant4(curve2& c, int, int, const float*, const float* Controls) {
                     sizeof(float) * 4);
 }
 
-#define OPS(dim, count, find, close, extract, setall) \
+#define OPS(...) OPS_I(__VA_ARGS__)
+#define OPS_I(dim, count, find, close, extract, setall) \
     { dim, count, find, close, extract, nullptr, nullptr, setall, nullptr, nullptr, nullptr }
 
 }  // namespace
 
-// TEMPORARY until the type definitions are in.
-const data_type_definition* const CurveFormatTypes[CurveFormatCount] = {};
-
+#define Q16 curve_data_da_k16u_c16u
+#define Q8 curve_data_da_k8u_c8u
+#define N16 curve_data_d4n_k16u_c15u
+#define N8 curve_data_d4n_k8u_c7u
+#define T3(R, Div) (CountThree<R, Div>), (FindThree<R, Div>), (FindCloseThree<R, Div>)
 const curve_type_table_row CurveTypeTable[CurveFormatCount] = {
-    {nullptr, "DaKeyframes32f", OPS(DimKeyframes, CountKeyframes, FindZero, FindCloseZero, ExtractKeyframes, nullptr)},
-    {nullptr, "DaK32fC32f", OPS(DimK32f, CountK32f, FindK32f, FindCloseK32f, ExtractK32f, SetAllK32f)},
-    {nullptr, "DaIdentity", OPS(DimIdentity, CountNone, FindZero, FindCloseZero, ExtractIdentity, SetAllIdentity)},
-    {nullptr, "DaConstant32f",
+    {CurveDataDaKeyframes32fType, "DaKeyframes32f",
+     OPS(DimKeyframes, CountKeyframes, FindZero, FindCloseZero, ExtractKeyframes, nullptr)},
+    {CurveDataDaK32fC32fType, "DaK32fC32f", OPS(DimK32f, CountK32f, FindK32f, FindCloseK32f, ExtractK32f, SetAllK32f)},
+    {CurveDataDaIdentityType, "DaIdentity",
+     OPS(DimIdentity, CountNone, FindZero, FindCloseZero, ExtractIdentity, SetAllIdentity)},
+    {CurveDataDaConstant32fType, "DaConstant32f",
      OPS(DimConstantA, CountOne, FindZero, FindCloseZero, ExtractConstantA, SetAllConstantA)},
-    {nullptr, "D3Constant32f", OPS(DimThree, CountOne, FindZero, FindCloseZero, ExtractConstant3, SetAllConstant3)},
-    {nullptr, "D4Constant32f", OPS(DimFour, CountOne, FindZero, FindCloseZero, ExtractConstant4, SetAllConstant4)},
-    {nullptr, "DaK16uC16u",
-     OPS(DimDaQ<uint16_t>, CountDaQ<uint16_t>, FindDaQ<uint16_t>, FindCloseDaQ<uint16_t>, ExtractDaQ<uint16_t>,
-         nullptr)},
-    {nullptr, "DaK8uC8u",
-     OPS(DimDaQ<uint8_t>, CountDaQ<uint8_t>, FindDaQ<uint8_t>, FindCloseDaQ<uint8_t>, ExtractDaQ<uint8_t>, nullptr)},
-    {nullptr, "D4nK16uC15u",
-     OPS(DimFour, CountD4n<uint16_t>, FindD4n<uint16_t>, FindCloseD4n<uint16_t>, ExtractD4n<uint16_t>, nullptr)},
-    {nullptr, "D4nK8uC7u",
-     OPS(DimFour, CountD4n<uint8_t>, FindD4n<uint8_t>, FindCloseD4n<uint8_t>, ExtractD4n<uint8_t>, nullptr)},
-    {nullptr, "D3K16uC16u",
-     OPS(DimThree, (CountThree<uint16_t, 4>), (FindThree<uint16_t, 4>), (FindCloseThree<uint16_t, 4>),
-         ExtractD3K<uint16_t>, nullptr)},
-    {nullptr, "D3K8uC8u",
-     OPS(DimThree, (CountThree<uint8_t, 4>), (FindThree<uint8_t, 4>), (FindCloseThree<uint8_t, 4>),
-         ExtractD3K<uint8_t>, nullptr)},
-    {nullptr, "D9I1K16uC16u",
-     OPS(DimNine, CountD9I1<uint16_t>, FindD9I1<uint16_t>, FindCloseD9I1<uint16_t>, ExtractD9I1<uint16_t>,
-         nullptr)},
-    {nullptr, "D9I3K16uC16u",
-     OPS(DimNine, (CountThree<uint16_t, 4>), (FindThree<uint16_t, 4>), (FindCloseThree<uint16_t, 4>),
-         ExtractD9I3<uint16_t>, nullptr)},
-    {nullptr, "D9I1K8uC8u",
-     OPS(DimNine, CountD9I1<uint8_t>, FindD9I1<uint8_t>, FindCloseD9I1<uint8_t>, ExtractD9I1<uint8_t>, nullptr)},
-    {nullptr, "D9I3K8uC8u",
-     OPS(DimNine, (CountThree<uint8_t, 4>), (FindThree<uint8_t, 4>), (FindCloseThree<uint8_t, 4>),
-         ExtractD9I3<uint8_t>, nullptr)},
-    {nullptr, "D3I1K32fC32f",
-     OPS(DimThree, (CountThree<float, 2>), FindD3I1Float, FindCloseD3I1Float, ExtractD3I1<float>, nullptr)},
-    {nullptr, "D3I1K16uC16u",
-     OPS(DimThree, (CountThree<uint16_t, 2>), (FindThree<uint16_t, 2>), (FindCloseThree<uint16_t, 2>),
-         ExtractD3I1<uint16_t>, nullptr)},
-    {nullptr, "D3I1K8uC8u",
-     OPS(DimThree, (CountThree<uint8_t, 2>), (FindThree<uint8_t, 2>), (FindCloseThree<uint8_t, 2>),
-         ExtractD3I1<uint8_t>, nullptr)},
+    {CurveDataD3Constant32fType, "D3Constant32f",
+     OPS(DimThree, CountOne, FindZero, FindCloseZero, ExtractConstant3, SetAllConstant3)},
+    {CurveDataD4Constant32fType, "D4Constant32f",
+     OPS(DimFour, CountOne, FindZero, FindCloseZero, ExtractConstant4, SetAllConstant4)},
+    {CurveDataDaK16uC16uType, "DaK16uC16u",
+     OPS(DimDaQ<Q16>, CountDaQ<Q16>, FindDaQ<Q16>, FindCloseDaQ<Q16>, ExtractDaQ<Q16>, nullptr)},
+    {CurveDataDaK8uC8uType, "DaK8uC8u",
+     OPS(DimDaQ<Q8>, CountDaQ<Q8>, FindDaQ<Q8>, FindCloseDaQ<Q8>, ExtractDaQ<Q8>, nullptr)},
+    {CurveDataD4nK16uC15uType, "D4nK16uC15u",
+     OPS(DimFour, CountD4n<N16>, FindD4n<N16>, FindCloseD4n<N16>, ExtractD4n<N16>, nullptr)},
+    {CurveDataD4nK8uC7uType, "D4nK8uC7u",
+     OPS(DimFour, CountD4n<N8>, FindD4n<N8>, FindCloseD4n<N8>, ExtractD4n<N8>, nullptr)},
+    {CurveDataD3K16uC16uType, "D3K16uC16u",
+     OPS(DimThree, T3(curve_data_d3_k16u_c16u, 4), ExtractD3K<curve_data_d3_k16u_c16u>, nullptr)},
+    {CurveDataD3K8uC8uType, "D3K8uC8u",
+     OPS(DimThree, T3(curve_data_d3_k8u_c8u, 4), ExtractD3K<curve_data_d3_k8u_c8u>, nullptr)},
+    {CurveDataD9I1K16uC16uType, "D9I1K16uC16u",
+     OPS(DimNine, CountD9I1<curve_data_d9i1_k16u_c16u>, FindD9I1<curve_data_d9i1_k16u_c16u>,
+         FindCloseD9I1<curve_data_d9i1_k16u_c16u>, ExtractD9I1<curve_data_d9i1_k16u_c16u>, nullptr)},
+    {CurveDataD9I3K16uC16uType, "D9I3K16uC16u",
+     OPS(DimNine, T3(curve_data_d9i3_k16u_c16u, 4), ExtractD9I3<curve_data_d9i3_k16u_c16u>, nullptr)},
+    {CurveDataD9I1K8uC8uType, "D9I1K8uC8u",
+     OPS(DimNine, CountD9I1<curve_data_d9i1_k8u_c8u>, FindD9I1<curve_data_d9i1_k8u_c8u>,
+         FindCloseD9I1<curve_data_d9i1_k8u_c8u>, ExtractD9I1<curve_data_d9i1_k8u_c8u>, nullptr)},
+    {CurveDataD9I3K8uC8uType, "D9I3K8uC8u",
+     OPS(DimNine, T3(curve_data_d9i3_k8u_c8u, 4), ExtractD9I3<curve_data_d9i3_k8u_c8u>, nullptr)},
+    {CurveDataD3I1K32fC32fType, "D3I1K32fC32f",
+     OPS(DimThree, (CountThree<curve_data_d3i1_k32f_c32f, 2>), FindD3I1Float, FindCloseD3I1Float,
+         ExtractD3I1<curve_data_d3i1_k32f_c32f>, nullptr)},
+    {CurveDataD3I1K16uC16uType, "D3I1K16uC16u",
+     OPS(DimThree, T3(curve_data_d3i1_k16u_c16u, 2), ExtractD3I1<curve_data_d3i1_k16u_c16u>, nullptr)},
+    {CurveDataD3I1K8uC8uType, "D3I1K8uC8u",
+     OPS(DimThree, T3(curve_data_d3i1_k8u_c8u, 2), ExtractD3I1<curve_data_d3i1_k8u_c8u>, nullptr)},
 };
+#undef T3
+#undef Q16
+#undef Q8
+#undef N16
+#undef N8
 #undef OPS
+#undef OPS_I
 
 #define R(scale, offset) {FloatFromBitsConst(scale), FloatFromBitsConst(offset)}
 namespace {
@@ -562,7 +569,7 @@ const curve_data_da_k32f_c32f* CurveGetContentsOfDaK32fC32f(const curve2& Curve)
 
 int CurveFindFormatFromDefinition(const data_type_definition* Definition) {
     for (int i = 0; i < CurveFormatCount; ++i)
-        if (CurveFormatTypes[i] && DataTypesAreEqualWithNames(CurveFormatTypes[i], Definition)) return i;
+        if (CurveFormatTypeDefinitions[i] && DataTypesAreEqualWithNames(CurveFormatTypeDefinitions[i], Definition)) return i;
     return -1;
 }
 
@@ -577,13 +584,13 @@ void CurveInitializeFormat(curve2* Curve) {
 bool CurveFormatIsInitializedCorrectly(const curve2& Curve, bool CheckTypes) {
     const curve_data_header* h = CurveHeader(Curve);
     if (!h || h->Format >= CurveFormatCount) return false;
-    if (CheckTypes) return DataTypesAreEqualWithNames(CurveFormatTypes[h->Format], CurveDataType(Curve));
+    if (CheckTypes) return DataTypesAreEqualWithNames(CurveFormatTypeDefinitions[h->Format], CurveDataType(Curve));
     return true;
 }
 
 void CurveMakeStaticDaK32fC32f(curve2* Curve, curve_data_da_k32f_c32f* Record, int KnotCount, int Degree,
                                int Dimension, float* Knots, float* Controls) {
-    SetCurveData(*Curve, CurveFormatTypes[CurveFormatDaK32fC32f], Record);
+    SetCurveData(*Curve, CurveFormatTypeDefinitions[CurveFormatDaK32fC32f], Record);
     Record->CurveDataHeader.Format = CurveFormatDaK32fC32f;
     Record->CurveDataHeader.Degree = uint8_t(Degree);
     Record->KnotCount = KnotCount;
@@ -635,23 +642,23 @@ bool CurveIsSound(const curve2& Curve, int Dimension) {
             return Dimension == 4;
         case CurveFormatDaK16uC16u:
         case CurveFormatDaK8uC8u: {
-            const auto* r = Rec<curve_data_da_quantised<uint8_t>>(Curve);  // same layout up to the pointer type
+            const auto* r = Rec<curve_data_da_k8u_c8u>(Curve);  // same layout up to the pointer type
             return ArrayOk(r->ControlScaleOffsetCount, r->ControlScaleOffsets) &&
                    ArrayOk(r->KnotControlCount, r->KnotsControls) && r->ControlScaleOffsetCount / 2 == Dimension &&
                    CurveGetKnotCount(Curve) > 0;
         }
         case CurveFormatD4nK16uC15u:
         case CurveFormatD4nK8uC7u: {
-            const auto* r = Rec<curve_data_d4n_quantised<uint8_t>>(Curve);
+            const auto* r = Rec<curve_data_d4n_k8u_c7u>(Curve);
             return ArrayOk(r->KnotControlCount, r->KnotsControls) && Dimension == 4 && CurveGetKnotCount(Curve) > 0;
         }
         case CurveFormatD9I1K16uC16u:
         case CurveFormatD9I1K8uC8u: {
-            const auto* r = Rec<curve_data_d9i1_quantised<uint8_t>>(Curve);
+            const auto* r = Rec<curve_data_d9i1_k8u_c8u>(Curve);
             return ArrayOk(r->KnotControlCount, r->KnotsControls) && Dimension == 9 && CurveGetKnotCount(Curve) > 0;
         }
         default: {
-            const auto* r = Rec<curve_data_three_channel<uint8_t>>(Curve);
+            const auto* r = Rec<curve_data_d3_k8u_c8u>(Curve);
             return ArrayOk(r->KnotControlCount, r->KnotsControls) &&
                    CurveGetDimensionUnchecked(Curve) == Dimension && CurveGetKnotCount(Curve) > 0;
         }

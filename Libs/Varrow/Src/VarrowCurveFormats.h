@@ -7,106 +7,6 @@
 
 namespace varrow {
 
-#pragma pack(push, 1)
-struct curve_data_header {
-    uint8_t Format;
-    uint8_t Degree;
-};
-
-struct curve_data_da_keyframes32f {
-    curve_data_header CurveDataHeader;
-    int16_t Dimension;
-    int32_t ControlCount;
-    float* Controls;
-};
-
-struct curve_data_da_k32f_c32f {
-    curve_data_header CurveDataHeader;
-    int16_t Padding;
-    int32_t KnotCount;
-    float* Knots;
-    int32_t ControlCount;
-    float* Controls;
-};
-
-struct curve_data_da_identity {
-    curve_data_header CurveDataHeader;
-    int16_t Dimension;
-};
-
-struct curve_data_da_constant32f {
-    curve_data_header CurveDataHeader;
-    int16_t Padding;
-    int32_t ControlCount;
-    float* Controls;
-};
-
-struct curve_data_d3_constant32f {
-    curve_data_header CurveDataHeader;
-    int16_t Padding;
-    float Controls[3];
-};
-
-struct curve_data_d4_constant32f {
-    curve_data_header CurveDataHeader;
-    int16_t Padding;
-    float Controls[4];
-};
-
-template <typename K>
-struct curve_data_da_quantised {
-    curve_data_header CurveDataHeader;
-    uint16_t OneOverKnotScaleTrunc;
-    int32_t ControlScaleOffsetCount;
-    float* ControlScaleOffsets;
-    int32_t KnotControlCount;
-    K* KnotsControls;
-};
-typedef curve_data_da_quantised<uint16_t> curve_data_da_k16u_c16u;
-typedef curve_data_da_quantised<uint8_t> curve_data_da_k8u_c8u;
-
-template <typename K>
-struct curve_data_d4n_quantised {
-    curve_data_header CurveDataHeader;
-    uint16_t ScaleOffsetTableEntries;
-    float OneOverKnotScale;
-    int32_t KnotControlCount;
-    K* KnotsControls;
-};
-typedef curve_data_d4n_quantised<uint16_t> curve_data_d4n_k16u_c15u;
-typedef curve_data_d4n_quantised<uint8_t> curve_data_d4n_k8u_c7u;
-
-// D3K, D9I3, D3I1 (all three scale/offset channels).
-template <typename K>
-struct curve_data_three_channel {
-    curve_data_header CurveDataHeader;
-    uint16_t OneOverKnotScaleTrunc;  // Padding for D3I1K32fC32f
-    float ControlScales[3];
-    float ControlOffsets[3];
-    int32_t KnotControlCount;
-    K* KnotsControls;
-};
-typedef curve_data_three_channel<uint16_t> curve_data_d3_k16u_c16u;
-typedef curve_data_three_channel<uint8_t> curve_data_d3_k8u_c8u;
-typedef curve_data_three_channel<uint16_t> curve_data_d9i3_k16u_c16u;
-typedef curve_data_three_channel<uint8_t> curve_data_d9i3_k8u_c8u;
-typedef curve_data_three_channel<float> curve_data_d3i1_k32f_c32f;
-typedef curve_data_three_channel<uint16_t> curve_data_d3i1_k16u_c16u;
-typedef curve_data_three_channel<uint8_t> curve_data_d3i1_k8u_c8u;
-
-template <typename K>
-struct curve_data_d9i1_quantised {
-    curve_data_header CurveDataHeader;
-    uint16_t OneOverKnotScaleTrunc;
-    float ControlScale;
-    float ControlOffset;
-    int32_t KnotControlCount;
-    K* KnotsControls;
-};
-typedef curve_data_d9i1_quantised<uint16_t> curve_data_d9i1_k16u_c16u;
-typedef curve_data_d9i1_quantised<uint8_t> curve_data_d9i1_k8u_c8u;
-#pragma pack(pop)
-
 enum curve_format_index {
     CurveFormatDaKeyframes32f = 0,
     CurveFormatDaK32fC32f = 1,
@@ -127,7 +27,6 @@ enum curve_format_index {
     CurveFormatD3I1K32fC32f = 16,
     CurveFormatD3I1K16uC16u = 17,
     CurveFormatD3I1K8uC8u = 18,
-    CurveFormatCount = 19,
     CurveFormatUnknown = 0xFF
 };
 
@@ -165,9 +64,7 @@ extern const float CurveIdentityNormal[3];
 extern const float CurveIdentityShear[6];
 
 // The curve's format record, or null.
-inline const curve_data_header* CurveHeader(const curve2& Curve) {
-    return static_cast<const curve_data_header*>(CurveDataObject(Curve));
-}
+inline const curve_data_header* CurveHeader(const curve2& Curve) { return Curve.CurveData; }
 
 int CurveGetKnotCount(const curve2& Curve);
 int CurveFindKnot(const curve2& Curve, float t);

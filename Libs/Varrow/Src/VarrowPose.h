@@ -119,11 +119,11 @@ extern matrix_product* ColumnMatrixMultiply4x3TransposeImpl;
 
 // The builder a transform's flags allow.
 inline void BuildBoneWorldMatrix(const transform& T, const float* Parent, float* Result) {
-    if (T.Flags & HasScaleShear)
+    if (T.Flags & ScaleShearFlag)
         BuildFullWorldPoseOnly(T, Parent, Result);
-    else if (T.Flags & HasOrientation)
+    else if (T.Flags & OrientationFlag)
         BuildPositionOrientationWorldPoseOnly(T, Parent, Result);
-    else if (T.Flags & HasPosition)
+    else if (T.Flags & PositionFlag)
         BuildPositionWorldPoseOnly(T, Parent, Result);
     else
         BuildIdentityWorldPoseOnly(T, Parent, Result);

@@ -45,7 +45,7 @@ void BuildPositionOrientationWorldPoseOnly_Generic(const transform& T, const flo
     MakeIdentity(PO);
     std::memcpy(PO.Position, T.Position, sizeof(PO.Position));
     std::memcpy(PO.Orientation, T.Orientation, sizeof(PO.Orientation));
-    PO.Flags = HasPosition | HasOrientation;
+    PO.Flags = PositionFlag | OrientationFlag;
     alignas(16) float C[16];
     BuildCompositeTransform4x4(PO, C);
     ColumnMatrixMultiply4x3Impl(Result, C, Parent);
