@@ -71,6 +71,8 @@ __attribute__((weak)) void* AllocateAligned(const char*, int32_t, int32_t Alignm
 }
 __attribute__((weak)) void Deallocate(const char*, int32_t, void* Block) { std::free(Block); }
 
+__attribute__((weak)) log_callback GetLogCallback() { return nullptr; }
+
 __attribute__((weak)) bool DataTypesAreEqualWithNames(const data_type_definition* A, const data_type_definition* B) {
     return A == B;
 }
