@@ -1,0 +1,462 @@
+// Conversion of a data tree into other record layouts, members matched by name.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "Varrow/Varrow.h"
+#include "VarrowFileInternal.h"
+#include "VarrowLog.h"
+
+namespace varrow {
+
+namespace {
+
+constexpr int MaxConvertDepth = 1000;
+
+struct convert_context {
+    std::unordered_map<const void*, void*> ObjectMap;
+    bool EmptyFirst = true;
+    bool Writing = false;
+    size_t Used = 0;
+    size_t Capacity = 0;
+    uint8_t* Base = nullptr;
+    std::vector<std::unique_ptr<uint8_t[]>> Scratch; // measuring pass
+    const section_bounds* Bounds = nullptr;
+    std::unordered_set<const data_type_definition*> ValidTypes;
+    bool Failed = false;
+    int Depth = 0;
+
+    void* Allocate(size_t Size) {
+        Size = (Size + 3) & ~size_t(3);
+        if (!Writing) {
+            Scratch.emplace_back(new uint8_t[Size ? Size : 4]());
+            Used += Size;
+            return Scratch.back().get();
+        }
+        if (Used + Size > Capacity) {
+            Failed = true;
+            Scratch.emplace_back(new uint8_t[Size ? Size : 4]());
+            return Scratch.back().get();
+        }
+        void* P = Base + Used;
+        Used += Size;
+        return P;
+    }
+
+    bool InBounds(const void* P, size_t Size) const { return !Bounds || Bounds->Contains(P, Size); }
+
+    // Every type reachable from Type has its records and names inside the file.
+    bool TypeIsValid(const data_type_definition* Type) {
+        if (!Type) return true;
+        if (!Bounds) return true;
+        std::vector<const data_type_definition*> Pending{Type};
+        while (!Pending.empty()) {
+            const data_type_definition* T = Pending.back();
+            Pending.pop_back();
+            if (!T || ValidTypes.count(T)) continue;
+            if (!Bounds->ContainsType(T)) return false;
+            ValidTypes.insert(T);
+            for (const data_type_definition* M = T; M->Type != EndMember; ++M)
+                if (M->ReferenceType) Pending.push_back(M->ReferenceType);
+        }
+        return true;
+    }
+};
+
+template <typename T> T Load(const uint8_t* P) {
+    T V;
+    std::memcpy(&V, P, sizeof(T));
+    return V;
+}
+template <typename T> void Store(uint8_t* P, T V) { std::memcpy(P, &V, sizeof(T)); }
+
+const data_type_definition* FindMember(const data_type_definition* Type, const char* Name, int32_t& Offset) {
+    Offset = 0;
+    if (!Type || !Name) return nullptr;
+    for (; Type->Type != EndMember; ++Type) {
+        if (Type->Name && StringsAreEqualLowercase(Type->Name, Name) == 0) return Type;
+        Offset += GetMemberTypeSize(*Type);
+    }
+    return nullptr;
+}
+
+bool IsNumber(member_type Kind) { return Kind >= Real32Member && Kind <= Real16Member; }
+
+// Source value as an integer and as a float.
+void ReadValue(convert_context& Ctx, member_type Kind, const uint8_t* P, int32_t& I, float& R) {
+    I = 0;
+    R = 0;
+    switch (Kind) {
+    case StringMember: {
+        const char* Text = Load<const char*>(P);
+        if (Text && (!Ctx.Bounds || Ctx.Bounds->ContainsString(Text))) {
+            R = std::strtof(Text, nullptr);
+            I = static_cast<int32_t>(std::strtol(Text, nullptr, 10));
+        }
+        break;
+    }
+    case Real32Member: R = Load<float>(P); I = static_cast<int32_t>(R + 0.5f); break;
+    case Int8Member: I = Load<int8_t>(P); R = float(I); break;
+    case UInt8Member: I = Load<uint8_t>(P); R = float(I); break;
+    case BinormalInt8Member: {
+        const int8_t V = Load<int8_t>(P);
+        I = V > 63 ? 1 : V < -63 ? -1 : 0;
+        R = V / 127.0f;
+        break;
+    }
+    case NormalUInt8Member: {
+        const uint8_t V = Load<uint8_t>(P);
+        I = V > 127 ? 1 : 0;
+        R = V / 255.0f;
+        break;
+    }
+    case Int16Member: I = Load<int16_t>(P); R = float(I); break;
+    case UInt16Member: I = Load<uint16_t>(P); R = float(I); break;
+    case BinormalInt16Member: {
+        const int16_t V = Load<int16_t>(P);
+        I = V > 16383 ? 1 : V < -16383 ? -1 : 0;
+        R = V / 32767.0f;
+        break;
+    }
+    case NormalUInt16Member: {
+        const uint16_t V = Load<uint16_t>(P);
+        I = V > 32767 ? 1 : 0;
+        R = V / 65535.0f;
+        break;
+    }
+    case Int32Member: I = Load<int32_t>(P); R = float(I); break;
+    case UInt32Member: { const uint32_t V = Load<uint32_t>(P); I = int32_t(V); R = float(V); break; }
+    case Real16Member: R = Real16ToReal32(Load<uint16_t>(P)); I = static_cast<int32_t>(R + 0.5f); break;
+    default: break;
+    }
+}
+
+// Float to integer without undefined behaviour for values out of range.
+int64_t Truncate(float V) {
+    if (!(V == V)) return 0;
+    if (V >= 9.2e18f) return INT64_MAX;
+    if (V <= -9.2e18f) return INT64_MIN;
+    return static_cast<int64_t>(V);
+}
+
+void WriteValue(member_type Kind, uint8_t* P, member_type SourceKind, const uint8_t* Source, int32_t I, float R) {
+    switch (Kind) {
+    case Real32Member: Store<float>(P, R); break;
+    case Int8Member: case UInt8Member: Store<uint8_t>(P, uint8_t(I)); break;
+    case BinormalInt8Member: Store<uint8_t>(P, uint8_t(Truncate(R * 127.0f + 0.5f))); break;
+    case NormalUInt8Member: Store<uint8_t>(P, uint8_t(Truncate(R * 255.0f + 0.5f))); break;
+    case Int16Member: case UInt16Member: Store<uint16_t>(P, uint16_t(I)); break;
+    case BinormalInt16Member: Store<uint16_t>(P, uint16_t(Truncate(R * 32767.0f + 0.5f))); break;
+    case NormalUInt16Member: Store<uint16_t>(P, uint16_t(Truncate(R * 65535.0f + 0.5f))); break;
+    case Int32Member: case UInt32Member: Store<int32_t>(P, I); break;
+    case Real16Member:
+        Store<uint16_t>(P, SourceKind == Real16Member ? Load<uint16_t>(Source) : Real32ToReal16(R));
+        break;
+    default: break;
+    }
+}
+
+bool RestIsCurve(const data_type_definition* Member) {
+    return DataTypesAreEqualWithNames(Member, Curve2Type);
+}
+
+void* ConvertObjectInTree(convert_context& Ctx, const data_type_definition* SourceType, const void* Source,
+                          const data_type_definition* TargetType, void* Target, bool UseMap);
+
+// Values of one record.
+void ConvertData(convert_context& Ctx, const data_type_definition* SourceType, const uint8_t* Source,
+                 const data_type_definition* TargetType, uint8_t* Target) {
+    for (const data_type_definition* D = TargetType; D && D->Type != EndMember; ++D) {
+        const int32_t DSize = GetMemberTypeSize(*D);
+        if (Ctx.EmptyFirst) MakeEmptyDataTypeMember(*D, Target);
+        int32_t SOffset = 0;
+        const data_type_definition* S = FindMember(SourceType, D->Name, SOffset);
+        if (!S) {
+            if (RestIsCurve(D)) return;
+            Target += DSize;
+            continue;
+        }
+        const uint8_t* SP = Source + SOffset;
+        if (S->Type == InlineMember) {
+            if (D->Type == InlineMember) {
+                const int32_t Width = std::min(GetMemberArrayWidth(*S), GetMemberArrayWidth(*D));
+                const int32_t SStride = GetTotalObjectSize(S->ReferenceType);
+                const int32_t DStride = GetTotalObjectSize(D->ReferenceType);
+                for (int32_t i = 0; i < Width; ++i)
+                    ConvertData(Ctx, S->ReferenceType, SP + i * SStride, D->ReferenceType, Target + i * DStride);
+            }
+        } else if (S->Type == D->Type) {
+            std::memcpy(Target, SP, size_t(std::min(GetMemberTypeSize(*S), DSize)));
+        } else if (D->Type == StringMember) {
+            if (IsNumber(S->Type)) {
+                int32_t I;
+                float R;
+                ReadValue(Ctx, S->Type, SP, I, R);
+                char Text[256];
+                if (S->Type == Real32Member || S->Type == Real16Member || S->Type == BinormalInt8Member ||
+                    S->Type == NormalUInt8Member || S->Type == BinormalInt16Member || S->Type == NormalUInt16Member)
+                    std::snprintf(Text, sizeof(Text), "%f", double(R));
+                else
+                    std::snprintf(Text, sizeof(Text), "%d", I);
+                char* Copy = static_cast<char*>(Ctx.Allocate(std::strlen(Text) + 1));
+                std::strcpy(Copy, Text);
+                Store<char*>(Target, Copy);
+            }
+        } else if (IsNumber(D->Type) && (IsNumber(S->Type) || S->Type == StringMember)) {
+            const int32_t Width = std::min(GetMemberArrayWidth(*S), GetMemberArrayWidth(*D));
+            const int32_t SUnit = GetMemberUnitSize(*S), DUnit = GetMemberUnitSize(*D);
+            for (int32_t i = 0; i < Width; ++i) {
+                int32_t I;
+                float R;
+                ReadValue(Ctx, S->Type, SP + i * SUnit, I, R);
+                WriteValue(D->Type, Target + i * DUnit, S->Type, SP + i * SUnit, I, R);
+            }
+        }
+        Target += DSize;
+    }
+}
+
+void InitializeCurveFormat(convert_context& Ctx, uint8_t* Curve) {
+    const data_type_definition* Type = Load<const data_type_definition*>(Curve);
+    uint8_t* Data = Load<uint8_t*>(Curve + sizeof(void*));
+    if (!Type || !Data || !Ctx.InBounds(Data, 1) || !Ctx.TypeIsValid(Type)) return;
+    uint8_t Format = 0xFF;
+    for (int32_t i = 0; i < CurveFormatCount; ++i)
+        if (DataTypesAreEqualWithNames(CurveFormatTypeDefinitions[i], Type)) {
+            Format = uint8_t(i);
+            break;
+        }
+    if (Ctx.Writing) Data[0] = Format;
+}
+
+// Pointers of one record.
+void ConvertPointers(convert_context& Ctx, const data_type_definition* SourceType, const uint8_t* Source,
+                     const data_type_definition* TargetType, uint8_t* Target) {
+    const uint8_t* RecordSource = Source;
+    for (const data_type_definition* D = TargetType; D && D->Type != EndMember && !Ctx.Failed; ++D) {
+        const int32_t DSize = GetMemberTypeSize(*D);
+        int32_t SOffset = 0;
+        const data_type_definition* S = FindMember(SourceType, D->Name, SOffset);
+        if (!S || S->Type != D->Type) {
+            if (!S && RestIsCurve(D)) {
+                // An old-style curve: rebuild it as a float knot/control curve.
+                old_curve Old;
+                ConvertData(Ctx, SourceType, RecordSource, OldCurveType, reinterpret_cast<uint8_t*>(&Old));
+                ConvertPointers(Ctx, SourceType, RecordSource, OldCurveType, reinterpret_cast<uint8_t*>(&Old));
+                curve_data_da_k32f_c32f* Data =
+                    static_cast<curve_data_da_k32f_c32f*>(Ctx.Allocate(sizeof(curve_data_da_k32f_c32f)));
+                const int32_t Knots = Old.KnotCount > 0 ? Old.KnotCount : 0;
+                const int32_t Dimension = Knots >= 1 ? Old.ControlCount / Knots : 0;
+                Data->CurveDataHeader.Format = 1;
+                Data->CurveDataHeader.Degree = uint8_t(Old.Degree);
+                Data->KnotCount = Knots;
+                Data->Knots = Old.Knots;
+                Data->ControlCount = Knots * Dimension;
+                Data->Controls = Old.Controls;
+                Store<const data_type_definition*>(Target, CurveDataDaK32fC32fType);
+                Store<void*>(Target + sizeof(void*), Data);
+                return;
+            }
+            Target += DSize;
+            continue;
+        }
+        const uint8_t* SP = Source + SOffset;
+        // Records whose layout already matches (and holds no curves) are used in place.
+        if (S->ReferenceType && D->ReferenceType &&
+            DataTypesAreEqualAndBDoesntInclude(S->ReferenceType, D->ReferenceType, Curve2Type)) {
+            Target += DSize;
+            continue;
+        }
+        switch (D->Type) {
+        case InlineMember: {
+            const int32_t Width = std::min(GetMemberArrayWidth(*S), GetMemberArrayWidth(*D));
+            const int32_t SStride = GetTotalObjectSize(S->ReferenceType);
+            const int32_t DStride = GetTotalObjectSize(D->ReferenceType);
+            for (int32_t i = 0; i < Width; ++i)
+                ConvertPointers(Ctx, S->ReferenceType, SP + i * SStride, D->ReferenceType, Target + i * DStride);
+            if (DataTypesAreEqualWithNames(D->ReferenceType, Curve2Type))
+                for (int32_t i = 0; i < Width; ++i) InitializeCurveFormat(Ctx, Target + i * DStride);
+            break;
+        }
+        case ReferenceMember: {
+            const void* Pointee = Load<const void*>(SP);
+            Store<void*>(Target, ConvertObjectInTree(Ctx, S->ReferenceType, Pointee, D->ReferenceType, nullptr, true));
+            break;
+        }
+        case ReferenceToArrayMember: {
+            const int32_t Count = Load<int32_t>(SP);
+            const uint8_t* Array = Load<const uint8_t*>(SP + 4);
+            if (Count <= 0 || !Array || !S->ReferenceType || !D->ReferenceType) {
+                Store<int32_t>(Target, 0);
+                Store<void*>(Target + 4, nullptr);
+                break;
+            }
+            const int32_t SStride = GetTotalObjectSize(S->ReferenceType);
+            const int32_t DStride = GetTotalObjectSize(D->ReferenceType);
+            if (!Ctx.InBounds(Array, size_t(SStride) * size_t(Count))) {
+                Ctx.Failed = true;
+                return;
+            }
+            uint8_t* NewArray = static_cast<uint8_t*>(Ctx.Allocate(size_t(DStride) * size_t(Count)));
+            Store<int32_t>(Target, Count);
+            Store<void*>(Target + 4, NewArray);
+            for (int32_t i = 0; i < Count && !Ctx.Failed; ++i)
+                ConvertObjectInTree(Ctx, S->ReferenceType, Array + i * SStride, D->ReferenceType,
+                                    NewArray + i * DStride, false);
+            break;
+        }
+        case ArrayOfReferencesMember: {
+            const int32_t Count = Load<int32_t>(SP);
+            const uint8_t* Array = Load<const uint8_t*>(SP + 4);
+            if (Count <= 0 || !Array) {
+                Store<int32_t>(Target, 0);
+                Store<void*>(Target + 4, nullptr);
+                break;
+            }
+            if (!Ctx.InBounds(Array, sizeof(void*) * size_t(Count))) {
+                Ctx.Failed = true;
+                return;
+            }
+            void** NewArray = static_cast<void**>(Ctx.Allocate(sizeof(void*) * size_t(Count)));
+            Store<int32_t>(Target, Count);
+            Store<void*>(Target + 4, NewArray);
+            for (int32_t i = 0; i < Count && !Ctx.Failed; ++i) {
+                const void* Entry = Load<const void*>(Array + i * sizeof(void*));
+                void* Converted = ConvertObjectInTree(Ctx, S->ReferenceType, Entry, D->ReferenceType, nullptr, true);
+                std::memcpy(&NewArray[i], &Converted, sizeof(void*));
+            }
+            break;
+        }
+        default: break;
+        }
+        Target += DSize;
+    }
+}
+
+void* ConvertObjectInTree(convert_context& Ctx, const data_type_definition* SourceType, const void* Source,
+                          const data_type_definition* TargetType, void* Target, bool UseMap) {
+    if (!Source || Ctx.Failed) return nullptr;
+    if (UseMap) {
+        auto Found = Ctx.ObjectMap.find(Source);
+        if (Found != Ctx.ObjectMap.end()) return Found->second;
+    }
+    if (!Ctx.TypeIsValid(SourceType) || !Ctx.InBounds(Source, size_t(GetTotalObjectSize(SourceType))) ||
+        Ctx.Depth > MaxConvertDepth) {
+        Ctx.Failed = true;
+        return nullptr;
+    }
+    if (!Target) {
+        Target = Ctx.Allocate(size_t(GetTotalObjectSize(TargetType)));
+        Ctx.ObjectMap[Source] = Target;
+    }
+    ++Ctx.Depth;
+    const uint8_t* S = static_cast<const uint8_t*>(Source);
+    uint8_t* T = static_cast<uint8_t*>(Target);
+    ConvertData(Ctx, SourceType, S, TargetType, T);
+    ConvertPointers(Ctx, SourceType, S, TargetType, T);
+    --Ctx.Depth;
+    return Target;
+}
+
+void* RunConversion(const data_type_definition* SourceType, void* SourceRoot, const data_type_definition* TargetType,
+                    const section_bounds* Bounds, void* Block, size_t BlockSize, size_t* Measured) {
+    convert_context Ctx;
+    Ctx.Bounds = Bounds;
+    Ctx.Writing = Block != nullptr;
+    Ctx.Base = static_cast<uint8_t*>(Block);
+    Ctx.Capacity = BlockSize;
+    void* Root = ConvertObjectInTree(Ctx, SourceType, SourceRoot, TargetType, nullptr, true);
+    if (Measured) *Measured = Ctx.Used;
+    return Ctx.Failed ? nullptr : Root;
+}
+
+} // namespace
+
+void* ConvertTreeChecked(const data_type_definition* SourceType, void* SourceRoot,
+                         const data_type_definition* TargetType, const section_bounds* Bounds) {
+    if (!SourceType || !SourceRoot || !TargetType) return nullptr;
+    size_t Size = 0;
+    if (!RunConversion(SourceType, SourceRoot, TargetType, Bounds, nullptr, 0, &Size)) return nullptr;
+    void* Block = VarrowAllocate(8, Size ? Size : 4);
+    if (!Block) return nullptr;
+    std::memset(Block, 0, Size ? Size : 4);
+    void* Root = RunConversion(SourceType, SourceRoot, TargetType, Bounds, Block, Size, nullptr);
+    if (Root != Block) {
+        VarrowDeallocate(Block);
+        return nullptr;
+    }
+    return Root;
+}
+
+void* ConvertTree(const data_type_definition* SourceType, void* SourceRoot, const data_type_definition* TargetType) {
+    return ConvertTreeChecked(SourceType, SourceRoot, TargetType, nullptr);
+}
+
+void* ConvertTreeInPlace(const data_type_definition* SourceType, void* SourceRoot,
+                         const data_type_definition* TargetType, void* Block) {
+    size_t Size = 0;
+    RunConversion(SourceType, SourceRoot, TargetType, nullptr, nullptr, 0, &Size);
+    return RunConversion(SourceType, SourceRoot, TargetType, nullptr, Block, Size, nullptr);
+}
+
+int32_t GetConvertedTreeSize(const data_type_definition* SourceType, void* SourceRoot,
+                             const data_type_definition* TargetType) {
+    size_t Size = 0;
+    RunConversion(SourceType, SourceRoot, TargetType, nullptr, nullptr, 0, &Size);
+    return static_cast<int32_t>(Size);
+}
+
+namespace {
+void SingleObject(const data_type_definition* SourceType, const void* Source, const data_type_definition* TargetType,
+                  void* Target, bool EmptyFirst) {
+    if (!SourceType || !Source || !TargetType || !Target) return;
+    convert_context Ctx;
+    Ctx.EmptyFirst = EmptyFirst;
+    // Number texts have no room in a single record; they stay empty.
+    Ctx.Writing = true;
+    Ctx.Capacity = 0;
+    ConvertData(Ctx, SourceType, static_cast<const uint8_t*>(Source), TargetType, static_cast<uint8_t*>(Target));
+    if (Ctx.Failed) {
+        // Drop string pointers into the discarded scratch space.
+        uint8_t* T = static_cast<uint8_t*>(Target);
+        for (const data_type_definition* D = TargetType; D->Type != EndMember; ++D) {
+            if (D->Type == StringMember) {
+                int32_t Offset = 0;
+                const data_type_definition* S = FindMember(SourceType, D->Name, Offset);
+                if (S && S->Type != StringMember) Store<void*>(T, nullptr);
+            }
+            T += GetMemberTypeSize(*D);
+        }
+    }
+}
+} // namespace
+
+void ConvertSingleObject(const data_type_definition* SourceType, const void* Source,
+                         const data_type_definition* TargetType, void* Target) {
+    SingleObject(SourceType, Source, TargetType, Target, true);
+}
+
+void MergeSingleObject(const data_type_definition* SourceType, const void* Source,
+                       const data_type_definition* TargetType, void* Target) {
+    SingleObject(SourceType, Source, TargetType, Target, false);
+}
+
+bool FindMatchingMember(const data_type_definition* Type, const void* Record, const char* Name, variant* Result) {
+    int32_t Offset = 0;
+    const data_type_definition* Member = FindMember(Type, Name, Offset);
+    if (Result) {
+        Result->Type = Member;
+        Result->Object = Member ? (Record ? static_cast<uint8_t*>(const_cast<void*>(Record)) + Offset
+                                          : reinterpret_cast<void*>(static_cast<uintptr_t>(Offset)))
+                                : nullptr;
+    }
+    return Member != nullptr;
+}
+
+} // namespace varrow

@@ -1,0 +1,34 @@
+// Internal helpers of the file reader: range checks over a loaded file's sections.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "Varrow/VarrowFile.h"
+
+namespace varrow {
+
+// Answers whether addresses lie inside the memory of a loaded file's sections.
+class section_bounds {
+public:
+    explicit section_bounds(const file& File) : File(File) {}
+    // The section holding [Address, Address + Size), or -1.
+    int32_t SectionOf(const void* Address, size_t Size) const;
+    bool Contains(const void* Address, size_t Size) const { return SectionOf(Address, Size) >= 0; }
+    // A zero-terminated string that ends inside the section it starts in.
+    bool ContainsString(const char* Text) const;
+    // A type definition whose member records, inline types and names all lie inside the sections
+    // and whose inline nesting ends.
+    bool ContainsType(const data_type_definition* Type, int Depth = 0) const;
+
+private:
+    const file& File;
+};
+
+// The tree conversion with every read of the source checked against the bounds (null: unchecked).
+void* ConvertTreeChecked(const data_type_definition* SourceType, void* SourceRoot,
+                         const data_type_definition* TargetType, const section_bounds* Bounds);
+
+// Section memory sizes beyond this total are refused.
+constexpr uint64_t MaxTotalSectionBytes = 256u * 1024u * 1024u;
+
+} // namespace varrow

@@ -1,0 +1,842 @@
+// Reading model files: readers, header, sections, fix-ups, marshalling and freeing.
+#include <cerrno>
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "Varrow/Varrow.h"
+#include "Varrow/VarrowDecompress.h"
+#include "VarrowFileInternal.h"
+#include "VarrowLog.h"
+
+namespace varrow {
+
+namespace {
+
+struct stdio_reader {
+    file_reader Base;
+    FILE* Stream;
+};
+
+void StdioClose(file_reader* Reader) {
+    stdio_reader* R = reinterpret_cast<stdio_reader*>(Reader);
+    if (std::fclose(R->Stream) != 0) Log(ErrorLogMessage, "%s: %s", "fclose", std::strerror(errno));
+    VarrowDeallocate(R);
+}
+
+int32_t StdioReadAtMost(file_reader* Reader, int32_t FilePosition, int32_t ByteCount, void* Buffer) {
+    stdio_reader* R = reinterpret_cast<stdio_reader*>(Reader);
+    if (FilePosition < 0 || ByteCount <= 0) return 0;
+    if (std::fseek(R->Stream, FilePosition, SEEK_SET) != 0) {
+        Log(ErrorLogMessage, "%s: %s", "fseek", std::strerror(errno));
+        return 0;
+    }
+    if (std::ftell(R->Stream) != FilePosition) return 0;
+    const size_t Read = std::fread(Buffer, 1, static_cast<size_t>(ByteCount), R->Stream);
+    if (Read < static_cast<size_t>(ByteCount) && std::ferror(R->Stream))
+        Log(ErrorLogMessage, "%s: %s", "fread", std::strerror(errno));
+    return static_cast<int32_t>(Read);
+}
+
+bool StdioGetSize(file_reader* Reader, int32_t* Size) {
+    if (!Size) {
+        Log(ErrorLogMessage, "%s is not allowed to be NULL", "ReaderSize");
+        return false;
+    }
+    stdio_reader* R = reinterpret_cast<stdio_reader*>(Reader);
+    const long Position = std::ftell(R->Stream);
+    std::fseek(R->Stream, 0, SEEK_END);
+    const long End = std::ftell(R->Stream);
+    std::fseek(R->Stream, Position, SEEK_SET);
+    *Size = End > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(End < 0 ? 0 : End);
+    return true;
+}
+
+struct memory_reader {
+    file_reader Base;
+    int32_t Size;
+    const uint8_t* Bytes;
+};
+
+void MemoryClose(file_reader* Reader) { VarrowDeallocate(Reader); }
+
+int32_t MemoryReadAtMost(file_reader* Reader, int32_t FilePosition, int32_t ByteCount, void* Buffer) {
+    memory_reader* R = reinterpret_cast<memory_reader*>(Reader);
+    if (FilePosition < 0 || ByteCount <= 0 || FilePosition >= R->Size) return 0;
+    const int32_t Available = R->Size - FilePosition;
+    const int32_t Count = ByteCount < Available ? ByteCount : Available;
+    std::memcpy(Buffer, R->Bytes + FilePosition, static_cast<size_t>(Count));
+    return Count;
+}
+
+bool MemoryGetSize(file_reader* Reader, int32_t* Size) {
+    if (!Size) return false;
+    *Size = reinterpret_cast<memory_reader*>(Reader)->Size;
+    return true;
+}
+
+open_file_reader_callback& DefaultOpenCallback() {
+    static open_file_reader_callback Callback = CreatePlatformFileReader;
+    return Callback;
+}
+
+int32_t ReaderSize(file_reader* Reader) {
+    int32_t Size = 0;
+    if (!Reader->GetReaderSizeCallback(Reader, &Size)) return 0;
+    return Size;
+}
+
+// A file region [Offset, Offset + Size) inside a source of ReaderBytes bytes.
+bool RegionFits(uint64_t Offset, uint64_t Size, int32_t ReaderBytes) {
+    return Offset + Size <= static_cast<uint64_t>(ReaderBytes);
+}
+
+vrn_section* Sections(file& File) { return GetVRNSectionArray(File.Header); }
+
+// 1. Header.
+bool ReadFileHeader(file_reader* Reader, vrn_file_magic_value& Magic, vrn_file_header*& HeaderOut,
+                    bool& IsByteReversed, bool& IsPointerSizeDifferent) {
+    HeaderOut = nullptr;
+    if (!ReadExactly(Reader, 0, 32, &Magic)) {
+        Log(ErrorLogMessage, "Unable to read magic value");
+        return false;
+    }
+    uint32_t TotalHeaderSize = 0;
+    if (!IsVarrowFile(Magic, &TotalHeaderSize, &IsByteReversed, &IsPointerSizeDifferent)) {
+        Log(ErrorLogMessage, "File is not a Varrow file");
+        return false;
+    }
+    NormalizeMagicValue(Magic);
+    if (Magic.HeaderFormat != 0) {
+        Log(ErrorLogMessage, "File has an unrecognized header format (%d)", static_cast<int>(Magic.HeaderFormat));
+        return false;
+    }
+    // The header region must hold at least the fields up to the section count and lie in the file.
+    const int32_t Bytes = ReaderSize(Reader);
+    if (TotalHeaderSize < 32 + 24 || !RegionFits(0, TotalHeaderSize, Bytes)) {
+        Log(ErrorLogMessage, "Unable to read file header");
+        return false;
+    }
+    const uint32_t RegionSize = TotalHeaderSize - 32;
+    const size_t BufferSize = static_cast<size_t>(TotalHeaderSize) + 72;
+    uint8_t* Buffer = static_cast<uint8_t*>(VarrowAllocate(4, BufferSize));
+    if (!Buffer) return false;
+    std::memset(Buffer, 0, BufferSize);
+    if (!ReadExactly(Reader, 32, static_cast<int32_t>(RegionSize), Buffer)) {
+        Log(ErrorLogMessage, "Unable to read file header");
+        VarrowDeallocate(Buffer);
+        return false;
+    }
+    if (IsByteReversed) Reversal32(RegionSize & ~3u, Buffer);
+    vrn_file_header* Header = reinterpret_cast<vrn_file_header*>(Buffer);
+    if (Header->SectionArrayOffset <= 71) {
+        if (Header->SectionArrayOffset > RegionSize ||
+            (RegionSize - Header->SectionArrayOffset) % sizeof(vrn_section) != 0) {
+            Log(ErrorLogMessage, "%s was not true", "(SectionArraySize % SizeOf(vrn_section)) == 0");
+            Log(ErrorLogMessage, "Unable to read file header");
+            VarrowDeallocate(Buffer);
+            return false;
+        }
+        const uint32_t Old = Header->SectionArrayOffset;
+        const uint32_t Length = RegionSize - Old;
+        std::memmove(Buffer + 72, Buffer + Old, Length);
+        std::memset(Buffer + Old, 0, 72 - Old);
+        Header->SectionArrayOffset = 72;
+        if (static_cast<uint64_t>(Header->SectionCount) * sizeof(vrn_section) != Length) {
+            Log(ErrorLogMessage, "Section table does not match the header size");
+            VarrowDeallocate(Buffer);
+            return false;
+        }
+    } else if (static_cast<uint64_t>(Header->SectionArrayOffset) +
+                   static_cast<uint64_t>(Header->SectionCount) * sizeof(vrn_section) >
+               RegionSize) {
+        Log(ErrorLogMessage, "Section table lies outside the header");
+        VarrowDeallocate(Buffer);
+        return false;
+    }
+    if (Header->SectionCount > 0x7FFFFFF) {
+        VarrowDeallocate(Buffer);
+        return false;
+    }
+    HeaderOut = Header;
+    return true;
+}
+
+// Checks the section records against the source: stored data, arrays and sizes inside the file.
+bool SectionRecordsFit(file& File, int32_t ReaderBytes) {
+    uint64_t Total = 0;
+    for (int32_t i = 0; i < File.SectionCount; ++i) {
+        const vrn_section& S = Sections(File)[i];
+        if (S.First16Bit > S.First8Bit || S.First8Bit > S.ExpandedSize) return false;
+        Total += S.ExpandedSize;
+        if (Total > MaxTotalSectionBytes) return false;
+        if (S.ExpandedSize && !RegionFits(S.DataOffset, S.DataSize, ReaderBytes)) return false;
+        if (S.ExpandedSize && S.Compression == NoCompression && S.DataSize != S.ExpandedSize) return false;
+        if (!RegionFits(S.PointerFixupArrayOffset, uint64_t(S.PointerFixupCount) * sizeof(vrn_pointer_fixup),
+                        ReaderBytes))
+            return false;
+        if (!RegionFits(S.MarshallFixupArrayOffset,
+                        uint64_t(S.MarshallFixupCount) * sizeof(vrn_mixed_marshalling_fixup), ReaderBytes))
+            return false;
+    }
+    return true;
+}
+
+uint32_t SafeAlignment(uint32_t Alignment) {
+    if (Alignment == 0) {
+        Log(ErrorLogMessage, "%s is not allowed be <= 0", "Alignment");
+        return 4;
+    }
+    if (Alignment & 0x80000000u) {
+        Log(ErrorLogMessage, "%s is likely badly sign coerced", "Alignment");
+        return 4;
+    }
+    if (Alignment & (Alignment - 1) || Alignment > 4096) return 16;
+    return Alignment < 4 ? 4 : Alignment;
+}
+
+bool LoadFileSection(file_reader* Reader, const file& File, const vrn_section& S, void* CallerMemory,
+                     void*& Block) {
+    Block = nullptr;
+    if (S.ExpandedSize == 0) return true;
+    const size_t Rounded = (static_cast<size_t>(S.ExpandedSize) + 3) & ~static_cast<size_t>(3);
+    void* Memory = CallerMemory;
+    if (!Memory) {
+        Memory = VarrowAllocate(static_cast<int32_t>(SafeAlignment(S.Alignment)), Rounded);
+        if (!Memory) return false;
+        std::memset(static_cast<uint8_t*>(Memory) + S.ExpandedSize, 0, Rounded - S.ExpandedSize);
+    }
+    bool Ok;
+    if (S.Compression == NoCompression) {
+        Ok = S.DataSize <= S.ExpandedSize && ReadExactly(Reader, static_cast<int32_t>(S.DataOffset),
+                                                         static_cast<int32_t>(S.DataSize), Memory);
+    } else {
+        const int32_t Padding = GetCompressedBytesPaddingSize(static_cast<int32_t>(S.Compression));
+        uint8_t* Staging = static_cast<uint8_t*>(VarrowAllocate(4, size_t(S.DataSize) + size_t(Padding) + 4));
+        Ok = Staging != nullptr;
+        if (Ok) {
+            std::memset(Staging + S.DataSize, 0, size_t(Padding) + 4);
+            Ok = ReadExactly(Reader, static_cast<int32_t>(S.DataOffset), static_cast<int32_t>(S.DataSize), Staging) &&
+                 DecompressData(static_cast<int32_t>(S.Compression), File.IsByteReversed != 0,
+                                static_cast<int32_t>(S.DataSize), Staging, static_cast<int32_t>(S.First16Bit),
+                                static_cast<int32_t>(S.First8Bit), static_cast<int32_t>(S.ExpandedSize), Memory);
+        }
+        VarrowDeallocate(Staging);
+    }
+    if (!Ok) {
+        if (!CallerMemory) VarrowDeallocate(Memory);
+        return false;
+    }
+    Block = Memory;
+    return true;
+}
+
+bool IndexInRange(const file& File, int32_t SectionIndex) {
+    if (!File.Header) {
+        Log(ErrorLogMessage, "%s is not allowed to be NULL", "File.Header");
+        return false;
+    }
+    if (SectionIndex < 0 || SectionIndex >= File.SectionCount) {
+        Log(ErrorLogMessage, "%s %d is out of range [0, %d)", "SectionIndex", SectionIndex, File.SectionCount);
+        return false;
+    }
+    return true;
+}
+
+// A reference names a section with memory and an offset that leaves room for Size bytes.
+bool ReferenceFits(const file& File, const vrn_reference& Ref, uint64_t Size) {
+    if (Ref.SectionIndex >= static_cast<uint32_t>(File.SectionCount)) return false;
+    if (!File.SectionMemory[Ref.SectionIndex]) return false;
+    return uint64_t(Ref.Offset) + Size <= GetVRNSectionArray(File.Header)[Ref.SectionIndex].ExpandedSize;
+}
+
+// Every fix-up slot inside its section, every target section index below the count and every
+// target offset inside the target section.
+bool FixupsFit(const file& File, int32_t SectionIndex, const vrn_pointer_fixup* Fixups) {
+    const vrn_section& S = GetVRNSectionArray(File.Header)[SectionIndex];
+    for (uint32_t i = 0; i < S.PointerFixupCount; ++i) {
+        const vrn_pointer_fixup& F = Fixups[i];
+        if (uint64_t(F.FromOffset) + sizeof(void*) > S.ExpandedSize) return false;
+        if (F.To.SectionIndex >= static_cast<uint32_t>(File.SectionCount)) return false;
+        if (F.To.Offset > GetVRNSectionArray(File.Header)[F.To.SectionIndex].ExpandedSize) return false;
+    }
+    return true;
+}
+
+bool MarshallingFits(const file& File, int32_t SectionIndex, const vrn_mixed_marshalling_fixup* Records) {
+    const vrn_section& S = GetVRNSectionArray(File.Header)[SectionIndex];
+    const section_bounds Bounds(File);
+    for (uint32_t i = 0; i < S.MarshallFixupCount; ++i) {
+        const vrn_mixed_marshalling_fixup& M = Records[i];
+        if (!ReferenceFits(File, M.Type, sizeof(data_type_definition))) return false;
+        const data_type_definition* Type =
+            static_cast<const data_type_definition*>(DecodeVRNReference(File.SectionMemory, M.Type));
+        if (!Bounds.ContainsType(Type)) return false;
+        const uint64_t Size = uint64_t(GetTotalObjectSize(Type)) * M.Count;
+        if (uint64_t(M.Offset) + Size > S.ExpandedSize) return false;
+    }
+    return true;
+}
+
+void FreeArrays(int32_t Count, void** Arrays) {
+    if (!Arrays) return;
+    for (int32_t i = 0; i < Count; ++i) VarrowDeallocate(Arrays[i]);
+    VarrowDeallocate(Arrays);
+}
+
+bool RootReferencesFit(const file& File) {
+    return ReferenceFits(File, File.Header->RootType, sizeof(data_type_definition)) &&
+           ReferenceFits(File, File.Header->RootObject, 1);
+}
+
+} // namespace
+
+// ---- Readers -------------------------------------------------------------------------------------
+
+void InitializeFileReader(close_file_reader_callback Close, read_at_most_callback ReadAtMostCb,
+                          get_reader_size_callback GetSize, file_reader& Reader) {
+    if (!Close) return Log(ErrorLogMessage, "%s is not allowed to be NULL", "CloseFileReaderCallback");
+    if (!ReadAtMostCb) return Log(ErrorLogMessage, "%s is not allowed to be NULL", "ReadAtMostCallback");
+    if (!GetSize) return Log(ErrorLogMessage, "%s is not allowed to be NULL", "GetReaderSizeCallback");
+    Reader.CloseFileReaderCallback = Close;
+    Reader.ReadAtMostCallback = ReadAtMostCb;
+    Reader.GetReaderSizeCallback = GetSize;
+}
+
+file_reader* CreatePlatformFileReader(const char* FileName) {
+    FILE* Stream = std::fopen(FileName, "rb");
+    if (!Stream) {
+        Log(ErrorLogMessage, "%s: %s", "fopen", std::strerror(errno));
+        return nullptr;
+    }
+    stdio_reader* R = static_cast<stdio_reader*>(VarrowAllocate(8, sizeof(stdio_reader)));
+    if (!R) {
+        std::fclose(Stream);
+        return nullptr;
+    }
+    InitializeFileReader(StdioClose, StdioReadAtMost, StdioGetSize, R->Base);
+    R->Stream = Stream;
+    return &R->Base;
+}
+
+file_reader* CreateMemoryFileReader(int32_t Size, const void* Bytes) {
+    if (Size < 0 || (Size > 0 && !Bytes)) return nullptr;
+    memory_reader* R = static_cast<memory_reader*>(VarrowAllocate(8, sizeof(memory_reader)));
+    if (!R) return nullptr;
+    InitializeFileReader(MemoryClose, MemoryReadAtMost, MemoryGetSize, R->Base);
+    R->Size = Size;
+    R->Bytes = static_cast<const uint8_t*>(Bytes);
+    return &R->Base;
+}
+
+void CloseFileReader(file_reader* Reader) {
+    if (Reader) Reader->CloseFileReaderCallback(Reader);
+}
+
+int32_t ReadAtMost(file_reader* Reader, int32_t FilePosition, int32_t ByteCount, void* Buffer) {
+    return Reader ? Reader->ReadAtMostCallback(Reader, FilePosition, ByteCount, Buffer) : 0;
+}
+
+bool ReadExactly(file_reader* Reader, int32_t FilePosition, int32_t ByteCount, void* Buffer) {
+    if (ByteCount == 0) return true;
+    if (ByteCount < 0 || FilePosition < 0) return false;
+    return ReadAtMost(Reader, FilePosition, ByteCount, Buffer) == ByteCount;
+}
+
+open_file_reader_callback GetDefaultFileReaderOpenCallback() { return DefaultOpenCallback(); }
+void SetDefaultFileReaderOpenCallback(open_file_reader_callback Callback) {
+    DefaultOpenCallback() = Callback ? Callback : CreatePlatformFileReader;
+}
+
+const char* GetTemporaryDirectory() { return "/tmp/"; }
+
+int32_t GetFileSize(const char* FileName) {
+    FILE* Stream = FileName ? std::fopen(FileName, "rb") : nullptr;
+    if (!Stream) {
+        Log(ErrorLogMessage, "Unable to get file size for %s.", FileName ? FileName : "(null)");
+        return 0;
+    }
+    std::fseek(Stream, 0, SEEK_END);
+    const long End = std::ftell(Stream);
+    std::fclose(Stream);
+    return End < 0 ? 0 : static_cast<int32_t>(End);
+}
+
+bool DeleteFile(const char* FileName) { return FileName && std::remove(FileName) == 0; }
+
+// ---- Sections ------------------------------------------------------------------------------------
+
+file* ReadPartialFileFromReader(file_reader* Reader) {
+    if (!Reader) {
+        Log(ErrorLogMessage, "%s is not allowed to be NULL", "Reader");
+        return nullptr;
+    }
+    vrn_file_magic_value Magic;
+    vrn_file_header* Header = nullptr;
+    bool ByteReversed = false, PointerDifferent = false;
+    if (!ReadFileHeader(Reader, Magic, Header, ByteReversed, PointerDifferent)) return nullptr;
+    if (Header->Revision != CurrentFileRevision)
+        Log(WarningLogMessage, "File is file format revision %d (current version is %d)",
+            static_cast<int>(Header->Revision), static_cast<int>(CurrentFileRevision));
+    const int32_t Count = static_cast<int32_t>(Header->SectionCount);
+    const size_t Size = sizeof(file) + sizeof(vrn_file_magic_value) + sizeof(void*) * size_t(Count) + 2 * size_t(Count);
+    uint8_t* Block = static_cast<uint8_t*>(VarrowAllocate(8, Size));
+    if (!Block) {
+        VarrowDeallocate(Header);
+        return nullptr;
+    }
+    std::memset(Block, 0, Size);
+    file* File = reinterpret_cast<file*>(Block);
+    File->IsByteReversed = ByteReversed ? 1 : 0;
+    File->Header = Header;
+    File->MagicValue = reinterpret_cast<vrn_file_magic_value*>(Block + sizeof(file));
+    *File->MagicValue = Magic;
+    File->SectionCount = Count;
+    File->SectionMemory = reinterpret_cast<void**>(Block + sizeof(file) + sizeof(vrn_file_magic_value));
+    File->SectionIsNative = reinterpret_cast<uint8_t*>(File->SectionMemory + Count);
+    File->SectionIsCallerMemory = File->SectionIsNative + Count;
+    if (!SectionRecordsFit(*File, ReaderSize(Reader))) {
+        Log(ErrorLogMessage, "Section records reach outside the file");
+        FreeFile(File);
+        return nullptr;
+    }
+    return File;
+}
+
+bool ReadFileSectionInPlace(file_reader* Reader, file& File, int32_t SectionIndex, void* Memory) {
+    if (!Reader) {
+        Log(ErrorLogMessage, "%s is not allowed to be NULL", "Reader");
+        return false;
+    }
+    if (!IndexInRange(File, SectionIndex)) return false;
+    if (File.SectionMemory[SectionIndex]) {
+        Log(WarningLogMessage, "Ignored request to read already populated file section %d", SectionIndex);
+        return true;
+    }
+    const vrn_section& S = Sections(File)[SectionIndex];
+    void* Block = nullptr;
+    const bool Loaded = LoadFileSection(Reader, File, S, Memory, Block);
+    File.SectionMemory[SectionIndex] = Block;
+    File.SectionIsCallerMemory[SectionIndex] = (Block && Memory) ? 1 : 0;
+    if (Block && File.IsByteReversed) ReverseSection(S.First16Bit, S.First8Bit, S.ExpandedSize, Block);
+    File.SectionIsNative[SectionIndex] = File.IsByteReversed ? 0 : 1;
+    return Loaded && (S.ExpandedSize == 0 || Block != nullptr);
+}
+
+bool ReadFileSection(file_reader* Reader, file& File, int32_t SectionIndex) {
+    return ReadFileSectionInPlace(Reader, File, SectionIndex, nullptr);
+}
+
+namespace {
+template <typename T>
+bool LoadArray(file_reader* Reader, uint32_t Offset, uint32_t Count, bool IsByteReversed, T*& Array) {
+    if (!Reader) {
+        Log(ErrorLogMessage, "%s is not allowed to be NULL", "Reader");
+        return false;
+    }
+    if (Count == 0) {
+        Array = nullptr;
+        return true;
+    }
+    const size_t Bytes = size_t(Count) * sizeof(T);
+    if (Bytes > 0x7FFFFFFF) return false;
+    bool Allocated = false;
+    if (!Array) {
+        Array = static_cast<T*>(VarrowAllocate(4, Bytes));
+        if (!Array) return false;
+        Allocated = true;
+    }
+    if (!ReadExactly(Reader, static_cast<int32_t>(Offset), static_cast<int32_t>(Bytes), Array)) {
+        if (Allocated) {
+            VarrowDeallocate(Array);
+            Array = nullptr;
+        }
+        return false;
+    }
+    if (IsByteReversed) Reversal32(Bytes, Array);
+    return true;
+}
+} // namespace
+
+bool LoadFixupArray(file_reader* Reader, const vrn_section& Section, bool IsByteReversed,
+                    vrn_pointer_fixup*& Array) {
+    return LoadArray(Reader, Section.PointerFixupArrayOffset, Section.PointerFixupCount, IsByteReversed, Array);
+}
+
+bool LoadMarshallingArray(file_reader* Reader, const vrn_section& Section, bool IsByteReversed,
+                          vrn_mixed_marshalling_fixup*& Array) {
+    return LoadArray(Reader, Section.MarshallFixupArrayOffset, Section.MarshallFixupCount, IsByteReversed, Array);
+}
+
+bool FixupFileSectionPhase1(file& File, int32_t SectionIndex, const vrn_pointer_fixup* Fixups) {
+    if (!IndexInRange(File, SectionIndex)) return false;
+    const vrn_section& S = Sections(File)[SectionIndex];
+    if (S.PointerFixupCount == 0) return true;
+    if (!Fixups) {
+        Log(ErrorLogMessage, "%s is not allowed to be NULL", "PointerFixupArray");
+        return false;
+    }
+    if (!File.SectionMemory[SectionIndex] || !FixupsFit(File, SectionIndex, Fixups)) {
+        Log(ErrorLogMessage, "Pointer fix-ups of section %d reach outside the file", SectionIndex);
+        return false;
+    }
+    VRNFixUp(S.PointerFixupCount, Fixups, File.SectionMemory, static_cast<uint8_t*>(File.SectionMemory[SectionIndex]));
+    return true;
+}
+
+bool FixupFileSectionPhase2(file& File, int32_t SectionIndex, const vrn_pointer_fixup* Fixups,
+                            const vrn_mixed_marshalling_fixup* MarshallingRecords) {
+    if (!IndexInRange(File, SectionIndex)) return false;
+    const vrn_section& S = Sections(File)[SectionIndex];
+    if (!File.IsByteReversed || S.MarshallFixupCount == 0 || File.SectionIsNative[SectionIndex]) return true;
+    if (!MarshallingRecords) {
+        Log(ErrorLogMessage, "%s is not allowed to be NULL", "MarshallFixupArray");
+        return false;
+    }
+    if (!File.SectionMemory[SectionIndex] || !MarshallingFits(File, SectionIndex, MarshallingRecords)) {
+        Log(ErrorLogMessage, "Marshalling records of section %d reach outside the file", SectionIndex);
+        return false;
+    }
+    VRNMarshall(S.MarshallFixupCount, MarshallingRecords, File.SectionMemory,
+                static_cast<uint8_t*>(File.SectionMemory[SectionIndex]));
+    File.SectionIsNative[SectionIndex] = 1;
+    return FixupFileSectionPhase1(File, SectionIndex, Fixups);
+}
+
+// ---- Whole files ---------------------------------------------------------------------------------
+
+namespace {
+
+file* ReadRestPointerSize(file_reader* Reader, file* File, int32_t FileBits, bool FileLittle) {
+    const int32_t Count = File->SectionCount;
+    for (int32_t i = 0; i < Count; ++i) {
+        if (!ReadFileSection(Reader, *File, i)) {
+            Log(ErrorLogMessage, "ReadEntireFileFromReader: Failed to load section: %d", i);
+            FreeFile(File);
+            return nullptr;
+        }
+        const vrn_section& S = Sections(*File)[i];
+        if (File->IsByteReversed && File->SectionMemory[i])
+            ReverseSection(S.First16Bit, S.First8Bit, S.ExpandedSize, File->SectionMemory[i]);
+    }
+    void** Fixups = static_cast<void**>(VarrowAllocate(8, sizeof(void*) * size_t(Count ? uint32_t(Count) : 1u)));
+    void** Marshalls = static_cast<void**>(VarrowAllocate(8, sizeof(void*) * size_t(Count ? uint32_t(Count) : 1u)));
+    if (!Fixups || !Marshalls) {
+        Log(ErrorLogMessage, "ReadRestOfFileFromReaderPointerSize: unable to allocate fixup arrays");
+        VarrowDeallocate(Fixups);
+        VarrowDeallocate(Marshalls);
+        FreeFile(File);
+        return nullptr;
+    }
+    std::memset(Fixups, 0, sizeof(void*) * size_t(uint32_t(Count)));
+    std::memset(Marshalls, 0, sizeof(void*) * size_t(uint32_t(Count)));
+    bool Ok = true;
+    for (int32_t i = 0; Ok && i < Count; ++i) {
+        vrn_pointer_fixup* F = nullptr;
+        vrn_mixed_marshalling_fixup* M = nullptr;
+        Ok = LoadFixupArray(Reader, Sections(*File)[i], File->IsByteReversed != 0, F);
+        Fixups[i] = F;
+        Ok = Ok && LoadMarshallingArray(Reader, Sections(*File)[i], File->IsByteReversed != 0, M);
+        Marshalls[i] = M;
+    }
+    if (Ok) {
+        Ok = PlatformConversion(FileBits, FileLittle, 64, true, false, *File,
+                                reinterpret_cast<vrn_pointer_fixup**>(Fixups),
+                                reinterpret_cast<vrn_mixed_marshalling_fixup**>(Marshalls));
+        if (!Ok) Log(ErrorLogMessage, "ReadRestOfFileFromReaderPointerSize: PlatformConversion failed");
+    }
+    for (int32_t i = 0; Ok && i < Count; ++i)
+        Ok = FixupFileSectionPhase1(*File, i, static_cast<vrn_pointer_fixup*>(Fixups[i]));
+    for (int32_t i = 0; Ok && File->IsByteReversed && i < Count; ++i)
+        Ok = FixupFileSectionPhase2(*File, i, static_cast<vrn_pointer_fixup*>(Fixups[i]),
+                                    static_cast<vrn_mixed_marshalling_fixup*>(Marshalls[i]));
+    FreeArrays(Count, Fixups);
+    FreeArrays(Count, Marshalls);
+    if (!Ok || !RootReferencesFit(*File)) {
+        FreeFile(File);
+        return nullptr;
+    }
+    return File;
+}
+
+} // namespace
+
+file* ReadEntireFileFromReader(file_reader* Reader) {
+    if (!Reader) {
+        Log(ErrorLogMessage, "%s is not allowed to be NULL", "Reader");
+        return nullptr;
+    }
+    file* File = ReadPartialFileFromReader(Reader);
+    if (!File) return nullptr;
+    int32_t FileBits = 0, HostBits = 0;
+    bool FileLittle = true, HostLittle = true;
+    GetMagicValueProperties(*File->MagicValue, &FileBits, &FileLittle);
+    GetThisPlatformProperties(&HostBits, &HostLittle);
+    if (FileBits != HostBits) {
+        Log(WarningLogMessage, "Converting pointer size from %d to %d.  This is EXTREMELY SLOW!", FileBits, HostBits);
+        return ReadRestPointerSize(Reader, File, FileBits, FileLittle);
+    }
+    if (FileLittle != HostLittle)
+        Log(WarningLogMessage, "Endian mismatch between current platform and source.  File will be endian marshalled.");
+    const int32_t Count = File->SectionCount;
+    for (int32_t i = 0; i < Count; ++i) {
+        if (!ReadFileSection(Reader, *File, i)) {
+            Log(ErrorLogMessage, "ReadEntireFileFromReader: Failed to load section: %d", i);
+            FreeFile(File);
+            return nullptr;
+        }
+    }
+    void** Fixups = static_cast<void**>(VarrowAllocate(8, sizeof(void*) * size_t(Count ? uint32_t(Count) : 1u)));
+    if (!Fixups) {
+        FreeFile(File);
+        return nullptr;
+    }
+    std::memset(Fixups, 0, sizeof(void*) * size_t(uint32_t(Count)));
+    bool Ok = true;
+    for (int32_t i = 0; Ok && i < Count; ++i) {
+        vrn_pointer_fixup* F = nullptr;
+        Ok = LoadFixupArray(Reader, Sections(*File)[i], File->IsByteReversed != 0, F);
+        Fixups[i] = F;
+    }
+    for (int32_t i = 0; Ok && i < Count; ++i)
+        Ok = FixupFileSectionPhase1(*File, i, static_cast<vrn_pointer_fixup*>(Fixups[i]));
+    for (int32_t i = 0; Ok && File->IsByteReversed && i < Count; ++i) {
+        vrn_mixed_marshalling_fixup* M = nullptr;
+        if (!LoadMarshallingArray(Reader, Sections(*File)[i], true, M)) {
+            Log(ErrorLogMessage, "ReadEntireFile: unable to load marshalling array for section: %d", i);
+            Ok = false;
+            break;
+        }
+        Ok = FixupFileSectionPhase2(*File, i, static_cast<vrn_pointer_fixup*>(Fixups[i]), M);
+        VarrowDeallocate(M);
+    }
+    FreeArrays(Count, Fixups);
+    if (!Ok || !RootReferencesFit(*File)) {
+        FreeFile(File);
+        return nullptr;
+    }
+    return File;
+}
+
+file* ReadEntireFile(const char* FileName) {
+    if (!FileName) {
+        Log(ErrorLogMessage, "%s is not allowed to be NULL", "FileName");
+        return nullptr;
+    }
+    file_reader* Reader = GetDefaultFileReaderOpenCallback()(FileName);
+    if (!Reader) {
+        Log(ErrorLogMessage, "Unable to open %s for reading", FileName);
+        return nullptr;
+    }
+    file* File = ReadEntireFileFromReader(Reader);
+    CloseFileReader(Reader);
+    return File;
+}
+
+file* ReadEntireFileFromMemory(int32_t Size, const void* Bytes) {
+    file_reader* Reader = CreateMemoryFileReader(Size, Bytes);
+    if (!Reader) return nullptr;
+    file* File = ReadEntireFileFromReader(Reader);
+    CloseFileReader(Reader);
+    return File;
+}
+
+// ---- Root record ---------------------------------------------------------------------------------
+
+void GetDataTreeFromFile(const file& File, variant* Result) {
+    if (!Result) {
+        Log(ErrorLogMessage, "%s is not allowed to be NULL", "Result");
+        return;
+    }
+    Result->Type = nullptr;
+    Result->Object = nullptr;
+    if (!File.Header || !RootReferencesFit(File)) return;
+    Result->Type = static_cast<const data_type_definition*>(DecodeVRNReference(File.SectionMemory, File.Header->RootType));
+    Result->Object = DecodeVRNReference(File.SectionMemory, File.Header->RootObject);
+}
+
+file_info* GetFileInfo(file& File) {
+    variant Root;
+    GetDataTreeFromFile(File, &Root);
+    if (!Root.Object) return nullptr;
+    if (File.Header->TypeTag == CurrentTypeTag) {
+        if (!ReferenceFits(File, File.Header->RootObject, sizeof(file_info))) return nullptr;
+        return static_cast<file_info*>(Root.Object);
+    }
+    if (File.ConvertedRoot) return static_cast<file_info*>(File.ConvertedRoot);
+    Log(WarningLogMessage,
+        "File has run-time type tag of 0x%x, which doesn't match this version of Varrow (0x%x).  Automatic "
+        "conversion will be attempted.",
+        File.Header->TypeTag, CurrentTypeTag);
+    const section_bounds Bounds(File);
+    if (!Bounds.ContainsType(Root.Type)) return nullptr;
+    File.ConvertedRoot = ConvertTreeChecked(Root.Type, Root.Object, FileInfoType, &Bounds);
+    return static_cast<file_info*>(File.ConvertedRoot);
+}
+
+uint32_t GetFileTypeTag(const file& File) {
+    if (!File.Header) {
+        Log(ErrorLogMessage, "%s is not allowed to be NULL", "File.Header");
+        return 0;
+    }
+    return File.Header->TypeTag;
+}
+
+// ---- Freeing -------------------------------------------------------------------------------------
+
+void FreeFileSection(file& File, int32_t SectionIndex) {
+    if (SectionIndex < 0 || SectionIndex >= File.SectionCount) {
+        Log(ErrorLogMessage, "%s %d is out of range [0, %d)", "SectionIndex", SectionIndex, File.SectionCount);
+        return;
+    }
+    if (!File.SectionMemory[SectionIndex]) return;
+    if (!File.SectionIsCallerMemory[SectionIndex]) VarrowDeallocate(File.SectionMemory[SectionIndex]);
+    File.SectionIsNative[SectionIndex] = 0;
+    File.SectionIsCallerMemory[SectionIndex] = 0;
+    File.SectionMemory[SectionIndex] = nullptr;
+}
+
+void FreeAllFileSections(file& File) {
+    for (int32_t i = 0; i < File.SectionCount; ++i) FreeFileSection(File, i);
+}
+
+void FreeFile(file* File) {
+    if (!File) return;
+    FreeAllFileSections(*File);
+    VarrowDeallocate(File->Header);
+    VarrowDeallocate(File->ConvertedRoot);
+    VarrowDeallocate(File);
+}
+
+// ---- Utilities -----------------------------------------------------------------------------------
+
+int32_t GetFileSectionOfLoadedObject(const file& File, const void* Address) {
+    const uint8_t* P = static_cast<const uint8_t*>(Address);
+    for (int32_t i = 0; i < File.SectionCount; ++i) {
+        const uint8_t* Base = static_cast<const uint8_t*>(File.SectionMemory[i]);
+        if (Base && P >= Base && P < Base + GetVRNSectionArray(File.Header)[i].ExpandedSize) return i;
+    }
+    return -1;
+}
+
+uint32_t GetInMemoryFileCRC(const file* File) {
+    if (!File) {
+        Log(ErrorLogMessage, "%s is not allowed to be NULL", "File");
+        return 0;
+    }
+    if (!File->Header) {
+        Log(ErrorLogMessage, "%s is not allowed to be NULL", "File->Header");
+        return 0;
+    }
+    uint32_t CRC = BeginCRC32();
+    for (int32_t i = 0; i < File->SectionCount; ++i)
+        if (File->SectionMemory[i])
+            CRC = AddToCRC32(CRC, GetVRNSectionArray(File->Header)[i].ExpandedSize, File->SectionMemory[i]);
+    return EndCRC32(CRC);
+}
+
+namespace {
+bool CRCIsValid(file_reader* Reader) {
+    vrn_file_magic_value Magic;
+    vrn_file_header* Header = nullptr;
+    bool ByteReversed = false, PointerDifferent = false;
+    if (!ReadFileHeader(Reader, Magic, Header, ByteReversed, PointerDifferent)) return false;
+    const size_t TableBytes = size_t(Header->SectionCount) * sizeof(vrn_section);
+    std::vector<uint8_t> Table(TableBytes);
+    std::memcpy(Table.data(), GetVRNSectionArray(Header), TableBytes);
+    if (ByteReversed) Reversal32(TableBytes, Table.data());
+    uint32_t CRC = AddToCRC32(BeginCRC32(), TableBytes, Table.data());
+    uint32_t Total = 0;
+    IsVarrowFile(Magic, &Total, &ByteReversed, &PointerDifferent);
+    // The magic copy is normalised; the header size word is untouched.
+    Total = ByteReversed ? Reverse32(Magic.HeaderSize) : Magic.HeaderSize;
+    const int32_t Size = ReaderSize(Reader);
+    std::vector<uint8_t> Chunk(65536);
+    for (int32_t Position = static_cast<int32_t>(Total); Position < Size;) {
+        const int32_t Want = std::min<int32_t>(65536, Size - Position);
+        const int32_t Got = ReadAtMost(Reader, Position, Want, Chunk.data());
+        if (Got <= 0) break;
+        CRC = AddToCRC32(CRC, size_t(Got), Chunk.data());
+        Position += Got;
+    }
+    const bool Valid = EndCRC32(CRC) == Header->FileCRC;
+    VarrowDeallocate(Header);
+    return Valid;
+}
+} // namespace
+
+bool FileCRCIsValid(const char* FileName) {
+    file_reader* Reader = FileName ? CreatePlatformFileReader(FileName) : nullptr;
+    if (!Reader) {
+        Log(ErrorLogMessage, "Unable to open %s for reading", FileName ? FileName : "(null)");
+        return false;
+    }
+    const bool Valid = CRCIsValid(Reader);
+    CloseFileReader(Reader);
+    return Valid;
+}
+
+bool FileCRCIsValidFromMemory(int32_t Size, const void* Bytes) {
+    if (Size <= 0) {
+        Log(ErrorLogMessage, "%s was not true", "MemorySize > 0");
+        return false;
+    }
+    file_reader* Reader = CreateMemoryFileReader(Size, Bytes);
+    if (!Reader) {
+        Log(ErrorLogMessage, "Unable to memory buffer reading");
+        return false;
+    }
+    const bool Valid = CRCIsValid(Reader);
+    CloseFileReader(Reader);
+    return Valid;
+}
+
+bool RecompressFile(const char*, const char*, int32_t, const int32_t*) {
+    Log(ErrorLogMessage, "RecompressFile: only supports recompressing native file types.  Must rewrite file using the "
+                         "normal file_builder interface.");
+    return false;
+}
+bool ConvertFileToRaw(const char* Source, const char*) {
+    Log(ErrorLogMessage, "Unable to read %s for raw conversion.", Source ? Source : "(null)");
+    return false;
+}
+bool ConvertFileInfoToRaw(const file_info*, const char*) { return false; }
+
+// ---- Bounds --------------------------------------------------------------------------------------
+
+int32_t section_bounds::SectionOf(const void* Address, size_t Size) const {
+    const uint8_t* P = static_cast<const uint8_t*>(Address);
+    if (!P) return -1;
+    for (int32_t i = 0; i < File.SectionCount; ++i) {
+        const uint8_t* Base = static_cast<const uint8_t*>(File.SectionMemory[i]);
+        if (!Base) continue;
+        const size_t Length = GetVRNSectionArray(File.Header)[i].ExpandedSize;
+        if (P >= Base && P <= Base + Length && Size <= size_t(Base + Length - P)) return i;
+    }
+    return -1;
+}
+
+bool section_bounds::ContainsString(const char* Text) const {
+    const int32_t Section = SectionOf(Text, 1);
+    if (Section < 0) return false;
+    const uint8_t* Base = static_cast<const uint8_t*>(File.SectionMemory[Section]);
+    const size_t Left = size_t(Base + GetVRNSectionArray(File.Header)[Section].ExpandedSize - reinterpret_cast<const uint8_t*>(Text));
+    return std::memchr(Text, 0, Left) != nullptr;
+}
+
+bool section_bounds::ContainsType(const data_type_definition* Type, int Depth) const {
+    if (!Type || Depth > 32) return false;
+    for (;; ++Type) {
+        if (!Contains(Type, sizeof(data_type_definition))) return false;
+        if (Type->Type == EndMember) return true;
+        if (Type->Type >= OnePastLastMemberType) return false;
+        if (Type->Name && !ContainsString(Type->Name)) return false;
+        if (Type->Type == InlineMember && !ContainsType(Type->ReferenceType, Depth + 1)) return false;
+        if (Type->ReferenceType && Type->Type != InlineMember &&
+            !Contains(Type->ReferenceType, sizeof(data_type_definition)))
+            return false;
+    }
+}
+
+} // namespace varrow

@@ -1,0 +1,126 @@
+// Copies a typed data tree from a source layout (pointer size, byte order) into file sections of
+// another layout: records sorted into the 32-bit, 16-bit and mixed runs, pointers as fix-ups.
+// The pointer-size conversion of loaded files and the test writer share it.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Varrow/VarrowDataTypes.h"
+#include "Varrow/VarrowFileLayout.h"
+
+namespace varrow {
+
+// A place in the source: a section and an offset, or (Section -1) a host address.
+struct tree_ref {
+    int32_t Section;
+    uint64_t Offset;
+    tree_ref Plus(uint64_t Delta) const { return {Section, Offset + Delta}; }
+};
+
+class tree_source {
+public:
+    tree_source(int32_t PointerBits, bool LittleEndian) : PointerBits(PointerBits), LittleEndian(LittleEndian) {}
+    virtual ~tree_source() = default;
+    virtual bool Read(tree_ref At, size_t Size, void* Out) const = 0;
+    // The target of the pointer slot at Slot; IsNull when the slot holds no pointer.
+    virtual bool Resolve(tree_ref Slot, tree_ref& Target, bool& IsNull) const = 0;
+    virtual bool StringLength(tree_ref At, size_t& Length) const = 0;
+    // Destination section of a record (Type.Section == -2 for strings and pointer arrays).
+    virtual int32_t PlaceObject(tree_ref Object, tree_ref Type) const = 0;
+    virtual int32_t PlaceType(tree_ref Type) const = 0;
+    const int32_t PointerBits;
+    const bool LittleEndian;
+};
+
+struct tree_copy_section {
+    std::vector<uint8_t> Parts[3];
+    std::vector<uint8_t> Flat;
+    uint32_t First16Bit = 0;
+    uint32_t First8Bit = 0;
+    std::vector<vrn_pointer_fixup> Fixups;
+    std::vector<vrn_mixed_marshalling_fixup> Marshalls;
+};
+
+class tree_copier {
+public:
+    tree_copier(const tree_source& Source, int32_t SectionCount, int32_t DestPointerBits, bool DestLittleEndian,
+                uint32_t Alignment);
+    ~tree_copier();
+    bool CopyRoot(tree_ref Type, tree_ref Object);
+    // Joins the runs of every section and resolves fix-ups and marshalling records.
+    void Flatten();
+    std::vector<tree_copy_section> Sections;
+    vrn_reference RootType{0, 0};
+    vrn_reference RootObject{0, 0};
+    std::string Error;
+
+private:
+    struct dest_ref {
+        int32_t Section;
+        int32_t Part;
+        uint32_t Offset;
+        dest_ref Plus(uint32_t Delta) const { return {Section, Part, Offset + Delta}; }
+    };
+    struct parsed_member {
+        member_type Kind;
+        int32_t Width;
+        bool HasRef;
+        tree_ref Ref;
+    };
+    struct parsed_type {
+        tree_ref At;
+        std::vector<parsed_member> Members;
+        int State = 0; // 1 while being measured, 2 done
+        int32_t SourceSize = 0;
+        int32_t DestSize = 0;
+        uint32_t Marshalling = 0;
+        bool Copied = false;
+        dest_ref Dest{0, 0, 0};
+    };
+    struct remap {
+        dest_ref Dest;
+        int32_t Count;
+    };
+    using key = std::pair<int32_t, uint64_t>;
+
+    parsed_type* GetType(tree_ref At, int Depth);
+    bool MemberSizes(const parsed_member& M, int32_t& SourceSize, int32_t& DestSize, int Depth);
+    bool CopyType(parsed_type* Type, dest_ref& Out, int Depth);
+    bool CopyObject(tree_ref Object, parsed_type* Type, int32_t Count, dest_ref& Out, int Depth);
+    bool WriteRecords(const uint8_t* Source, parsed_type* Type, int32_t Count, dest_ref Dest);
+    bool CopySubObjects(tree_ref Source, parsed_type* Type, dest_ref Dest, int Depth);
+    bool CopyString(tree_ref Text, dest_ref& Out);
+    bool CopyPointerArray(tree_ref Array, tree_ref ElementTypeRef, bool HasType, int32_t Count, dest_ref& Out,
+                          int Depth);
+    void AddFixup(dest_ref Slot, dest_ref Target) { FixupRequests.push_back({Slot, Target}); }
+    uint8_t* DestBytes(dest_ref At) { return Sections[At.Section].Parts[At.Part].data() + At.Offset; }
+    dest_ref Reserve(int32_t Section, int32_t Part, size_t Size, uint32_t Align);
+    uint32_t Source32(const uint8_t* P) const;
+    void Dest32(uint8_t* P, uint32_t V) const;
+
+    const tree_source& Source;
+    const int32_t SourcePointer;
+    const int32_t DestPointer;
+    const bool SourceSwap;
+    const bool DestSwap;
+    const uint32_t Alignment;
+    std::map<key, std::unique_ptr<parsed_type>> Types;
+    std::map<key, remap> Objects;
+    std::map<key, dest_ref> Strings;
+    std::map<key, remap> PointerArrays;
+    std::vector<std::pair<dest_ref, dest_ref>> FixupRequests;
+    struct marshall_request {
+        dest_ref Object;
+        dest_ref Type;
+        int32_t Count;
+    };
+    std::vector<marshall_request> MarshallRequests;
+    dest_ref RootTypeDest{0, 0, 0};
+    dest_ref RootObjectDest{0, 0, 0};
+};
+
+} // namespace varrow
