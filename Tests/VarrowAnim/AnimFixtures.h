@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,5 +97,76 @@ inline test_skeleton Chain(int Count) {
     }
     return test_skeleton(Spec, Rest);
 }
+
+}  // namespace animtest
+
+namespace animtest {
+
+// A DaK32fC32f curve with its own storage.
+struct owned_curve {
+    curve_data_da_k32f_c32f Record{};
+    std::vector<float> Knots, Controls;
+    owned_curve() = default;
+    owned_curve(const owned_curve&) = delete;
+    void Set(curve2& Curve, int Degree, int, std::vector<float> k, std::vector<float> c) {
+        Knots = std::move(k);
+        Controls = std::move(c);
+        Record.CurveDataHeader.Format = 1;
+        Record.CurveDataHeader.Degree = uint8_t(Degree);
+        Record.KnotCount = int32_t(Knots.size());
+        Record.Knots = Knots.data();
+        Record.ControlCount = int32_t(Controls.size());
+        Record.Controls = Controls.data();
+        Curve.CurveDataType = CurveDataDaK32fC32fType;
+        Curve.CurveData = &Record.CurveDataHeader;
+    }
+};
+
+// An animation with one track group of transform tracks, all curves DaK32fC32f.
+struct test_animation {
+    std::string Name = "Anim";
+    std::string GroupName;
+    std::vector<std::string> TrackNames;
+    std::vector<transform_track> Tracks;
+    std::vector<std::unique_ptr<owned_curve>> Curves;
+    track_group Group{};
+    track_group* GroupPointer = &Group;
+    animation Animation{};
+
+    test_animation(const std::string& Group_, float Duration, int TrackCount) : GroupName(Group_) {
+        TrackNames.resize(size_t(TrackCount));
+        Tracks.resize(size_t(TrackCount));
+        for (auto& t : Tracks) {
+            std::memset(static_cast<void*>(&t), 0, sizeof(t));
+            Identity(t.PositionCurve);
+            Identity(t.OrientationCurve);
+            Identity(t.ScaleShearCurve);
+        }
+        Group.Name = &GroupName[0];
+        Group.TransformTrackCount = TrackCount;
+        Group.TransformTracks = Tracks.data();
+        MakeIdentity(Group.InitialPlacement);
+        Animation.Name = &Name[0];
+        Animation.Duration = Duration;
+        Animation.TimeStep = 1.0f / 30;
+        Animation.Oversampling = 1;
+        Animation.TrackGroupCount = 1;
+        Animation.TrackGroups = &GroupPointer;
+    }
+    test_animation(const test_animation&) = delete;
+
+    void Identity(curve2& c) { Curve(c, 0, 0, {}, {}); }
+    void Curve(curve2& c, int Degree, int Dimension, std::vector<float> k, std::vector<float> v) {
+        Curves.push_back(std::make_unique<owned_curve>());
+        Curves.back()->Set(c, Degree, Dimension, std::move(k), std::move(v));
+    }
+    transform_track& Track(int i, const std::string& BoneName) {
+        TrackNames[size_t(i)] = BoneName;
+        Tracks[size_t(i)].Name = &TrackNames[size_t(i)][0];
+        return Tracks[size_t(i)];
+    }
+};
+
+inline std::vector<float> ZRotation(float Radians) { return {0, 0, std::sin(Radians / 2), std::cos(Radians / 2)}; }
 
 }  // namespace animtest

@@ -1,0 +1,167 @@
+// Local-pose accumulation and world poses.
+#include <gtest/gtest.h>
+
+#include "AnimFixtures.h"
+#include "VarrowControl.h"
+
+using namespace varrow;
+using namespace animtest;
+
+namespace {
+
+void ExpectMatrixNear(const float* a, const float* b, float Tolerance = 1e-5f) {
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(a[i], b[i], Tolerance) << "element " << i;
+}
+
+struct poses {
+    local_pose* Local;
+    world_pose* World;
+    explicit poses(int n) : Local(NewLocalPose(n)), World(NewWorldPose(n)) {}
+    ~poses() {
+        FreeLocalPose(Local);
+        FreeWorldPose(World);
+    }
+};
+
+}  // namespace
+
+TEST(VarrowLocalPose, AccumulationPass) {
+    test_skeleton s = Chain(3);
+    poses p(3);
+    local_pose& Pose = *p.Local;
+    EXPECT_EQ(GetLocalPoseBoneCount(Pose), 3);
+    EXPECT_FLOAT_EQ(GetLocalPoseFillThreshold(Pose), 0.2f);
+
+    // Bone 0: one contribution of weight 1 whose orientation has squared length 0.95.
+    transform T = Translation(1, 2, 3);
+    float k = std::sqrt(0.95f);
+    T.Orientation[3] = k;
+    T.Flags |= OrientationFlag;
+    // Bone 1: weight 0.1 in all, topped up with the rest transform to 0.2.
+    transform U = Translation(3, 0, 0);
+    BeginLocalPoseAccumulation(Pose, 0, 3, nullptr);
+    AccumulateLocalTransform(Pose, 0, 0, 1.0f, s.Skeleton, QuaternionModeDirect, T);
+    AccumulateLocalTransform(Pose, 1, 1, 0.05f, s.Skeleton, QuaternionModeDirect, U);
+    AccumulateLocalTransform(Pose, 1, 1, 0.05f, s.Skeleton, QuaternionModeDirect, U);
+    EndLocalPoseAccumulation(Pose, 0, 3, s.Skeleton, nullptr);
+
+    const float L = 0.95f;
+    const float Factor = (3 - L) * (12 - L * (3 - L) * (3 - L)) * 0.0625f;
+    EXPECT_NEAR(GetLocalPoseTransform(Pose, 0)->Orientation[3], k * Factor, 1e-6);
+    EXPECT_NEAR(k * Factor, 1.0f, 1e-3);  // the polynomial is close to 1 / sqrt(L)
+    EXPECT_EQ(GetLocalPoseTransform(Pose, 0)->Position[2], 3.0f);
+
+    // Halfway between the contributions (3, 0, 0) and the rest position (1, 0, 0).
+    EXPECT_NEAR(GetLocalPoseTransform(Pose, 1)->Position[0], 2.0f, 1e-5);
+    EXPECT_NEAR(Pose.Transforms[1].Weight, 0.2f, 1e-6);
+    EXPECT_EQ(Pose.Transforms[1].Count, 3);
+
+    // Bone 2 got nothing: its rest transform, weight 1, count 1.
+    const transform& R = s.Bones[2].Transform;
+    EXPECT_EQ(std::memcmp(GetLocalPoseTransform(Pose, 2), &R, sizeof(transform)), 0);
+    EXPECT_EQ(Pose.Transforms[2].Weight, 1.0f);
+    EXPECT_EQ(Pose.Transforms[2].Count, 1);
+    EXPECT_EQ(GetLocalPoseTransform(Pose, 3), nullptr);
+}
+
+TEST(VarrowLocalPose, QuaternionModes) {
+    test_skeleton s = Chain(2);
+    poses p(2);
+    local_pose& Pose = *p.Local;
+    transform A = RotationZ(1.0f);
+    transform B = A;
+    for (float& q : B.Orientation) q = -q;
+    BeginLocalPoseAccumulation(Pose, 0, 2, nullptr);
+    // Mode 1 negates even a first contribution of weight 1.
+    AccumulateLocalTransform(Pose, 0, 0, 1.0f, s.Skeleton, QuaternionModeNegate, A);
+    EXPECT_FLOAT_EQ(Pose.Transforms[0].Transform.Orientation[3], -A.Orientation[3]);
+    // Mode 3: opposite quaternions of weight 0.5 do not cancel.
+    AccumulateLocalTransform(Pose, 1, 1, 0.5f, s.Skeleton, QuaternionModeNearSum, A);
+    AccumulateLocalTransform(Pose, 1, 1, 0.5f, s.Skeleton, QuaternionModeNearSum, B);
+    EXPECT_FLOAT_EQ(Pose.Transforms[1].Transform.Orientation[3], A.Orientation[3]);
+    EndLocalPoseAccumulation(Pose, 0, 2, s.Skeleton, nullptr);
+    EXPECT_NEAR(GetLocalPoseTransform(Pose, 1)->Orientation[2], A.Orientation[2], 1e-6);
+}
+
+TEST(VarrowWorldPose, BindPoseGivesIdentityComposites) {
+    test_skeleton s = Chain(3);
+    model m{};
+    std::string Name = "M";
+    m.Name = &Name[0];
+    m.Skeleton = &s.Skeleton;
+    model_instance* i = InstantiateModel(&m);
+    poses p(60);
+    // Fresh world matrices read as the identity.
+    ExpectMatrixNear(GetWorldPoseComposite4x4(*p.World, 59), GlobalIdentity4x4, 0);
+    ExpectMatrixNear(GetWorldPose4x4(*p.World, 0), GlobalIdentity4x4, 0);
+    SampleModelAnimationsLODSparse(*i, 0, 3, *p.Local, 0, nullptr);
+    BuildWorldPose(s.Skeleton, 0, 3, *p.Local, nullptr, *p.World);
+    for (int b = 0; b < 3; ++b) ExpectMatrixNear(GetWorldPoseComposite4x4(*p.World, b), GlobalIdentity4x4);
+    EXPECT_EQ(GetWorldPoseComposite4x4(*p.World, 60), nullptr);
+    EXPECT_EQ(GetWorldPoseComposite4x4(*p.World, -1), nullptr);
+
+    // One bone's world matrix straight from the local pose matches the walk.
+    float m2[16];
+    GetWorldMatrixFromLocalPose(s.Skeleton, 2, *p.Local, nullptr, m2, nullptr, nullptr);
+    ExpectMatrixNear(m2, GetWorldPose4x4(*p.World, 2));
+
+    // An offset at an unaligned address gives the same matrices as an aligned copy.
+    alignas(16) float Buffer[20];
+    float* Unaligned = Buffer + 1;
+    transform Place = RotationZ(0.5f, 1, 2, 3);
+    BuildCompositeTransform4x4(Place, Unaligned);
+    alignas(16) float Aligned[16];
+    std::memcpy(Aligned, Unaligned, sizeof(Aligned));
+    BuildWorldPose(s.Skeleton, 0, 3, *p.Local, Unaligned, *p.World);
+    float Expected[16];
+    std::memcpy(Expected, GetWorldPose4x4(*p.World, 2), sizeof(Expected));
+    BuildWorldPose(s.Skeleton, 0, 3, *p.Local, Aligned, *p.World);
+    ExpectMatrixNear(Expected, GetWorldPose4x4(*p.World, 2), 0);
+    GetWorldMatrixFromLocalPose(s.Skeleton, 2, *p.Local, Unaligned, m2, nullptr, nullptr);
+    ExpectMatrixNear(m2, Expected);
+    FreeModelInstance(i);
+}
+
+TEST(VarrowWorldPose, BuildersByFlags) {
+    // Root rotated 90 degrees about z; child with position only; grandchild with an unflagged scale.
+    test_skeleton s({{"a", -1}, {"b", 0}, {"c", 1}},
+                    {RotationZ(float(M_PI / 2)), Translation(1, 0, 0), Translation(0, 0, 0)});
+    s.Bones[2].Transform.Flags = 0;
+    s.Bones[2].Transform.ScaleShear[0][0] = 5;  // ignored without its flag
+    poses p(3);
+    BuildRestLocalPose(s.Skeleton, 0, 3, *p.Local);
+    BuildWorldPose(s.Skeleton, 0, 3, *p.Local, nullptr, *p.World);
+    const float* b = GetWorldPose4x4(*p.World, 1);
+    EXPECT_NEAR(b[12], 0.0f, 1e-6);  // one unit along the parent's x axis, which points along y
+    EXPECT_NEAR(b[13], 1.0f, 1e-6);
+    ExpectMatrixNear(GetWorldPose4x4(*p.World, 2), b, 0);
+    s.Bones[2].Transform.Flags = ScaleShearFlag;
+    BuildRestLocalPose(s.Skeleton, 0, 3, *p.Local);
+    BuildWorldPose(s.Skeleton, 0, 3, *p.Local, nullptr, *p.World);
+    EXPECT_NEAR(GetWorldPose4x4(*p.World, 2)[1], 5.0f, 1e-5);
+
+    // Bones past the valid local range take their rest transforms.
+    p.Local->Transforms[1].Transform = Translation(7, 0, 0);
+    BuildWorldPoseLOD(s.Skeleton, 0, 3, 0, 1, *p.Local, nullptr, *p.World);
+    EXPECT_NEAR(GetWorldPose4x4(*p.World, 1)[13], 1.0f, 1e-6);
+    // A range past the world pose builds nothing.
+    world_pose* Small = NewWorldPose(2);
+    GetWorldPose4x4(*Small, 1)[13] = 42;
+    BuildWorldPose(s.Skeleton, 0, 3, *p.Local, nullptr, *Small);
+    EXPECT_EQ(GetWorldPose4x4(*Small, 1)[13], 42.0f);
+    FreeWorldPose(Small);
+}
+
+TEST(VarrowLocalPose, FindBoneByName) {
+    test_skeleton s = Chain(3);
+    int32_t Index = -5;
+    EXPECT_TRUE(FindBoneByName(&s.Skeleton, "bone1", Index));
+    EXPECT_EQ(Index, 1);
+    EXPECT_FALSE(FindBoneByName(&s.Skeleton, "Bone1", Index));
+    EXPECT_EQ(Index, 3);
+    Index = -5;
+    EXPECT_FALSE(FindBoneByName(nullptr, "bone1", Index));
+    EXPECT_EQ(Index, -5);
+    EXPECT_TRUE(FindBoneByNameLowercase(&s.Skeleton, "BONE2", Index));
+    EXPECT_EQ(Index, 2);
+}
