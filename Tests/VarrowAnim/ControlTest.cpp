@@ -241,3 +241,20 @@ TEST(VarrowControl, InstanceNeedsOrderedSkeleton) {
     EXPECT_EQ(GetSourceSkeleton(*i), &s.Skeleton);
     FreeModelInstance(i);
 }
+
+TEST(VarrowControl, EaseOutThenInHoldsALineBetween) {
+    // Both curves switched on, the ease-in scheduled after the ease-out ends.
+    control* c = CreateControl(0, 10);
+    SetControlEaseOutCurve(*c, 0, 1, 1, 1, 0.2f, 0.2f);
+    SetControlEaseInCurve(*c, 3, 4, 0.6f, 0.6f, 1, 1);
+    SetControlEaseIn(*c, true);
+    SetControlEaseOut(*c, true);
+    const struct {
+        float t, m;
+    } Cases[] = {{-1, 1}, {1, 0.2f}, {2, 0.4f}, {3, 0.6f}, {5, 1}};
+    for (auto& e : Cases) {
+        SetControlClock(*c, e.t);
+        EXPECT_NEAR(GetControlEaseCurveMultiplier(*c), e.m, 2.5e-3) << e.t;
+    }
+    FreeControl(c);
+}

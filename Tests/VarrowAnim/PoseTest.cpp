@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "AnimFixtures.h"
+#include "Varrow/Varrow.h"
 #include "VarrowControl.h"
 
 using namespace varrow;
@@ -164,4 +165,27 @@ TEST(VarrowLocalPose, FindBoneByName) {
     EXPECT_EQ(Index, -5);
     EXPECT_TRUE(FindBoneByNameLowercase(&s.Skeleton, "BONE2", Index));
     EXPECT_EQ(Index, 2);
+}
+
+TEST(VarrowLocalPose, Blends) {
+    test_skeleton s = Chain(2);
+    poses a(2), b(2), into(2);
+    BuildRestLocalPose(s.Skeleton, 0, 2, *a.Local);
+    BuildRestLocalPose(s.Skeleton, 0, 2, *b.Local);
+    b.Local->Transforms[1].Transform = Translation(3, 0, 0);
+    LinearBlend(*into.Local, *a.Local, *b.Local, 0.5f);
+    EXPECT_NEAR(GetLocalPoseTransform(*into.Local, 1)->Position[0], 2.0f, 1e-6);
+    LinearBlend(*into.Local, *a.Local, *b.Local, 0.9995f);  // copies To
+    EXPECT_EQ(GetLocalPoseTransform(*into.Local, 1)->Position[0], 3.0f);
+    into.Local->Transforms[1].Transform.Position[0] = 9;
+    LinearBlend(*into.Local, *a.Local, *b.Local, 1.5f);  // refused
+    EXPECT_EQ(GetLocalPoseTransform(*into.Local, 1)->Position[0], 9.0f);
+
+    // Additive: the difference from base to additive, applied on top of the target.
+    BuildRestLocalPose(s.Skeleton, 0, 2, *into.Local);
+    VarrowAdditiveBlend(into.Local, b.Local, a.Local, 1.0f);
+    EXPECT_NEAR(GetLocalPoseTransform(*into.Local, 1)->Position[0], 3.0f, 1e-5);
+    BuildRestLocalPose(s.Skeleton, 0, 2, *into.Local);
+    VarrowAdditiveBlend(into.Local, b.Local, a.Local, 0.5f);
+    EXPECT_NEAR(GetLocalPoseTransform(*into.Local, 1)->Position[0], 2.0f, 1e-5);
 }
