@@ -189,3 +189,65 @@ TEST(VarrowLocalPose, Blends) {
     VarrowAdditiveBlend(into.Local, b.Local, a.Local, 0.5f);
     EXPECT_NEAR(GetLocalPoseTransform(*into.Local, 1)->Position[0], 2.0f, 1e-5);
 }
+
+TEST(VarrowWorldPose, SparseArraysChildrenAndBuffers) {
+    // A tree: 0 <- 1 <- 2, 0 <- 3 <- 4.
+    test_skeleton s({{"r", -1}, {"a", 0}, {"b", 1}, {"c", 0}, {"d", 3}},
+                    {Identity(), RotationZ(0.3f, 1, 0, 0), Translation(1, 0, 0), RotationZ(-0.4f, 0, 1, 0),
+                     Translation(0, 2, 0)});
+    int32_t Sparse[5], Reverse[5];
+    int32_t n = SparseBoneArrayCreateSingleBone(s.Skeleton, 2, Sparse, Reverse);
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(Sparse[0], 2);
+    EXPECT_EQ(Sparse[2], 0);
+    EXPECT_EQ(Reverse[3], -1);
+    n = SparseBoneArrayAddBone(s.Skeleton, 4, n, Sparse, Reverse);
+    ASSERT_EQ(n, 5);
+    const int32_t Expected[5] = {4, 3, 2, 1, 0};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(Sparse[k], Expected[k]);
+    EXPECT_TRUE(SparseBoneArrayIsValid(5, n, Sparse, Reverse));
+    Reverse[1] = 0;
+    EXPECT_FALSE(SparseBoneArrayIsValid(5, n, Sparse, Reverse));
+    Reverse[1] = 3;
+
+    // A sparse pose of the five bones gives the same world pose as a dense one.
+    poses Dense(5), SparseP(5);
+    BuildRestLocalPose(s.Skeleton, 0, 5, *Dense.Local);
+    for (int k = 0; k < 5; ++k) SparseP.Local->Transforms[k].Transform = s.Bones[size_t(Sparse[k])].Transform;
+    BuildWorldPose(s.Skeleton, 0, 5, *Dense.Local, nullptr, *Dense.World);
+    BuildWorldPoseSparse(s.Skeleton, 0, 5, Sparse, Reverse, *SparseP.Local, nullptr, *SparseP.World);
+    for (int b = 0; b < 5; ++b) ExpectMatrixNear(GetWorldPose4x4(*SparseP.World, b), GetWorldPose4x4(*Dense.World, b));
+
+    // Moving bone 1 refreshes it and bone 2 only.
+    float Before3[16];
+    std::memcpy(Before3, GetWorldPose4x4(*Dense.World, 3), sizeof(Before3));
+    Dense.Local->Transforms[1].Transform = Translation(5, 0, 0);
+    UpdateWorldPoseChildren(s.Skeleton, 1, *Dense.Local, nullptr, *Dense.World);
+    EXPECT_NEAR(GetWorldPose4x4(*Dense.World, 2)[12], 6.0f, 1e-5);
+    ExpectMatrixNear(GetWorldPose4x4(*Dense.World, 3), Before3, 0);
+    float World2[16], Composite2[16];
+    GetWorldMatrixFromLocalPose(s.Skeleton, 2, *Dense.Local, nullptr, World2, nullptr, nullptr);
+    ExpectMatrixNear(GetWorldPose4x4(*Dense.World, 2), World2);
+    ColumnMatrixMultiply4x3(Composite2, &s.Bones[2].InverseWorldTransform[0][0], World2);
+    ExpectMatrixNear(GetWorldPoseComposite4x4(*Dense.World, 2), Composite2);
+
+    // Composite buffers hold the same matrices, and the transposed form their columns.
+    float* Buffer = AllocateCompositeBuffer(5);
+    float* Transposed = AllocateCompositeBufferTransposed(5);
+    BuildCompositeBuffer(s.Skeleton, 0, 5, *Dense.World, Buffer);
+    BuildCompositeBufferTransposed(s.Skeleton, 0, 5, *Dense.World, Transposed);
+    for (int b = 0; b < 5; ++b) {
+        const float* c = GetWorldPoseComposite4x4(*Dense.World, b);
+        ExpectMatrixNear(Buffer + 16 * b, c, 0);
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(Transposed[12 * b + 4 * r], c[r]);
+            EXPECT_EQ(Transposed[12 * b + 4 * r + 3], c[12 + r]);
+        }
+    }
+    const int32_t Indices[2] = {4, 2};
+    BuildIndexedCompositeBuffer(s.Skeleton, *Dense.World, Indices, 2, Buffer);
+    ExpectMatrixNear(Buffer + 16, GetWorldPoseComposite4x4(*Dense.World, 2), 0);
+    EXPECT_EQ(AllocateCompositeBuffer(0), nullptr);
+    FreeCompositeBuffer(Buffer);
+    FreeCompositeBuffer(Transposed);
+}

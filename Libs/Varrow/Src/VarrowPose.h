@@ -70,6 +70,15 @@ void GetWorldMatrixFromLocalPose(const skeleton& Skeleton, int32_t BoneIndex, co
 bool FindBoneByName(const skeleton* Skeleton, const char* Name, int32_t& BoneIndex);
 bool FindBoneByNameLowercase(const skeleton* Skeleton, const char* Name, int32_t& BoneIndex);
 int32_t GetBoneCountForLOD(const skeleton& Skeleton, float AllowedError);
+int32_t SparseBoneArrayCreateSingleBone(const skeleton& Skeleton, int32_t BoneIndex, int32_t* SparseBoneArray,
+                                        int32_t* SparseBoneArrayReverse);
+int32_t SparseBoneArrayAddBone(const skeleton& Skeleton, int32_t BoneIndex, int32_t InitialCount,
+                               int32_t* SparseBoneArray, int32_t* SparseBoneArrayReverse);
+bool SparseBoneArrayIsValid(int32_t SkeletonBoneCount, int32_t BoneCount, const int32_t* SparseBoneArray,
+                            const int32_t* SparseBoneArrayReverse);
+void SparseBoneArrayExpand(const skeleton& Skeleton, const local_pose& SparsePose, int32_t SparseCount,
+                           const int32_t* SparseBoneArray, const int32_t* SparseBoneArrayReverse, int32_t BoneCount,
+                           local_pose& DensePose);
 void SetGlobalLODFadingFactor(float Factor);
 float GetGlobalLODFadingFactor();
 void FindAllowedErrorNumbers(float AllowedError, float& End, float& Scaler);
@@ -98,6 +107,19 @@ void BuildWorldPoseNoComposite(const skeleton& Skeleton, int32_t FirstBone, int3
 void BuildWorldPoseComposites(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, world_pose& Result);
 void BuildRestWorldPose(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, const float* Offset4x4,
                         world_pose& Result);
+void BuildWorldPoseSparse(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount,
+                          const int32_t* SparseBoneArray, const int32_t* SparseBoneArrayReverse,
+                          const local_pose& Pose, const float* Offset4x4, world_pose& Result);
+void UpdateWorldPoseChildren(const skeleton& Skeleton, int32_t ParentBone, local_pose& Pose, const float* Offset4x4,
+                             world_pose& Result);
+void BuildCompositeBuffer(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, const world_pose& Pose,
+                          float* Buffer);
+void BuildCompositeBufferTransposed(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount,
+                                    const world_pose& Pose, float* Buffer);
+void BuildIndexedCompositeBuffer(const skeleton& Skeleton, const world_pose& Pose, const int32_t* Indices,
+                                 int32_t IndexCount, float* Buffer);
+void BuildIndexedCompositeBufferTransposed(const skeleton& Skeleton, const world_pose& Pose, const int32_t* Indices,
+                                           int32_t IndexCount, float* Buffer);
 float* AllocateCompositeBuffer(int32_t BoneCount);
 float* AllocateCompositeBufferTransposed(int32_t BoneCount);
 void FreeCompositeBuffer(float* Buffer);

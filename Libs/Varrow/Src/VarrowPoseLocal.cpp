@@ -294,3 +294,65 @@ int32_t GetBoneCountForLOD(const skeleton& Skeleton, float AllowedError) {
 }
 
 }  // namespace varrow
+
+namespace varrow {
+
+int32_t SparseBoneArrayCreateSingleBone(const skeleton& Skeleton, int32_t BoneIndex, int32_t* Sparse,
+                                        int32_t* Reverse) {
+    for (int32_t b = 0; b < Skeleton.BoneCount; ++b) Reverse[b] = -1;
+    int32_t Count = 0;
+    for (int32_t b = BoneIndex; b >= 0 && b < Skeleton.BoneCount && Count < Skeleton.BoneCount;) {
+        Sparse[Count] = b;
+        Reverse[b] = Count;
+        ++Count;
+        int32_t p = Skeleton.Bones[b].ParentIndex;
+        b = p < b ? p : -1;
+    }
+    return Count;
+}
+
+int32_t SparseBoneArrayAddBone(const skeleton& Skeleton, int32_t BoneIndex, int32_t Count, int32_t* Sparse,
+                               int32_t* Reverse) {
+    for (int32_t b = BoneIndex; b >= 0 && b < Skeleton.BoneCount && Reverse[b] == -1;) {
+        // Keep the array in decreasing bone order: insert before the first smaller element.
+        int32_t At = 0;
+        while (At < Count && Sparse[At] > b) ++At;
+        for (int32_t k = Count; k > At; --k) {
+            Sparse[k] = Sparse[k - 1];
+            Reverse[Sparse[k]] = k;
+        }
+        Sparse[At] = b;
+        Reverse[b] = At;
+        ++Count;
+        int32_t p = Skeleton.Bones[b].ParentIndex;
+        b = p < b ? p : -1;
+    }
+    return Count;
+}
+
+bool SparseBoneArrayIsValid(int32_t SkeletonBoneCount, int32_t Count, const int32_t* Sparse, const int32_t* Reverse) {
+    for (int32_t k = 0; k < Count; ++k) {
+        if (Sparse[k] < 0 || Sparse[k] >= SkeletonBoneCount) return false;
+        if (Reverse[Sparse[k]] != k) return false;
+    }
+    for (int32_t b = 0; b < SkeletonBoneCount; ++b) {
+        if (Reverse[b] == -1) continue;
+        if (Reverse[b] < 0 || Reverse[b] >= Count) return false;
+        if (Sparse[Reverse[b]] != b) return false;
+    }
+    return true;
+}
+
+void SparseBoneArrayExpand(const skeleton& Skeleton, const local_pose& SparsePose, int32_t SparseCount,
+                           const int32_t*, const int32_t* Reverse, int32_t BoneCount, local_pose& DensePose) {
+    if (BoneCount > DensePose.BoneCount) BoneCount = DensePose.BoneCount;
+    if (BoneCount > Skeleton.BoneCount) BoneCount = Skeleton.BoneCount;
+    for (int32_t b = 0; b < BoneCount; ++b) {
+        int32_t e = Reverse[b];
+        DensePose.Transforms[b].Transform = (e >= 0 && e < SparseCount && e < SparsePose.BoneCount)
+                                                ? SparsePose.Transforms[e].Transform
+                                                : Skeleton.Bones[b].Transform;
+    }
+}
+
+}  // namespace varrow

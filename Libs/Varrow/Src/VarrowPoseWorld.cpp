@@ -227,3 +227,97 @@ void FreeCompositeBuffer(float* Buffer) {
 }
 
 }  // namespace varrow
+
+namespace varrow {
+
+void BuildWorldPoseSparse(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, const int32_t*,
+                          const int32_t* SparseBoneArrayReverse, const local_pose& Pose, const float* Offset4x4,
+                          world_pose& Result) {
+    if (!BoneRangeOk(Skeleton, FirstBone, BoneCount, Result) || !SparseBoneArrayReverse) return;
+    alignas(16) float Scratch[16];
+    const float* Root = AlignedOffset(Offset4x4, Scratch);
+    for (int32_t i = FirstBone; i < FirstBone + BoneCount; ++i) {
+        const bone& Bone = Skeleton.Bones[i];
+        int32_t p = Bone.ParentIndex;
+        const float* Parent = (p >= 0 && p < i) ? Result.WorldTransformBuffer + 16 * p : Root;
+        int32_t Entry = SparseBoneArrayReverse[i];
+        const transform& T = (Entry >= 0 && Entry < Pose.BoneCount) ? Pose.Transforms[Entry].Transform : Bone.Transform;
+        BuildBoneWorldMatrix(T, Parent, Result.WorldTransformBuffer + 16 * i);
+    }
+    if (Result.CompositeTransformBuffer) Composites(Skeleton, FirstBone, FirstBone + BoneCount, Result);
+}
+
+void UpdateWorldPoseChildren(const skeleton& Skeleton, int32_t ParentBone, local_pose& Pose, const float* Offset4x4,
+                             world_pose& Result) {
+    const int32_t n = Skeleton.BoneCount;
+    if (ParentBone < 0 || ParentBone >= n) return;  // "ParentBone"
+    // Every bone rebuilt must have a local entry and a world matrix.
+    const int32_t Limit = n < Pose.BoneCount ? (n < Result.BoneCount ? n : Result.BoneCount)
+                                             : (Pose.BoneCount < Result.BoneCount ? Pose.BoneCount : Result.BoneCount);
+    if (ParentBone >= Limit) return;
+    alignas(16) float Scratch[16];
+    const float* Root = AlignedOffset(Offset4x4, Scratch);
+    const int32_t Stamp = ++Pose.TraversalID;
+    auto Rebuild = [&](int32_t i) {
+        int32_t p = Skeleton.Bones[i].ParentIndex;
+        const float* Parent = (p >= 0 && p < i) ? Result.WorldTransformBuffer + 16 * p : Root;
+        BuildBoneWorldMatrix(Pose.Transforms[i].Transform, Parent, Result.WorldTransformBuffer + 16 * i);
+        Pose.Transforms[i].TraversalID = Stamp;
+    };
+    Rebuild(ParentBone);
+    for (int32_t i = ParentBone + 1; i < Limit; ++i) {
+        int32_t p = Skeleton.Bones[i].ParentIndex;
+        if (p >= 0 && p < i && Pose.Transforms[p].TraversalID == Stamp) Rebuild(i);
+    }
+    if (Result.CompositeTransformBuffer && n <= Result.BoneCount) Composites(Skeleton, ParentBone, n, Result);
+}
+
+void BuildCompositeBuffer(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, const world_pose& Pose,
+                          float* Buffer) {
+    if (!Buffer || FirstBone < 0 || BoneCount < 0) return;
+    int32_t End = FirstBone + BoneCount;
+    if (End > Skeleton.BoneCount || End > Pose.BoneCount) return;
+    if (reinterpret_cast<uintptr_t>(Buffer) % 16 != 0) return;  // IS_ALIGNED_16(CompositeBuffer)
+    for (int32_t i = FirstBone; i < End; ++i)
+        BuildSingleCompositeFromWorldPose(Matrix16(Skeleton.Bones[i]), Pose.WorldTransformBuffer + 16 * i,
+                                          Buffer + 16 * i);
+}
+
+void BuildCompositeBufferTransposed(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount,
+                                    const world_pose& Pose, float* Buffer) {
+    if (!Buffer || FirstBone < 0 || BoneCount < 0) return;
+    int32_t End = FirstBone + BoneCount;
+    if (End > Skeleton.BoneCount || End > Pose.BoneCount) return;
+    if (reinterpret_cast<uintptr_t>(Buffer) % 16 != 0) return;
+    for (int32_t i = FirstBone; i < End; ++i)
+        BuildSingleCompositeFromWorldPoseTranspose(Matrix16(Skeleton.Bones[i]), Pose.WorldTransformBuffer + 16 * i,
+                                                   Buffer + 12 * i);
+}
+
+void BuildIndexedCompositeBuffer(const skeleton& Skeleton, const world_pose& Pose, const int32_t* Indices,
+                                 int32_t IndexCount, float* Buffer) {
+    if (!Buffer || !Indices || IndexCount < 0) return;
+    if (IndexCount > Skeleton.BoneCount || IndexCount > Pose.BoneCount) return;
+    if (reinterpret_cast<uintptr_t>(Buffer) % 16 != 0) return;
+    for (int32_t k = 0; k < IndexCount; ++k) {
+        int32_t i = Indices[k];
+        if (i < 0 || i >= Skeleton.BoneCount || i >= Pose.BoneCount) continue;
+        BuildSingleCompositeFromWorldPose(Matrix16(Skeleton.Bones[i]), Pose.WorldTransformBuffer + 16 * i,
+                                          Buffer + 16 * k);
+    }
+}
+
+void BuildIndexedCompositeBufferTransposed(const skeleton& Skeleton, const world_pose& Pose, const int32_t* Indices,
+                                           int32_t IndexCount, float* Buffer) {
+    if (!Buffer || !Indices || IndexCount < 0) return;
+    if (IndexCount > Skeleton.BoneCount || IndexCount > Pose.BoneCount) return;
+    if (reinterpret_cast<uintptr_t>(Buffer) % 16 != 0) return;
+    for (int32_t k = 0; k < IndexCount; ++k) {
+        int32_t i = Indices[k];
+        if (i < 0 || i >= Skeleton.BoneCount || i >= Pose.BoneCount) continue;
+        BuildSingleCompositeFromWorldPoseTranspose(Matrix16(Skeleton.Bones[i]), Pose.WorldTransformBuffer + 16 * i,
+                                                   Buffer + 12 * k);
+    }
+}
+
+}  // namespace varrow
