@@ -378,3 +378,37 @@ TEST(VarrowSampling, LoopingUsesTheNeighbouringLoops) {
     EXPECT_NE(Clamped.Position[0], Looping.Position[0]);
     EXPECT_TRUE(Looping.Flags & PositionFlag);
 }
+
+TEST(VarrowAnimation, DirectWorldPoseMatchesTheLocalPosePath) {
+    scene s;
+    turning a;
+    placing p(0, 2);
+    model_instance* i = InstantiateModel(&s.Model);
+    local_pose* Scratch = NewLocalPose(60);
+    world_pose* Direct = NewWorldPose(60);
+    transform Place = RotationZ(0.7f, 1, 2, 3);
+    float Offset[16];
+    BuildCompositeTransform4x4(Place, Offset);
+    auto Compare = [&](float Clock) {
+        SetModelClock(*i, Clock);
+        SampleModelAnimationsAcceleratedLOD(*i, 60, Offset, Scratch, *Direct, 0);
+        SampleModelAnimationsLODSparse(*i, 0, 3, *s.Pose, 0, nullptr);
+        BuildWorldPose(s.Skeleton.Skeleton, 0, 3, *s.Pose, Offset, *s.World);
+        for (int b = 0; b < 3; ++b)
+            for (int k = 0; k < 16; ++k) {
+                EXPECT_NEAR(GetWorldPose4x4(*Direct, b)[k], GetWorldPose4x4(*s.World, b)[k], 1e-5) << b << " " << k;
+                EXPECT_NEAR(GetWorldPoseComposite4x4(*Direct, b)[k], GetWorldPoseComposite4x4(*s.World, b)[k], 1e-5);
+            }
+    };
+    Compare(0.3f);  // no controls: the rest pose
+    control* c1 = PlayControlledAnimation(0, a.Animation, *i);
+    Compare(0.3f);  // one control: straight from its tracks
+    control* c2 = PlayControlledAnimation(0, p.Animation, *i);
+    SetControlWeight(*c2, 0.5f);
+    Compare(0.6f);  // two: through the scratch pose
+    FreeControlOnceUnused(*c1);
+    FreeControlOnceUnused(*c2);
+    FreeModelInstance(i);
+    FreeLocalPose(Scratch);
+    FreeWorldPose(Direct);
+}

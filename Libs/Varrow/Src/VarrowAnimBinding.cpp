@@ -349,7 +349,11 @@ animation_binding* AcquireAnimationBindingFromID(const animation_binding_identif
             if (CurveIsConstantOrIdentity(Track.PositionCurve) && CurveIsConstantOrIdentity(Track.OrientationCurve) &&
                 CurveIsConstantOrIdentity(Track.ScaleShearCurve))
                 t.LODError = 0;
-            t.Sampler = GetTrackSamplerFor(Track);
+            // The fast samplers read curves directly; a curve left out needs the general one.
+            const bool Sound = (CurveIsIdentity(Track.PositionCurve) || CurveIsSound(Track.PositionCurve, 3)) &&
+                               (CurveIsIdentity(Track.OrientationCurve) || CurveIsSound(Track.OrientationCurve, 4)) &&
+                               (CurveIsIdentity(Track.ScaleShearCurve) || CurveIsSound(Track.ScaleShearCurve, 9));
+            t.Sampler = Sound ? GetTrackSamplerFor(Track) : GetTrackSamplerUUU();
             if (TransformTrackHasKeyframedCurves(Track)) Keyframed = true;
             // Keyframed tracks still blend their orientation the right way round.
             t.QuaternionMode = uint8_t(QuaternionModeFor(Track, Bone.Transform));

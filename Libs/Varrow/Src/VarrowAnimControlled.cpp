@@ -54,6 +54,56 @@ void AnimationAccumulateBindingState(model_control_binding& b, int32_t FirstBone
                                   AllowedError, SparseBoneArray);
 }
 
+// Writes the world pose straight from the tracks of the one binding with effect.
+void AnimationBuildDirect(model_control_binding& b, int32_t BoneCount, const float* Offset4x4, world_pose& World,
+                          float AllowedError) {
+    if (!Offset4x4) return;                                             // "Offset4x4" is not allowed to be NULL
+    if (reinterpret_cast<uintptr_t>(Offset4x4) % 16 != 0) return;      // IS_ALIGNED_16(Offset4x4)
+    controlled_animation& s = StateOf(b);
+    if (!s.AnimationBinding) return;
+    const animation_binding& ab = *s.AnimationBinding;
+    const skeleton& Skeleton = *b.ModelInstance->Skeleton;
+    control& c = *b.Control;
+    sample_context Context;
+    float Clock = GetControlRawLocalClock(c);
+    float Duration = GetControlLocalDuration(c);
+    Context.LocalClock = Clock > Duration ? Duration : (Clock < 0 ? 0 : Clock);
+    Context.LocalDuration = Duration;
+    SetContextFrameIndex(Context, Context.LocalClock, ab.ID.Animation->Duration, ab.ID.Animation->TimeStep);
+    bool Under, Over;
+    GetControlLoopState(c, Under, Over);
+    Context.UnderflowLoop = Under;
+    Context.OverflowLoop = Over;
+    float End, Scaler;
+    FindAllowedErrorNumbers(AllowedError, End, Scaler);
+    int32_t n = BoneCount < ab.TrackBindingCount ? BoneCount : ab.TrackBindingCount;
+    if (n > Skeleton.BoneCount) n = Skeleton.BoneCount;
+    if (n > World.BoneCount) n = World.BoneCount;
+    for (int32_t i = 0; i < n; ++i) {
+        const bone& Bone = Skeleton.Bones[i];
+        const bound_transform_track& t = ab.TrackBindings[i];
+        int32_t p = Bone.ParentIndex;
+        const float* Parent = (p >= 0 && p < i) ? World.WorldTransformBuffer + 16 * p : Offset4x4;
+        float* Result = World.WorldTransformBuffer + 16 * i;
+        float Mask = 1;
+        if (s.TrackMask && t.SourceTrack) Mask *= GetTrackMaskBoneWeight(*s.TrackMask, t.SourceTrackIndex);
+        if (s.ModelMask) Mask *= GetTrackMaskBoneWeight(*s.ModelMask, i);
+        if (Mask < 0.001f || !t.SourceTrack) {
+            BuildBoneWorldMatrix(Bone.Transform, Parent, Result);
+        } else if (s.AccumulationMode == ConstantOffsetAccumulationRoot && i == 0) {
+            SampleTrackIIU(Context, t.SourceTrack, t, Bone.Transform, Parent, Result);
+        } else if (t.LODError <= End) {
+            SampleTrackUUUAtTime0(Context, t.SourceTrack, t, Bone.Transform, Parent, Result);
+        } else if (AllowedError >= t.LODError) {
+            SampleTrackUUUBlendWithTime0(Context, t.SourceTrack, t, Bone.Transform, Parent, Result,
+                                         (AllowedError - t.LODError) * Scaler);
+        } else {
+            t.Sampler(Context, t.SourceTrack, t, Bone.Transform, Parent, Result);
+        }
+    }
+    if (World.CompositeTransformBuffer) BuildWorldPoseComposites(Skeleton, 0, n, World);
+}
+
 void AnimationCleanupBindingState(model_control_binding& b) {
     ReleaseAnimationBinding(StateOf(b).AnimationBinding);
     StateOf(b).AnimationBinding = nullptr;
@@ -89,7 +139,7 @@ const model_control_callbacks ControlledAnimationCallbacks = {
     AnimationGetSPUControlledAnimation,
     AnimationInitializeBindingState,
     AnimationAccumulateBindingState,
-    nullptr,  // direct world poses go through the local pose here
+    AnimationBuildDirect,
     nullptr,  // root motion is not offered
     AnimationCleanupBindingState,
     AnimationControlIsRebased,

@@ -243,13 +243,24 @@ void SampleModelAnimationsAcceleratedLOD(model_instance& Instance, int32_t BoneC
     if (!Scratch) return;  // "&Scratch" is not allowed to be NULL
     const skeleton& s = *Instance.Skeleton;
     int32_t n = BoneCount < s.BoneCount ? BoneCount : s.BoneCount;
+    alignas(16) float Offset[16];
+    std::memcpy(Offset, Offset4x4 ? Offset4x4 : GlobalIdentity4x4, sizeof(Offset));
     model_control_binding& Head = Instance.BindingSentinel;
-    if (Head.ModelNext != &Head && ControlHasEffect(*Head.ModelNext->Control)) {
+    model_control_binding* First = Head.ModelNext;
+    if (First != &Head && ControlHasEffect(*First->Control)) {
         int32_t L = GetBoneCountForLOD(s, AllowedError);
+        model_control_binding* Second = First->ModelNext;
+        bool Alone = Second == &Head || !ControlHasEffect(*Second->Control);
+        control& c = *First->Control;
+        if (Alone && !ControlIsRetargeted(c) && !ControlIsMirrored(c) && First->Callbacks &&
+            First->Callbacks->BuildDirect) {
+            First->Callbacks->BuildDirect(*First, n, Offset, Result, AllowedError);
+            return;
+        }
         SampleModelAnimationsLODSparse(Instance, 0, L, *Scratch, AllowedError, nullptr);
-        BuildWorldPoseLOD(s, 0, n, 0, L, *Scratch, Offset4x4, Result);
+        BuildWorldPoseLOD(s, 0, n, 0, L < Scratch->BoneCount ? L : Scratch->BoneCount, *Scratch, Offset, Result);
     } else {
-        BuildRestWorldPose(s, 0, n, Offset4x4, Result);
+        BuildRestWorldPose(s, 0, n, Offset, Result);
     }
 }
 
