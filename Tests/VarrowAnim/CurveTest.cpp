@@ -363,3 +363,58 @@ TEST(VarrowBSpline, QuantisedWindowIsCopiedAndExtrapolation) {
     EvaluateCurveAtT(1, false, false, c, false, 3, 1.5f, &Out, nullptr);
     EXPECT_FLOAT_EQ(Out, 200.0f);
 }
+
+TEST(VarrowCurve, QuantisingEncoderRoundTrip) {
+    std::vector<uint16_t> Entries(3 * 3);
+    float ScaleOffsets[4] = {};
+    curve_data_da_k16u_c16u r{};
+    r.ControlScaleOffsetCount = 4;
+    r.ControlScaleOffsets = ScaleOffsets;
+    r.KnotControlCount = int32_t(Entries.size());
+    r.KnotsControls = Entries.data();
+    curve2 c = CurveOf(r, CurveFormatDaK16uC16u, 2);
+    const float Knots[3] = {0, 0.4f, 1.25f};
+    const float Values[6] = {-1, 10, 0.5f, 20, 2, 10};
+    CurveSetAllKnotValues(c, 3, 2, Knots, Values);
+    ASSERT_EQ(CurveGetKnotCount(c), 3);
+    float k[3], v[6];
+    CurveExtractKnotValues(c, 0, 3, k, v, nullptr);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(k[i], Knots[i], 1.25f / 65535 * 2);
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(v[i], Values[i], 3.0f / 65535);
+    EXPECT_GT(Entries[2], 65000);  // the last knot lands just below the top of the range
+    EXPECT_FLOAT_EQ(ScaleOffsets[2], -1.0f);         // offsets follow the scales
+    EXPECT_FLOAT_EQ(ScaleOffsets[3], 10.0f);
+
+    // The 8-bit form in the same spirit.
+    std::vector<uint8_t> Small(2 * 2);
+    curve_data_da_k8u_c8u r8{};
+    float ScaleOffsets8[2] = {};
+    r8.ControlScaleOffsetCount = 2;
+    r8.ControlScaleOffsets = ScaleOffsets8;
+    r8.KnotControlCount = 4;
+    r8.KnotsControls = Small.data();
+    curve2 c8 = CurveOf(r8, CurveFormatDaK8uC8u, 1);
+    const float Knots8[2] = {0, 2}, Values8[2] = {3, 5};
+    CurveSetAllKnotValues(c8, 2, 1, Knots8, Values8);
+    CurveExtractKnotValues(c8, 0, 2, k, v, nullptr);
+    EXPECT_NEAR(k[1], 2.0f, 2.0f / 255 * 2);
+    EXPECT_NEAR(v[1], 5.0f, 2.0f / 255);
+    // Arrays too small for the request: nothing changes.
+    CurveSetAllKnotValues(c8, 3, 1, Knots, Values);
+    EXPECT_NEAR(v[1], 5.0f, 2.0f / 255);
+}
+
+TEST(VarrowCurve, FormatFromTypeDefinition) {
+    curve_data_d4n_k8u_c7u r{};
+    r.CurveDataHeader.Format = 0;
+    curve2 c{CurveDataD4nK8uC7uType, &r.CurveDataHeader};
+    CurveInitializeFormat(&c);
+    EXPECT_EQ(r.CurveDataHeader.Format, 9);
+    EXPECT_TRUE(CurveFormatIsInitializedCorrectly(c, true));
+    EXPECT_EQ(CurveFindFormatFromDefinition(CurveDataD3I1K8uC8uType), 18);
+    c.CurveDataType = Curve2Type;  // not a format record
+    CurveInitializeFormat(&c);
+    EXPECT_EQ(r.CurveDataHeader.Format, 0xFF);
+    EXPECT_EQ(CurveFindFormatFromDefinition(Curve2Type), -1);
+    EXPECT_STREQ(CurveTypeTable[7].Name, "DaK8uC8u");
+}

@@ -359,6 +359,43 @@ void SetAllConstant4(curve2& c, int, int, const float*, const float* Controls) {
                     sizeof(float) * 4);
 }
 
+// Quantises knots and values into the curve's existing arrays.
+template <typename R>
+void SetAllDaQ(curve2& c, int KnotCount, int Dimension, const float* Knots, const float* Controls) {
+    auto* r = static_cast<R*>(CurveDataObjectMutable(c));
+    using K = std::remove_pointer_t<decltype(r->KnotsControls)>;
+    const float Max = float(K(~K(0)));
+    if (KnotCount <= 0 || Dimension < 0 || !Knots || !Controls) return;
+    if (r->ControlScaleOffsetCount < 2 * Dimension || r->KnotControlCount < KnotCount * (Dimension + 1)) return;
+    float Last = Knots[KnotCount - 1];
+    float Scale = Last > 0 ? Max / Last : 1.0f;
+    uint32_t Bits;
+    std::memcpy(&Bits, &Scale, 4);
+    r->OneOverKnotScaleTrunc = uint16_t(Bits >> 16);
+    const float Truncated = KnotScaleFromTrunc(r->OneOverKnotScaleTrunc);
+    auto Quantise = [Max](float v) -> K {
+        if (!(v >= 0)) return 0;
+        if (v > Max) return K(Max);
+        float q = v + 0.5f;
+        return q > Max ? K(Max) : K(q);
+    };
+    for (int i = 0; i < KnotCount; ++i) r->KnotsControls[i] = Quantise(Knots[i] * Truncated);
+    float* Scales = r->ControlScaleOffsets;
+    float* Offsets = r->ControlScaleOffsets + Dimension;
+    for (int j = 0; j < Dimension; ++j) {
+        float Lo = Controls[j], Hi = Controls[j];
+        for (int i = 1; i < KnotCount; ++i) {
+            float v = Controls[i * Dimension + j];
+            if (v < Lo) Lo = v;
+            if (v > Hi) Hi = v;
+        }
+        Scales[j] = Hi > Lo ? (Hi - Lo) / Max : 1.0f;
+        Offsets[j] = Lo;
+        for (int i = 0; i < KnotCount; ++i)
+            r->KnotsControls[KnotCount + i * Dimension + j] = Quantise((Controls[i * Dimension + j] - Lo) / Scales[j]);
+    }
+}
+
 #define OPS(...) OPS_I(__VA_ARGS__)
 #define OPS_I(dim, count, find, close, extract, setall) \
     { dim, count, find, close, extract, nullptr, nullptr, setall, nullptr, nullptr, nullptr }
@@ -383,9 +420,9 @@ const curve_type_table_row CurveTypeTable[CurveFormatCount] = {
     {CurveDataD4Constant32fType, "D4Constant32f",
      OPS(DimFour, CountOne, FindZero, FindCloseZero, ExtractConstant4, SetAllConstant4)},
     {CurveDataDaK16uC16uType, "DaK16uC16u",
-     OPS(DimDaQ<Q16>, CountDaQ<Q16>, FindDaQ<Q16>, FindCloseDaQ<Q16>, ExtractDaQ<Q16>, nullptr)},
+     OPS(DimDaQ<Q16>, CountDaQ<Q16>, FindDaQ<Q16>, FindCloseDaQ<Q16>, ExtractDaQ<Q16>, SetAllDaQ<Q16>)},
     {CurveDataDaK8uC8uType, "DaK8uC8u",
-     OPS(DimDaQ<Q8>, CountDaQ<Q8>, FindDaQ<Q8>, FindCloseDaQ<Q8>, ExtractDaQ<Q8>, nullptr)},
+     OPS(DimDaQ<Q8>, CountDaQ<Q8>, FindDaQ<Q8>, FindCloseDaQ<Q8>, ExtractDaQ<Q8>, SetAllDaQ<Q8>)},
     {CurveDataD4nK16uC15uType, "D4nK16uC15u",
      OPS(DimFour, CountD4n<N16>, FindD4n<N16>, FindCloseD4n<N16>, ExtractD4n<N16>, nullptr)},
     {CurveDataD4nK8uC7uType, "D4nK8uC7u",
@@ -487,6 +524,11 @@ void CurveExtractKnotValues(const curve2& Curve, int First, int Count, float* Kn
                             const float* Identity) {
     const curve_format_ops* o = OpsFor(Curve);
     if (o) o->ExtractKnotValues(Curve, First, Count, Knots, Controls, Identity);
+}
+
+void CurveSetAllKnotValues(curve2& Curve, int KnotCount, int Dimension, const float* Knots, const float* Controls) {
+    const curve_format_ops* o = OpsFor(Curve);
+    if (o && o->SetAllKnotValues) o->SetAllKnotValues(Curve, KnotCount, Dimension, Knots, Controls);
 }
 
 float CurveExtractKnotValue(const curve2& Curve, int Index, float* Control, const float* Identity) {

@@ -72,6 +72,9 @@ int CurveFindCloseKnot(const curve2& Curve, float t, int Hint);
 void CurveExtractKnotValues(const curve2& Curve, int First, int Count, float* Knots, float* Controls,
                             const float* Identity);
 float CurveExtractKnotValue(const curve2& Curve, int Index, float* Control, const float* Identity);
+// Slot 7: replaces the knots and values inside the curve's existing arrays (quantising them where
+// the format stores integers); formats without an encoder are left alone.
+void CurveSetAllKnotValues(curve2& Curve, int KnotCount, int Dimension, const float* Knots, const float* Controls);
 int CurveGetDimensionUnchecked(const curve2& Curve);
 int CurveGetDimension(const curve2& Curve);
 int CurveGetDegree(const curve2& Curve);
