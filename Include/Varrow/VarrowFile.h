@@ -94,6 +94,8 @@ void ConvertSingleObject(const data_type_definition* SourceType, const void* Sou
 void MergeSingleObject(const data_type_definition* SourceType, const void* Source,
                        const data_type_definition* TargetType, void* Target);
 bool FindMatchingMember(const data_type_definition* Type, const void* Record, const char* Name, variant* Result);
+// Removes a member (found by name, ignoring case) from a record and from its writable definition.
+bool RemoveMember(data_type_definition* Type, void* Record, const char* Name);
 
 // Allocation callbacks; the defaults keep a list of live blocks under a lock.
 typedef void* (*allocate_callback)(const char* File, int32_t Line, int32_t Alignment, size_t Size);

@@ -32,8 +32,9 @@ struct convert_context {
     bool Failed = false;
     int Depth = 0;
 
+    // Every entry starts 8-aligned so that pointer arrays can be read as such.
     void* Allocate(size_t Size) {
-        Size = (Size + 3) & ~size_t(3);
+        Size = (Size + 7) & ~size_t(7);
         if (!Writing) {
             Scratch.emplace_back(new uint8_t[Size ? Size : 4]());
             Used += Size;
@@ -63,7 +64,7 @@ struct convert_context {
             if (!Bounds->ContainsType(T)) return false;
             ValidTypes.insert(T);
             for (const data_type_definition* M = T; M->Type != EndMember; ++M)
-                if (M->ReferenceType) Pending.push_back(M->ReferenceType);
+                if (const data_type_definition* Ref = M->ReferenceType) Pending.push_back(Ref);
         }
         return true;
     }
@@ -457,6 +458,25 @@ bool FindMatchingMember(const data_type_definition* Type, const void* Record, co
                                 : nullptr;
     }
     return Member != nullptr;
+}
+
+bool RemoveMember(data_type_definition* Type, void* Record, const char* Name) {
+    if (!Type || !Record || !Name) {
+        Log(ErrorLogMessage, "%s is not allowed to be NULL", !Type ? "Type" : !Record ? "Object" : "MemberName");
+        return false;
+    }
+    int32_t Offset = 0;
+    const data_type_definition* Found = FindMember(Type, Name, Offset);
+    if (!Found) return false;
+    data_type_definition* Member = Type + (Found - Type);
+    uint8_t* Bytes = static_cast<uint8_t*>(Record);
+    const int32_t Size = GetMemberTypeSize(*Member);
+    const int32_t Total = GetTotalObjectSize(Type);
+    std::memmove(Bytes + Offset, Bytes + Offset + Size, size_t(Total - Offset - Size));
+    data_type_definition* End = Member;
+    while (End->Type != EndMember) ++End;
+    std::memmove(static_cast<void*>(Member), Member + 1, size_t(End - Member) * sizeof(data_type_definition));
+    return true;
 }
 
 } // namespace varrow

@@ -186,14 +186,15 @@ bool SectionRecordsFit(file& File, int32_t ReaderBytes) {
 uint32_t SafeAlignment(uint32_t Alignment) {
     if (Alignment == 0) {
         Log(ErrorLogMessage, "%s is not allowed be <= 0", "Alignment");
-        return 4;
+        return 8;
     }
     if (Alignment & 0x80000000u) {
         Log(ErrorLogMessage, "%s is likely badly sign coerced", "Alignment");
-        return 4;
+        return 8;
     }
     if (Alignment & (Alignment - 1) || Alignment > 4096) return 16;
-    return Alignment < 4 ? 4 : Alignment;
+    // Host records hold 8-byte pointers; never place a section below that.
+    return Alignment < 8 ? 8 : Alignment;
 }
 
 bool LoadFileSection(file_reader* Reader, const file& File, const vrn_section& S, void* CallerMemory,
@@ -508,6 +509,25 @@ bool FixupFileSectionPhase2(file& File, int32_t SectionIndex, const vrn_pointer_
 
 namespace {
 
+// The stored arrays of a file about to be converted: every slot and run inside its section and
+// every reference to an existing section.
+bool SourceArraysFit(const file& File, int32_t PointerBytes, void* const* Fixups, void* const* Marshalls) {
+    const vrn_section* Table = GetVRNSectionArray(File.Header);
+    auto RefFits = [&](const vrn_reference& R) {
+        return R.SectionIndex < uint32_t(File.SectionCount) && R.Offset <= Table[R.SectionIndex].ExpandedSize;
+    };
+    for (int32_t i = 0; i < File.SectionCount; ++i) {
+        const vrn_pointer_fixup* F = static_cast<const vrn_pointer_fixup*>(Fixups[i]);
+        for (uint32_t k = 0; F && k < Table[i].PointerFixupCount; ++k)
+            if (uint64_t(F[k].FromOffset) + uint64_t(PointerBytes) > Table[i].ExpandedSize || !RefFits(F[k].To))
+                return false;
+        const vrn_mixed_marshalling_fixup* M = static_cast<const vrn_mixed_marshalling_fixup*>(Marshalls[i]);
+        for (uint32_t k = 0; M && k < Table[i].MarshallFixupCount; ++k)
+            if (M[k].Offset > Table[i].ExpandedSize || !RefFits(M[k].Type)) return false;
+    }
+    return true;
+}
+
 file* ReadRestPointerSize(file_reader* Reader, file* File, int32_t FileBits, bool FileLittle) {
     const int32_t Count = File->SectionCount;
     for (int32_t i = 0; i < Count; ++i) {
@@ -539,6 +559,10 @@ file* ReadRestPointerSize(file_reader* Reader, file* File, int32_t FileBits, boo
         Fixups[i] = F;
         Ok = Ok && LoadMarshallingArray(Reader, Sections(*File)[i], File->IsByteReversed != 0, M);
         Marshalls[i] = M;
+    }
+    if (Ok && !SourceArraysFit(*File, FileBits / 8, Fixups, Marshalls)) {
+        Log(ErrorLogMessage, "Fix-up or marshalling records reach outside the file");
+        Ok = false;
     }
     if (Ok) {
         Ok = PlatformConversion(FileBits, FileLittle, 64, true, false, *File,

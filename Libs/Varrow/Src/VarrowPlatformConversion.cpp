@@ -89,7 +89,7 @@ bool PlatformConversion(int32_t SourcePointerBits, bool SourceLittleEndian, int3
         return false;
     }
     file_source Source(SourcePointerBits, SourceLittleEndian, File, FixupArrays);
-    uint32_t Alignment = 4;
+    uint32_t Alignment = uint32_t(DestPointerBits / 8);
     for (int32_t i = 0; i < File.SectionCount; ++i)
         if (Sections[i].Alignment > Alignment && Sections[i].Alignment <= 4096 &&
             !(Sections[i].Alignment & (Sections[i].Alignment - 1)))

@@ -21,7 +21,7 @@ tree_copier::tree_copier(const tree_source& Source, int32_t SectionCount, int32_
                          bool DestLittleEndian, uint32_t Alignment)
     : Sections(static_cast<size_t>(SectionCount > 0 ? SectionCount : 0)), Source(Source),
       SourcePointer(Source.PointerBits / 8), DestPointer(DestPointerBits / 8), SourceSwap(!Source.LittleEndian),
-      DestSwap(!DestLittleEndian), Alignment(Alignment < 4 ? 4 : Alignment) {}
+      DestSwap(!DestLittleEndian), Alignment(Alignment < uint32_t(DestPointerBits / 8) ? uint32_t(DestPointerBits / 8) : Alignment) {}
 
 tree_copier::~tree_copier() = default;
 
@@ -125,9 +125,14 @@ tree_copier::parsed_type* tree_copier::GetType(tree_ref At, int Depth) {
             return nullptr;
         }
         if (M.Kind == InlineMember) {
-            if (M.HasRef) Marshalling |= GetType(M.Ref, Depth + 1)->Marshalling;
+            if (M.HasRef) {
+                parsed_type* Ref = GetType(M.Ref, Depth + 1);
+                Marshalling |= Ref->Marshalling;
+                Type->Plain = Type->Plain && Ref->Plain;
+            }
         } else {
             Marshalling |= static_cast<uint32_t>(MemberTypeInfo[M.Kind].Marshalling);
+            if (IsPointerLikeMember(M.Kind)) Type->Plain = false;
         }
     }
     Type->SourceSize = static_cast<int32_t>(SourceSize);
@@ -170,7 +175,7 @@ bool tree_copier::CopyType(parsed_type* Type, dest_ref& Out, int Depth) {
     const uint32_t DestRecord = 20 + 3 * static_cast<uint32_t>(DestPointer);
     const uint32_t SourceRecord = 20 + 3 * static_cast<uint32_t>(SourcePointer);
     const size_t Count = Type->Members.size() + 1;
-    Type->Dest = Reserve(Source.PlaceType(Type->At), 0, Count * DestRecord, 4);
+    Type->Dest = Reserve(Source.PlaceType(Type->At), 0, Count * DestRecord, uint32_t(DestPointer));
     Type->Copied = true;
     Out = Type->Dest;
     for (size_t i = 0; i < Type->Members.size(); ++i) {
@@ -200,6 +205,11 @@ bool tree_copier::CopyType(parsed_type* Type, dest_ref& Out, int Depth) {
 }
 
 bool tree_copier::WriteRecords(const uint8_t* Src, parsed_type* Type, int32_t Count, dest_ref Dest) {
+    if (Type->Plain && SourceSwap == DestSwap) {
+        // Values only, same byte order: the run is copied as it stands.
+        std::memcpy(DestBytes(Dest), Src, size_t(Type->SourceSize) * size_t(Count));
+        return true;
+    }
     for (int32_t r = 0; r < Count; ++r) {
         for (const parsed_member& M : Type->Members) {
             int32_t SS = 0, DS = 0;
@@ -254,7 +264,7 @@ bool tree_copier::CopyObject(tree_ref Object, parsed_type* Type, int32_t Count, 
     const uint32_t Flags = Type->Marshalling;
     const int32_t Part = (Flags == 4 || Flags == 0) ? 0 : Flags == 2 ? 1 : 2;
     const int32_t Section = Source.PlaceObject(Object, Type->At);
-    Out = Reserve(Section, Part, size_t(Type->DestSize) * size_t(Count), Part == 1 ? 2 : 4);
+    Out = Reserve(Section, Part, size_t(Type->DestSize) * size_t(Count), Part == 1 ? 2u : uint32_t(DestPointer));
     Objects[Key] = {Out, Count};
     WriteRecords(Src.data(), Type, Count, Out);
     if (IsMixedMarshalling(Flags)) {
@@ -262,7 +272,7 @@ bool tree_copier::CopyObject(tree_ref Object, parsed_type* Type, int32_t Count, 
         if (!CopyType(Type, TypeDest, Depth + 1)) return false;
         MarshallRequests.push_back({Out, TypeDest, Count});
     }
-    for (int32_t i = 0; i < Count; ++i) {
+    for (int32_t i = 0; i < Count && !Type->Plain; ++i) {
         if (!CopySubObjects(Object.Plus(uint64_t(i) * uint64_t(Type->SourceSize)), Type,
                             Out.Plus(static_cast<uint32_t>(i * Type->DestSize)), Depth + 1))
             return false;
@@ -279,7 +289,7 @@ bool tree_copier::CopyPointerArray(tree_ref Array, tree_ref ElementTypeRef, bool
         return true;
     }
     if (uint64_t(Count) * uint64_t(SourcePointer) > MaxRecordSize) return false;
-    Out = Reserve(Source.PlaceObject(Array, {-2, 0}), 0, size_t(Count) * size_t(DestPointer), 4);
+    Out = Reserve(Source.PlaceObject(Array, {-2, 0}), 0, size_t(Count) * size_t(DestPointer), uint32_t(DestPointer));
     PointerArrays[Key] = {Out, Count};
     parsed_type* Element = HasType ? GetType(ElementTypeRef, 0) : nullptr;
     if (HasType && !Element) return false;

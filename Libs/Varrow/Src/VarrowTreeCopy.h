@@ -78,6 +78,7 @@ private:
         int32_t SourceSize = 0;
         int32_t DestSize = 0;
         uint32_t Marshalling = 0;
+        bool Plain = true; // no pointers at any depth: copied as bytes
         bool Copied = false;
         dest_ref Dest{0, 0, 0};
     };

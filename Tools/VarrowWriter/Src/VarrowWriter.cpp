@@ -1,6 +1,7 @@
 // Serialises an in-memory data tree into a model file.
 #include "VarrowWriter/VarrowWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -140,7 +141,7 @@ bool WriteTree(const data_type_definition* RootType, const void* Root, const wri
         R.DataOffset = uint32_t(Out.size());
         R.DataSize = uint32_t(Stored[size_t(i)].size());
         R.ExpandedSize = uint32_t(S.Flat.size());
-        R.Alignment = Options.SectionAlignment < 4 ? 4 : Options.SectionAlignment;
+        R.Alignment = std::max<uint32_t>(Options.SectionAlignment, uint32_t(Options.PointerBits / 8));
         R.First16Bit = S.First16Bit;
         R.First8Bit = S.First8Bit;
         Out.insert(Out.end(), Stored[size_t(i)].begin(), Stored[size_t(i)].end());

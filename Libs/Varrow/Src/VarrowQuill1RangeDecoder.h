@@ -1,0 +1,42 @@
+#pragma once
+// Byte-oriented range decoder of Quill1 streams.
+
+#include <cstdint>
+
+namespace varrow {
+
+class Quill1RangeDecoder {
+public:
+  // Starts on the byte at Begin; bytes from End on are never read (a read
+  // there marks the stream as failed and yields 0).
+  void Start(const uint8_t* Begin, const uint8_t* End);
+
+  // Decodes against a total of 1 << Shift; keeps the quotient in Help for Remove.
+  uint32_t GetBits(uint32_t Shift, uint32_t Total);
+  // Removes the decoded interval [Start, Start + Size) of Total.
+  void Remove(uint32_t Start, uint32_t Size, uint32_t Total);
+  // A uniform value in [0, N); N must be above 0.
+  uint32_t GetValue(uint32_t N);
+  // A uniform value in [0, N) against Range >> Shift.
+  uint32_t GetBitsValue(uint32_t Shift, uint32_t N);
+
+  bool Failed() const { return Overrun; }
+  // Bytes consumed since Start.
+  uint32_t SizeBytes() const { return uint32_t(Next - First); }
+
+  uint32_t Code = 0;
+  uint32_t Range = 0;
+  uint32_t Help = 0;
+
+private:
+  void Renormalise();
+  uint32_t NextByte();
+
+  const uint8_t* First = nullptr;
+  const uint8_t* Next = nullptr;
+  const uint8_t* End = nullptr;
+  uint32_t HeldBit = 0;
+  bool Overrun = false;
+};
+
+} // namespace varrow

@@ -1,0 +1,4 @@
+target_link_libraries(${TEST_TARGET} PRIVATE QuillEncode)
+if(TARGET VarrowWriter)
+  target_link_libraries(${TEST_TARGET} PRIVATE VarrowWriter)
+endif()
