@@ -167,6 +167,6 @@ struct test_animation {
     }
 };
 
-inline std::vector<float> ZRotation(float Radians) { return {0, 0, std::sin(Radians / 2), std::cos(Radians / 2)}; }
+inline std::vector<float> QuaternionZ(float Radians) { return {0, 0, std::sin(Radians / 2), std::cos(Radians / 2)}; }
 
 }  // namespace animtest

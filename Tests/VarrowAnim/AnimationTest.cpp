@@ -5,6 +5,7 @@
 
 #include "AnimFixtures.h"
 #include "VarrowAnimBinding.h"
+#include "VarrowAnimRootMotion.h"
 #include "VarrowControl.h"
 #include "VarrowCurveFormats.h"
 
@@ -42,8 +43,8 @@ struct turning : test_animation {
         Track(0, "bone0");
         transform_track& t = Track(1, "bone1");
         Curve(t.PositionCurve, 0, 3, {0}, {1, 0, 0});
-        std::vector<float> q = ZRotation(0);
-        std::vector<float> r = ZRotation(float(M_PI / 2));
+        std::vector<float> q = QuaternionZ(0);
+        std::vector<float> r = QuaternionZ(float(M_PI / 2));
         q.insert(q.end(), r.begin(), r.end());
         Curve(t.OrientationCurve, 1, 4, {0, 1}, q);
     }
@@ -293,7 +294,7 @@ TEST(VarrowAnimation, KeyframedTracks) {
     // Keyframes (no knots): one orientation per frame, turning past the other hemisphere.
     std::vector<float> Keys;
     for (float a : {0.0f, 2.0f, 4.0f}) {
-        auto q = ZRotation(a);
+        auto q = QuaternionZ(a);
         Keys.insert(Keys.end(), q.begin(), q.end());
     }
     p.Curve(p.Tracks[0].OrientationCurve, 0, 4, {}, {});
@@ -411,4 +412,58 @@ TEST(VarrowAnimation, DirectWorldPoseMatchesTheLocalPosePath) {
     FreeModelInstance(i);
     FreeLocalPose(Scratch);
     FreeWorldPose(Direct);
+}
+
+TEST(VarrowRootMotion, LoopTranslationAndRootTrack) {
+    scene s;
+    // Mode 1: the track group's constant translation per loop.
+    test_animation Stride("Puppy", 1, 1);
+    Stride.Track(0, "bone0");  // root motion needs a root track
+    Stride.Group.AccumulationFlags = 1;
+    Stride.Group.LoopTranslation[1] = 2;
+    model_instance* i = InstantiateModel(&s.Model);
+    control* c = PlayControlledAnimation(0, Stride.Animation, *i);
+    SetControlLoopCount(*c, 0);
+    SetModelClock(*i, 0.5f);
+    float T[3], R[3];
+    GetRootMotionVectors(*i, 0.5f, T, R, false);
+    EXPECT_NEAR(T[1], 1.0f, 1e-6);
+    GetRootMotionVectors(*i, 0.5f, T, R, true);
+    EXPECT_NEAR(T[1], -1.0f, 1e-6);
+    FreeControlOnceUnused(*c);
+    FreeModelInstance(i);
+
+    // Mode 2: the root track's own motion, across a loop boundary.
+    test_animation Walk("Puppy", 1, 1);
+    transform_track& t = Walk.Track(0, "bone0");
+    Walk.Curve(t.PositionCurve, 1, 3, {0, 1}, {0, 0, 0, 1, 0, 0});
+    Walk.Group.AccumulationFlags = 4;
+    i = InstantiateModel(&s.Model);
+    c = PlayControlledAnimation(0, Walk.Animation, *i);
+    SetControlLoopCount(*c, 0);
+    SetModelClock(*i, 0.75f);
+    GetRootMotionVectors(*i, 0.5f, T, R, false);
+    EXPECT_NEAR(T[0], 0.5f, 1e-5);
+    SetModelClock(*i, 1.25f);
+    GetRootMotionVectors(*i, 0.5f, T, R, false);
+    EXPECT_NEAR(T[0], 0.5f, 1e-5);  // 0.75 -> 1.0 in one loop, then 0 -> 0.25 in the next
+    // The root's own motion stays out of the pose in this mode.
+    SampleModelAnimationsLODSparse(*i, 0, 3, *s.Pose, 0, nullptr);
+    EXPECT_EQ(s.Local(0).Position[0], 0.0f);
+
+    float Model[16], Moved[16];
+    BuildCompositeTransform4x4(RotationZ(float(M_PI / 2)), Model);
+    UpdateModelMatrix(*i, 0.5f, Model, Moved, false);
+    EXPECT_NEAR(Moved[13], 0.5f, 1e-5);  // the step is taken in the model's own axes
+    FreeControlOnceUnused(*c);
+    FreeModelInstance(i);
+
+    float At[3], Ar[3], Dt[3], Dr[3];
+    const float Tr[3] = {1, 2, 3}, Ro[3] = {4, 5, 6};
+    ClipRootMotionVectors(Tr, Ro, XTranslation | ZRotation, At, Ar, Dt, Dr);
+    EXPECT_EQ(At[0], 1.0f);
+    EXPECT_EQ(At[1], 0.0f);
+    EXPECT_EQ(Dt[1], 2.0f);
+    EXPECT_EQ(Ar[2], 6.0f);
+    EXPECT_EQ(Dr[0], 4.0f);
 }

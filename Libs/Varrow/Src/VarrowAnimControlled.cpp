@@ -3,6 +3,7 @@
 #include <new>
 
 #include "VarrowAnimBinding.h"
+#include "VarrowAnimRootMotion.h"
 #include "VarrowPose.h"
 
 namespace varrow {
@@ -140,7 +141,7 @@ const model_control_callbacks ControlledAnimationCallbacks = {
     AnimationInitializeBindingState,
     AnimationAccumulateBindingState,
     AnimationBuildDirect,
-    nullptr,  // root motion is not offered
+    AnimationAccumulateLoopTransform,
     AnimationCleanupBindingState,
     AnimationControlIsRebased,
     AnimationControlIsMirrored,
