@@ -4,6 +4,7 @@
 #include "AnimFixtures.h"
 #include "Varrow/Varrow.h"
 #include "VarrowControl.h"
+#include "VarrowPoseExtra.h"
 
 using namespace varrow;
 using namespace animtest;
@@ -250,4 +251,58 @@ TEST(VarrowWorldPose, SparseArraysChildrenAndBuffers) {
     EXPECT_EQ(AllocateCompositeBuffer(0), nullptr);
     FreeCompositeBuffer(Buffer);
     FreeCompositeBuffer(Transposed);
+}
+
+TEST(VarrowLocalPose, FromWorldPoseAndSkeletonRelative) {
+    transform Scaled = RotationZ(0.6f, 0, 2, 0);
+    Scaled.ScaleShear[0][0] = 2;
+    Scaled.ScaleShear[2][2] = 0.5f;
+    Scaled.Flags |= ScaleShearFlag;
+    test_skeleton s({{"Bip01", -1}, {"Bip01 Spine", 0}, {"Bip01 Head", 1}},
+                    {RotationZ(0.3f, 1, 0, 0), Scaled, RotationZ(-0.2f, 0, 0, 1)});
+    poses p(3);
+    transform Place = RotationZ(1.1f, 4, 5, 6);
+    float Offset[16];
+    BuildCompositeTransform4x4(Place, Offset);
+    BuildRestWorldPose(s.Skeleton, 0, 3, Offset, *p.World);
+    LocalPoseFromWorldPose(&s.Skeleton, p.Local, *p.World, Offset, 0, 3);
+    for (int b = 0; b < 3; ++b) {
+        const transform& Got = p.Local->Transforms[b].Transform;
+        const transform& Want = s.Bones[size_t(b)].Transform;
+        float Sign = (Got.Orientation[3] * Want.Orientation[3] < 0) ? -1.0f : 1.0f;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(Got.Position[k], Want.Position[k], 1e-4) << b;
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(Sign * Got.Orientation[k], Want.Orientation[k], 1e-4) << b;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) EXPECT_NEAR(Got.ScaleShear[r][c], Want.ScaleShear[r][c], 1e-4) << b;
+    }
+    // The attachment offset undoes a bone's model-space matrix.
+    float Attach[16], W[16], Product[16];
+    GetAttachmentOffset(s.Skeleton, 2, *p.Local, nullptr, Attach, nullptr, nullptr);
+    GetWorldMatrixFromLocalPose(s.Skeleton, 2, *p.Local, nullptr, W, nullptr, nullptr);
+    ColumnMatrixMultiply4x3(Product, W, Attach);
+    ExpectMatrixNear(Product, GlobalIdentity4x4, 1e-4f);
+
+    // Skeleton-relative transforms map the origin to each bone's place under no offset.
+    std::vector<transform> Relative(3);
+    BuildSkeletonRelativeTransforms(sizeof(bone), &s.Bones[0].Transform, sizeof(bone), &s.Bones[0].ParentIndex, 3,
+                                    sizeof(transform), Relative.data());
+    BuildRestWorldPose(s.Skeleton, 0, 3, nullptr, *p.World);
+    float Origin[3] = {0, 0, 0}, Placed[3];
+    TransformPoint(Placed, Relative[2], Origin);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(Placed[k], GetWorldPose4x4(*p.World, 2)[12 + k], 1e-5);
+    transform One;
+    BuildSkeletonRelativeTransform(sizeof(bone), &s.Bones[0].Transform, sizeof(bone), &s.Bones[0].ParentIndex, 2, One);
+    TransformPoint(Placed, One, Origin);
+    EXPECT_NEAR(Placed[0], GetWorldPose4x4(*p.World, 2)[12], 1e-5);
+
+    int32_t Index;
+    EXPECT_TRUE(FindBoneByRule(&s.Skeleton, "Head", "bip01 *", Index));
+    EXPECT_EQ(Index, 2);
+    EXPECT_FALSE(FindBoneByRule(&s.Skeleton, "Tail", "bip01 *", Index));
+    EXPECT_EQ(Index, -1);
+    skeleton* Empty = NewSkeleton(4);
+    ASSERT_NE(Empty, nullptr);
+    EXPECT_EQ(Empty->BoneCount, 4);
+    EXPECT_EQ(Empty->Bones[3].Name, nullptr);
+    FreeSkeleton(Empty);
 }
