@@ -262,6 +262,12 @@ TEST(VarrowAnimation, UnsoundCurvesAreLeftOut) {
     p.Curve(p.Tracks[0].PositionCurve, 1, 9, {0, 1}, std::vector<float>(18, 2.0f));
     p.Curve(p.Tracks[0].OrientationCurve, 1, 4, {0, 1}, {0, 0, 0, 1, 0, 0, 0, 1});
     p.Curves.back()->Record.CurveDataHeader.Format = 0xFF;
+    // A scale-shear whose format byte claims more than its record holds.
+    curve_data_da_identity Small{};
+    Small.CurveDataHeader.Format = 1;
+    Small.Dimension = 9;
+    p.Tracks[0].ScaleShearCurve.CurveDataType = CurveDataDaIdentityType;
+    p.Tracks[0].ScaleShearCurve.CurveData = &Small.CurveDataHeader;
     model_instance* i = InstantiateModel(&s.Model);
     control* c = PlayControlledAnimation(0, p.Animation, *i);
     animation_binding* b = GetFirstBindingForAnimation(&p.Animation);
@@ -270,6 +276,8 @@ TEST(VarrowAnimation, UnsoundCurvesAreLeftOut) {
     s.Sample(*i, 0.5f);
     EXPECT_EQ(s.Local(1).Position[0], 0.0f);
     EXPECT_EQ(s.Local(1).Orientation[3], 1.0f);
+    EXPECT_EQ(s.Local(1).ScaleShear[0][0], 1.0f);
+    EXPECT_EQ(b->TrackBindings[1].Sampler, GetTrackSamplerUUU());
     FreeControlOnceUnused(*c);
     FreeModelInstance(i);
 }

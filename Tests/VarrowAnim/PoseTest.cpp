@@ -303,6 +303,7 @@ TEST(VarrowLocalPose, FromWorldPoseAndSkeletonRelative) {
     skeleton* Empty = NewSkeleton(4);
     ASSERT_NE(Empty, nullptr);
     EXPECT_EQ(Empty->BoneCount, 4);
-    EXPECT_EQ(Empty->Bones[3].Name, nullptr);
+    const char* Name = Empty->Bones[3].Name;  // read by value: bone records are packed
+    EXPECT_EQ(Name, nullptr);
     FreeSkeleton(Empty);
 }

@@ -239,7 +239,7 @@ int32_t QuaternionModeFor(const transform_track& Track, const transform& Rest) {
     if (Track.Flags & 1) return QuaternionModeNearSum;
     float First[4] = {0, 0, 0, 1}, Last[4] = {0, 0, 0, 1};
     const curve2& c = Track.OrientationCurve;
-    if (!CurveIsIdentity(c) && CurveIsSound(c, 4)) {
+    if (CurveIsSound(c, 4) && !CurveIsIdentity(c)) {
         int Count = CurveGetKnotCount(c);
         CurveExtractKnotValue(c, 0, First, CurveIdentityOrientation);
         CurveExtractKnotValue(c, Count > 0 ? Count - 1 : 0, Last, CurveIdentityOrientation);
@@ -275,7 +275,7 @@ void ComputeTrackFlags(bound_transform_track& Track, const transform_track* Sour
     for (int Part = 0; Part < 3; ++Part) {
         const curve2& c = *Curves[Part];
         int Kind;
-        if (CurveIsIdentity(c) || !CurveIsSound(c, Dimensions[Part]))
+        if (!CurveIsSound(c, Dimensions[Part]) || CurveIsIdentity(c))
             Kind = TrackIdentity;  // a curve that cannot be read as this value is left out
         else if (CurveIsConstantNotIdentity(c))
             Kind = TrackConstant;
@@ -346,15 +346,21 @@ animation_binding* AcquireAnimationBindingFromID(const animation_binding_identif
             t.LODError = InfiniteValue();
             t.SourceTrack = &Track;
             ComputeTrackFlags(t, &Track);
-            if (CurveIsConstantOrIdentity(Track.PositionCurve) && CurveIsConstantOrIdentity(Track.OrientationCurve) &&
-                CurveIsConstantOrIdentity(Track.ScaleShearCurve))
-                t.LODError = 0;
+            // Curves that fail the check are read as identities and never classified themselves.
+            const curve2* Curves[3] = {&Track.PositionCurve, &Track.OrientationCurve, &Track.ScaleShearCurve};
+            const int Dimensions[3] = {3, 4, 9};
+            bool Sound = true, Constant = true;
+            for (int Part = 0; Part < 3; ++Part) {
+                if (!CurveIsSound(*Curves[Part], Dimensions[Part])) {
+                    Sound = false;
+                    continue;
+                }
+                if (!CurveIsConstantOrIdentity(*Curves[Part])) Constant = false;
+                if (CurveIsKeyframed(*Curves[Part])) Keyframed = true;
+            }
+            if (Constant) t.LODError = 0;
             // The fast samplers read curves directly; a curve left out needs the general one.
-            const bool Sound = (CurveIsIdentity(Track.PositionCurve) || CurveIsSound(Track.PositionCurve, 3)) &&
-                               (CurveIsIdentity(Track.OrientationCurve) || CurveIsSound(Track.OrientationCurve, 4)) &&
-                               (CurveIsIdentity(Track.ScaleShearCurve) || CurveIsSound(Track.ScaleShearCurve, 9));
             t.Sampler = Sound ? GetTrackSamplerFor(Track) : GetTrackSamplerUUU();
-            if (TransformTrackHasKeyframedCurves(Track)) Keyframed = true;
             // Keyframed tracks still blend their orientation the right way round.
             t.QuaternionMode = uint8_t(QuaternionModeFor(Track, Bone.Transform));
         } else {

@@ -70,14 +70,14 @@ void ComputeTotalDeltasFromBinding(const animation_binding* Binding, float* Tota
     if (Binding->TrackBindingCount < 1 || !Binding->TrackBindings[0].SourceTrack) return;
     const transform_track& Track = *Binding->TrackBindings[0].SourceTrack;
     const curve2& P = Track.PositionCurve;
-    if (!CurveIsConstantOrIdentity(P) && CurveIsSound(P, 3) && !CurveIsKeyframed(P)) {
+    if (CurveIsSound(P, 3) && !CurveIsConstantOrIdentity(P) && !CurveIsKeyframed(P)) {
         float First[3], Last[3];
         CurveExtractKnotValue(P, 0, First, CurveIdentityPosition);
         CurveExtractKnotValue(P, CurveGetKnotCount(P) - 1, Last, CurveIdentityPosition);
         for (int i = 0; i < 3; ++i) TotalPositionDelta[i] = Last[i] - First[i];
     }
     const curve2& O = Track.OrientationCurve;
-    if (!CurveIsConstantOrIdentity(O) && CurveIsSound(O, 4) && !CurveIsKeyframed(O)) {
+    if (CurveIsSound(O, 4) && !CurveIsConstantOrIdentity(O) && !CurveIsKeyframed(O)) {
         float First[4], Last[4];
         CurveExtractKnotValue(O, 0, First, CurveIdentityOrientation);
         CurveExtractKnotValue(O, CurveGetKnotCount(O) - 1, Last, CurveIdentityOrientation);
@@ -116,7 +116,7 @@ void AccumulateControlledAnimationMotionVectors(const controlled_animation& Stat
             dR[i] = Sign * (dR[i] + Loops * TotalR[i]);
         }
         const curve2& O = Track.OrientationCurve;
-        if (!CurveIsIdentity(O) && CurveIsSound(O, 4)) {
+        if (CurveIsSound(O, 4) && !CurveIsIdentity(O)) {
             float First[4];
             CurveExtractKnotValue(O, 0, First, CurveIdentityOrientation);
             Rotate(First, dP);

@@ -141,7 +141,7 @@ void SampleTrackUUULocalAtTime0(const transform_track* SourceTrack, transform& R
     for (int Part = 0; Part < 3; ++Part) {
         const curve2& Curve = CurveOf(*SourceTrack, Part);
         // A curve that cannot be read as this part's value counts as the identity.
-        if (CurveIsIdentity(Curve) || !CurveIsSound(Curve, Dimensions[Part])) continue;
+        if (!CurveIsSound(Curve, Dimensions[Part]) || CurveIsIdentity(Curve)) continue;
         Result.Flags |= PartFlags[Part];
         CurveExtractKnotValue(Curve, 0, PartOf(Result, Part), IdentityFor[Part]);
     }
@@ -151,12 +151,12 @@ void SampleTrackUUULocalAtTime0(const transform_track* SourceTrack, transform& R
 void SampleTrackPOLocal(const sample_context& Context, const transform_track* SourceTrack,
                         const bound_transform_track&, float* ResultPosition, float* ResultOrientation) {
     const curve2& P = SourceTrack->PositionCurve;
-    if (CurveIsIdentity(P) || !CurveIsSound(P, 3))
+    if (!CurveIsSound(P, 3) || CurveIsIdentity(P))
         std::memcpy(ResultPosition, CurveIdentityPosition, sizeof(float) * 3);
     else
         EvaluateCurve(Context, 3, P, ResultPosition, CurveIdentityPosition, false);
     const curve2& O = SourceTrack->OrientationCurve;
-    if (CurveIsIdentity(O) || !CurveIsSound(O, 4))
+    if (!CurveIsSound(O, 4) || CurveIsIdentity(O))
         std::memcpy(ResultOrientation, CurveIdentityOrientation, sizeof(float) * 4);
     else
         EvaluateCurve(Context, 4, O, ResultOrientation, CurveIdentityOrientation, true);
@@ -230,7 +230,7 @@ void SampleTrackSSS(const sample_context&, const transform_track*, const bound_t
 void SampleTrackIIU(const sample_context& Context, const transform_track* SourceTrack,
                     const bound_transform_track&, const transform&, const float* Parent, float* Result) {
     const curve2& S = SourceTrack->ScaleShearCurve;
-    if (CurveIsIdentity(S)) {
+    if (!CurveIsSound(S, 9) || CurveIsIdentity(S)) {
         if (Result != Parent) std::memcpy(Result, Parent, sizeof(float) * 16);
         return;
     }

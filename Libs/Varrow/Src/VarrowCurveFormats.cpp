@@ -660,6 +660,10 @@ int GetResultingDaK32fC32fCurveSize(const curve2& Curve) {
 bool CurveIsSound(const curve2& Curve, int Dimension) {
     const curve_data_header* h = CurveHeader(Curve);
     if (!h || h->Format >= CurveFormatCount || h->Degree > MaxBSplineDegree) return false;
+    // The format byte comes from the file: it must name the record the curve really holds.
+    const data_type_definition* Type = CurveDataType(Curve);
+    const data_type_definition* Row = CurveFormatTypeDefinitions[h->Format];
+    if (!Type || (Type != Row && !DataTypesAreEqualWithNames(Type, Row))) return false;
     auto ArrayOk = [](int32_t Count, const void* Pointer) { return Count >= 0 && (Count == 0 || Pointer); };
     switch (h->Format) {
         case CurveFormatDaKeyframes32f: {
