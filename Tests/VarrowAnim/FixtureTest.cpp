@@ -3,9 +3,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "AnimFixtures.h"
@@ -225,4 +227,93 @@ TEST_F(VarrowFixture, CrossFadeUsesAndFreesBindings) {
         EXPECT_NE(c, b);
     }
     VarrowFreeLocalPose(Local);
+}
+
+TEST_F(VarrowFixture, DamagedCurvesPlaySafely) {
+    // Curve fields are damaged in the loaded tree: format bytes, degrees, dimensions, knot and
+    // control values, and counts (never beyond the arrays the file holds).
+    LoadBoth(file_kind::Little64, 1.0f);
+    varrow_file_info* Info = VarrowGetFileInfo(AnimationFile.get());
+    track_group& Group = *Info->Animations[0]->TrackGroups[0];
+    std::vector<curve_data_header*> Headers;
+    for (int32_t k = 0; k < Group.TransformTrackCount; ++k)
+        for (curve2* c : {&Group.TransformTracks[k].PositionCurve, &Group.TransformTracks[k].OrientationCurve,
+                          &Group.TransformTracks[k].ScaleShearCurve}) {
+            curve_data_header* h = c->CurveData;  // by value: records are packed
+            Headers.push_back(h);
+        }
+    // Keep the originals to restore between rounds.
+    struct saved {
+        curve_data_header* Header;
+        std::vector<uint8_t> Record;
+        std::vector<float> Knots, Controls;
+    };
+    std::vector<saved> Saved;
+    for (curve_data_header* h : Headers) {
+        saved s{h, {}, {}, {}};
+        size_t Size = h->Format == 1 ? sizeof(curve_data_da_k32f_c32f)
+                                     : (h->Format == 4 ? sizeof(curve_data_d3_constant32f) : sizeof(curve_data_da_identity));
+        s.Record.assign(reinterpret_cast<uint8_t*>(h), reinterpret_cast<uint8_t*>(h) + Size);
+        if (h->Format == 1) {
+            auto* r = reinterpret_cast<curve_data_da_k32f_c32f*>(h);
+            s.Knots.assign(r->Knots, r->Knots + r->KnotCount);
+            s.Controls.assign(r->Controls, r->Controls + r->ControlCount);
+        }
+        Saved.push_back(std::move(s));
+    }
+    uint32_t Seed = 12345;
+    auto Next = [&Seed] {
+        Seed = Seed * 1664525u + 1013904223u;
+        return Seed >> 8;
+    };
+    const float Odd[] = {NAN, INFINITY, -INFINITY, -1.0f, 1e30f, 0.0f, 0.5f, -0.0f};
+    varrow_local_pose* Local = VarrowNewLocalPose(60);
+    varrow_world_pose* World = VarrowNewWorldPose(60);
+    for (int Round = 0; Round < 500; ++Round) {
+        for (saved& s : Saved) {
+            std::memcpy(s.Header, s.Record.data(), s.Record.size());
+            if (s.Header->Format == 1) {
+                auto* r = reinterpret_cast<curve_data_da_k32f_c32f*>(s.Header);
+                std::copy(s.Knots.begin(), s.Knots.end(), r->Knots);
+                std::copy(s.Controls.begin(), s.Controls.end(), r->Controls);
+            }
+        }
+        for (int k = 1 + int(Next() % 3); k > 0; --k) {
+            saved& s = Saved[Next() % Saved.size()];
+            curve_data_header* h = s.Header;
+            switch (Next() % 5) {
+                case 0: h->Format = uint8_t(Next()); break;
+                case 1: h->Degree = uint8_t(Next() % 8); break;
+                case 2:
+                    if (s.Record.size() >= 4) reinterpret_cast<int16_t*>(h)[1] = int16_t(Next() % 12);
+                    break;
+                case 3:
+                    if (!s.Knots.empty()) {
+                        auto* r = reinterpret_cast<curve_data_da_k32f_c32f*>(h);
+                        (Next() % 2 ? r->Knots[Next() % s.Knots.size()] : r->Controls[Next() % s.Controls.size()]) =
+                            Odd[Next() % 8];
+                    }
+                    break;
+                default:
+                    if (!s.Knots.empty()) {
+                        auto* r = reinterpret_cast<curve_data_da_k32f_c32f*>(h);
+                        (Next() % 2 ? r->KnotCount : r->ControlCount) = int32_t(Next() % (s.Knots.size() + 1));
+                    }
+                    break;
+            }
+        }
+        varrow_model_instance* i = VarrowInstantiateModel(Model);
+        varrow_control* c = VarrowPlayControlledAnimation(0, Animation, i);
+        ASSERT_NE(c, nullptr);
+        VarrowSetControlLoopCount(c, Round % 2);
+        VarrowFreeControlOnceUnused(c);
+        for (float t : {0.0f, 0.3f, 1.0f, 2.5f}) {
+            VarrowSetModelClock(i, t);
+            VarrowSampleModelAnimations(i, 0, 3, Local);
+            VarrowBuildWorldPose(Model->Skeleton, 0, 3, Local, nullptr, World);
+        }
+        VarrowFreeModelInstance(i);
+    }
+    VarrowFreeLocalPose(Local);
+    VarrowFreeWorldPose(World);
 }
