@@ -5,6 +5,7 @@
 
 #include "AnimFixtures.h"
 #include "VarrowAnimBinding.h"
+#include "VarrowAnimLOD.h"
 #include "VarrowAnimRootMotion.h"
 #include "VarrowControl.h"
 #include "VarrowCurveFormats.h"
@@ -474,4 +475,40 @@ TEST(VarrowRootMotion, LoopTranslationAndRootTrack) {
     EXPECT_EQ(Dt[1], 2.0f);
     EXPECT_EQ(Ar[2], 6.0f);
     EXPECT_EQ(Dr[0], 4.0f);
+}
+
+TEST(VarrowAnimation, MeasuredLODErrors) {
+    scene s;
+    turning a;  // bone1 turns 90 degrees about z; bone0 has an identity track
+    test_animation Extra("Other", 1, 1);
+    track_group* Groups[2] = {&a.Group, &Extra.Group};
+    a.Animation.TrackGroups = Groups;
+    a.Animation.TrackGroupCount = 2;
+    a.Animation.TimeStep = 0.25f;
+    // A mesh whose one bone binding is bone1, with a unit box around it.
+    bone_binding Box{};
+    std::string BoneName = "bone1";
+    Box.BoneName = &BoneName[0];
+    for (int k = 0; k < 3; ++k) {
+        Box.OBBMin[k] = -1;
+        Box.OBBMax[k] = 1;
+    }
+    mesh Mesh{};
+    Mesh.BoneBindingCount = 1;
+    Mesh.BoneBindings = &Box;
+    mesh_binding* mb = NewMeshBinding(Mesh, s.Skeleton.Skeleton, s.Skeleton.Skeleton);
+    animation_lod_builder* b = CalculateAnimationLODBegin(a.Animation, 1);
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(a.Group.TransformLODErrorCount, 2);
+    EXPECT_EQ(a.Group.TransformLODErrors[0], -31415.0f);
+    CalculateAnimationLODAddMeshBinding(*b, s.Model, *mb, 1);
+    CalculateAnimationLODEnd(*b);
+    EXPECT_EQ(a.Group.TransformLODErrors[0], 0.0f);
+    // The far corner (1, 1, z) of the box swings by a quarter turn: |(1,1) - (-1,1)| = 2.
+    EXPECT_NEAR(a.Group.TransformLODErrors[1], 2.0f, 1e-4);
+    EXPECT_EQ(Extra.Group.TransformLODErrors[0], InfiniteValue());  // never measured
+    CalculateAnimationLODCleanup(b);
+    EXPECT_EQ(a.Group.TransformLODErrors, nullptr);
+    EXPECT_EQ(a.Group.TransformLODErrorCount, 0);
+    FreeMeshBinding(mb);
 }
