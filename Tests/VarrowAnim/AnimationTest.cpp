@@ -508,7 +508,8 @@ TEST(VarrowAnimation, MeasuredLODErrors) {
     EXPECT_NEAR(a.Group.TransformLODErrors[1], 2.0f, 1e-4);
     EXPECT_EQ(Extra.Group.TransformLODErrors[0], InfiniteValue());  // never measured
     CalculateAnimationLODCleanup(b);
-    EXPECT_EQ(a.Group.TransformLODErrors, nullptr);
+    const float* Errors = a.Group.TransformLODErrors;  // by value: records are packed
+    EXPECT_EQ(Errors, nullptr);
     EXPECT_EQ(a.Group.TransformLODErrorCount, 0);
     FreeMeshBinding(mb);
 }
