@@ -217,3 +217,33 @@ TEST(VarrowDataTypes, RemoveMemberFromRecordAndDefinition) {
     EXPECT_EQ(Moved, -3);
     EXPECT_FALSE(RemoveMember(Type, Record, "B"));
 }
+
+// A record used in place (its layout matches) that points at a record converted through another
+// path is redirected to the converted copy.
+TEST(VarrowDataTypes, SharedRecordsPointAtConvertedCopies) {
+    const data_type_definition X[] = {M(Int32, "Value"), END};
+    const data_type_definition A[] = {MR(Reference, "Link", X), END};
+    const data_type_definition BSource[] = {M(Int32, "Value"), M(Int32, "Extra"), END};
+    const data_type_definition BTarget[] = {M(Int32, "value"), END};
+    const data_type_definition RootSource[] = {MR(Reference, "B", BSource), MR(Reference, "A", A), END};
+    const data_type_definition RootTarget[] = {MR(Reference, "B", BTarget), MR(Reference, "A", A), END};
+#pragma pack(push, 4)
+    struct x_record { int32_t Value, Extra; };
+    struct a_record { x_record* Link; };
+    struct root { x_record* B; a_record* A; };
+#pragma pack(pop)
+    x_record Shared{42, 7};
+    a_record InPlace{&Shared};
+    root Source{&Shared, &InPlace};
+    root* Out = static_cast<root*>(ConvertTree(RootSource, &Source, RootTarget));
+    ASSERT_NE(Out, nullptr);
+    a_record* const OutA = Out->A;
+    x_record* const OutB = Out->B;
+    x_record* const Link = InPlace.Link;
+    EXPECT_EQ(OutA, &InPlace);   // shared
+    EXPECT_NE(OutB, &Shared);    // converted
+    EXPECT_EQ(Link, OutB);       // redirected
+    const int32_t Value = OutB->Value;
+    EXPECT_EQ(Value, 42);
+    VarrowDeallocate(Out);
+}

@@ -336,3 +336,35 @@ TEST(VarrowFile, MessagesGoToTheInstalledLogCallback) {
     EXPECT_TRUE(Logged("File is file format revision 6 (current version is 7)"));
     SetLogCallback(nullptr);
 }
+
+TEST(VarrowFile, MemberIteratorsWalkALoadedTree) {
+    const std::vector<uint8_t> Bytes = Fixture(fixture_kind::Model, file_kind::Little64);
+    file* File = Load(Bytes);
+    ASSERT_NE(File, nullptr);
+    variant Root;
+    GetDataTreeFromFile(*File, &Root);
+    ASSERT_NE(Root.Object, nullptr);
+    member_iterator It;
+    for (IterateOverMembers(Root.Type, Root.Object, It); MemberIteratorIsValid(It); AdvanceMemberIterator(It))
+        if (std::strcmp(It.Member->Name, "Models") == 0) break;
+    ASSERT_TRUE(MemberIteratorIsValid(It));
+    EXPECT_EQ(It.Type, ArrayOfReferencesMember);
+    EXPECT_EQ(It.Count, 1);
+    member_iterator Models, Model, Bones;
+    IterateOverSubArray(It, Models);
+    ASSERT_TRUE(MemberIteratorIsValid(Models));
+    IterateOverElement(Models, Model);
+    ASSERT_TRUE(MemberIteratorIsValid(Model));
+    EXPECT_EQ(Model.Type, StringMember);
+    EXPECT_STREQ(reinterpret_cast<const char*>(Model.Pointer), "Puppy");
+    AdvanceMemberIterator(Model); // Skeleton
+    member_iterator Skeleton;
+    IterateOverSubMembers(Model, Skeleton);
+    AdvanceMemberIterator(Skeleton); // Bones
+    EXPECT_EQ(Skeleton.Count, 3);
+    IterateOverSubArray(Skeleton, Bones);
+    int Count = 0;
+    for (; MemberIteratorIsValid(Bones); AdvanceMemberIterator(Bones)) ++Count;
+    EXPECT_EQ(Count, 3);
+    FreeFile(File);
+}

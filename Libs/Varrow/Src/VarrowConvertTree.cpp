@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -51,6 +52,18 @@ struct convert_context {
     }
 
     bool InBounds(const void* P, size_t Size) const { return !Bounds || Bounds->Contains(P, Size); }
+
+    // The runtime's own definitions (the target and the curves the conversion makes) need no check.
+    void TrustTypes(const data_type_definition* Type) {
+        std::vector<const data_type_definition*> Pending{Type};
+        while (!Pending.empty()) {
+            const data_type_definition* T = Pending.back();
+            Pending.pop_back();
+            if (!T || !ValidTypes.insert(T).second) continue;
+            for (const data_type_definition* M = T; M->Type != EndMember; ++M)
+                if (const data_type_definition* Ref = M->ReferenceType) Pending.push_back(Ref);
+        }
+    }
 
     // Every type reachable from Type has its records and names inside the file.
     bool TypeIsValid(const data_type_definition* Type) {
@@ -365,6 +378,66 @@ void* ConvertObjectInTree(convert_context& Ctx, const data_type_definition* Sour
     return Target;
 }
 
+// Redirects pointers that the value pass copied verbatim to records converted elsewhere.
+void RemapPointers(convert_context& Ctx, const data_type_definition* RootType, uint8_t* Root) {
+    std::set<std::pair<const void*, const void*>> Visited;
+    std::vector<std::pair<const data_type_definition*, uint8_t*>> Work{{RootType, Root}};
+    auto InOutput = [&Ctx](const uint8_t* P, size_t Size) {
+        return P >= Ctx.Base && P <= Ctx.Base + Ctx.Capacity && Size <= size_t(Ctx.Base + Ctx.Capacity - P);
+    };
+    auto Readable = [&](const uint8_t* P, size_t Size) { return InOutput(P, Size) || Ctx.InBounds(P, Size); };
+    auto Remap = [&Ctx](uint8_t* Slot) {
+        void* Pointer = Load<void*>(Slot);
+        auto Found = Ctx.ObjectMap.find(Pointer);
+        if (Found != Ctx.ObjectMap.end() && Found->second != Pointer) Store<void*>(Slot, Found->second);
+        return Load<uint8_t*>(Slot);
+    };
+    while (!Work.empty()) {
+        const data_type_definition* Type = Work.back().first;
+        uint8_t* Record = Work.back().second;
+        Work.pop_back();
+        if (!Type || !Record || !Visited.insert({Record, Type}).second) continue;
+        if (!Ctx.TypeIsValid(Type) || !Readable(Record, size_t(GetTotalObjectSize(Type)))) continue;
+        uint8_t* P = Record;
+        for (const data_type_definition* M = Type; M->Type != EndMember; P += GetMemberTypeSize(*M), ++M) {
+            const data_type_definition* Ref = M->ReferenceType;
+            switch (M->Type) {
+            case InlineMember: {
+                const int32_t Size = GetTotalObjectSize(Ref);
+                for (int32_t i = 0; i < GetMemberArrayWidth(*M); ++i) Work.push_back({Ref, P + i * Size});
+                break;
+            }
+            case ReferenceMember: Work.push_back({Ref, Remap(P)}); break;
+            case VariantReferenceMember: {
+                const data_type_definition* VariantType = Load<const data_type_definition*>(P);
+                Work.push_back({VariantType, Remap(P + sizeof(void*))});
+                break;
+            }
+            case ReferenceToArrayMember:
+            case ReferenceToVariantArrayMember: {
+                const bool IsVariant = M->Type == ReferenceToVariantArrayMember;
+                const data_type_definition* Element = IsVariant ? Load<const data_type_definition*>(P) : Ref;
+                const int32_t Count = Load<int32_t>(P + (IsVariant ? sizeof(void*) : 0));
+                uint8_t* Array = Load<uint8_t*>(P + (IsVariant ? sizeof(void*) + 4 : 4));
+                if (Count <= 0 || !Array || !Ctx.TypeIsValid(Element) || !TypeHasPointers(Element)) break;
+                const int32_t Size = GetTotalObjectSize(Element);
+                if (!Readable(Array, size_t(Size) * size_t(Count))) break;
+                for (int32_t i = 0; i < Count; ++i) Work.push_back({Element, Array + i * Size});
+                break;
+            }
+            case ArrayOfReferencesMember: {
+                const int32_t Count = Load<int32_t>(P);
+                uint8_t* Array = Load<uint8_t*>(P + 4);
+                if (Count <= 0 || !Array || !Readable(Array, sizeof(void*) * size_t(Count))) break;
+                for (int32_t i = 0; i < Count; ++i) Work.push_back({Ref, Remap(Array + i * sizeof(void*))});
+                break;
+            }
+            default: break;
+            }
+        }
+    }
+}
+
 void* RunConversion(const data_type_definition* SourceType, void* SourceRoot, const data_type_definition* TargetType,
                     const section_bounds* Bounds, void* Block, size_t BlockSize, size_t* Measured) {
     convert_context Ctx;
@@ -372,7 +445,10 @@ void* RunConversion(const data_type_definition* SourceType, void* SourceRoot, co
     Ctx.Writing = Block != nullptr;
     Ctx.Base = static_cast<uint8_t*>(Block);
     Ctx.Capacity = BlockSize;
+    Ctx.TrustTypes(TargetType);
+    Ctx.TrustTypes(CurveDataDaK32fC32fType);
     void* Root = ConvertObjectInTree(Ctx, SourceType, SourceRoot, TargetType, nullptr, true);
+    if (Ctx.Writing && Root && !Ctx.Failed) RemapPointers(Ctx, TargetType, static_cast<uint8_t*>(Root));
     if (Measured) *Measured = Ctx.Used;
     return Ctx.Failed ? nullptr : Root;
 }
