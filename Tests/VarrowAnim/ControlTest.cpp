@@ -239,6 +239,7 @@ TEST(VarrowControl, InstanceNeedsOrderedSkeleton) {
     ASSERT_NE(i, nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(i) % 16, 0u);
     EXPECT_EQ(GetSourceSkeleton(*i), &s.Skeleton);
+    EXPECT_TRUE(CreateMirrorTransformCache(*i));  // freed with the instance
     FreeModelInstance(i);
 }
 

@@ -135,6 +135,8 @@ void SetTrackMatchRule(controlled_animation_builder& Builder, int32_t TrackGroup
 void SetTrackMatchMapping(controlled_animation_builder& Builder, int32_t TrackGroupIndex,
                           const int32_t* MappingFromTrackToBone, int32_t MapCount);
 animation_binding* GetAnimationBindingFromControlBinding(model_control_binding& Binding);
+bool ControlledAnimIsMirrored(const controlled_animation& State);
+bool CheckLODTransform(const bound_transform_track& Track, const transform_track& SourceTrack);
 void AccumulateControlledAnimation(controlled_animation& State, const sample_context& Context, float Weight,
                                    const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount,
                                    local_pose& Pose, float AllowedError, const int32_t* SparseBoneArray);

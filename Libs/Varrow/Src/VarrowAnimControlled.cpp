@@ -355,6 +355,10 @@ void SetTrackMatchMapping(controlled_animation_builder& Builder, int32_t i, cons
     t.BindingID.TrackMapping = Mapping;
 }
 
+bool ControlledAnimIsMirrored(const controlled_animation& State) { return State.MirrorSpecification != nullptr; }
+
+bool CheckLODTransform(const bound_transform_track&, const transform_track&) { return true; }
+
 animation_binding* GetAnimationBindingFromControlBinding(model_control_binding& b) {
     if (!b.Callbacks || !b.Callbacks->GetControlledAnimation) return nullptr;
     auto* s = static_cast<controlled_animation*>(b.Callbacks->GetControlledAnimation(b));

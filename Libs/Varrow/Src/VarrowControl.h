@@ -164,6 +164,7 @@ bool SampleSingleModelAnimationLODSparse(model_instance& Instance, control& Cont
                                          const int32_t* SparseBoneArray);
 void SampleModelAnimationsAcceleratedLOD(model_instance& Instance, int32_t BoneCount, const float* Offset4x4,
                                          local_pose* Scratch, world_pose& Result, float AllowedError);
+bool CreateMirrorTransformCache(model_instance& Instance);
 model_instance* GetGlobalModelInstancesBegin();
 model_instance* GetGlobalModelInstancesEnd();
 model_instance* GetGlobalNextModelInstance(model_instance* Instance);

@@ -264,6 +264,16 @@ void SampleModelAnimationsAcceleratedLOD(model_instance& Instance, int32_t BoneC
     }
 }
 
+bool CreateMirrorTransformCache(model_instance& Instance) {
+    if (Instance.MirrorTransformCache) return true;
+    if (!Instance.Model || !Instance.Skeleton) return false;  // "Instance.Model" is not allowed to be NULL
+    int32_t n = Instance.Skeleton->BoneCount;
+    Instance.MirrorTransformCache =
+        static_cast<transform*>(VarrowAnimAllocate(16, sizeof(transform) * size_t(n > 0 ? n : 1)));
+    // "CreateMirrorTransformCache: Unable to allocate a mirror cache of %d bones" when null
+    return Instance.MirrorTransformCache != nullptr;
+}
+
 model_instance* GetGlobalModelInstancesBegin() {
     std::lock_guard<std::mutex> Guard(GlobalInstancesLock());
     return GlobalModelInstanceSentinel().GlobalNext;
