@@ -58,14 +58,14 @@ struct test_skeleton {
     skeleton Skeleton{};
     std::string Name = "Skeleton";
 
-    test_skeleton(const std::vector<std::pair<std::string, int>>& Spec, const std::vector<transform>& Rest) {
-        Names.reserve(Spec.size());
-        for (auto& s : Spec) Names.push_back(s.first);
-        Bones.resize(Spec.size());
-        for (size_t i = 0; i < Spec.size(); ++i) {
+    test_skeleton(const std::vector<std::pair<std::string, int>>& Hierarchy, const std::vector<transform>& Rest) {
+        Names.reserve(Hierarchy.size());
+        for (auto& s : Hierarchy) Names.push_back(s.first);
+        Bones.resize(Hierarchy.size());
+        for (size_t i = 0; i < Hierarchy.size(); ++i) {
             std::memset(static_cast<void*>(&Bones[i]), 0, sizeof(bone));
             Bones[i].Name = &Names[i][0];
-            Bones[i].ParentIndex = Spec[i].second;
+            Bones[i].ParentIndex = Hierarchy[i].second;
             Bones[i].Transform = Rest[i];
         }
         Skeleton.Name = &Name[0];
@@ -89,13 +89,13 @@ struct test_skeleton {
 
 // A chain of bones, each one unit along x from its parent.
 inline test_skeleton Chain(int Count) {
-    std::vector<std::pair<std::string, int>> Spec;
+    std::vector<std::pair<std::string, int>> Hierarchy;
     std::vector<transform> Rest;
     for (int i = 0; i < Count; ++i) {
-        Spec.push_back({"bone" + std::to_string(i), i - 1});
+        Hierarchy.push_back({"bone" + std::to_string(i), i - 1});
         Rest.push_back(i == 0 ? Identity() : RotationZ(0.1f * i, 1, 0, 0));
     }
-    return test_skeleton(Spec, Rest);
+    return test_skeleton(Hierarchy, Rest);
 }
 
 }  // namespace animtest
