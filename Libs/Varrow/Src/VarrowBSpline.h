@@ -1,0 +1,45 @@
+// Knot search, B-spline windows and evaluation.
+#pragma once
+
+#include <cstdint>
+
+#include "VarrowAnimBase.h"
+
+namespace varrow {
+
+int FindKnot(int KnotCount, const float* Knots, float t);
+int FindKnotUint16(int KnotCount, const uint16_t* Knots, uint16_t Key);
+int FindKnotUint8(int KnotCount, const uint8_t* Knots, uint8_t Key);
+int FindCloseKnot(int KnotCount, const float* Knots, float t, int Hint);
+int FindCloseKnotUint16(int KnotCount, const uint16_t* Knots, uint16_t Key, int Hint);
+int FindCloseKnotUint8(int KnotCount, const uint8_t* Knots, uint8_t Key, int Hint);
+
+// Largest window in use: degree 3, dimension 9.
+enum { MaxBSplineDegree = 3, MaxBSplineDimension = 9, BSplineKnotBufferSize = 2 * MaxBSplineDegree,
+       BSplineControlBufferSize = 2 * MaxBSplineDegree * MaxBSplineDimension };
+
+bool ConstructBSplineBuffers(int Dimension, const curve2* PriorCurve, const curve2& Curve, const curve2* PostCurve,
+                             float PriorCurveDuration, float CurveDuration, float PostCurveDuration, int KnotIndex,
+                             float* KnotBuffer, float* ControlBuffer, const float*& KnotPointer,
+                             const float*& ControlPointer, const float* IdentityVector);
+
+typedef void bspline_evaluator(int Dimension, const float* Knots, const float* Controls, float t, float* Result);
+
+void SampleBSpline(int Degree, int Dimension, bool Normalize, const float* Knots, const float* Controls, float t,
+                   float* Result);
+void UncheckedSampleBSpline(int Degree, int Dimension, const float* Knots, const float* Controls, float t,
+                            float* Result);
+void UncheckedSampleBSplineN(int Degree, int Dimension, const float* Knots, const float* Controls, float t,
+                             float* Result);
+
+// Basis weights of the piece ending at Knots[0], written at Weights[-Degree] .. Weights[0].
+void Coefficients(int Degree, const float* Knots, float t, float* Weights);
+
+void EnsureQuaternionContinuity(int Count, float* Quaternions);
+
+void EvaluateCurveAtKnotIndex(int Dimension, bool Normalize, bool LoopBefore, const curve2& Curve, bool LoopAfter,
+                              float Duration, int KnotIndex, float t, float* Result, const float* IdentityVector);
+void EvaluateCurveAtT(int Dimension, bool Normalize, bool LoopBefore, const curve2& Curve, bool LoopAfter,
+                      float Duration, float t, float* Result, const float* IdentityVector);
+
+}  // namespace varrow

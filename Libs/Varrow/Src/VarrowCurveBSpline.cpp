@@ -1,0 +1,367 @@
+// Knot search, window assembly and B-spline evaluation.
+#include <cmath>
+#include <cstring>
+
+#include "VarrowBSpline.h"
+#include "VarrowCurveFormats.h"
+
+namespace varrow {
+
+namespace {
+
+inline uint32_t Bits(float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, 4);
+    return b;
+}
+
+template <typename T>
+int SearchKnots(int Count, const T* Knots, T Key) {
+    int Lo = 0, Len = Count;
+    while (Len > 0) {
+        int Half = Len / 2;
+        if (Key < Knots[Lo + Half]) {
+            Len = Half;
+        } else {
+            Lo += Half + 1;
+            Len -= Half + 1;
+        }
+    }
+    return Lo == Count ? Count - 1 : Lo;
+}
+
+}  // namespace
+
+int FindKnot(int KnotCount, const float* Knots, float t) {
+    // Compare bit patterns: a negative time sorts after every non-negative knot.
+    uint32_t Key = Bits(t);
+    int Lo = 0, Len = KnotCount;
+    while (Len > 0) {
+        int Half = Len / 2;
+        if (Key < Bits(Knots[Lo + Half])) {
+            Len = Half;
+        } else {
+            Lo += Half + 1;
+            Len -= Half + 1;
+        }
+    }
+    return Lo == KnotCount ? KnotCount - 1 : Lo;
+}
+
+int FindKnotUint16(int KnotCount, const uint16_t* Knots, uint16_t Key) { return SearchKnots(KnotCount, Knots, Key); }
+int FindKnotUint8(int KnotCount, const uint8_t* Knots, uint8_t Key) { return SearchKnots(KnotCount, Knots, Key); }
+int FindCloseKnot(int KnotCount, const float* Knots, float t, int) { return FindKnot(KnotCount, Knots, t); }
+int FindCloseKnotUint16(int KnotCount, const uint16_t* Knots, uint16_t Key, int) {
+    return FindKnotUint16(KnotCount, Knots, Key);
+}
+int FindCloseKnotUint8(int KnotCount, const uint8_t* Knots, uint8_t Key, int) {
+    return FindKnotUint8(KnotCount, Knots, Key);
+}
+
+bool ConstructBSplineBuffers(int Dimension, const curve2* PriorCurve, const curve2& Curve, const curve2* PostCurve,
+                             float PriorCurveDuration, float CurveDuration, float PostCurveDuration, int KnotIndex,
+                             float* KnotBuffer, float* ControlBuffer, const float*& KnotPointer,
+                             const float*& ControlPointer, const float* IdentityVector) {
+    const int d = CurveGetDegree(Curve);
+    const int K = CurveGetKnotCount(Curve);
+    const int D = Dimension;
+    const int i = KnotIndex;
+    KnotPointer = KnotBuffer + d;
+    ControlPointer = ControlBuffer + d * D;
+
+    auto SetIdentitySlot = [&](int s, float Time) {
+        KnotBuffer[s] = Time;
+        if (IdentityVector)
+            std::memcpy(ControlBuffer + s * D, IdentityVector, sizeof(float) * D);
+        else
+            std::memset(ControlBuffer + s * D, 0, sizeof(float) * D);
+    };
+    if (K <= 0 || d > MaxBSplineDegree) {
+        for (int s = 0; s < 2 * d || s == 0; ++s) SetIdentitySlot(s, 0);
+        return true;
+    }
+
+    int Last = K;
+    if (PostCurve) Last -= 1;
+    const int First = i - d;
+    const int End = i + d;
+    const bool CrossesEnd = Last < End;
+
+    if (d == 0 || (First >= 0 && !CrossesEnd)) {
+        if (const curve_data_da_k32f_c32f* Plain = CurveGetContentsOfDaK32fC32f(Curve)) {
+            KnotPointer = Plain->Knots + i;
+            ControlPointer = Plain->Controls + D * i;
+        } else if (d == 0) {
+            CurveExtractKnotValues(Curve, i, 1, KnotBuffer, ControlBuffer, IdentityVector);
+        } else {
+            CurveExtractKnotValues(Curve, First, 2 * d, KnotBuffer, ControlBuffer, IdentityVector);
+        }
+        return false;
+    }
+
+    const int Pre = First < 0 ? -First : 0;
+    const int Lo = First > 0 ? First : 0;
+    const int Hi = End < Last ? End : Last;
+    int Filled = Pre;
+    if (Hi > Lo) {
+        CurveExtractKnotValues(Curve, Lo, Hi - Lo, KnotBuffer + Pre, ControlBuffer + Pre * D, IdentityVector);
+        Filled += Hi - Lo;
+    } else {
+        // Nothing of the curve lies in the window: anchor it on knot 0.
+        CurveExtractKnotValues(Curve, 0, 1, KnotBuffer + Pre, ControlBuffer + Pre * D, IdentityVector);
+        Filled = Pre + 1;
+    }
+
+    if (Pre > 0) {
+        if (!PriorCurve) {
+            for (int s = Pre - 1; s >= 0; --s) {
+                KnotBuffer[s] = KnotBuffer[Pre];
+                std::memcpy(ControlBuffer + s * D, ControlBuffer + Pre * D, sizeof(float) * D);
+            }
+        } else if (CurveIsIdentity(*PriorCurve)) {
+            for (int s = Pre - 1; s >= 0; --s) SetIdentitySlot(s, KnotBuffer[Pre] - float(Pre - s) * PriorCurveDuration);
+        } else {
+            int L = CurveGetKnotCount(*PriorCurve);
+            if (L > 1) L -= 1;
+            int j = L - 1;
+            float Shift = -PriorCurveDuration;
+            for (int s = Pre - 1; s >= 0; --s) {
+                if (L <= 0) {
+                    SetIdentitySlot(s, KnotBuffer[s + 1] - PriorCurveDuration);
+                    continue;
+                }
+                KnotBuffer[s] = CurveExtractKnotValue(*PriorCurve, j, ControlBuffer + s * D, IdentityVector) + Shift;
+                if (--j < 0) {
+                    j = L - 1;
+                    Shift -= PriorCurveDuration;
+                }
+            }
+        }
+    }
+
+    if (Filled < 2 * d) {
+        if (!PostCurve) {
+            for (int s = Filled; s < 2 * d; ++s) {
+                KnotBuffer[s] = KnotBuffer[Filled - 1];
+                std::memcpy(ControlBuffer + s * D, ControlBuffer + (Filled - 1) * D, sizeof(float) * D);
+            }
+        } else if (CurveIsIdentity(*PostCurve)) {
+            for (int s = Filled; s < 2 * d; ++s) SetIdentitySlot(s, KnotBuffer[s - 1] + PostCurveDuration);
+        } else {
+            int L = CurveGetKnotCount(*PostCurve);
+            if (L > 1) L -= 1;
+            int j = 0;
+            float Shift = CurveDuration;
+            for (int s = Filled; s < 2 * d; ++s) {
+                if (L <= 0) {
+                    SetIdentitySlot(s, KnotBuffer[s - 1] + PostCurveDuration);
+                    continue;
+                }
+                KnotBuffer[s] = CurveExtractKnotValue(*PostCurve, j, ControlBuffer + s * D, IdentityVector) + Shift;
+                if (++j >= L) {
+                    j = 0;
+                    Shift += PostCurveDuration;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// ---- evaluation
+
+void Coefficients(int Degree, const float* k, float t, float* w) {
+    switch (Degree) {
+        case 0:
+            w[0] = 1;
+            return;
+        case 1: {
+            float u = (t - k[-1]) / (k[0] - k[-1]);
+            w[-1] = 1 - u;
+            w[0] = u;
+            return;
+        }
+        case 2: {
+            float A = (t - k[-1]) / (k[0] - k[-1]);
+            float B = (t - k[-2]) / (k[0] - k[-2]);
+            float C = (t - k[-1]) / (k[1] - k[-1]);
+            float P = A + B - A * B;
+            w[-2] = 1 - P;
+            w[-1] = P - A * C;
+            w[0] = A * C;
+            return;
+        }
+        case 3: {
+            float E = (t - k[-3]) / (k[0] - k[-3]);
+            float F = (t - k[-1]) / (k[0] - k[-1]);
+            float G = (t - k[-2]) / (k[0] - k[-2]);
+            float H = (1 - F) * (1 - G);
+            float J = (t - k[-2]) / (k[1] - k[-2]);
+            float Q = G * (1 - F);
+            float R = (t - k[-1]) / (k[1] - k[-1]);
+            float S = F * (1 - R);
+            float X = (t - k[-1]) / (k[2] - k[-1]);
+            w[-3] = (1 - E) * H;
+            w[-2] = E * H + (1 - J) * Q + (1 - J) * S;
+            w[-1] = J * Q + J * S + (1 - X) * (F * R);
+            w[0] = X * (F * R);
+            return;
+        }
+        default: {
+            // Cox-de Boor recursion; basis j of degree p spans knots k[j-1] .. k[j+p].
+            if (Degree > 15) return;
+            float N[17] = {0};  // N[Degree + j], plus one zero past the end
+            N[Degree] = 1;
+            for (int p = 1; p <= Degree; ++p) {
+                float Next[17] = {0};
+                for (int j = -p; j <= 0; ++j) {
+                    // Terms whose lower basis is zero on this piece read no knots.
+                    float Value = 0;
+                    if (N[Degree + j] != 0) {
+                        float a0 = k[j - 1], a1 = k[j + p - 1];
+                        if (a1 != a0) Value += (t - a0) / (a1 - a0) * N[Degree + j];
+                    }
+                    if (N[Degree + j + 1] != 0) {
+                        float b0 = k[j], b1 = k[j + p];
+                        if (b1 != b0) Value += (b1 - t) / (b1 - b0) * N[Degree + j + 1];
+                    }
+                    Next[Degree + j] = Value;
+                }
+                std::memcpy(N, Next, sizeof(N));
+            }
+            for (int j = -Degree; j <= 0; ++j) w[j] = N[Degree + j];
+            return;
+        }
+    }
+}
+
+namespace {
+
+inline void NormalizeLength(int D, float* r) {
+    float Sum = 0;
+    for (int j = 0; j < D; ++j) Sum += r[j] * r[j];
+    float Inv = float(1.0 / std::sqrt(double(Sum)));
+    for (int j = 0; j < D; ++j) r[j] *= Inv;
+}
+
+template <int Degree, int Dim, int Norm>  // Norm: 0 none, 1 Newton step for 3-vectors, 2 full length
+void Evaluate(int, const float* k, const float* c, float t, float* r) {
+    float Weights[4];
+    float* w = Weights + Degree;
+    Coefficients(Degree, k, t, w);
+    for (int j = 0; j < Dim; ++j) {
+        float Sum = 0;
+        for (int s = -Degree; s <= 0; ++s) Sum += w[s] * c[s * Dim + j];
+        r[j] = Sum;
+    }
+    if (Norm == 1) {
+        float L = r[0] * r[0] + r[1] * r[1] + r[2] * r[2];
+        float f = (3 - L) * 0.5f;
+        for (int j = 0; j < Dim; ++j) r[j] *= f;
+    } else if (Norm == 2) {
+        NormalizeLength(Dim, r);
+    }
+}
+
+template <int Degree>
+void EvaluateGeneral(int D, bool Normalize, const float* k, const float* c, float t, float* r) {
+    float Weights[4];
+    float* w = Weights + Degree;
+    Coefficients(Degree, k, t, w);
+    for (int j = 0; j < D; ++j) {
+        float Sum = 0;
+        for (int s = -Degree; s <= 0; ++s) Sum += w[s] * c[s * D + j];
+        r[j] = Sum;
+    }
+    if (Normalize) NormalizeLength(D, r);
+}
+
+void SampleBSpline0xN(int D, bool N, const float* k, const float* c, float t, float* r) { EvaluateGeneral<0>(D, N, k, c, t, r); }
+void SampleBSpline1xN(int D, bool N, const float* k, const float* c, float t, float* r) { EvaluateGeneral<1>(D, N, k, c, t, r); }
+void SampleBSpline2xN(int D, bool N, const float* k, const float* c, float t, float* r) { EvaluateGeneral<2>(D, N, k, c, t, r); }
+void SampleBSpline3xN(int D, bool N, const float* k, const float* c, float t, float* r) { EvaluateGeneral<3>(D, N, k, c, t, r); }
+
+typedef void general_evaluator(int, bool, const float*, const float*, float, float*);
+general_evaluator* const GeneralEvaluators[4] = {SampleBSpline0xN, SampleBSpline1xN, SampleBSpline2xN,
+                                                SampleBSpline3xN};
+
+#define ROW(d) \
+    { nullptr, Evaluate<d, 1, 0>, Evaluate<d, 2, 0>, Evaluate<d, 3, 0>, Evaluate<d, 4, 0>, \
+      nullptr, nullptr, nullptr, nullptr, Evaluate<d, 9, 0> }
+bspline_evaluator* const Evaluators[4][10] = {ROW(0), ROW(1), ROW(2), ROW(3)};
+#undef ROW
+#define ROWN(d) \
+    { nullptr, nullptr, nullptr, Evaluate<d, 3, 1>, Evaluate<d, 4, 2>, nullptr, nullptr, nullptr, nullptr, nullptr }
+bspline_evaluator* const NormalizedEvaluators[4][10] = {
+    {nullptr, Evaluate<0, 1, 0>, Evaluate<0, 2, 0>, Evaluate<0, 3, 0>, Evaluate<0, 4, 0>, nullptr, nullptr, nullptr,
+     nullptr, Evaluate<0, 9, 0>},
+    ROWN(1), ROWN(2), ROWN(3)};
+#undef ROWN
+
+}  // namespace
+
+void SampleBSpline(int Degree, int Dimension, bool Normalize, const float* Knots, const float* Controls, float t,
+                   float* Result) {
+    if (Degree < 0 || Degree > MaxBSplineDegree) return;  // "Degree" out of range [0, 4)
+    if (Dimension >= 0 && Dimension < 10) {
+        bspline_evaluator* e = (Normalize ? NormalizedEvaluators : Evaluators)[Degree][Dimension];
+        if (e) {
+            e(Dimension, Knots, Controls, t, Result);
+            return;
+        }
+    }
+    GeneralEvaluators[Degree](Dimension, Normalize, Knots, Controls, t, Result);
+}
+
+void UncheckedSampleBSpline(int Degree, int Dimension, const float* Knots, const float* Controls, float t,
+                            float* Result) {
+    Evaluators[Degree][Dimension](Dimension, Knots, Controls, t, Result);
+}
+
+void UncheckedSampleBSplineN(int Degree, int Dimension, const float* Knots, const float* Controls, float t,
+                             float* Result) {
+    NormalizedEvaluators[Degree][Dimension](Dimension, Knots, Controls, t, Result);
+}
+
+void EnsureQuaternionContinuity(int Count, float* q) {
+    const float Zero[4] = {0, 0, 0, 0};
+    const float* Prev = Zero;
+    for (int i = 0; i < Count; ++i, q += 4) {
+        float Dot = Prev[0] * q[0] + Prev[1] * q[1] + Prev[2] * q[2] + Prev[3] * q[3];
+        if (Dot < 0)
+            for (int j = 0; j < 4; ++j) q[j] = -q[j];
+        Prev = q;
+    }
+}
+
+void EvaluateCurveAtKnotIndex(int Dimension, bool Normalize, bool LoopBefore, const curve2& Curve, bool LoopAfter,
+                              float Duration, int KnotIndex, float t, float* Result, const float* IdentityVector) {
+    if (CurveIsIdentity(Curve)) {
+        if (IdentityVector) std::memcpy(Result, IdentityVector, sizeof(float) * Dimension);
+        return;
+    }
+    if (CurveIsConstantOrIdentity(Curve)) {
+        CurveExtractKnotValue(Curve, 0, Result, IdentityVector);
+        return;
+    }
+    int Degree = CurveGetDegree(Curve);
+    if (Degree > MaxBSplineDegree || Dimension > MaxBSplineDimension) return;
+    if (KnotIndex == CurveGetKnotCount(Curve)) --KnotIndex;
+    float KnotBuffer[BSplineKnotBufferSize];
+    float ControlBuffer[BSplineControlBufferSize];
+    const float* Knots;
+    const float* Controls;
+    bool Assembled = ConstructBSplineBuffers(Dimension, LoopBefore ? &Curve : nullptr, Curve,
+                                             LoopAfter ? &Curve : nullptr, Duration, Duration, Duration, KnotIndex,
+                                             KnotBuffer, ControlBuffer, Knots, Controls, IdentityVector);
+    if (Assembled && Dimension == 4 && Normalize) EnsureQuaternionContinuity(Degree + 1, ControlBuffer);
+    SampleBSpline(Degree, Dimension, Normalize, Knots, Controls, t, Result);
+}
+
+void EvaluateCurveAtT(int Dimension, bool Normalize, bool LoopBefore, const curve2& Curve, bool LoopAfter,
+                      float Duration, float t, float* Result, const float* IdentityVector) {
+    EvaluateCurveAtKnotIndex(Dimension, Normalize, LoopBefore, Curve, LoopAfter, Duration, CurveFindKnot(Curve, t),
+                             t, Result, IdentityVector);
+}
+
+}  // namespace varrow

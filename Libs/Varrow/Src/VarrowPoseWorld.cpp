@@ -1,0 +1,323 @@
+// World poses: world matrices from local poses and composite (skinning) matrices.
+#include <cstring>
+
+#include "VarrowPose.h"
+
+namespace varrow {
+
+const float GlobalIdentity4x4[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+namespace {
+
+inline uintptr_t Align16(uintptr_t a) { return (a + 15) & ~uintptr_t(15); }
+
+void ColumnMatrixMultiply4x3Impl_Generic(float* d, const float* a, const float* b) {
+    float r[16];
+    for (int row = 0; row < 3; ++row)
+        for (int c = 0; c < 3; ++c)
+            r[4 * row + c] = a[4 * row] * b[c] + a[4 * row + 1] * b[4 + c] + a[4 * row + 2] * b[8 + c];
+    for (int c = 0; c < 3; ++c) r[12 + c] = a[12] * b[c] + a[13] * b[4 + c] + a[14] * b[8 + c] + b[12 + c];
+    r[3] = r[7] = r[11] = 0;
+    r[15] = 1;
+    std::memcpy(d, r, sizeof(r));
+}
+
+// Dest's columns as rows: for each axis r, column r of A x B (three rows of four).
+void ColumnMatrixMultiply4x3TransposeImpl_Generic(float* d, const float* a, const float* b) {
+    float m[16];
+    ColumnMatrixMultiply4x3Impl_Generic(m, a, b);
+    for (int r = 0; r < 3; ++r) {
+        d[4 * r + 0] = m[r];
+        d[4 * r + 1] = m[4 + r];
+        d[4 * r + 2] = m[8 + r];
+        d[4 * r + 3] = m[12 + r];
+    }
+}
+
+void BuildFullWorldPoseOnly_Generic(const transform& T, const float* Parent, float* Result) {
+    alignas(16) float C[16];
+    BuildCompositeTransform4x4(T, C);
+    ColumnMatrixMultiply4x3Impl(Result, C, Parent);
+}
+
+void BuildPositionOrientationWorldPoseOnly_Generic(const transform& T, const float* Parent, float* Result) {
+    transform PO;
+    MakeIdentity(PO);
+    std::memcpy(PO.Position, T.Position, sizeof(PO.Position));
+    std::memcpy(PO.Orientation, T.Orientation, sizeof(PO.Orientation));
+    PO.Flags = PositionFlag | OrientationFlag;
+    alignas(16) float C[16];
+    BuildCompositeTransform4x4(PO, C);
+    ColumnMatrixMultiply4x3Impl(Result, C, Parent);
+}
+
+void BuildPositionWorldPoseOnly_Generic(const transform& T, const float* P, float* Result) {
+    float x = T.Position[0], y = T.Position[1], z = T.Position[2];
+    float t[3];
+    for (int c = 0; c < 3; ++c) t[c] = x * P[c] + y * P[4 + c] + z * P[8 + c] + P[12 + c];
+    if (Result != P) std::memcpy(Result, P, sizeof(float) * 12);
+    Result[12] = t[0];
+    Result[13] = t[1];
+    Result[14] = t[2];
+    Result[15] = 1;
+}
+
+void BuildIdentityWorldPoseOnly_Generic(const transform&, const float* Parent, float* Result) {
+    if (Result != Parent) std::memcpy(Result, Parent, sizeof(float) * 16);
+}
+
+void BuildSingleCompositeFromWorldPose_Generic(const float* InverseWorld, const float* World, float* Result) {
+    ColumnMatrixMultiply4x3Impl(Result, InverseWorld, World);
+}
+
+void BuildSingleCompositeFromWorldPoseTranspose_Generic(const float* InverseWorld, const float* World,
+                                                        float* Result) {
+    ColumnMatrixMultiply4x3TransposeImpl(Result, InverseWorld, World);
+}
+
+inline const float* AlignedOffset(const float* Offset, float* Scratch) {
+    if (!Offset) return GlobalIdentity4x4;
+    if (reinterpret_cast<uintptr_t>(Offset) % 16 == 0) return Offset;
+    std::memcpy(Scratch, Offset, sizeof(float) * 16);
+    return Scratch;
+}
+
+}  // namespace
+
+world_builder* BuildFullWorldPoseOnly = BuildFullWorldPoseOnly_Generic;
+world_builder* BuildPositionOrientationWorldPoseOnly = BuildPositionOrientationWorldPoseOnly_Generic;
+world_builder* BuildPositionWorldPoseOnly = BuildPositionWorldPoseOnly_Generic;
+world_builder* BuildIdentityWorldPoseOnly = BuildIdentityWorldPoseOnly_Generic;
+composite_builder* BuildSingleCompositeFromWorldPose = BuildSingleCompositeFromWorldPose_Generic;
+composite_builder* BuildSingleCompositeFromWorldPoseTranspose = BuildSingleCompositeFromWorldPoseTranspose_Generic;
+matrix_product* ColumnMatrixMultiply4x3Impl = ColumnMatrixMultiply4x3Impl_Generic;
+matrix_product* ColumnMatrixMultiply4x3TransposeImpl = ColumnMatrixMultiply4x3TransposeImpl_Generic;
+
+void ColumnMatrixMultiply4x3(float* Dest, const float* A, const float* B) { ColumnMatrixMultiply4x3Impl(Dest, A, B); }
+
+int32_t GetResultingWorldPoseSize(int32_t BoneCount, int CompositeFlag) {
+    if (BoneCount < 0) BoneCount = 0;
+    size_t Matrices = size_t(BoneCount) * (CompositeFlag == IncludeComposites ? 2 : 1);
+    return int32_t(Align16(sizeof(world_pose)) + Matrices * 16 * sizeof(float));
+}
+
+world_pose* NewWorldPoseInPlace(int32_t BoneCount, int CompositeFlag, void* Memory) {
+    if (!Memory) return nullptr;
+    if (BoneCount < 0) BoneCount = 0;
+    auto* Pose = static_cast<world_pose*>(Memory);
+    Pose->BoneCount = BoneCount;
+    Pose->WorldTransformBuffer =
+        reinterpret_cast<float*>(reinterpret_cast<char*>(Memory) + Align16(sizeof(world_pose)));
+    Pose->CompositeTransformBuffer =
+        CompositeFlag == IncludeComposites ? Pose->WorldTransformBuffer + 16 * BoneCount : nullptr;
+    // Every matrix starts as the identity, so a bone never built reads as a valid matrix.
+    int Count = BoneCount * (Pose->CompositeTransformBuffer ? 2 : 1);
+    for (int i = 0; i < Count; ++i) std::memcpy(Pose->WorldTransformBuffer + 16 * i, GlobalIdentity4x4, 64);
+    return Pose;
+}
+
+world_pose* NewWorldPose(int32_t BoneCount) {
+    void* Memory = VarrowAnimAllocate(16, GetResultingWorldPoseSize(BoneCount, IncludeComposites));
+    return Memory ? NewWorldPoseInPlace(BoneCount, IncludeComposites, Memory) : nullptr;
+}
+
+world_pose* NewWorldPoseNoComposite(int32_t BoneCount) {
+    void* Memory = VarrowAnimAllocate(16, GetResultingWorldPoseSize(BoneCount, ExcludeComposites));
+    return Memory ? NewWorldPoseInPlace(BoneCount, ExcludeComposites, Memory) : nullptr;
+}
+
+void FreeWorldPose(world_pose* Pose) {
+    if (Pose) VarrowAnimFree(Pose);
+}
+
+int32_t GetWorldPoseBoneCount(const world_pose& Pose) { return Pose.BoneCount; }
+float* GetWorldPose4x4(const world_pose& Pose, int32_t BoneIndex) {
+    if (BoneIndex < 0 || BoneIndex >= Pose.BoneCount) return nullptr;
+    return Pose.WorldTransformBuffer + 16 * BoneIndex;
+}
+float* GetWorldPoseComposite4x4(const world_pose& Pose, int32_t BoneIndex) {
+    if (!Pose.CompositeTransformBuffer || BoneIndex < 0 || BoneIndex >= Pose.BoneCount) return nullptr;
+    return Pose.CompositeTransformBuffer + 16 * BoneIndex;
+}
+float* GetWorldPose4x4Array(const world_pose& Pose) { return Pose.WorldTransformBuffer; }
+float* GetWorldPoseComposite4x4Array(const world_pose& Pose) { return Pose.CompositeTransformBuffer; }
+
+namespace {
+void Walk(const skeleton& Skeleton, int32_t FirstBone, int32_t OnePastLastBone, int32_t OnePastLastValidLocalBone,
+          const local_pose* Pose, const float* Root, world_pose& Result) {
+    for (int32_t i = FirstBone; i < OnePastLastBone; ++i) {
+        const bone& Bone = Skeleton.Bones[i];
+        int32_t p = Bone.ParentIndex;
+        const float* Parent = (p >= 0 && p < i) ? Result.WorldTransformBuffer + 16 * p : Root;
+        const transform& T = (Pose && i < OnePastLastValidLocalBone) ? Pose->Transforms[i].Transform : Bone.Transform;
+        BuildBoneWorldMatrix(T, Parent, Result.WorldTransformBuffer + 16 * i);
+    }
+}
+
+void Composites(const skeleton& Skeleton, int32_t FirstBone, int32_t OnePastLastBone, world_pose& Result) {
+    for (int32_t i = FirstBone; i < OnePastLastBone; ++i)
+        BuildSingleCompositeFromWorldPose(Matrix16(Skeleton.Bones[i]), Result.WorldTransformBuffer + 16 * i,
+                                          Result.CompositeTransformBuffer + 16 * i);
+}
+
+bool BoneRangeOk(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, const world_pose& Result) {
+    int32_t End = FirstBone + BoneCount;
+    return FirstBone >= 0 && BoneCount >= 0 && End <= Skeleton.BoneCount && End <= Result.BoneCount;
+}
+}  // namespace
+
+void BuildWorldPoseNoCompositeLOD(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount,
+                                  int32_t FirstValidLocalBone, int32_t ValidLocalBoneCount, const local_pose& Pose,
+                                  const float* Offset4x4, world_pose& Result) {
+    int32_t OnePastLastValid = FirstValidLocalBone + ValidLocalBoneCount;
+    if (OnePastLastValid < 0 || OnePastLastValid > Pose.BoneCount) return;  // "OnePastLastValidLocalBone"
+    if (!BoneRangeOk(Skeleton, FirstBone, BoneCount, Result)) return;      // "OnePastLastBone"
+    alignas(16) float Scratch[16];
+    Walk(Skeleton, FirstBone, FirstBone + BoneCount, OnePastLastValid, &Pose, AlignedOffset(Offset4x4, Scratch),
+         Result);
+}
+
+void BuildWorldPoseLOD(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, int32_t FirstValidLocalBone,
+                       int32_t ValidLocalBoneCount, const local_pose& Pose, const float* Offset4x4,
+                       world_pose& Result) {
+    int32_t OnePastLastValid = FirstValidLocalBone + ValidLocalBoneCount;
+    if (OnePastLastValid < 0 || OnePastLastValid > Pose.BoneCount) return;
+    if (!BoneRangeOk(Skeleton, FirstBone, BoneCount, Result)) return;
+    BuildWorldPoseNoCompositeLOD(Skeleton, FirstBone, BoneCount, FirstValidLocalBone, ValidLocalBoneCount, Pose,
+                                 Offset4x4, Result);
+    if (Result.CompositeTransformBuffer) Composites(Skeleton, FirstBone, FirstBone + BoneCount, Result);
+}
+
+void BuildWorldPose(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, const local_pose& Pose,
+                    const float* Offset4x4, world_pose& Result) {
+    BuildWorldPoseLOD(Skeleton, FirstBone, BoneCount, FirstBone, BoneCount, Pose, Offset4x4, Result);
+}
+
+void BuildWorldPoseNoComposite(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount,
+                               const local_pose& Pose, const float* Offset4x4, world_pose& Result) {
+    BuildWorldPoseNoCompositeLOD(Skeleton, FirstBone, BoneCount, FirstBone, BoneCount, Pose, Offset4x4, Result);
+}
+
+void BuildWorldPoseComposites(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, world_pose& Result) {
+    if (!Result.CompositeTransformBuffer) return;  // "Result.CompositeTransformBuffer"
+    if (!BoneRangeOk(Skeleton, FirstBone, BoneCount, Result)) return;
+    Composites(Skeleton, FirstBone, FirstBone + BoneCount, Result);
+}
+
+void BuildRestWorldPose(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, const float* Offset4x4,
+                        world_pose& Result) {
+    if (!BoneRangeOk(Skeleton, FirstBone, BoneCount, Result)) return;
+    alignas(16) float Scratch[16];
+    Walk(Skeleton, FirstBone, FirstBone + BoneCount, 0, nullptr, AlignedOffset(Offset4x4, Scratch), Result);
+    if (Result.CompositeTransformBuffer) Composites(Skeleton, FirstBone, FirstBone + BoneCount, Result);
+}
+
+float* AllocateCompositeBuffer(int32_t BoneCount) {
+    if (BoneCount <= 0) return nullptr;  // "BoneCount > 0"
+    return static_cast<float*>(VarrowAnimAllocate(16, BoneCount * 16 * int(sizeof(float))));
+}
+
+float* AllocateCompositeBufferTransposed(int32_t BoneCount) {
+    if (BoneCount <= 0) return nullptr;
+    return static_cast<float*>(VarrowAnimAllocate(16, BoneCount * 12 * int(sizeof(float))));
+}
+
+void FreeCompositeBuffer(float* Buffer) {
+    if (Buffer) VarrowAnimFree(Buffer);
+}
+
+}  // namespace varrow
+
+namespace varrow {
+
+void BuildWorldPoseSparse(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, const int32_t*,
+                          const int32_t* SparseBoneArrayReverse, const local_pose& Pose, const float* Offset4x4,
+                          world_pose& Result) {
+    if (!BoneRangeOk(Skeleton, FirstBone, BoneCount, Result) || !SparseBoneArrayReverse) return;
+    alignas(16) float Scratch[16];
+    const float* Root = AlignedOffset(Offset4x4, Scratch);
+    for (int32_t i = FirstBone; i < FirstBone + BoneCount; ++i) {
+        const bone& Bone = Skeleton.Bones[i];
+        int32_t p = Bone.ParentIndex;
+        const float* Parent = (p >= 0 && p < i) ? Result.WorldTransformBuffer + 16 * p : Root;
+        int32_t Entry = SparseBoneArrayReverse[i];
+        const transform& T = (Entry >= 0 && Entry < Pose.BoneCount) ? Pose.Transforms[Entry].Transform : Bone.Transform;
+        BuildBoneWorldMatrix(T, Parent, Result.WorldTransformBuffer + 16 * i);
+    }
+    if (Result.CompositeTransformBuffer) Composites(Skeleton, FirstBone, FirstBone + BoneCount, Result);
+}
+
+void UpdateWorldPoseChildren(const skeleton& Skeleton, int32_t ParentBone, local_pose& Pose, const float* Offset4x4,
+                             world_pose& Result) {
+    const int32_t n = Skeleton.BoneCount;
+    if (ParentBone < 0 || ParentBone >= n) return;  // "ParentBone"
+    // Every bone rebuilt must have a local entry and a world matrix.
+    const int32_t Limit = n < Pose.BoneCount ? (n < Result.BoneCount ? n : Result.BoneCount)
+                                             : (Pose.BoneCount < Result.BoneCount ? Pose.BoneCount : Result.BoneCount);
+    if (ParentBone >= Limit) return;
+    alignas(16) float Scratch[16];
+    const float* Root = AlignedOffset(Offset4x4, Scratch);
+    const int32_t Stamp = ++Pose.TraversalID;
+    auto Rebuild = [&](int32_t i) {
+        int32_t p = Skeleton.Bones[i].ParentIndex;
+        const float* Parent = (p >= 0 && p < i) ? Result.WorldTransformBuffer + 16 * p : Root;
+        BuildBoneWorldMatrix(Pose.Transforms[i].Transform, Parent, Result.WorldTransformBuffer + 16 * i);
+        Pose.Transforms[i].TraversalID = Stamp;
+    };
+    Rebuild(ParentBone);
+    for (int32_t i = ParentBone + 1; i < Limit; ++i) {
+        int32_t p = Skeleton.Bones[i].ParentIndex;
+        if (p >= 0 && p < i && Pose.Transforms[p].TraversalID == Stamp) Rebuild(i);
+    }
+    if (Result.CompositeTransformBuffer && n <= Result.BoneCount) Composites(Skeleton, ParentBone, n, Result);
+}
+
+void BuildCompositeBuffer(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, const world_pose& Pose,
+                          float* Buffer) {
+    if (!Buffer || FirstBone < 0 || BoneCount < 0) return;
+    int32_t End = FirstBone + BoneCount;
+    if (End > Skeleton.BoneCount || End > Pose.BoneCount) return;
+    if (reinterpret_cast<uintptr_t>(Buffer) % 16 != 0) return;  // IS_ALIGNED_16(CompositeBuffer)
+    for (int32_t i = FirstBone; i < End; ++i)
+        BuildSingleCompositeFromWorldPose(Matrix16(Skeleton.Bones[i]), Pose.WorldTransformBuffer + 16 * i,
+                                          Buffer + 16 * i);
+}
+
+void BuildCompositeBufferTransposed(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount,
+                                    const world_pose& Pose, float* Buffer) {
+    if (!Buffer || FirstBone < 0 || BoneCount < 0) return;
+    int32_t End = FirstBone + BoneCount;
+    if (End > Skeleton.BoneCount || End > Pose.BoneCount) return;
+    if (reinterpret_cast<uintptr_t>(Buffer) % 16 != 0) return;
+    for (int32_t i = FirstBone; i < End; ++i)
+        BuildSingleCompositeFromWorldPoseTranspose(Matrix16(Skeleton.Bones[i]), Pose.WorldTransformBuffer + 16 * i,
+                                                   Buffer + 12 * i);
+}
+
+void BuildIndexedCompositeBuffer(const skeleton& Skeleton, const world_pose& Pose, const int32_t* Indices,
+                                 int32_t IndexCount, float* Buffer) {
+    if (!Buffer || !Indices || IndexCount < 0) return;
+    if (IndexCount > Skeleton.BoneCount || IndexCount > Pose.BoneCount) return;
+    if (reinterpret_cast<uintptr_t>(Buffer) % 16 != 0) return;
+    for (int32_t k = 0; k < IndexCount; ++k) {
+        int32_t i = Indices[k];
+        if (i < 0 || i >= Skeleton.BoneCount || i >= Pose.BoneCount) continue;
+        BuildSingleCompositeFromWorldPose(Matrix16(Skeleton.Bones[i]), Pose.WorldTransformBuffer + 16 * i,
+                                          Buffer + 16 * k);
+    }
+}
+
+void BuildIndexedCompositeBufferTransposed(const skeleton& Skeleton, const world_pose& Pose, const int32_t* Indices,
+                                           int32_t IndexCount, float* Buffer) {
+    if (!Buffer || !Indices || IndexCount < 0) return;
+    if (IndexCount > Skeleton.BoneCount || IndexCount > Pose.BoneCount) return;
+    if (reinterpret_cast<uintptr_t>(Buffer) % 16 != 0) return;
+    for (int32_t k = 0; k < IndexCount; ++k) {
+        int32_t i = Indices[k];
+        if (i < 0 || i >= Skeleton.BoneCount || i >= Pose.BoneCount) continue;
+        BuildSingleCompositeFromWorldPoseTranspose(Matrix16(Skeleton.Bones[i]), Pose.WorldTransformBuffer + 16 * i,
+                                                   Buffer + 12 * k);
+    }
+}
+
+}  // namespace varrow

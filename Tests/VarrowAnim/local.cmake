@@ -1,0 +1,3 @@
+if(TARGET VarrowWriter)
+  target_link_libraries(${TEST_TARGET} PRIVATE VarrowWriter)
+endif()
