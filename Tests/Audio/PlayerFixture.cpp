@@ -28,14 +28,14 @@ void Recorder::on(const AudioEventArgs& args)
 const std::string& titleFolder()
 {
     // Lives for the whole program: the title folder is asked for once.
-    static TempDir* title = new TempDir();
+    static TempDir title;
     static bool set = [] {
-        title->sub("audio");
-        CSystemData::Instance()->SetCurrentTitlePath(title->path());
+        title.sub("audio");
+        CSystemData::Instance()->SetCurrentTitlePath(title.path());
         return true;
     }();
     (void)set;
-    return title->path();
+    return title.path();
 }
 
 void PlayerTest::SetUp()
@@ -43,6 +43,7 @@ void PlayerTest::SetUp()
     ASSERT_EQ(System::getPath(), titleFolder());
     std::string clear = "rm -rf '" + builtIn() + "' && mkdir -p '" + builtIn() + "'";
     ASSERT_EQ(std::system(clear.c_str()), 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0); // as CTest sets it, when run by hand
     CKernelKox::EnableVirtualClock(true);
     CKernelKox::SetVirtualTime(5000);
     AudioPlayer::releaseInstance();

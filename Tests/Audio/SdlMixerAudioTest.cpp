@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 using namespace Quendral::Kavo;
@@ -33,6 +34,7 @@ class SdlMixerAudio : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        setenv("SDL_AUDIODRIVER", "dummy", 0); // as CTest sets it, when run by hand
         CKernelKox::EnableVirtualClock(false);
         writeWav(dir.path() + "clip.wav", 120, 22050, 2);
         ASSERT_TRUE(writeOgg(dir.path() + "clip.ogg", 120));

@@ -145,11 +145,13 @@ void AudioPlayer::stopAllAudio()
     refusedEvent.clear();
     refusedPending = AudioEventArgs();
 
-    boost::shared_ptr<CAudioKox> module = getInstance();
-    module->StopAudio(musicId, false);
-    module->StopAudio(speechId, false);
-    module->StopAudio(sfxId, false);
-    module->StopAllAudio();
+    // Without a module nothing of this player can be playing.
+    if (audioInstance) {
+        audioInstance->StopAudio(musicId, false);
+        audioInstance->StopAudio(speechId, false);
+        audioInstance->StopAudio(sfxId, false);
+        audioInstance->StopAllAudio();
+    }
 
     // The play list goes too: nothing may advance it after this.
     speechList.clear();
