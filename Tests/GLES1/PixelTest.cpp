@@ -29,6 +29,8 @@ protected:
     }
     void TearDown() override
     {
+        // Nothing the back end sent was refused by the library.
+        EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
         clearDefaultStates();
         renderer.reset();
     }
@@ -377,6 +379,7 @@ TEST_F(PixelTest, ViewportFollowsTheCameraFractions)
         {0, 0.5, 1, 0, -1, {0, 0, 160, 240}},
     };
     boost::shared_ptr<Camera> camera(new Camera());
+    camera->setPerspectiveFrustum(F(45), 4.0f / 3.0f, F(10), F(1500));
     renderer->setCamera(camera);
     for (const Case& c : cases) {
         const tFixed left = c.leftRaw >= 0 ? tFixed::fromRaw(c.leftRaw) : F(c.left);
