@@ -31,7 +31,7 @@ typedef boost::shared_ptr<Sprite> SpritePtr;
 // Safe to use from a loading thread and the main thread at once.
 class SpriteManager : public TextureManager {
 public:
-    SpriteManager();
+    SpriteManager() : SpriteManager(System::getPath()) {}
     explicit SpriteManager(const std::string& titleFolder);
 
     // Searched before the directories added earlier.  Ends in "/".

@@ -1,6 +1,7 @@
 #ifndef TOLVANE_TEXTUREMANAGER_H
 #define TOLVANE_TEXTUREMANAGER_H
 
+#include <Tolvane/System.h>
 #include <Tolvane/Texture.h>
 
 #include <map>
@@ -20,8 +21,9 @@ namespace Tolvane {
 // Safe to use from a loading thread and the main thread at once.
 class TextureManager {
 public:
-    // The title folder (ending in "/") from the system's title path.
-    TextureManager();
+    // The title folder (ending in "/") from the system's title path.  Defined here so
+    // that the scene library itself does not depend on the framework's System.
+    TextureManager() : TextureManager(System::getPath()) {}
     explicit TextureManager(const std::string& titleFolder);
 
     TextureManager(const TextureManager&) = delete;

@@ -44,11 +44,6 @@ tFixed half(int32_t from, int32_t to)
 
 } // namespace
 
-SpriteManager::SpriteManager() : TextureManager()
-{
-    metadataPaths.push_back(titleFolder + "metadata/");
-}
-
 SpriteManager::SpriteManager(const std::string& folder) : TextureManager(folder)
 {
     metadataPaths.push_back(titleFolder + "metadata/");

@@ -2,31 +2,9 @@
 
 #include <Tolvane/Debug.h>
 
-#if __has_include(<Tolvane/System.h>)
-#include <Tolvane/System.h>
-#define TOLVANE_HAVE_SYSTEM_PATH 1
-#endif
-
 namespace Tolvane {
 
 const char* const TextureManager::CHECKER_IMAGE = "images/textures/checker.png";
-
-namespace {
-
-std::string defaultTitleFolder()
-{
-#ifdef TOLVANE_HAVE_SYSTEM_PATH
-    return System::getPath();
-#else
-    return std::string();
-#endif
-}
-
-} // namespace
-
-TextureManager::TextureManager() : TextureManager(defaultTitleFolder())
-{
-}
 
 TextureManager::TextureManager(const std::string& folder) : titleFolder(folder)
 {
