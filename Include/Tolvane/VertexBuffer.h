@@ -1,6 +1,7 @@
 #ifndef TOLVANE_VERTEXBUFFER_H
 #define TOLVANE_VERTEXBUFFER_H
 
+#include <Tolvane/Binding.h>
 #include <Tolvane/Mathematics/Matrix.h>
 #include <Tolvane/Object.h>
 #include <Tolvane/VertexAttributes.h>
@@ -10,28 +11,37 @@
 #include <cstdint>
 #include <vector>
 
+#include <boost/shared_ptr.hpp>
+
 namespace Tolvane {
 
-// Per-vertex data of one drawable in 16.16, laid out planar in one owned block:
-// all positions, then all texture coordinates, normals, colours and the matrix
-// palette (indices, then weights), each channel's sets one after the other.
-// The four-array form points at arrays the caller keeps.
+class GraphicsRenderer;
+
+// Per-vertex data of one drawable in 16.16 fixed point.
 //
-// Not yet a renderer resource: the renderer's binding records are added with
-// the renderer.
-class VertexBuffer : public Object {
+// Block form: one owned, zero-filled block laid out planar, channel after channel
+// (positions, texture coordinates, normals, colours, palette indices, palette
+// weights); within a channel set the vertices follow each other without gaps.
+// Offsets are byte offsets into `vertexData`, -1 for an absent channel.
+//
+// Four-array form: points at the caller's arrays, which stay the caller's.
+//
+// The accessors answer null (and report) for an absent channel or a set beyond
+// the channel's count.
+class VertexBuffer : public Object, public Binding<GraphicsRenderer> {
     TOLVANE_RTTI(VertexBuffer, Object)
 public:
-    // Block form: computes the layout, allocates and zero-fills the block.
+    // Throws std::bad_alloc when the block cannot be had (also when its size does
+    // not fit the 32-bit offsets).  A negative vertex count is taken as 0.
     VertexBuffer(const VertexAttributes& attributes, int vertexCount);
-    // Four-array form, in this argument order; the arrays stay the caller's.
-    VertexBuffer(tFixed* positions, tFixed* normals, tFixed* textureCoordinates, tFixed* colors, int vertexCount);
+    VertexBuffer(tFixed* positions, tFixed* normals, tFixed* textureCoordinates, tFixed* colors,
+                 int vertexCount);
+    // Releases every renderer's copy first.
     ~VertexBuffer() override;
 
     VertexBuffer(const VertexBuffer&) = delete;
     VertexBuffer& operator=(const VertexBuffer&) = delete;
 
-    // The caller asks only for a present channel and an existing set.
     tFixed* getPositions(int set);
     const tFixed* getPositions(int set) const;
     tFixed* getTextureCoordinates(int set);
@@ -40,19 +50,24 @@ public:
     const tFixed* getNormals(int set) const;
     tFixed* getColors(int set);
     const tFixed* getColors(int set) const;
-    uint8_t* getMatrixIndices();
+    // Block form with a palette channel only; null otherwise.
+    unsigned char* getMatrixIndices();
     tFixed* getMatrixWeights();
 
-    // Diagnostic listing of the first n positions through Debug::write.
+    // Debug text of the first n positions (category 1).
     void printVertexPositions(int n) const;
+
+    const VertexAttributes& getAttributes() const { return attributes; }
+    // Bytes in the block (0 in the four-array form).
+    int32_t getByteCount() const { return vertexCount * wordsPerVertex * 4; }
 
     bool dataChanged;
     int32_t vertexCount;
     int32_t wordsPerVertex;
-    uint32_t* vertexData;
+    uint32_t* vertexData; // owned; null in the four-array form
     int32_t matrixIndicesOffset;
     int32_t matrixWeightsOffset;
-    int32_t paletteMatrixCount;
+    int32_t paletteMatrixCount; // 0: not skinned this frame
     std::vector<Matrix<tFixed>> paletteMatrices;
     int32_t positionsOffset;
     tFixed* positionsArray;
@@ -64,8 +79,13 @@ public:
     tFixed* colorsArray;
 
 private:
-    tFixed* channel(int32_t offset, tFixed* array, int set, int wordsPerSet) const;
+    tFixed* channel(int32_t offset, tFixed* array, int32_t sets, int wordsPerSet, int set,
+                    const char* name) const;
+
+    VertexAttributes attributes; // zero counts in the four-array form
 };
+
+typedef boost::shared_ptr<VertexBuffer> VertexBufferPtr;
 
 } // namespace Tolvane
 

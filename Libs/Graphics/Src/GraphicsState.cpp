@@ -1,0 +1,7 @@
+#include <Tolvane/GraphicsState.h>
+
+namespace Tolvane {
+
+GraphicsStatePtr GraphicsState::defaultStates[GraphicsState::MAX_STATE_TYPE];
+
+} // namespace Tolvane

@@ -1,0 +1,9 @@
+#include <Tolvane/LightingState.h>
+
+namespace Tolvane {
+
+LightingState::LightingState() : lightingEnabled(true) {}
+
+LightingState::~LightingState() = default;
+
+} // namespace Tolvane

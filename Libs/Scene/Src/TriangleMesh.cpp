@@ -1,0 +1,11 @@
+#include <Tolvane/TriangleMesh.h>
+
+namespace Tolvane {
+
+TriangleMesh::TriangleMesh() = default;
+
+TriangleMesh::TriangleMesh(VertexBufferPtr vertices, IndexBufferPtr indices) : Geometry(vertices, indices) {}
+
+TriangleMesh::~TriangleMesh() = default;
+
+} // namespace Tolvane
