@@ -1,0 +1,177 @@
+#include <Tolvane/SpriteManager.h>
+
+#include <Tolvane/Debug.h>
+
+#include <cstdint>
+
+namespace Tolvane {
+
+namespace {
+
+bool readByte(std::istream& in, unsigned& value)
+{
+    char c;
+    if (!in.get(c)) {
+        return false;
+    }
+    value = static_cast<unsigned char>(c);
+    return true;
+}
+
+bool readInt(std::istream& in, int32_t& value)
+{
+    unsigned char b[4];
+    if (!in.read(reinterpret_cast<char*>(b), 4)) {
+        return false;
+    }
+    value = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
+                                 uint32_t(b[3]) << 24);
+    return true;
+}
+
+bool readName(std::istream& in, unsigned length, std::string& name)
+{
+    name.assign(length, '\0');
+    return length == 0 || in.read(&name[0], std::streamsize(length));
+}
+
+// Halves the raw 16.16 difference, truncating toward zero.
+tFixed half(int32_t from, int32_t to)
+{
+    int64_t d = int64_t(to) - int64_t(from);
+    return tFixed::fromRaw(static_cast<int32_t>(d / 2));
+}
+
+} // namespace
+
+SpriteManager::SpriteManager(const std::string& folder) : TextureManager(folder)
+{
+    metadataPaths.push_back(titleFolder + "metadata/");
+}
+
+void SpriteManager::addMetadataPath(const std::string& directory)
+{
+    std::lock_guard<std::mutex> lock(spriteMutex);
+    metadataPaths.push_back(directory);
+}
+
+std::vector<std::string> SpriteManager::getMetadataPaths() const
+{
+    std::lock_guard<std::mutex> lock(spriteMutex);
+    return metadataPaths;
+}
+
+void SpriteManager::addSpriteInfo(const std::string& fileName)
+{
+    if (isSafeRelativeName(fileName)) {
+        const std::vector<std::string> directories = getMetadataPaths();
+        for (auto it = directories.rbegin(); it != directories.rend(); ++it) {
+            std::ifstream file(*it + fileName, std::ios::in | std::ios::binary);
+            if (file.is_open()) {
+                readSpriteInfo(file);
+                return;
+            }
+        }
+    }
+    Debug::assertion(false, "Could not find the requested metadata " + fileName);
+}
+
+void SpriteManager::readSpriteInfo(std::ifstream& file)
+{
+    readSpriteInfo(static_cast<std::istream&>(file));
+    file.close();
+}
+
+int SpriteManager::readSpriteInfo(std::istream& in)
+{
+    // Entries are parsed first, then added under the lock.  A block that ends early
+    // keeps the entries read whole before the end; a count larger than the file
+    // holds simply runs into the end.
+    std::vector<std::pair<std::string, SpriteInfo>> entries;
+    unsigned length;
+    while (readByte(in, length)) {
+        std::string sheet;
+        int32_t count;
+        if (!readName(in, length, sheet) || !readInt(in, count)) {
+            break;
+        }
+        bool complete = true;
+        for (int32_t i = 0; i < count; ++i) {
+            std::string name;
+            int32_t flags, x0, x1, y0, y1, offsetX, offsetY;
+            if (!readByte(in, length) || !readName(in, length, name) || !readInt(in, flags) ||
+                !readInt(in, x0) || !readInt(in, x1) || !readInt(in, y0) || !readInt(in, y1) ||
+                !readInt(in, offsetX) || !readInt(in, offsetY)) {
+                complete = false;
+                break;
+            }
+            SpriteInfo info;
+            info.textureName = sheet;
+            info.flags = flags;
+            info.uLeft = tFixed::fromRaw(x0 >> SHEET_SHIFT);
+            info.uRight = tFixed::fromRaw(x1 >> SHEET_SHIFT);
+            info.vTop = tFixed::fromRaw(y0 >> SHEET_SHIFT);
+            info.vBottom = tFixed::fromRaw(y1 >> SHEET_SHIFT);
+            if (info.isRotated()) {
+                info.halfWidth = half(y0, y1);
+                info.halfHeight = half(x0, x1);
+            } else {
+                info.halfWidth = half(x0, x1);
+                info.halfHeight = half(y0, y1);
+            }
+            info.offsetX = tFixed::fromRaw(offsetX);
+            info.offsetY = tFixed::fromRaw(offsetY);
+            entries.emplace_back(std::move(name), std::move(info));
+        }
+        if (!complete) {
+            break;
+        }
+    }
+    int added = 0;
+    std::lock_guard<std::mutex> lock(spriteMutex);
+    for (auto& entry : entries) {
+        if (sprites.insert(entry).second) {
+            ++added;
+        }
+    }
+    return added;
+}
+
+bool SpriteManager::findSpriteInfo(const std::string& name, SpriteInfo& info) const
+{
+    std::lock_guard<std::mutex> lock(spriteMutex);
+    auto it = sprites.find(name);
+    if (it == sprites.end()) {
+        return false;
+    }
+    info = it->second;
+    return true;
+}
+
+TexturePtr SpriteManager::getSpriteTexture(const std::string& name, PixelFormat::Type format,
+                                           SpriteInfo& info)
+{
+    TexturePtr texture;
+    if (findSpriteInfo(name, info)) {
+        texture = getTexture(info.textureName);
+    } else {
+        texture = getTexture(name);
+        info = SpriteInfo();
+        info.uRight = tFixed(1);
+        info.vBottom = tFixed(1);
+        if (texture) {
+            info.halfWidth = tFixed(texture->getWidth() / 2);
+            info.halfHeight = tFixed(texture->getHeight() / 2);
+        }
+    }
+    if (!texture) {
+        Debug::assertion(false, "Texture could not be loaded");
+        return texture;
+    }
+    // The sheet is shared through the cache: every holder sees the conversion.
+    std::lock_guard<std::mutex> lock(spriteMutex);
+    texture->convertTo(format);
+    return texture;
+}
+
+} // namespace Tolvane

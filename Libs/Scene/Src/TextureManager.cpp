@@ -1,0 +1,97 @@
+#include <Tolvane/TextureManager.h>
+
+#include <Tolvane/Debug.h>
+
+namespace Tolvane {
+
+const char* const TextureManager::CHECKER_IMAGE = "images/textures/checker.png";
+
+TextureManager::TextureManager(const std::string& folder) : titleFolder(folder)
+{
+    imageDirectories.push_back(titleFolder + "images/");
+}
+
+void TextureManager::addTexturePath(const std::string& directory)
+{
+    std::lock_guard<std::mutex> lock(managerMutex);
+    imageDirectories.push_back(directory);
+}
+
+std::vector<std::string> TextureManager::getTexturePaths() const
+{
+    std::lock_guard<std::mutex> lock(managerMutex);
+    return imageDirectories;
+}
+
+bool TextureManager::isSafeRelativeName(const std::string& name)
+{
+    if (!name.empty() && name[0] == '/') {
+        return false;
+    }
+    std::string::size_type start = 0;
+    while (start <= name.size()) {
+        std::string::size_type end = name.find('/', start);
+        if (end == std::string::npos) {
+            end = name.size();
+        }
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+TexturePtr TextureManager::findTexture(const std::string& name)
+{
+    // Names from content are joined to the directories only when they stay inside.
+    if (isSafeRelativeName(name)) {
+        const std::vector<std::string> directories = getTexturePaths();
+        for (auto it = directories.rbegin(); it != directories.rend(); ++it) {
+            TexturePtr texture = Texture::fromFile(*it + name);
+            if (texture) {
+                return texture;
+            }
+        }
+    }
+    Debug::write("Could not find file " + name + "\n", 1);
+    return Texture::fromFile(titleFolder + CHECKER_IMAGE);
+}
+
+TexturePtr TextureManager::getTexture(const std::string& name)
+{
+    {
+        std::lock_guard<std::mutex> lock(managerMutex);
+        auto it = textureCache.find(name);
+        if (it != textureCache.end()) {
+            if (TexturePtr alive = it->second.lock()) {
+                return alive;
+            }
+        }
+    }
+    // Load without holding the lock; if another thread cached the name meanwhile,
+    // its texture wins so that every holder shares one object.
+    TexturePtr loaded = findTexture(name);
+    std::lock_guard<std::mutex> lock(managerMutex);
+    boost::weak_ptr<Texture>& entry = textureCache[name];
+    if (TexturePtr other = entry.lock()) {
+        return other;
+    }
+    entry = loaded;
+    return loaded;
+}
+
+TexturePtr TextureManager::getManagedTexture(const std::string& name) const
+{
+    std::lock_guard<std::mutex> lock(managerMutex);
+    auto it = textureCache.find(name);
+    return it == textureCache.end() ? TexturePtr() : it->second.lock();
+}
+
+void TextureManager::addManagedTexture(const std::string& name, const TexturePtr& texture)
+{
+    std::lock_guard<std::mutex> lock(managerMutex);
+    textureCache.insert(std::make_pair(name, boost::weak_ptr<Texture>(texture)));
+}
+
+} // namespace Tolvane

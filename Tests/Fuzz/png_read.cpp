@@ -1,0 +1,63 @@
+// Feeds arbitrary bytes to the PNG reader through a file, as the texture manager does.
+
+#include <Tolvane/Texture.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+std::string scratchPath()
+{
+    static std::string path = "/tmp/fuzz_png_read_" + std::to_string(getpid()) + ".png";
+    return path;
+}
+
+uint32_t bigEndian(const uint8_t* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // Headers claiming huge images only make the fuzzer allocate; the reader's size
+    // checks are covered by the tests.
+    if (size >= 24 && uint64_t(bigEndian(data + 16)) * bigEndian(data + 20) > (1u << 22)) {
+        return 0;
+    }
+    if (size >= 16 && uint64_t(bigEndian(data + 8)) * bigEndian(data + 12) > (1u << 22)) {
+        return 0;
+    }
+    const std::string path = scratchPath();
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) {
+        return 0;
+    }
+    // Inputs without the signature get it in front, so that the mutations reach
+    // the chunks; files that are not PNGs at all are covered by the tests.
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 || std::memcmp(data, signature, 8) != 0) {
+        std::fwrite(signature, 1, 8, f);
+    }
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+
+    std::unique_ptr<Tolvane::Texture> raw(Tolvane::Texture::loadPng(path));
+    if (raw && raw->getWidth() > 0 && raw->getHeight() > 0) {
+        raw->getPixel(raw->getWidth() - 1, raw->getHeight() - 1);
+    }
+    Tolvane::TexturePtr converted = Tolvane::Texture::fromFile(path);
+    if (converted && converted->getWidth() > 0 && converted->getHeight() > 0) {
+        converted->copy(1, 1, 3, 3);
+    }
+    std::remove(path.c_str());
+    return 0;
+}
