@@ -17,6 +17,7 @@
 #include <Tolvane/Sprite.h>
 
 #include <CButtonKox.h>
+#include <CLoadTracker.h>
 #include <CEventKox.h>
 
 #include <pthread.h>
@@ -180,6 +181,7 @@ void GameState::startLoadThread()
         std::lock_guard<std::mutex> guard(loadLock);
         loadRunning = true;
     }
+    CLoadTracker::LoadStarted();
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
@@ -207,6 +209,7 @@ void* GameState::loadEntryPoint(void* argument)
 
 void GameState::loadFinished()
 {
+    CLoadTracker::LoadFinished();
     std::lock_guard<std::mutex> guard(loadLock);
     loadRunning = false;
     loadDone.notify_all();
