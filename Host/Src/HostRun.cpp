@@ -11,7 +11,7 @@
 #include <CKernelKox.h>
 #include <CLoadTracker.h>
 #include <CSystemData.h>
-#if __has_include(<KavoOpenGLConfig.h>)
+#if 1
 #include <KavoOpenGLConfig.h>
 #define SNORVEL_HAS_DISPLAY 1
 #else

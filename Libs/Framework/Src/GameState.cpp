@@ -1,5 +1,7 @@
 #include <Tolvane/GameState.h>
 
+#include "GLES1StateRenderer.h"
+
 #include <Tolvane/AlphaState.h>
 #include <Tolvane/Application.h>
 #include <Tolvane/AudioPlayer.h>
@@ -403,20 +405,9 @@ void GameState::idle(unsigned int now)
 
 namespace {
 
-// Draws nothing; used until a real renderer is installed.
-class NullStateRenderer : public StateRenderer {
-public:
-    void beginVisit() override {}
-    void setCamera(boost::shared_ptr<Camera>) override {}
-    void setClearColor(float, float, float, float) override {}
-    void clearBuffers(int, int, int, int) override {}
-    void drawScene(GraphicsCuller&, GraphicsCuller&) override {}
-    void swapBuffers() override {}
-};
-
 StateRenderer* makeDefaultRenderer()
 {
-    return new NullStateRenderer();
+    return new GLES1StateRenderer();
 }
 
 } // namespace
