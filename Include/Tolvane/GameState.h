@@ -15,7 +15,9 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace Tolvane {
 
@@ -110,12 +112,18 @@ protected:
     void addSceneInfo(const std::string& name);
 
 private:
-    void startLoadThread();
-    void loadFinished();
+    // Whether a loading thread runs; shared with the thread, which may outlive
+    // its hold on the state.
+    struct LoadControl {
+        std::mutex lock;
+        std::condition_variable done;
+        bool running = false;
+        void finish();
+    };
 
-    mutable std::mutex loadLock;
-    std::condition_variable loadDone;
-    bool loadRunning;
+    void startLoadThread();
+
+    std::shared_ptr<LoadControl> loadControl;
 };
 
 typedef boost::shared_ptr<GameState> GameStatePtr;
