@@ -8,6 +8,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <zlib.h>
 
 #include <unistd.h>
 
@@ -47,7 +50,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 8 || std::memcmp(data, signature, 8) != 0) {
         std::fwrite(signature, 1, 8, f);
     }
-    std::fwrite(data, 1, size, f);
+    // Correct every whole chunk's checksum, so that mutations reach the decoder
+    // instead of stopping at the CRC test.
+    std::vector<uint8_t> bytes(data, data + size);
+    size_t at = (size >= 8 && std::memcmp(data, signature, 8) == 0) ? 8 : 0;
+    while (at + 12 <= bytes.size()) {
+        const uint64_t length = bigEndian(&bytes[at]);
+        if (at + 12 + length > bytes.size()) {
+            break;
+        }
+        const uint32_t crc = static_cast<uint32_t>(
+            crc32(0, &bytes[at + 4], static_cast<uInt>(4 + length)));
+        uint8_t* out = &bytes[at + 8 + length];
+        out[0] = uint8_t(crc >> 24);
+        out[1] = uint8_t(crc >> 16);
+        out[2] = uint8_t(crc >> 8);
+        out[3] = uint8_t(crc);
+        at += 12 + length;
+    }
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
 
     std::unique_ptr<Tolvane::Texture> raw(Tolvane::Texture::loadPng(path));

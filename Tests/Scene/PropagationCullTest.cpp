@@ -241,6 +241,8 @@ TEST(AudioCuller, CollectsEmittersInTreeOrderAndHonoursCullMode)
     root->addChild(forced);
     root->addChild(g);
     hidden->addChild(s2);
+    auto hiddenGeometry = make<TestGeometry>();
+    hidden->addChild(hiddenGeometry);
     forced->addChild(s3);
     hidden->cullMode = CullingMode::ALWAYS;
     forced->cullMode = CullingMode::NEVER;
@@ -250,7 +252,8 @@ TEST(AudioCuller, CollectsEmittersInTreeOrderAndHonoursCullMode)
     audio.computeAudible(root); // replaces, does not add
     EXPECT_EQ((std::vector<Spatial*>{s1.get(), s3.get()}), audio.audible);
 
-    // Emitters never enter the graphics culler, geometry never the audio culler.
+    // Emitters never enter the graphics culler, geometry never the audio culler;
+    // the hidden subtree is in neither.
     EXPECT_EQ((std::vector<Spatial*>{g.get()}), visibleOf(root));
 
     Recording renderer;
@@ -258,6 +261,7 @@ TEST(AudioCuller, CollectsEmittersInTreeOrderAndHonoursCullMode)
     EXPECT_EQ((std::vector<SoundEffectPtr>{e1, e3}), renderer.enabled);
 
     hidden->cullMode = CullingMode::DYNAMIC;
+    EXPECT_EQ((std::vector<Spatial*>{hiddenGeometry.get(), g.get()}), visibleOf(root));
     audio.computeAudible(root);
     renderer.enabled.clear();
     renderer.renderScene(audio);

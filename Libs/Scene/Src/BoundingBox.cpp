@@ -31,7 +31,7 @@ void BoundingBox::computeFromVertices(boost::shared_ptr<VertexBuffer> vertices)
 
 void BoundingBox::computeFromPositions(const tFixed* p, int count)
 {
-    if (count < 1) {
+    if (p == nullptr || count < 1) {
         return;
     }
     minimum = maximum = Vector3<tFixed>(p[0], p[1], p[2]);

@@ -13,7 +13,7 @@ void BoundingSphere::computeFromVertices(boost::shared_ptr<VertexBuffer> vertice
 
 void BoundingSphere::computeFromPositions(const tFixed* p, int count)
 {
-    if (count < 1) {
+    if (p == nullptr || count < 1) {
         return;
     }
     Vector3<tFixed> lo(p[0], p[1], p[2]);

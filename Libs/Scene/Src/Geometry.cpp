@@ -70,12 +70,16 @@ void Geometry::getAudibleSet(AudioCuller&, bool) {}
 
 void Geometry::updateRenderStatesRecursive(StateStacks& stateStacks, LightList& lightList)
 {
+    // Unchanged entries are not reassigned: the pass runs every frame and most
+    // frames change nothing.
     for (std::size_t i = 0; i < states.size() && i < stateStacks.size(); ++i) {
-        if (!stateStacks[i].empty()) {
+        if (!stateStacks[i].empty() && states[i] != stateStacks[i].back()) {
             states[i] = stateStacks[i].back();
         }
     }
-    lights.assign(lightList.begin(), lightList.end());
+    if (lights != lightList) {
+        lights.assign(lightList.begin(), lightList.end());
+    }
 }
 
 } // namespace Tolvane

@@ -1,6 +1,8 @@
 #include <Tolvane/SpriteManager.h>
 
 #include <Tolvane/Debug.h>
+#include <Tolvane/Mathematics/Vector3.h>
+#include <Tolvane/Sprite.h>
 
 #include <cstdint>
 
@@ -172,6 +174,17 @@ TexturePtr SpriteManager::getSpriteTexture(const std::string& name, PixelFormat:
     std::lock_guard<std::mutex> lock(spriteMutex);
     texture->convertTo(format);
     return texture;
+}
+
+SpritePtr SpriteManager::getSprite(const std::string& name, PixelFormat::Type format)
+{
+    SpriteInfo info;
+    TexturePtr texture = getSpriteTexture(name, format, info);
+    SpritePtr sprite(new Sprite(info, texture));
+    // The quad's lower-left corner at the offsets.
+    sprite->setPosition(
+        Vector3<tFixed>(info.halfWidth + info.offsetX, info.halfHeight + info.offsetY, tFixed()));
+    return sprite;
 }
 
 } // namespace Tolvane
