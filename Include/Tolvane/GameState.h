@@ -2,7 +2,7 @@
 #define TOLVANE_GAMESTATE_H
 
 #include <Tolvane/GraphicsCuller.h>
-#include <Tolvane/SpriteManager.h>
+#include <Tolvane/SceneManager.h>
 #include <Tolvane/StateRenderer.h>
 
 #include <CButtonEventQueue.h>
@@ -81,7 +81,7 @@ public:
     static void setRendererFactory(StateRendererFactory factory);
     static StateRendererFactory getRendererFactory();
 
-    SpriteManager sceneManager;
+    SceneManager sceneManager;
     StateRenderer* renderer;
     boost::shared_ptr<Camera> camera;
     GraphicsCuller sceneCuller;
@@ -106,10 +106,6 @@ public:
     bool popped;
     boost::shared_ptr<Light> light1;
     boost::shared_ptr<Light> light2;
-
-protected:
-    // Loads the sprite directory of a scene ("shared" -> "shared.tex").
-    void addSceneInfo(const std::string& name);
 
 private:
     // Whether a loading thread runs; shared with the thread, which may outlive

@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
 
 #include <Tolvane/Application.h>
+#include <Tolvane/Character.h>
+#include <Tolvane/Node.h>
 #include <Tolvane/FlashState.h>
 #include <Tolvane/GadrowLogoState.h>
 #include <Tolvane/LicensorLogoState.h>
@@ -8,6 +10,9 @@
 
 #include <CAppManager.h>
 #include <CKernelKox.h>
+
+#include <cstdlib>
+#include <fstream>
 
 using namespace Tolvane;
 using Quendral::Kavo::CKernelKox;
@@ -215,6 +220,46 @@ TEST_F(AppTest, StudioLogoMovesOnAfter4000MsWithWhiteScreenAndSound)
     EXPECT_EQ(CKernelKox::GetVirtualTime() - 16 - 1000, first + 4016);
     step();
     EXPECT_EQ(log, (EventLog{"Next.enter"}));
+}
+
+TEST_F(AppTest, StudioLogoShowsTheLogoCharacter)
+{
+    logoSuccessorHook = [] {};
+    GadrowLogoState* logo = nullptr;
+    start(1000, [&](GameStateHandler* handler) { handler->push(logo = new GadrowLogoState()); });
+    step();
+    ASSERT_EQ(logo->uiRoot->getQuantity(), 1);
+    CharacterPtr character = boost::dynamic_pointer_cast<Character>(logo->uiRoot->getChild(0));
+    ASSERT_TRUE(character);
+    ASSERT_TRUE(logo->characterController);
+    step(); // begin: "on" shows, "off" waits
+    EXPECT_EQ(logo->characterController->getCurrentAnimationName(), "on");
+    EXPECT_TRUE(character->isAnimating("on"));
+    EXPECT_FALSE(character->isAnimating("off"));
+    EXPECT_EQ(counts.lastUiCount, 1);
+}
+
+TEST_F(AppTest, StudioLogoWithoutItsCharacterStillMovesOn)
+{
+    // A metadata folder added last whose "gadrow.chr" lists no logo.
+    char pattern[] = "/tmp/snorvel-nologo-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string folder = std::string(pattern) + "/";
+    std::ofstream(folder + "gadrow.chr", std::ios::binary).close();
+    struct NoLogo : GadrowLogoState {
+        explicit NoLogo(const std::string& folder) { sceneManager.addMetadataPath(folder); }
+    };
+    int successors = 0;
+    logoSuccessorHook = [&] { ++successors; };
+    GadrowLogoState* logo = nullptr;
+    start(1000, [&](GameStateHandler* handler) { handler->push(logo = new NoLogo(folder)); });
+    step();
+    EXPECT_EQ(logo->uiRoot->getQuantity(), 0);
+    while (CKernelKox::GetVirtualTime() < 1000 + 4100) {
+        step();
+    }
+    EXPECT_EQ(successors, 1);
+    std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 TEST_F(AppTest, LicensorLogoShowsItsPictureThenTheStudioLogo)

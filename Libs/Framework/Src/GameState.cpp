@@ -85,11 +85,6 @@ StateRendererFactory GameState::getRendererFactory()
     return rendererFactory();
 }
 
-void GameState::addSceneInfo(const std::string& name)
-{
-    sceneManager.addSpriteInfo(name + ".tex");
-}
-
 void GameState::enter()
 {
     popped = false;
@@ -149,7 +144,7 @@ void GameState::enter()
         audioPlayer = new AudioPlayer();
     }
 
-    addSceneInfo("shared");
+    sceneManager.addSceneInfo("shared");
 
     root.reset(new Node());
     sceneRoot.reset(new Node());
