@@ -359,6 +359,7 @@ int Host::run(const char* argv0)
             }
         }
         if (quit) {
+            std::fprintf(stderr, "snorvel: quit at %u ms\n", now);
             break;
         }
 
@@ -382,6 +383,7 @@ int Host::run(const char* argv0)
         }
 
         if (CAppManager::Instance()->GetPopRequests() > 0) {
+            std::fprintf(stderr, "snorvel: the game ended at %u ms after %ld frames\n", now, frame + 1);
             break;
         }
 

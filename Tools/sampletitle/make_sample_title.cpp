@@ -181,24 +181,34 @@ int main(int argc, char** argv)
     ok &= writeFile(title + "metadata/shared.tex",
                     texBlock("shared_sheet.png", {{"shared/loading.png", 0, 64, 0, 64, 128, 88}}));
 
-    // "gadrow": the studio logo character, 4 frames "on" and 4 frames "off", 128x128
-    // each, centred on the screen.
+    // "gadrow": the studio logo character, 128x128 frames centred on the screen.
+    // "on" (30 frames, 2.5 s at 12 frames a second) grows in four drawn steps and
+    // holds; "off" (12 frames, 1 s) fades in four steps of three frames each.
     const int logo = 128;
+    const int onFrames = 30;
+    const int offFrames = 12;
     Image gadrow(512, 512);
     std::vector<TexEntry> logoEntries;
     for (int i = 0; i < 4; ++i) {
         drawLogoFrame(gadrow, i * logo, 0, logo, 0.55 + 0.15 * i, 1.0);
         drawLogoFrame(gadrow, i * logo, logo, logo, 1.0, 1.0 - 0.2 * i);
-        char on[64], off[64];
-        std::snprintf(on, sizeof(on), "gadrow/logo_on_%03d.png", i + 1);
-        std::snprintf(off, sizeof(off), "gadrow/logo_off_%03d.png", i + 1);
-        logoEntries.push_back({on, i * logo, (i + 1) * logo, 0, logo, 96, 56});
-        logoEntries.push_back({off, i * logo, (i + 1) * logo, logo, 2 * logo, 96, 56});
+    }
+    for (int k = 1; k <= onFrames; ++k) {
+        int step = k <= 4 ? k - 1 : 3;
+        char name[64];
+        std::snprintf(name, sizeof(name), "gadrow/logo_on_%03d.png", k);
+        logoEntries.push_back({name, step * logo, (step + 1) * logo, 0, logo, 96, 56});
+    }
+    for (int k = 1; k <= offFrames; ++k) {
+        int step = (k - 1) / 3;
+        char name[64];
+        std::snprintf(name, sizeof(name), "gadrow/logo_off_%03d.png", k);
+        logoEntries.push_back({name, step * logo, (step + 1) * logo, logo, 2 * logo, 96, 56});
     }
     ok &= writePng(title + "images/gadrow_sheet.png", gadrow);
     ok &= writeFile(title + "metadata/gadrow.tex", texBlock("gadrow_sheet.png", logoEntries));
     ok &= writeFile(title + "metadata/gadrow.chr",
-                    chrRecord("logo", {{"gadrow", "on", 4}, {"gadrow", "off", 4}}));
+                    chrRecord("logo", {{"gadrow", "on", onFrames}, {"gadrow", "off", offFrames}}));
 
     // "Splash": the title picture, 320x240: a sky-to-grass gradient, a sun and a
     // row of stripes where the title would be.

@@ -35,6 +35,10 @@ struct LoadStart {
     GameStatePtr keepAlive;
 };
 
+// Set on each loading thread: the state it loads (its destructor must not wait for
+// the thread it runs on).
+thread_local const GameState* loadingState = nullptr;
+
 std::mutex& factoryLock()
 {
     static std::mutex lock;
@@ -54,13 +58,15 @@ StateRenderer* makeDefaultRenderer();
 GameState::GameState(bool useLoadingScreen, bool reenterOnUncover)
     : renderer(nullptr), audioPlayer(nullptr), exited(true), suspended(false), reenterOnUncover(reenterOnUncover),
       useLoadingScreen(useLoadingScreen), loaded(false), begun(false), firstFrameDrawn(false), drawingMode(false),
-      heldRepeatButtons(0), buttonRepeatMask(0), popped(false), loadRunning(false)
+      heldRepeatButtons(0), buttonRepeatMask(0), popped(false), loadControl(std::make_shared<LoadControl>())
 {
 }
 
 GameState::~GameState()
 {
-    waitForLoad();
+    if (loadingState != this) {
+        waitForLoad();
+    }
     Debug::assertion(exited, "The GameState's exit routine was not called before destruction");
     unregisterEventListeners();
     delete renderer;
@@ -77,11 +83,6 @@ StateRendererFactory GameState::getRendererFactory()
 {
     std::lock_guard<std::mutex> guard(factoryLock());
     return rendererFactory();
-}
-
-void GameState::addSceneInfo(const std::string& name)
-{
-    sceneManager.addSpriteInfo(name + ".tex");
 }
 
 void GameState::enter()
@@ -143,7 +144,7 @@ void GameState::enter()
         audioPlayer = new AudioPlayer();
     }
 
-    addSceneInfo("shared");
+    sceneManager.addSceneInfo("shared");
 
     root.reset(new Node());
     sceneRoot.reset(new Node());
@@ -180,8 +181,8 @@ void GameState::startLoadThread()
     // is kept alive by exit() and the destructor waiting for the load instead.
     start->keepAlive = boost::weak_ptr<GameState>(weak_from_this()).lock();
     {
-        std::lock_guard<std::mutex> guard(loadLock);
-        loadRunning = true;
+        std::lock_guard<std::mutex> guard(loadControl->lock);
+        loadControl->running = true;
     }
     CLoadTracker::LoadStarted();
     pthread_attr_t attributes;
@@ -193,7 +194,7 @@ void GameState::startLoadThread()
     if (result != 0) {
         // No thread: the state keeps showing its loading screen.
         delete start;
-        loadFinished();
+        loadControl->finish();
     }
 }
 
@@ -204,29 +205,37 @@ void* GameState::loadEntryPoint(void* argument)
     keepAlive.swap(start->keepAlive);
     GameState* state = start->state;
     delete start;
+    std::shared_ptr<LoadControl> control = state->loadControl;
+    loadingState = state;
     state->load();
-    state->loadFinished();
-    return nullptr; // keepAlive goes last
+    // Let go of the state before the load counts as over, so that once the main
+    // thread sees it over this thread no longer holds or touches the state, and
+    // the main thread is the one that deletes it.
+    keepAlive.reset();
+    loadingState = nullptr;
+    control->finish();
+    return nullptr;
 }
 
-void GameState::loadFinished()
+void GameState::LoadControl::finish()
 {
     CLoadTracker::LoadFinished();
-    std::lock_guard<std::mutex> guard(loadLock);
-    loadRunning = false;
-    loadDone.notify_all();
+    std::lock_guard<std::mutex> guard(lock);
+    running = false;
+    done.notify_all();
 }
 
 bool GameState::isLoading() const
 {
-    std::lock_guard<std::mutex> guard(loadLock);
-    return loadRunning;
+    std::lock_guard<std::mutex> guard(loadControl->lock);
+    return loadControl->running;
 }
 
 void GameState::waitForLoad()
 {
-    std::unique_lock<std::mutex> guard(loadLock);
-    loadDone.wait(guard, [this] { return !loadRunning; });
+    LoadControl& control = *loadControl;
+    std::unique_lock<std::mutex> guard(control.lock);
+    control.done.wait(guard, [&control] { return !control.running; });
 }
 
 void GameState::load()
