@@ -16,13 +16,19 @@ if(SANITIZE)
   endif()
 endif()
 
-# tolvane_library(Name DIR folder [INCLUDES dirs…] [DEPS targets…])
-# A static library of every .cpp/.c under DIR; public headers come from Include/ and INCLUDES.
+# tolvane_library(Name [SHARED] DIR folder [INCLUDES dirs…] [DEPS targets…])
+# A library (static unless SHARED) of every .cpp/.c under DIR; public headers come from
+# Include/ and INCLUDES.
 function(tolvane_library name)
-  cmake_parse_arguments(L "" "DIR" "INCLUDES;DEPS" ${ARGN})
+  cmake_parse_arguments(L "SHARED" "DIR" "INCLUDES;DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${L_DIR}/*.cpp ${CMAKE_SOURCE_DIR}/${L_DIR}/*.c)
-  add_library(${name} STATIC ${srcs} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  if(L_SHARED)
+    set(kind SHARED)
+  else()
+    set(kind STATIC)
+  endif()
+  add_library(${name} ${kind} ${srcs} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/Include ${CMAKE_SOURCE_DIR}/${L_DIR})
   foreach(inc ${L_INCLUDES})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/${inc})

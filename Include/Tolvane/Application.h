@@ -1,0 +1,55 @@
+#ifndef TOLVANE_APPLICATION_H
+#define TOLVANE_APPLICATION_H
+
+#include <CAppInterface.h>
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstdint>
+
+namespace Tolvane {
+
+class GameState;
+class GameStateHandler;
+
+// The one application the host drives.  It owns the state stack and turns the
+// platform clock into application time (platform time minus startTime), which
+// stands still while the application is suspended.
+class Application : public CAppInterface {
+public:
+    explicit Application(void* hostData);
+    ~Application() override;
+
+    void Enter() override;
+    void Update() override;
+    void Exit() override;
+    void Suspend() override;
+    void Resume() override;
+
+    // Raw platform milliseconds.
+    static uint32_t getTime();
+    // Application time now (frozen while suspended).
+    uint32_t getApplicationTime() const;
+
+    static void PushGameState(GameState* state);
+    static void PopGameState();
+
+    // Supplied by the game: pushes the first state on gameStateHandler.
+    void pushFirstState();
+
+    static Application* theApplication;
+
+    GameStateHandler* gameStateHandler;
+    uint32_t suspendTime;
+    uint32_t startTime;
+
+private:
+    bool isSuspended;
+    bool exited;
+};
+
+} // namespace Tolvane
+
+extern "C" boost::shared_ptr<CAppInterface> CreateApp(void* hostData);
+
+#endif

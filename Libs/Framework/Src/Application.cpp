@@ -1,0 +1,104 @@
+#include <Tolvane/Application.h>
+
+#include <Tolvane/Debug.h>
+#include <Tolvane/DebugKoxTraceListener.h>
+#include <Tolvane/GameStateHandler.h>
+#include <Tolvane/QebOstrelDebugTraceListener.h>
+
+namespace Tolvane {
+
+Application* Application::theApplication = nullptr;
+
+Application::Application(void*)
+    : gameStateHandler(nullptr), suspendTime(0), startTime(getTime()), isSuspended(false), exited(false)
+{
+}
+
+Application::~Application()
+{
+    if (theApplication == this) {
+        theApplication = nullptr;
+    }
+}
+
+void Application::Enter()
+{
+    if (gameStateHandler != nullptr || exited) {
+        return;
+    }
+    // Kept for the life of the program, as the facility keeps only pointers.
+    Debug::addListener(new DebugKoxTraceListener(0xFFFFFFFF));
+    Debug::addListener(new QebOstrelDebugTraceListener(0xFFFFFFFF));
+    gameStateHandler = new GameStateHandler();
+    pushFirstState();
+}
+
+uint32_t Application::getApplicationTime() const
+{
+    // While suspended the clock stands at the moment of the suspension.
+    uint32_t now = isSuspended ? suspendTime : getTime();
+    return now - startTime;
+}
+
+void Application::Update()
+{
+    if (gameStateHandler == nullptr || gameStateHandler->hasEnded()) {
+        return;
+    }
+    gameStateHandler->update(getApplicationTime());
+}
+
+void Application::Suspend()
+{
+    if (isSuspended) {
+        return;
+    }
+    suspendTime = getTime();
+    isSuspended = true;
+    if (gameStateHandler != nullptr) {
+        gameStateHandler->suspend();
+    }
+}
+
+void Application::Resume()
+{
+    if (!isSuspended) {
+        return;
+    }
+    uint32_t now = getTime();
+    startTime += now - suspendTime;
+    isSuspended = false;
+    if (gameStateHandler != nullptr) {
+        gameStateHandler->resume();
+    }
+}
+
+void Application::Exit()
+{
+    if (exited) {
+        return;
+    }
+    exited = true;
+    Debug::write("Application::Exit()", 1);
+    delete gameStateHandler;
+    gameStateHandler = nullptr;
+}
+
+void Application::PushGameState(GameState* state)
+{
+    if (theApplication == nullptr || theApplication->gameStateHandler == nullptr) {
+        delete state;
+        return;
+    }
+    theApplication->gameStateHandler->push(state);
+}
+
+void Application::PopGameState()
+{
+    if (theApplication == nullptr || theApplication->gameStateHandler == nullptr) {
+        return;
+    }
+    theApplication->gameStateHandler->pop();
+}
+
+} // namespace Tolvane

@@ -1,0 +1,37 @@
+#include "CButtonEventQueue.h"
+
+#include "CButtonKox.h"
+
+namespace Quendral {
+namespace Kavo {
+
+namespace {
+const tEventType listenTo[1] = {kButtonEvent};
+} // namespace
+
+CButtonEventQueue::CButtonEventQueue() : IEventListener(listenTo, 1) {}
+
+// A queue that goes away while registered is taken off first, so nothing posts to it.
+CButtonEventQueue::~CButtonEventQueue() { CButtonKox().UnregisterEventListener(this); }
+
+tEventStatus CButtonEventQueue::Notify(const CEventMessage& message)
+{
+    if (message.GetEventType() != kButtonEvent) {
+        return kEventStatusOK;
+    }
+    const CButtonMessage& input = static_cast<const CButtonMessage&>(message);
+    std::lock_guard<std::mutex> guard(lock);
+    pending.push_back(input.GetButtonData());
+    return kEventStatusOKConsumed;
+}
+
+std::vector<tButtonData2>& CButtonEventQueue::GetQueue()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    taken.swap(pending);
+    pending.clear();
+    return taken;
+}
+
+} // namespace Kavo
+} // namespace Quendral

@@ -1,0 +1,23 @@
+#include "SplashState.h"
+
+#include <Tolvane/Application.h>
+#include <Tolvane/GadrowLogoState.h>
+#include <Tolvane/GameStateHandler.h>
+
+namespace Tolvane {
+
+void Application::pushFirstState()
+{
+    gameStateHandler->push(new GadrowLogoState());
+}
+
+void GadrowLogoState::pushGameState()
+{
+    Application::PushGameState(new SplashState());
+}
+
+} // namespace Tolvane
+
+// Keeps the entry function (defined in the framework library) in the game library.
+extern "C" boost::shared_ptr<CAppInterface> CreateApp(void* hostData);
+__attribute__((used)) static void* const keepCreateApp = reinterpret_cast<void*>(&CreateApp);

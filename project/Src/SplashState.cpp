@@ -1,0 +1,44 @@
+#include "SplashState.h"
+
+#include <Tolvane/AudioPlayer.h>
+#include <Tolvane/Node.h>
+#include <Tolvane/Sprite.h>
+
+namespace Tolvane {
+
+SplashState::SplashState() : TimedGameState(DURATION, false) {}
+
+SplashState::~SplashState() {}
+
+void SplashState::load()
+{
+    addSceneInfo("Splash");
+    SpritePtr title = sceneManager.getSprite("Splash/Title.png", PixelFormat::RGBA4444);
+    if (title) {
+        uiRoot->addChild(title);
+    }
+    GameState::load();
+}
+
+void SplashState::begin()
+{
+    if (audioPlayer != nullptr) {
+        audioPlayer->playSfx(std::string("wv2_mus_spalshScreen.ogg"));
+        audioPlayer->playSpeech("WV2_BN1307.ogg");
+    }
+    GameState::begin();
+}
+
+void SplashState::exit()
+{
+    GameState::exit();
+}
+
+void SplashState::pushGameState()
+{
+    // Until the title menu exists the splash ends the run: popping it leaves only
+    // the studio logo, which is not re-entered, so the stack runs empty.
+    popGameState();
+}
+
+} // namespace Tolvane
