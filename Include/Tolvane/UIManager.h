@@ -68,7 +68,7 @@ public:
     // any widget.
     void clear();
 
-    static const uint32_t BLINK_PERIOD = 250;
+    static constexpr uint32_t BLINK_PERIOD = 250;
 
     Event<void, const InstructionsEventArgs&> instructionEvent;
     UIBasePtr pressedWidget;
