@@ -27,14 +27,20 @@ using namespace Tolvane;
 // asks System for it.
 inline const std::string& titleFolder()
 {
-    static std::string path = [] {
-        char name[] = "/tmp/tolvane-ui-XXXXXX";
-        std::string p = std::string(mkdtemp(name)) + "/";
-        std::system(("mkdir -p '" + p + "audio'").c_str());
-        CSystemData::Instance()->SetCurrentTitlePath(p);
-        return p;
-    }();
-    return path;
+    // Removed with everything in it when the program ends.
+    struct Folder {
+        Folder()
+        {
+            char name[] = "/tmp/tolvane-ui-XXXXXX";
+            path = std::string(mkdtemp(name)) + "/";
+            std::system(("mkdir -p '" + path + "audio'").c_str());
+            CSystemData::Instance()->SetCurrentTitlePath(path);
+        }
+        ~Folder() { std::system(("rm -rf '" + path + "'").c_str()); }
+        std::string path;
+    };
+    static Folder folder;
+    return folder.path;
 }
 
 // A 16-bit mono PCM WAV of `msecs` milliseconds of silence.
