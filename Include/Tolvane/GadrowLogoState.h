@@ -1,6 +1,7 @@
 #ifndef TOLVANE_GADROWLOGOSTATE_H
 #define TOLVANE_GADROWLOGOSTATE_H
 
+#include <Tolvane/CharacterController.h>
 #include <Tolvane/TimedGameState.h>
 
 namespace Tolvane {
@@ -21,8 +22,7 @@ public:
     void exit() override;
     void pushGameState() override;
 
-    // The logo character, when one could be built.
-    boost::shared_ptr<Node> logo;
+    boost::shared_ptr<CharacterController> characterController;
 };
 
 } // namespace Tolvane

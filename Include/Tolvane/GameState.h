@@ -2,7 +2,7 @@
 #define TOLVANE_GAMESTATE_H
 
 #include <Tolvane/GraphicsCuller.h>
-#include <Tolvane/SpriteManager.h>
+#include <Tolvane/SceneManager.h>
 #include <Tolvane/StateRenderer.h>
 
 #include <CButtonEventQueue.h>
@@ -15,7 +15,9 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace Tolvane {
 
@@ -79,7 +81,7 @@ public:
     static void setRendererFactory(StateRendererFactory factory);
     static StateRendererFactory getRendererFactory();
 
-    SpriteManager sceneManager;
+    SceneManager sceneManager;
     StateRenderer* renderer;
     boost::shared_ptr<Camera> camera;
     GraphicsCuller sceneCuller;
@@ -105,17 +107,19 @@ public:
     boost::shared_ptr<Light> light1;
     boost::shared_ptr<Light> light2;
 
-protected:
-    // Loads the sprite directory of a scene ("shared" -> "shared.tex").
-    void addSceneInfo(const std::string& name);
-
 private:
-    void startLoadThread();
-    void loadFinished();
+    // Whether a loading thread runs; shared with the thread, which may outlive
+    // its hold on the state.
+    struct LoadControl {
+        std::mutex lock;
+        std::condition_variable done;
+        bool running = false;
+        void finish();
+    };
 
-    mutable std::mutex loadLock;
-    std::condition_variable loadDone;
-    bool loadRunning;
+    void startLoadThread();
+
+    std::shared_ptr<LoadControl> loadControl;
 };
 
 typedef boost::shared_ptr<GameState> GameStatePtr;

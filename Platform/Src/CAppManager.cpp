@@ -10,6 +10,7 @@ CAppManager* CAppManager::Instance()
 
 void CAppManager::PopApp()
 {
+    std::fprintf(stderr, "PopApp\n");
     std::lock_guard<std::mutex> guard(lock);
     ++popRequests;
 }

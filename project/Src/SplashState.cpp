@@ -12,7 +12,7 @@ SplashState::~SplashState() {}
 
 void SplashState::load()
 {
-    addSceneInfo("Splash");
+    sceneManager.addSceneInfo("Splash");
     SpritePtr title = sceneManager.getSprite("Splash/Title.png", PixelFormat::RGBA4444);
     if (title) {
         uiRoot->addChild(title);

@@ -1,6 +1,7 @@
 #include <Tolvane/GadrowLogoState.h>
 
 #include <Tolvane/AudioPlayer.h>
+#include <Tolvane/Character.h>
 #include <Tolvane/Node.h>
 
 namespace Tolvane {
@@ -16,8 +17,14 @@ void GadrowLogoState::enter()
 
 void GadrowLogoState::load()
 {
-    addSceneInfo("gadrow");
+    sceneManager.addSceneInfo("gadrow");
+    characterController.reset(new CharacterController());
+    CharacterPtr logo = sceneManager.getCharacter("logo");
     // A logo that cannot be built is left out; the state still moves on in time.
+    if (logo) {
+        logo->addController(characterController);
+        uiRoot->addChild(logo);
+    }
     GameState::load();
 }
 
@@ -26,15 +33,20 @@ void GadrowLogoState::begin()
     if (renderer != nullptr) {
         renderer->setClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     }
+    if (characterController) {
+        characterController->play();
+        characterController->pushAnimation("on");
+        characterController->pushAnimation("off");
+    }
     if (audioPlayer != nullptr) {
-        audioPlayer->playSfx("h_SX_DeveloperLogoSfx_6.ogg");
+        audioPlayer->playSfx(std::string("h_SX_DeveloperLogoSfx_6.ogg"));
     }
     GameState::begin();
 }
 
 void GadrowLogoState::exit()
 {
-    logo.reset();
+    characterController.reset();
     GameState::exit();
 }
 

@@ -1,5 +1,7 @@
 #include <Tolvane/GameState.h>
 
+#include "GLES1StateRenderer.h"
+
 #include <Tolvane/AlphaState.h>
 #include <Tolvane/Application.h>
 #include <Tolvane/AudioPlayer.h>
@@ -17,6 +19,7 @@
 #include <Tolvane/Sprite.h>
 
 #include <CButtonKox.h>
+#include <CLoadTracker.h>
 #include <CEventKox.h>
 
 #include <pthread.h>
@@ -31,6 +34,10 @@ struct LoadStart {
     GameState* state;
     GameStatePtr keepAlive;
 };
+
+// Set on each loading thread: the state it loads (its destructor must not wait for
+// the thread it runs on).
+thread_local const GameState* loadingState = nullptr;
 
 std::mutex& factoryLock()
 {
@@ -51,13 +58,15 @@ StateRenderer* makeDefaultRenderer();
 GameState::GameState(bool useLoadingScreen, bool reenterOnUncover)
     : renderer(nullptr), audioPlayer(nullptr), exited(true), suspended(false), reenterOnUncover(reenterOnUncover),
       useLoadingScreen(useLoadingScreen), loaded(false), begun(false), firstFrameDrawn(false), drawingMode(false),
-      heldRepeatButtons(0), buttonRepeatMask(0), popped(false), loadRunning(false)
+      heldRepeatButtons(0), buttonRepeatMask(0), popped(false), loadControl(std::make_shared<LoadControl>())
 {
 }
 
 GameState::~GameState()
 {
-    waitForLoad();
+    if (loadingState != this) {
+        waitForLoad();
+    }
     Debug::assertion(exited, "The GameState's exit routine was not called before destruction");
     unregisterEventListeners();
     delete renderer;
@@ -74,11 +83,6 @@ StateRendererFactory GameState::getRendererFactory()
 {
     std::lock_guard<std::mutex> guard(factoryLock());
     return rendererFactory();
-}
-
-void GameState::addSceneInfo(const std::string& name)
-{
-    sceneManager.addSpriteInfo(name + ".tex");
 }
 
 void GameState::enter()
@@ -140,7 +144,7 @@ void GameState::enter()
         audioPlayer = new AudioPlayer();
     }
 
-    addSceneInfo("shared");
+    sceneManager.addSceneInfo("shared");
 
     root.reset(new Node());
     sceneRoot.reset(new Node());
@@ -177,9 +181,10 @@ void GameState::startLoadThread()
     // is kept alive by exit() and the destructor waiting for the load instead.
     start->keepAlive = boost::weak_ptr<GameState>(weak_from_this()).lock();
     {
-        std::lock_guard<std::mutex> guard(loadLock);
-        loadRunning = true;
+        std::lock_guard<std::mutex> guard(loadControl->lock);
+        loadControl->running = true;
     }
+    CLoadTracker::LoadStarted();
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
@@ -189,7 +194,7 @@ void GameState::startLoadThread()
     if (result != 0) {
         // No thread: the state keeps showing its loading screen.
         delete start;
-        loadFinished();
+        loadControl->finish();
     }
 }
 
@@ -200,28 +205,37 @@ void* GameState::loadEntryPoint(void* argument)
     keepAlive.swap(start->keepAlive);
     GameState* state = start->state;
     delete start;
+    std::shared_ptr<LoadControl> control = state->loadControl;
+    loadingState = state;
     state->load();
-    state->loadFinished();
-    return nullptr; // keepAlive goes last
+    // Let go of the state before the load counts as over, so that once the main
+    // thread sees it over this thread no longer holds or touches the state, and
+    // the main thread is the one that deletes it.
+    keepAlive.reset();
+    loadingState = nullptr;
+    control->finish();
+    return nullptr;
 }
 
-void GameState::loadFinished()
+void GameState::LoadControl::finish()
 {
-    std::lock_guard<std::mutex> guard(loadLock);
-    loadRunning = false;
-    loadDone.notify_all();
+    CLoadTracker::LoadFinished();
+    std::lock_guard<std::mutex> guard(lock);
+    running = false;
+    done.notify_all();
 }
 
 bool GameState::isLoading() const
 {
-    std::lock_guard<std::mutex> guard(loadLock);
-    return loadRunning;
+    std::lock_guard<std::mutex> guard(loadControl->lock);
+    return loadControl->running;
 }
 
 void GameState::waitForLoad()
 {
-    std::unique_lock<std::mutex> guard(loadLock);
-    loadDone.wait(guard, [this] { return !loadRunning; });
+    LoadControl& control = *loadControl;
+    std::unique_lock<std::mutex> guard(control.lock);
+    control.done.wait(guard, [&control] { return !control.running; });
 }
 
 void GameState::load()
@@ -400,20 +414,9 @@ void GameState::idle(unsigned int now)
 
 namespace {
 
-// Draws nothing; used until a real renderer is installed.
-class NullStateRenderer : public StateRenderer {
-public:
-    void beginVisit() override {}
-    void setCamera(boost::shared_ptr<Camera>) override {}
-    void setClearColor(float, float, float, float) override {}
-    void clearBuffers(int, int, int, int) override {}
-    void drawScene(GraphicsCuller&, GraphicsCuller&) override {}
-    void swapBuffers() override {}
-};
-
 StateRenderer* makeDefaultRenderer()
 {
-    return new NullStateRenderer();
+    return new GLES1StateRenderer();
 }
 
 } // namespace

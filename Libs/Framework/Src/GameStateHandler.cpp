@@ -27,7 +27,10 @@ void GameStateHandler::push(GameState* state)
         return;
     }
     GameStatePtr entry(state);
-    if (stateStack.empty() && !ended) {
+    // Only the very first state is entered at once.  A state that pops itself and
+    // pushes another in one frame must not be replaced (and deleted) in the middle
+    // of its own frame: the new one waits for the switch like any other push.
+    if (stateStack.empty() && !currentState && !ended) {
         currentState = entry;
         currentState->enter();
         previousStackSize = 1;

@@ -13,8 +13,8 @@ LicensorLogoState::~LicensorLogoState() {}
 
 void LicensorLogoState::load()
 {
-    addSceneInfo("licensor");
-    SpritePtr logo = sceneManager.getSprite("licensor/logo.png", PixelFormat::RGBA5551);
+    sceneManager.addSceneInfo("licensor");
+    SpritePtr logo = sceneManager.getBackground("licensor/logo.png");
     if (logo) {
         uiRoot->addChild(logo);
     }

@@ -1,0 +1,33 @@
+#ifndef SNORVEL_HOST_HOSTOPTIONS_H
+#define SNORVEL_HOST_HOSTOPTIONS_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The host program's command line.
+struct HostOptions {
+    std::string title;          // --title DIR
+    std::string data;           // --data DIR
+    int player = 3;             // --player N (3 = none selected)
+    std::string locale = "en-us";
+    bool developer = false;
+    std::vector<std::string> content; // --content DIR, repeatable
+    int scale = 2;              // --scale N (window size = N x 320x240)
+    bool headless = false;
+    bool virtualClock = false;
+    uint32_t msPerFrame = 16;   // --virtual-clock [MS_PER_FRAME]
+    long frames = -1;           // --frames N; -1 = until the game ends
+    std::string script;         // --script FILE
+    int screenshotEvery = 0;    // --screenshot-every N (frames)
+    std::vector<uint32_t> screenshotAt; // --screenshot-at MS, repeatable
+    std::string out = ".";      // --out DIR
+    std::string game;           // --game FILE (libsnorvel.so); else $SNORVEL_GAME or next to the host
+    bool help = false;
+};
+
+// Reads the arguments; false with a message in `error` on a bad command line.
+bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error);
+std::string hostUsage();
+
+#endif

@@ -1,0 +1,421 @@
+#include "HostRun.h"
+
+#include "Screenshot.h"
+#include "Script.h"
+
+#include <CAppInterface.h>
+#include <CAppManager.h>
+#include <CAudioKox.h>
+#include <CButtonKox.h>
+#include <CEventKox.h>
+#include <CKernelKox.h>
+#include <CLoadTracker.h>
+#include <CSystemData.h>
+#if 1
+#include <KavoOpenGLConfig.h>
+#define SNORVEL_HAS_DISPLAY 1
+#else
+#define SNORVEL_HAS_DISPLAY 0
+#endif
+
+#include <SDL.h>
+
+#include <boost/shared_ptr.hpp>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+using namespace Quendral::Kavo;
+
+namespace {
+
+typedef boost::shared_ptr<CAppInterface> (*CreateAppFunction)(void*);
+
+bool fileExists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string folderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// --game, then $SNORVEL_GAME, then beside the host's folder (build/Host/snorvel ->
+// build/libsnorvel.so), then beside the host.
+std::string findGameLibrary(const HostOptions& options, const char* argv0)
+{
+    if (!options.game.empty()) {
+        return options.game;
+    }
+    if (const char* env = std::getenv("SNORVEL_GAME")) {
+        if (*env != '\0') {
+            return env;
+        }
+    }
+    char self[4096];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    std::string exe = length > 0 ? std::string(self, static_cast<size_t>(length)) : std::string(argv0);
+    std::string dir = folderOf(exe);
+    for (const std::string& candidate : {folderOf(dir) + "/libsnorvel.so", dir + "/libsnorvel.so"}) {
+        if (fileExists(candidate)) {
+            return candidate;
+        }
+    }
+    return folderOf(dir) + "/libsnorvel.so";
+}
+
+void makeFolder(const std::string& path)
+{
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            mkdir(path.substr(0, i).c_str(), 0755);
+        }
+    }
+}
+
+class Host {
+public:
+    Host(const HostOptions& options) : options(options) {}
+
+    int run(const char* argv0);
+
+private:
+    uint32_t applicationTime() const { return CKernelKox::ElapsedMSecs() - appStart - suspendedFor; }
+    void postTouch(uint16_t state, int x, int y);
+    void postButtons(uint32_t held);
+    void screenshot(const std::string& name);
+    void waitForLoads();
+    bool pollWindow(); // false when the window was closed
+    void suspend();
+    void resume();
+
+    const HostOptions& options;
+    boost::shared_ptr<CAppInterface> app;
+    uint32_t appStart = 0;
+    uint32_t suspendedFor = 0;
+    uint32_t suspendedAt = 0;
+    bool suspended = false;
+    bool paused = false; // P key
+    uint32_t heldButtons = 0;
+    bool mouseDown = false;
+    bool sdlVideo = false;
+    int shotCount = 0;
+    bool failed = false;
+};
+
+void Host::postTouch(uint16_t state, int x, int y)
+{
+    tTouchData touch = {};
+    touch.touchState = state;
+    touch.x = static_cast<int16_t>(x < 0 ? 0 : (x > 319 ? 319 : x));
+    touch.y = static_cast<int16_t>(y < 0 ? 0 : (y > 239 ? 239 : y));
+    uint32_t now = CKernelKox::ElapsedMSecs();
+    touch.timeSeconds = now / 1000;
+    touch.timeMicroseconds = (now % 1000) * 1000;
+    CEventKox::PostTouchEvent(touch);
+}
+
+void Host::postButtons(uint32_t held)
+{
+    tButtonData2 buttons = {};
+    buttons.buttonState = held;
+    buttons.buttonTransition = held ^ heldButtons;
+    uint32_t now = CKernelKox::ElapsedMSecs();
+    buttons.timeSeconds = now / 1000;
+    buttons.timeMicroseconds = (now % 1000) * 1000;
+    heldButtons = held;
+    CButtonKox::PostButtonEvent(buttons);
+}
+
+void Host::screenshot(const std::string& name)
+{
+#if SNORVEL_HAS_DISPLAY
+    std::vector<uint8_t> frame = KavoOpenGLConfig::readFrame();
+#else
+    std::vector<uint8_t> frame;
+#endif
+    std::string path = options.out + "/" + name;
+    if (frame.size() != 320u * 240u * 4u || !writePng(path, frame, 320, 240)) {
+        std::fprintf(stderr, "snorvel: could not write the screenshot %s\n", path.c_str());
+        failed = true;
+        return;
+    }
+    std::fprintf(stderr, "snorvel: screenshot %s at %u ms\n", path.c_str(), applicationTime());
+}
+
+void Host::waitForLoads()
+{
+    // On the virtual clock time only moves once the content loads are over, so a
+    // run does not depend on how fast the loading threads are.
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (CLoadTracker::GetRunningLoads() > 0 && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+void Host::suspend()
+{
+    if (suspended) {
+        return;
+    }
+    suspended = true;
+    suspendedAt = CKernelKox::ElapsedMSecs();
+    app->Suspend();
+}
+
+void Host::resume()
+{
+    if (!suspended) {
+        return;
+    }
+    suspended = false;
+    suspendedFor += CKernelKox::ElapsedMSecs() - suspendedAt;
+    app->Resume();
+}
+
+bool Host::pollWindow()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused) {
+                suspend();
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !paused) {
+                resume();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: {
+            SDL_Window* window = SDL_GetWindowFromID(event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID);
+            int width = 320, height = 240;
+            if (window != nullptr) {
+                SDL_GetWindowSize(window, &width, &height);
+            }
+            int wx = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
+            int wy = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
+            int x = width > 0 ? wx * 320 / width : wx;
+            int y = height > 0 ? wy * 240 / height : wy;
+            if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+                mouseDown = true;
+                postTouch(1, x, y);
+            } else if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                mouseDown = false;
+                postTouch(0, x, y);
+            } else if (event.type == SDL_MOUSEMOTION && mouseDown) {
+                postTouch(1, x, y);
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (event.key.repeat != 0) {
+                break;
+            }
+            bool down = event.type == SDL_KEYDOWN;
+            uint32_t bit = 0;
+            switch (event.key.keysym.sym) {
+            case SDLK_UP: bit = kButtonUp; break;
+            case SDLK_DOWN: bit = kButtonDown; break;
+            case SDLK_RIGHT: bit = kButtonRight; break;
+            case SDLK_LEFT: bit = kButtonLeft; break;
+            case SDLK_RETURN: case SDLK_z: bit = kButtonA; break;
+            case SDLK_x: bit = kButtonB; break;
+            case SDLK_a: bit = kButtonLeftShoulder; break;
+            case SDLK_s: bit = kButtonRightShoulder; break;
+            case SDLK_ESCAPE: case SDLK_BACKSPACE: bit = kButtonMenu; break;
+            case SDLK_h: bit = kButtonHint; break;
+            case SDLK_F12:
+                if (down) {
+                    screenshot("screenshot-" + std::to_string(++shotCount) + ".png");
+                }
+                break;
+            case SDLK_p:
+                if (down) {
+                    paused = !paused;
+                    if (paused) {
+                        suspend();
+                    } else {
+                        resume();
+                    }
+                }
+                break;
+            default: break;
+            }
+            if (bit != 0) {
+                postButtons(down ? (heldButtons | bit) : (heldButtons & ~bit));
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    return true;
+}
+
+int Host::run(const char* argv0)
+{
+    std::vector<ScriptEvent> script;
+    if (!options.script.empty()) {
+        std::ifstream in(options.script);
+        std::string error;
+        if (!in) {
+            std::fprintf(stderr, "snorvel: cannot open the script %s\n", options.script.c_str());
+            return 2;
+        }
+        if (!parseScript(in, script, error)) {
+            std::fprintf(stderr, "snorvel: %s: %s\n", options.script.c_str(), error.c_str());
+            return 2;
+        }
+    }
+    if (options.screenshotEvery > 0 || !options.screenshotAt.empty() || !script.empty()) {
+        makeFolder(options.out);
+    }
+
+    CSystemData* system = CSystemData::Instance();
+    system->SetCurrentTitlePath(options.title);
+    if (!options.data.empty()) {
+        makeFolder(options.data);
+        system->SetDataPath(options.data);
+    }
+    system->SetCurrentPlayer(options.player);
+    system->SetLocale(options.locale);
+    system->SetDeveloper(options.developer);
+    for (const std::string& content : options.content) {
+        system->AddContentPath(content);
+    }
+
+    if (options.virtualClock) {
+        CKernelKox::EnableVirtualClock(true);
+        CKernelKox::SetVirtualTime(0);
+        CAudioKox::SetDefaultBackend(CAudioKox::kBackendSimulated);
+    }
+#if SNORVEL_HAS_DISPLAY
+    KavoOpenGLConfig::requestedMode = options.headless ? KavoOpenGLConfig::HEADLESS : KavoOpenGLConfig::WINDOW;
+#endif
+    if (!options.headless) {
+        sdlVideo = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+
+    std::string library = findGameLibrary(options, argv0);
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        std::fprintf(stderr, "snorvel: cannot load the game library %s: %s\n", library.c_str(), dlerror());
+        return 1;
+    }
+    CreateAppFunction createApp = reinterpret_cast<CreateAppFunction>(dlsym(handle, "CreateApp"));
+    if (createApp == nullptr) {
+        std::fprintf(stderr, "snorvel: %s has no CreateApp\n", library.c_str());
+        return 1;
+    }
+
+    appStart = CKernelKox::ElapsedMSecs();
+    app = createApp(nullptr);
+    if (!app) {
+        std::fprintf(stderr, "snorvel: CreateApp returned nothing\n");
+        return 1;
+    }
+    app->Enter();
+
+    const bool paced = !options.virtualClock && !options.headless;
+    const auto framePeriod = std::chrono::microseconds(16667);
+    auto nextFrame = std::chrono::steady_clock::now();
+    size_t nextEvent = 0;
+    size_t nextShotAt = 0;
+    std::vector<uint32_t> shotTimes = options.screenshotAt;
+    std::sort(shotTimes.begin(), shotTimes.end());
+    bool quit = false;
+
+    for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (options.virtualClock) {
+            waitForLoads();
+        }
+        if (sdlVideo && !pollWindow()) {
+            break;
+        }
+        uint32_t now = applicationTime();
+        std::vector<std::string> scriptShots;
+        while (nextEvent < script.size() && script[nextEvent].at <= now) {
+            const ScriptEvent& event = script[nextEvent++];
+            switch (event.kind) {
+            case ScriptEvent::TOUCH: postTouch(event.touchState, event.x, event.y); break;
+            case ScriptEvent::BUTTON: postButtons(event.buttons); break;
+            case ScriptEvent::SCREENSHOT: scriptShots.push_back(event.name); break;
+            case ScriptEvent::QUIT: quit = true; break;
+            }
+        }
+        if (quit) {
+            std::fprintf(stderr, "snorvel: quit at %u ms\n", now);
+            break;
+        }
+
+        app->Update();
+
+        for (const std::string& name : scriptShots) {
+            screenshot(name);
+        }
+        if (options.screenshotEvery > 0 && frame % options.screenshotEvery == 0) {
+            char name[64];
+            std::snprintf(name, sizeof(name), "frame-%06ld.png", frame);
+            screenshot(name);
+        }
+        bool shotTaken = false;
+        while (nextShotAt < shotTimes.size() && shotTimes[nextShotAt] <= now) {
+            if (!shotTaken) {
+                screenshot("at-" + std::to_string(shotTimes[nextShotAt]) + ".png");
+                shotTaken = true;
+            }
+            ++nextShotAt;
+        }
+
+        if (CAppManager::Instance()->GetPopRequests() > 0) {
+            std::fprintf(stderr, "snorvel: the game ended at %u ms after %ld frames\n", now, frame + 1);
+            break;
+        }
+
+        if (options.virtualClock) {
+            CKernelKox::AdvanceVirtualTime(options.msPerFrame);
+        } else if (paced) {
+            nextFrame += framePeriod;
+            auto current = std::chrono::steady_clock::now();
+            if (nextFrame > current) {
+                std::this_thread::sleep_for(nextFrame - current);
+            } else {
+                nextFrame = current;
+            }
+        }
+    }
+
+    if (suspended) {
+        resume();
+    }
+    app->Exit();
+    app.reset();
+    if (sdlVideo) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    // The library stays loaded: objects it made may still be released at exit.
+    return failed ? 1 : 0;
+}
+
+} // namespace
+
+int runHost(const HostOptions& options, const char* argv0)
+{
+    Host host(options);
+    return host.run(argv0);
+}

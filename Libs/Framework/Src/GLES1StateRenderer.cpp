@@ -1,0 +1,48 @@
+#include "GLES1StateRenderer.h"
+
+#include <Tolvane/GLES1Renderer.h>
+
+#include <GLES/gl.h>
+
+namespace Tolvane {
+
+GLES1StateRenderer::GLES1StateRenderer() : renderer(new GLES1Renderer()) {}
+
+GLES1StateRenderer::~GLES1StateRenderer()
+{
+    delete renderer;
+}
+
+void GLES1StateRenderer::beginVisit()
+{
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+}
+
+void GLES1StateRenderer::setCamera(boost::shared_ptr<Camera> camera)
+{
+    renderer->setCamera(camera);
+}
+
+void GLES1StateRenderer::setClearColor(float red, float green, float blue, float alpha)
+{
+    glClearColor(red, green, blue, alpha);
+}
+
+void GLES1StateRenderer::clearBuffers(int x, int y, int width, int height)
+{
+    renderer->clearBuffers(x, y, width, height);
+}
+
+void GLES1StateRenderer::drawScene(GraphicsCuller& sceneCuller, GraphicsCuller& uiCuller)
+{
+    renderer->drawScene(sceneCuller, uiCuller);
+}
+
+void GLES1StateRenderer::swapBuffers()
+{
+    renderer->swapBuffers();
+}
+
+} // namespace Tolvane

@@ -1,0 +1,2 @@
+# The states load the generated sample title.
+add_dependencies(${TEST_TARGET} sample_title)

@@ -1,0 +1,114 @@
+#include "HostOptions.h"
+#include "Script.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+TEST(HostOptions, PlayScriptLineAndDefaults)
+{
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parseHostOptions({"--title", "build/SampleTitle", "--data", "build/play-data", "--headless",
+                                  "--virtual-clock", "--screenshot-every", "60", "--out", "build/play-out"},
+                                 options, error))
+        << error;
+    EXPECT_EQ(options.title, "build/SampleTitle");
+    EXPECT_TRUE(options.headless);
+    EXPECT_TRUE(options.virtualClock);
+    EXPECT_EQ(options.msPerFrame, 16u);
+    EXPECT_EQ(options.screenshotEvery, 60);
+    EXPECT_EQ(options.out, "build/play-out");
+    EXPECT_EQ(options.player, 3);
+    EXPECT_EQ(options.frames, -1);
+}
+
+TEST(HostOptions, ValuesAndRefusals)
+{
+    struct Row {
+        std::vector<std::string> args;
+        bool ok;
+        uint32_t msPerFrame;
+        std::vector<uint32_t> at;
+    };
+    const Row rows[] = {
+        {{"--virtual-clock", "17"}, true, 17, {}},
+        {{"--virtual-clock", "--headless"}, true, 16, {}},
+        {{"--screenshot-at", "2000", "6000", "--headless"}, true, 16, {2000, 6000}},
+        {{"--screenshot-at", "2000", "--screenshot-at", "10"}, true, 16, {2000, 10}},
+        {{"--screenshot-at", "5", "--screenshot-every", "3"}, false, 16, {}},
+        {{"--player", "7"}, false, 16, {}},
+        {{"--frames", "x"}, false, 16, {}},
+        {{"--title"}, false, 16, {}},
+        {{"--bogus"}, false, 16, {}},
+    };
+    for (const Row& row : rows) {
+        HostOptions options;
+        std::string error;
+        EXPECT_EQ(parseHostOptions(row.args, options, error), row.ok) << row.args[0] << " " << error;
+        if (row.ok) {
+            EXPECT_EQ(options.msPerFrame, row.msPerFrame);
+            EXPECT_EQ(options.screenshotAt, row.at);
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
+TEST(HostScript, EventsInTimeOrder)
+{
+    std::istringstream in("# comment\n"
+                          "3000 quit\n"
+                          "100 touch down 10 20\n"
+                          "\n"
+                          "120 touch move 11 21\n"
+                          "140 touch up 12 22\n"
+                          "100 button 0x10\n"
+                          "2000 screenshot logo.png\n");
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(parseScript(in, events, error)) << error;
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[0].kind, ScriptEvent::TOUCH);
+    EXPECT_EQ(events[0].touchState, 1);
+    EXPECT_EQ(events[0].x, 10);
+    EXPECT_EQ(events[0].y, 20);
+    EXPECT_EQ(events[1].kind, ScriptEvent::BUTTON); // same time: file order
+    EXPECT_EQ(events[1].buttons, 0x10u);
+    EXPECT_EQ(events[3].touchState, 0);
+    EXPECT_EQ(events[4].kind, ScriptEvent::SCREENSHOT);
+    EXPECT_EQ(events[4].name, "logo.png");
+    EXPECT_EQ(events[5].kind, ScriptEvent::QUIT);
+    EXPECT_EQ(events[5].at, 3000u);
+}
+
+TEST(HostScript, BadLinesAreRefusedWithTheirNumber)
+{
+    const char* bad[] = {
+        "x quit",
+        "-5 quit",
+        "10",
+        "10 touch press 1 1",
+        "10 touch down 320 5",
+        "10 touch down 5",
+        "10 button",
+        "10 button lots",
+        "10 screenshot ../escape.png",
+        "10 screenshot /tmp/x.png",
+        "10 screenshot ..",
+        "10 quit now",
+        "10 jump",
+    };
+    for (const char* line : bad) {
+        std::istringstream in(std::string("0 quit\n") + line + "\n");
+        std::vector<ScriptEvent> events;
+        std::string error;
+        EXPECT_FALSE(parseScript(in, events, error)) << line;
+        EXPECT_EQ(error.rfind("line 2:", 0), 0u) << line << ": " << error;
+        EXPECT_TRUE(events.empty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+// Writes the sample title's pictures and directories into a title folder:
+//   images/<sheet>.png             512x512 sprite sheets
+//   images/textures/checker.png    the missing-image placeholder
+//   metadata/<scene>.tex           sprite-sheet directories
+//   metadata/<scene>.chr           character directories
+// All art is drawn here from simple shapes.
+#include <png.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Image {
+    int width;
+    int height;
+    std::vector<uint8_t> rgba;
+
+    Image(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
+
+    void set(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height) return;
+        uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+        p[0] = r; p[1] = g; p[2] = b; p[3] = a;
+    }
+};
+
+void makeFolder(const std::string& path)
+{
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0755);
+    }
+}
+
+bool writePng(const std::string& path, const Image& image)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y) {
+        png_write_row(png, const_cast<png_bytep>(&image.rgba[static_cast<size_t>(y) * image.width * 4]));
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+// Sprite-sheet directory writer: blocks of (sheet name, entries).
+struct TexEntry {
+    std::string name;
+    int x0, x1, y0, y1; // pixels in the sheet, from the top-left
+    int offsetX, offsetY; // lower-left corner in the parent, pixels
+};
+
+void putName(std::string& out, const std::string& name)
+{
+    out += static_cast<char>(name.size());
+    out += name;
+}
+
+void putInt(std::string& out, int32_t value)
+{
+    uint32_t v = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+std::string texBlock(const std::string& sheet, const std::vector<TexEntry>& entries)
+{
+    std::string out;
+    putName(out, sheet);
+    putInt(out, static_cast<int32_t>(entries.size()));
+    for (const TexEntry& e : entries) {
+        putName(out, e.name);
+        putInt(out, 0); // not rotated
+        putInt(out, e.x0 << 16);
+        putInt(out, e.x1 << 16);
+        putInt(out, e.y0 << 16);
+        putInt(out, e.y1 << 16);
+        putInt(out, e.offsetX << 16);
+        putInt(out, e.offsetY << 16);
+    }
+    return out;
+}
+
+struct ChrAnimation {
+    std::string directory;
+    std::string name;
+    int frames;
+};
+
+std::string chrRecord(const std::string& character, const std::vector<ChrAnimation>& animations)
+{
+    std::string out;
+    putName(out, character);
+    putInt(out, static_cast<int32_t>(animations.size()));
+    for (const ChrAnimation& a : animations) {
+        putName(out, a.directory);
+        putName(out, a.name);
+        putInt(out, a.frames);
+    }
+    return out;
+}
+
+bool writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+// The studio logo frame: a ring that grows (on) or fades (off) around a block "G".
+void drawLogoFrame(Image& sheet, int left, int top, int size, double grow, double fade)
+{
+    double cx = size / 2.0, cy = size / 2.0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            double d = std::sqrt(dx * dx + dy * dy);
+            double outer = size * 0.48 * grow;
+            uint8_t alpha = static_cast<uint8_t>(255 * fade);
+            if (d < outer && d > outer - size * 0.12) {
+                sheet.set(left + x, top + y, 230, 90, 20, alpha); // orange ring
+            } else if (d < size * 0.3) {
+                // A "G": a disc with a notch on the right and a bar.
+                bool notch = dx > 0 && dy < 0 && dy > -size * 0.12;
+                bool bar = dx > 0 && dx < size * 0.3 && std::fabs(dy) < size * 0.05;
+                if (!notch || bar) sheet.set(left + x, top + y, 30, 60, 160, alpha); // blue
+            }
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_sample_title TITLE_FOLDER\n");
+        return 2;
+    }
+    std::string title = argv[1];
+    if (!title.empty() && title.back() != '/') title += "/";
+    makeFolder(title + "images/textures");
+    makeFolder(title + "metadata");
+    bool ok = true;
+
+    // Placeholder for missing images: a magenta and black checkerboard.
+    Image checker(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (((x / 8) + (y / 8)) % 2) checker.set(x, y, 255, 0, 255); else checker.set(x, y, 0, 0, 0);
+    ok &= writePng(title + "images/textures/checker.png", checker);
+
+    // "shared": the loading picture, a grey hourglass on a light disc.
+    Image shared(512, 512);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            double dx = x - 31.5, dy = y - 31.5;
+            if (dx * dx + dy * dy < 31 * 31) shared.set(x, y, 240, 240, 200);
+            if (std::fabs(dx) < std::fabs(dy) * 0.6 + 2 && std::fabs(dy) < 22) shared.set(x, y, 90, 90, 90);
+        }
+    }
+    ok &= writePng(title + "images/shared_sheet.png", shared);
+    ok &= writeFile(title + "metadata/shared.tex",
+                    texBlock("shared_sheet.png", {{"shared/loading.png", 0, 64, 0, 64, 128, 88}}));
+
+    // "gadrow": the studio logo character, 128x128 frames centred on the screen.
+    // "on" (30 frames, 2.5 s at 12 frames a second) grows in four drawn steps and
+    // holds; "off" (12 frames, 1 s) fades in four steps of three frames each.
+    const int logo = 128;
+    const int onFrames = 30;
+    const int offFrames = 12;
+    Image gadrow(512, 512);
+    std::vector<TexEntry> logoEntries;
+    for (int i = 0; i < 4; ++i) {
+        drawLogoFrame(gadrow, i * logo, 0, logo, 0.55 + 0.15 * i, 1.0);
+        drawLogoFrame(gadrow, i * logo, logo, logo, 1.0, 1.0 - 0.2 * i);
+    }
+    for (int k = 1; k <= onFrames; ++k) {
+        int step = k <= 4 ? k - 1 : 3;
+        char name[64];
+        std::snprintf(name, sizeof(name), "gadrow/logo_on_%03d.png", k);
+        logoEntries.push_back({name, step * logo, (step + 1) * logo, 0, logo, 96, 56});
+    }
+    for (int k = 1; k <= offFrames; ++k) {
+        int step = (k - 1) / 3;
+        char name[64];
+        std::snprintf(name, sizeof(name), "gadrow/logo_off_%03d.png", k);
+        logoEntries.push_back({name, step * logo, (step + 1) * logo, logo, 2 * logo, 96, 56});
+    }
+    ok &= writePng(title + "images/gadrow_sheet.png", gadrow);
+    ok &= writeFile(title + "metadata/gadrow.tex", texBlock("gadrow_sheet.png", logoEntries));
+    ok &= writeFile(title + "metadata/gadrow.chr",
+                    chrRecord("logo", {{"gadrow", "on", onFrames}, {"gadrow", "off", offFrames}}));
+
+    // "Splash": the title picture, 320x240: a sky-to-grass gradient, a sun and a
+    // row of stripes where the title would be.
+    Image splash(512, 512);
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            if (y < 150) {
+                splash.set(x, y, static_cast<uint8_t>(60 + y / 2), static_cast<uint8_t>(140 + y / 3), 235);
+            } else {
+                splash.set(x, y, 40, static_cast<uint8_t>(170 - (y - 150) / 2), 50);
+            }
+            double dx = x - 260, dy = y - 50;
+            if (dx * dx + dy * dy < 28 * 28) splash.set(x, y, 255, 220, 40);
+            if (y > 80 && y < 120 && x > 40 && x < 220 && ((x - 40) / 20) % 2 == 0) splash.set(x, y, 200, 30, 60);
+        }
+    }
+    ok &= writePng(title + "images/Splash_sheet.png", splash);
+    ok &= writeFile(title + "metadata/Splash.tex",
+                    texBlock("Splash_sheet.png", {{"Splash/Title.png", 0, 320, 0, 240, 0, 0}}));
+
+    // "licensor": a still logo for the licensor state.
+    Image licensor(512, 512);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            licensor.set(x, y, static_cast<uint8_t>(x), 40, static_cast<uint8_t>(200 - y));
+    ok &= writePng(title + "images/licensor_sheet.png", licensor);
+    ok &= writeFile(title + "metadata/licensor.tex",
+                    texBlock("licensor_sheet.png", {{"licensor/logo.png", 0, 200, 0, 100, 60, 70}}));
+
+    if (!ok) {
+        std::fprintf(stderr, "make_sample_title: could not write into %s\n", title.c_str());
+        return 1;
+    }
+    return 0;
+}
