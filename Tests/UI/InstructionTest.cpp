@@ -206,3 +206,21 @@ TEST_F(Instructions, EntriesThatAreNotWidgetsAreSkippedAndNoPlayerMeansNoSequenc
     silent.updateUIInstructions();
     EXPECT_FALSE(silent.blinkController);
 }
+
+TEST_F(Instructions, ResumeSpeaksTheCurrentItemAgainAndCarriesOn)
+{
+    UIManager& m = screen.manager;
+    m.startInstructions();
+    while (m.instructionWidget != widgets[1]) {
+        frame();
+    }
+    m.stopInstructions();
+    EXPECT_FALSE(player->isSpeechPlaying());
+    m.resumeInstructions();
+    EXPECT_TRUE(m.instructionsRunning);
+    EXPECT_EQ(player->getCurrentSpeechFile(), "two.wav");
+    for (int i = 0; i < 60 && m.instructionsRunning; ++i) {
+        frame();
+    }
+    EXPECT_EQ(events, (std::vector<int>{0, 1, 2, 1, 2}));
+}
