@@ -7,11 +7,14 @@
 #include <Tolvane/Radiobox.h>
 #include <Tolvane/RadioboxContainer.h>
 #include <Tolvane/Slider.h>
+#include <Tolvane/SceneManager.h>
 #include <Tolvane/SpriteManager.h>
 
 #include <gtest/gtest.h>
 
 #include <boost/smart_ptr/bad_weak_ptr.hpp>
+
+#include <sstream>
 
 using namespace UITest;
 
@@ -300,22 +303,70 @@ TEST(Widget, ImagesBoundsAndSharedPointers)
     EXPECT_TRUE(loose.getType().isDerived(UIBase::RuntimeType));
 }
 
+// A sprite directory in which each image of a widget has its own width, so the
+// sprite a factory picked shows in its size.
+std::string directory(const std::vector<std::pair<std::string, int>>& entries)
+{
+    std::string b;
+    auto i32 = [&b](int32_t v) {
+        for (int i = 0; i < 4; ++i) b += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+    };
+    auto name = [&b](const std::string& n) {
+        b += static_cast<char>(n.size());
+        b += n;
+    };
+    name("sheet.png");
+    i32(static_cast<int32_t>(entries.size()));
+    for (const auto& e : entries) {
+        name(e.first);
+        i32(0);
+        i32(0);
+        i32(e.second * 65536);
+        i32(0);
+        i32(10 * 65536);
+        i32(0);
+        i32(0);
+    }
+    return b;
+}
+
+int widthOf(const SpatialPtr& s)
+{
+    SpritePtr sp = boost::dynamic_pointer_cast<Sprite>(s);
+    return sp ? 2 * sp->vertexBuffer->getPositions(0)[3].toInt() : -1;
+}
+
 TEST(Widget, MadeFromTheStatesSprites)
 {
-    SpriteManager sprites(titleFolder()); // no images: the placeholder picture
-    ButtonPtr plain = Button::create(sprites, "menu/play", false);
+    SceneManager scene(titleFolder()); // the sheet image itself is absent
+    std::istringstream tex(directory({{"b_up.png", 10}, {"b_down.png", 12}, {"b_hi.png", 14}, {"b_check.png", 16},
+                                      {"b_active.png", 18}, {"x.png", 20}, {"y.png", 22}, {"z.png", 24}, {"w.png", 26}}));
+    ASSERT_EQ(scene.readSpriteInfo(tex), 9);
+
+    ButtonPtr plain = Button::create(scene, "b", false);
     ASSERT_TRUE(plain);
-    EXPECT_TRUE(plain->releasedGeo && plain->pressedGeo);
+    EXPECT_EQ(widthOf(plain->releasedGeo), 10);
+    EXPECT_EQ(widthOf(plain->pressedGeo), 12);
     EXPECT_FALSE(plain->highlightGeo);
     EXPECT_EQ(plain->getSharedPointer(), plain);
-    ButtonPtr lit = Button::create(sprites, "menu/play", true);
-    EXPECT_TRUE(lit->highlightGeo);
-    CheckboxPtr box = Checkbox::create(sprites, "menu/sound", false);
-    EXPECT_TRUE(box->highlightGeo && box->checkGeo);
+    ButtonPtr lit = Button::create(scene, "b", true);
+    EXPECT_EQ(widthOf(lit->highlightGeo), 14);
+
+    CheckboxPtr box = Checkbox::create(scene, "b", false);
+    EXPECT_EQ(widthOf(box->highlightGeo), 14);
+    EXPECT_EQ(widthOf(box->checkGeo), 16);
     EXPECT_EQ(box->checkGeo->cullMode, CullingMode::ALWAYS);
-    RadioboxPtr r = Radiobox::create(sprites, "shop/item", false);
+
+    RadioboxPtr r = Radiobox::create(scene, "b", false);
     EXPECT_FALSE(r->highlightGeo);
+    EXPECT_EQ(widthOf(r->activeGeo), 18);
     EXPECT_EQ(r->activeGeo->cullMode, CullingMode::ALWAYS);
-    RadioboxPtr named = Radiobox::create(sprites, "a", "b", "c", "d");
-    EXPECT_TRUE(named->highlightGeo && named->activeGeo);
+    RadioboxPtr named = Radiobox::create(scene, "x", "y", "z", "w");
+    EXPECT_EQ(widthOf(named->releasedGeo), 20);
+    EXPECT_EQ(widthOf(named->pressedGeo), 22);
+    EXPECT_EQ(widthOf(named->highlightGeo), 24);
+    EXPECT_EQ(widthOf(named->activeGeo), 26);
+
+    // Names the directory does not list still give a button (placeholder pictures).
+    EXPECT_TRUE(Button::create(scene, "menu/absent", true)->highlightGeo);
 }
