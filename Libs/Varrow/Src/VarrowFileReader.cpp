@@ -291,6 +291,16 @@ bool RootReferencesFit(const file& File) {
            ReferenceFits(File, File.Header->RootObject, 1);
 }
 
+// The loaded tree in host layout: a current-tag root is walked as the runtime reads it (the
+// built-in definitions), an older one through the file's own definitions.
+bool LoadedRootIsSound(const file& File) {
+    if (!RootReferencesFit(File)) return false;
+    const void* Type = DecodeVRNReference(File.SectionMemory, File.Header->RootType);
+    const void* Object = DecodeVRNReference(File.SectionMemory, File.Header->RootObject);
+    if (File.Header->TypeTag == CurrentTypeTag) return LoadedTreeIsSound(File, FileInfoType, Object, true);
+    return LoadedTreeIsSound(File, static_cast<const data_type_definition*>(Type), Object, false);
+}
+
 } // namespace
 
 // ---- Readers -------------------------------------------------------------------------------------
@@ -577,7 +587,7 @@ file* ReadRestPointerSize(file_reader* Reader, file* File, int32_t FileBits, boo
                                     static_cast<vrn_mixed_marshalling_fixup*>(Marshalls[i]));
     FreeArrays(Count, Fixups);
     FreeArrays(Count, Marshalls);
-    if (!Ok || !RootReferencesFit(*File)) {
+    if (!Ok || !LoadedRootIsSound(*File)) {
         FreeFile(File);
         return nullptr;
     }
@@ -636,7 +646,7 @@ file* ReadEntireFileFromReader(file_reader* Reader) {
         VarrowDeallocate(M);
     }
     FreeArrays(Count, Fixups);
-    if (!Ok || !RootReferencesFit(*File)) {
+    if (!Ok || !LoadedRootIsSound(*File)) {
         FreeFile(File);
         return nullptr;
     }
@@ -686,6 +696,8 @@ file_info* GetFileInfo(file& File) {
     if (!Root.Object) return nullptr;
     if (File.Header->TypeTag == CurrentTypeTag) {
         if (!ReferenceFits(File, File.Header->RootObject, sizeof(file_info))) return nullptr;
+        // Sections may have been loaded one by one: the tree is checked before it is handed out.
+        if (!LoadedTreeIsSound(File, FileInfoType, Root.Object, true)) return nullptr;
         return static_cast<file_info*>(Root.Object);
     }
     if (File.ConvertedRoot) return static_cast<file_info*>(File.ConvertedRoot);
@@ -695,7 +707,15 @@ file_info* GetFileInfo(file& File) {
         File.Header->TypeTag, CurrentTypeTag);
     const section_bounds Bounds(File);
     if (!Bounds.ContainsType(Root.Type)) return nullptr;
-    File.ConvertedRoot = ConvertTreeChecked(Root.Type, Root.Object, FileInfoType, &Bounds);
+    size_t Size = 0;
+    void* Converted = ConvertTreeChecked(Root.Type, Root.Object, FileInfoType, &Bounds, &Size);
+    // The new tree may point into its own block and into the sections.
+    const memory_range Block{Converted, Size};
+    if (Converted && !LoadedTreeIsSound(File, FileInfoType, Converted, true, &Block, 1)) {
+        VarrowDeallocate(Converted);
+        Converted = nullptr;
+    }
+    File.ConvertedRoot = Converted;
     return static_cast<file_info*>(File.ConvertedRoot);
 }
 
