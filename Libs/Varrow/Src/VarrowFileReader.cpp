@@ -871,6 +871,8 @@ bool section_bounds::ContainsString(const char* Text) const {
 
 bool section_bounds::ContainsType(const data_type_definition* Type, int Depth) const {
     if (!Type || Depth > 32) return false;
+    // Member records are read in place: they must sit at their own alignment.
+    if (reinterpret_cast<uintptr_t>(Type) % alignof(data_type_definition)) return false;
     for (;; ++Type) {
         if (!Contains(Type, sizeof(data_type_definition))) return false;
         if (Type->Type == EndMember) return true;
