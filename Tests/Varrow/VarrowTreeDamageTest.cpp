@@ -276,3 +276,38 @@ TEST(VarrowTreeDamage, StringRunningOffItsSectionIsRefused) {
     Host[Last] = 'x';
     EXPECT_EQ(Load(Host), nullptr);
 }
+
+namespace {
+
+// Sections read one at a time and fixed up by the caller, then the file info asked for.
+file_info* ReadInPieces(const std::vector<uint8_t>& Bytes, file*& File) {
+    file_reader* Reader = CreateMemoryFileReader(int32_t(Bytes.size()), Bytes.data());
+    File = ReadPartialFileFromReader(Reader);
+    EXPECT_NE(File, nullptr);
+    for (int32_t i = 0; i < File->SectionCount; ++i) {
+        EXPECT_TRUE(ReadFileSection(Reader, *File, i));
+        vrn_pointer_fixup* Fixups = nullptr;
+        EXPECT_TRUE(LoadFixupArray(Reader, GetVRNSectionArray(File->Header)[i], false, Fixups));
+        EXPECT_TRUE(FixupFileSectionPhase1(*File, i, Fixups));
+        VarrowDeallocate(Fixups);
+    }
+    CloseFileReader(Reader);
+    return GetFileInfo(*File);
+}
+
+} // namespace
+
+// A tree assembled section by section is checked when its file info is first asked for.
+TEST(VarrowTreeDamage, FileInfoOfSectionsReadOneByOneIsChecked) {
+    leak_check Leaks;
+    std::vector<uint8_t> Host = Fixture(fixture_kind::Animation, file_kind::Little64);
+    file* File = nullptr;
+    const file_info* Info = ReadInPieces(Host, File);
+    ASSERT_NE(Info, nullptr);
+    const size_t At = FileOffsetOf(*File, &Info->Animations[0]->TrackGroupCount);
+    FreeFile(File);
+    const int32_t Huge = 5000;
+    std::memcpy(&Host[At], &Huge, 4);
+    EXPECT_EQ(ReadInPieces(Host, File), nullptr);
+    FreeFile(File);
+}

@@ -425,6 +425,7 @@ bool ReadFileSectionInPlace(file_reader* Reader, file& File, int32_t SectionInde
         Log(WarningLogMessage, "Ignored request to read already populated file section %d", SectionIndex);
         return true;
     }
+    File.TreeIsChecked = 0;
     const vrn_section& S = Sections(File)[SectionIndex];
     void* Block = nullptr;
     const bool Loaded = LoadFileSection(Reader, File, S, Memory, Block);
@@ -482,6 +483,7 @@ bool LoadMarshallingArray(file_reader* Reader, const vrn_section& Section, bool 
 
 bool FixupFileSectionPhase1(file& File, int32_t SectionIndex, const vrn_pointer_fixup* Fixups) {
     if (!IndexInRange(File, SectionIndex)) return false;
+    File.TreeIsChecked = 0;
     const vrn_section& S = Sections(File)[SectionIndex];
     if (S.PointerFixupCount == 0) return true;
     if (!Fixups) {
@@ -499,6 +501,7 @@ bool FixupFileSectionPhase1(file& File, int32_t SectionIndex, const vrn_pointer_
 bool FixupFileSectionPhase2(file& File, int32_t SectionIndex, const vrn_pointer_fixup* Fixups,
                             const vrn_mixed_marshalling_fixup* MarshallingRecords) {
     if (!IndexInRange(File, SectionIndex)) return false;
+    File.TreeIsChecked = 0;
     const vrn_section& S = Sections(File)[SectionIndex];
     if (!File.IsByteReversed || S.MarshallFixupCount == 0 || File.SectionIsNative[SectionIndex]) return true;
     if (!MarshallingRecords) {
@@ -591,6 +594,7 @@ file* ReadRestPointerSize(file_reader* Reader, file* File, int32_t FileBits, boo
         FreeFile(File);
         return nullptr;
     }
+    File->TreeIsChecked = 1;
     return File;
 }
 
@@ -650,6 +654,7 @@ file* ReadEntireFileFromReader(file_reader* Reader) {
         FreeFile(File);
         return nullptr;
     }
+    File->TreeIsChecked = 1;
     return File;
 }
 
@@ -697,7 +702,8 @@ file_info* GetFileInfo(file& File) {
     if (File.Header->TypeTag == CurrentTypeTag) {
         if (!ReferenceFits(File, File.Header->RootObject, sizeof(file_info))) return nullptr;
         // Sections may have been loaded one by one: the tree is checked before it is handed out.
-        if (!LoadedTreeIsSound(File, FileInfoType, Root.Object, true)) return nullptr;
+        if (!File.TreeIsChecked && !LoadedTreeIsSound(File, FileInfoType, Root.Object, true)) return nullptr;
+        File.TreeIsChecked = 1;
         return static_cast<file_info*>(Root.Object);
     }
     if (File.ConvertedRoot) return static_cast<file_info*>(File.ConvertedRoot);
