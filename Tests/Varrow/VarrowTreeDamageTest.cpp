@@ -154,33 +154,33 @@ TEST_P(DamagedKinds, BytesAreRefusedOrLoadSound) {
     leak_check Leaks;
     const file_kind Kind = GetParam();
     for (fixture_kind F : {fixture_kind::Model, fixture_kind::Animation}) {
-        {
-            const std::vector<uint8_t> Clean = Fixture(F, Kind);
-            ASSERT_FALSE(Clean.empty());
-            uint32_t Seed = DamageSeed(0x5EED0000u + uint32_t(Kind) * 2 + (F == fixture_kind::Model ? 0 : 1));
-            auto Next = [&Seed] { return Seed = Seed * 1664525u + 1013904223u; };
-            // Host-layout files load without the conversion (whose reads are checked on their own):
-            // sampled more densely.
-            const bool Host = Kind == file_kind::Little64 || Kind == file_kind::Big64;
-            const size_t Step = std::max<size_t>(1, Clean.size() / (Host ? 1600 : 400));
-            int Loaded = 0;
-            for (size_t Base = 0; Base < Clean.size(); Base += Step) {
-                const size_t At = Base + (Next() >> 8) % Step;
-                if (At >= Clean.size()) break;
-                const uint8_t Values[3] = {uint8_t(~Clean[At]), 0xFF, 0x00};
-                for (uint8_t V : Values) {
-                    if (V == Clean[At]) continue;
-                    std::vector<uint8_t> Bytes = Clean;
-                    Bytes[At] = V;
-                    ExpectSoundIfLoaded(Bytes,
-                                        std::string(FileKindName(Kind)) + " byte " + std::to_string(At) + " = " +
-                                            std::to_string(V),
-                                        Loaded);
-                }
+        const std::vector<uint8_t> Clean = Fixture(F, Kind);
+        ASSERT_FALSE(Clean.empty());
+        uint32_t Seed = DamageSeed(0x5EED0000u + uint32_t(Kind) * 2 + (F == fixture_kind::Model ? 0 : 1));
+        auto Next = [&Seed] { return Seed = Seed * 1664525u + 1013904223u; };
+        // Host-layout files load without the conversion (whose reads are checked on their own):
+        // sampled more densely. VARROW_DAMAGE_EVERY_BYTE takes every position (local runs).
+        const bool Host = Kind == file_kind::Little64 || Kind == file_kind::Big64;
+        const size_t Step = std::getenv("VARROW_DAMAGE_EVERY_BYTE")
+                                ? 1
+                                : std::max<size_t>(1, Clean.size() / (Host ? 1600 : 400));
+        int Loaded = 0;
+        for (size_t Base = 0; Base < Clean.size(); Base += Step) {
+            const size_t At = Base + (Next() >> 8) % Step;
+            if (At >= Clean.size()) break;
+            const uint8_t Values[3] = {uint8_t(~Clean[At]), 0xFF, 0x00};
+            for (uint8_t V : Values) {
+                if (V == Clean[At]) continue;
+                std::vector<uint8_t> Bytes = Clean;
+                Bytes[At] = V;
+                ExpectSoundIfLoaded(Bytes,
+                                    std::string(FileKindName(Kind)) + " byte " + std::to_string(At) + " = " +
+                                        std::to_string(V),
+                                    Loaded);
             }
-            // Damage that misses the tree (names, values) still loads.
-            EXPECT_GT(Loaded, 0) << FileKindName(Kind);
         }
+        // Damage that misses the tree (names, values) still loads.
+        EXPECT_GT(Loaded, 0) << FileKindName(Kind);
     }
 }
 
