@@ -94,7 +94,8 @@ TEST_P(DamagedFiles, LoadedFilesPlaySafely) {
     auto Next = [&Seed] { return Seed = Seed * 1664525u + 1013904223u; };
     int Played = 0;
     for (const std::vector<uint8_t>* Clean : {&CleanModel, &CleanAnimation}) {
-        const size_t Step = std::max<size_t>(1, Clean->size() / 150);
+        // VARROW_DAMAGE_EVERY_BYTE takes every position (local runs).
+        const size_t Step = std::getenv("VARROW_DAMAGE_EVERY_BYTE") ? 1 : std::max<size_t>(1, Clean->size() / 150);
         for (size_t Base = 0; Base < Clean->size(); Base += Step) {
             const size_t At = Base + (Next() >> 8) % Step;
             if (At >= Clean->size()) break;
