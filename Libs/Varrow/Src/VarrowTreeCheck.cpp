@@ -66,7 +66,7 @@ public:
     }
 
     bool Check(const data_type_definition* Type, const void* Object, bool TypeIsTrusted) {
-        const type_facts* Facts = Facts_(Type, TypeIsTrusted, 0);
+        const type_facts* Facts = FactsOf(Type, TypeIsTrusted, 0);
         if (!Facts) return Fail("root type definition is unsound");
         if (!Object || !Fits(Object, 1, Facts->Size, Facts->Align)) return Fail("root object outside the sections");
         Stack.push_back({static_cast<const uint8_t*>(Object), Type, Facts, 1, 0});
@@ -111,7 +111,7 @@ private:
 
     // Size, alignment and pointer content of a type; types from the file are checked against the
     // sections first. Null when the definition is unsound.
-    const type_facts* Facts_(const data_type_definition* Type, bool Trusted, int InlineDepth) {
+    const type_facts* FactsOf(const data_type_definition* Type, bool Trusted, int InlineDepth) {
         if (!Type || InlineDepth > MaxInlineDepth) return nullptr;
         auto Found = Known.find(Type);
         if (Found != Known.end()) {
@@ -132,7 +132,7 @@ private:
             uint64_t Unit = 0;
             if (M->Type == InlineMember) {
                 if (M->ReferenceType) {
-                    const type_facts* Inner = Facts_(M->ReferenceType, Trusted, InlineDepth + 1);
+                    const type_facts* Inner = FactsOf(M->ReferenceType, Trusted, InlineDepth + 1);
                     if (!Inner) return Unsound(Type);
                     Unit = Inner->Size;
                     Facts->Align = std::max(Facts->Align, Inner->Align);
@@ -160,7 +160,7 @@ private:
     // Queues what a referenced object or array needs; the range itself is checked here.
     bool Follow(const void* Object, int64_t Count, const data_type_definition* Type, bool Trusted, int Depth) {
         if (!Type) return Fits(Object, Count ? 1 : 0, 0, 1) || Fail("reference outside the sections");
-        const type_facts* Facts = Facts_(Type, Trusted, 0);
+        const type_facts* Facts = FactsOf(Type, Trusted, 0);
         if (!Facts) return Fail("type definition outside the sections");
         if (!Fits(Object, Count, Facts->Size, Facts->Align)) return Fail("array or reference outside the sections");
         if (!Object || Count == 0 || !Facts->HasPointers) return true;
@@ -189,7 +189,7 @@ private:
             switch (M->Type) {
             case InlineMember: {
                 if (!Ref) break;
-                const type_facts* Inner = Facts_(Ref, Trusted, InlineDepth + 1);
+                const type_facts* Inner = FactsOf(Ref, Trusted, InlineDepth + 1);
                 if (!Inner) return Fail("inline type unsound");
                 for (int64_t i = 0; Inner->HasPointers && i < Width; ++i)
                     if (!Record(At + uint64_t(i) * Inner->Size, Ref, Trusted, Depth, InlineDepth + 1)) return false;
@@ -233,7 +233,7 @@ private:
                     break;
                 }
                 // The variant's type comes from the data: it must lie in the sections.
-                if (!Facts_(VariantType, false, 0)) return Fail("variant type outside the sections");
+                if (!FactsOf(VariantType, false, 0)) return Fail("variant type outside the sections");
                 if (Object && !Follow(Object, Count, VariantType, false, Depth + 1)) return false;
                 if (!Object && Count != 0 && M->Type == ReferenceToVariantArrayMember)
                     return Fail("variant array count without an array");
