@@ -19,6 +19,7 @@ struct file {
     uint8_t* SectionIsNative;
     uint8_t* SectionIsCallerMemory;
     void* ConvertedRoot;
+    uint32_t TreeIsChecked; // the loaded tree lies inside the sections (cleared when a section is read)
 };
 
 struct file_reader;

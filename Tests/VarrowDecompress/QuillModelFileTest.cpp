@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -46,6 +47,13 @@ uint32_t StoredKind(const std::vector<uint8_t>& Bytes, bool BigEndian, uint32_t 
                      : uint32_t(Bytes[At]) | uint32_t(Bytes[At + 1]) << 8 | uint32_t(Bytes[At + 2]) << 16 | uint32_t(Bytes[At + 3]) << 24;
   };
   return Word(32 + Word(32 + 12) + 44 * size_t(Section));
+}
+
+// The damage sample is fixed; VARROW_DAMAGE_SEED picks another one for local runs.
+uint32_t DamageSeed(uint32_t Fixed)
+{
+  const char* Text = std::getenv("VARROW_DAMAGE_SEED");
+  return Text ? Fixed ^ (uint32_t(std::strtoul(Text, nullptr, 10)) * 2654435761u) : Fixed;
 }
 
 struct leak_check {
@@ -143,6 +151,21 @@ TEST(QuillModelFile, DamagedCompressedFilesFailCleanly)
         Damaged[At] ^= uint8_t(0x5A);
         file* File = ReadEntireFileFromMemory(int32_t(Damaged.size()), Damaged.data());
         if (File) {
+          GetFileInfo(*File);
+          FreeFile(File);
+        }
+      }
+      // A fixed random sample of one to three bytes set to any value.
+      uint32_t Seed = DamageSeed(0xC0DE0000u + Kind * 16 + uint32_t(FileKind));
+      auto Next = [&Seed] { return Seed = Seed * 1664525u + 1013904223u; };
+      for (int Round = 0; Round < 100; ++Round) {
+        std::vector<uint8_t> Damaged = Bytes;
+        for (uint32_t k = 0, n = 1 + (Next() >> 16) % 3; k < n; ++k) {
+          Damaged[(Next() >> 8) % Damaged.size()] = uint8_t(Next() >> 24);
+        }
+        file* File = ReadEntireFileFromMemory(int32_t(Damaged.size()), Damaged.data());
+        if (File) {
+          GetFileInfo(*File);
           FreeFile(File);
         }
       }

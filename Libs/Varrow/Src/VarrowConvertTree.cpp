@@ -456,7 +456,8 @@ void* RunConversion(const data_type_definition* SourceType, void* SourceRoot, co
 } // namespace
 
 void* ConvertTreeChecked(const data_type_definition* SourceType, void* SourceRoot,
-                         const data_type_definition* TargetType, const section_bounds* Bounds) {
+                         const data_type_definition* TargetType, const section_bounds* Bounds, size_t* BlockSize) {
+    if (BlockSize) *BlockSize = 0;
     if (!SourceType || !SourceRoot || !TargetType) return nullptr;
     size_t Size = 0;
     if (!RunConversion(SourceType, SourceRoot, TargetType, Bounds, nullptr, 0, &Size)) return nullptr;
@@ -468,6 +469,7 @@ void* ConvertTreeChecked(const data_type_definition* SourceType, void* SourceRoo
         VarrowDeallocate(Block);
         return nullptr;
     }
+    if (BlockSize) *BlockSize = Size;
     return Root;
 }
 

@@ -26,7 +26,20 @@ private:
 
 // The tree conversion with every read of the source checked against the bounds (null: unchecked).
 void* ConvertTreeChecked(const data_type_definition* SourceType, void* SourceRoot,
-                         const data_type_definition* TargetType, const section_bounds* Bounds);
+                         const data_type_definition* TargetType, const section_bounds* Bounds,
+                         size_t* BlockSize = nullptr);
+
+// Memory outside the sections that a checked tree may also point into.
+struct memory_range {
+    const void* Begin;
+    size_t Size;
+};
+
+// Every reference, array, variant and string reachable from Object (host layout, described by
+// Type) lies wholly inside the loaded sections or the extra ranges, with the alignment its records
+// need; types that are not trusted (the file's own) are checked against the sections before use.
+bool LoadedTreeIsSound(const file& File, const data_type_definition* Type, const void* Object, bool TypeIsTrusted,
+                       const memory_range* Extra = nullptr, int32_t ExtraCount = 0);
 
 // Section memory sizes beyond this total are refused.
 constexpr uint64_t MaxTotalSectionBytes = 256u * 1024u * 1024u;

@@ -291,6 +291,16 @@ bool RootReferencesFit(const file& File) {
            ReferenceFits(File, File.Header->RootObject, 1);
 }
 
+// The loaded tree in host layout: a current-tag root is walked as the runtime reads it (the
+// built-in definitions), an older one through the file's own definitions.
+bool LoadedRootIsSound(const file& File) {
+    if (!RootReferencesFit(File)) return false;
+    const void* Type = DecodeVRNReference(File.SectionMemory, File.Header->RootType);
+    const void* Object = DecodeVRNReference(File.SectionMemory, File.Header->RootObject);
+    if (File.Header->TypeTag == CurrentTypeTag) return LoadedTreeIsSound(File, FileInfoType, Object, true);
+    return LoadedTreeIsSound(File, static_cast<const data_type_definition*>(Type), Object, false);
+}
+
 } // namespace
 
 // ---- Readers -------------------------------------------------------------------------------------
@@ -415,6 +425,7 @@ bool ReadFileSectionInPlace(file_reader* Reader, file& File, int32_t SectionInde
         Log(WarningLogMessage, "Ignored request to read already populated file section %d", SectionIndex);
         return true;
     }
+    File.TreeIsChecked = 0;
     const vrn_section& S = Sections(File)[SectionIndex];
     void* Block = nullptr;
     const bool Loaded = LoadFileSection(Reader, File, S, Memory, Block);
@@ -472,6 +483,7 @@ bool LoadMarshallingArray(file_reader* Reader, const vrn_section& Section, bool 
 
 bool FixupFileSectionPhase1(file& File, int32_t SectionIndex, const vrn_pointer_fixup* Fixups) {
     if (!IndexInRange(File, SectionIndex)) return false;
+    File.TreeIsChecked = 0;
     const vrn_section& S = Sections(File)[SectionIndex];
     if (S.PointerFixupCount == 0) return true;
     if (!Fixups) {
@@ -489,6 +501,7 @@ bool FixupFileSectionPhase1(file& File, int32_t SectionIndex, const vrn_pointer_
 bool FixupFileSectionPhase2(file& File, int32_t SectionIndex, const vrn_pointer_fixup* Fixups,
                             const vrn_mixed_marshalling_fixup* MarshallingRecords) {
     if (!IndexInRange(File, SectionIndex)) return false;
+    File.TreeIsChecked = 0;
     const vrn_section& S = Sections(File)[SectionIndex];
     if (!File.IsByteReversed || S.MarshallFixupCount == 0 || File.SectionIsNative[SectionIndex]) return true;
     if (!MarshallingRecords) {
@@ -577,10 +590,11 @@ file* ReadRestPointerSize(file_reader* Reader, file* File, int32_t FileBits, boo
                                     static_cast<vrn_mixed_marshalling_fixup*>(Marshalls[i]));
     FreeArrays(Count, Fixups);
     FreeArrays(Count, Marshalls);
-    if (!Ok || !RootReferencesFit(*File)) {
+    if (!Ok || !LoadedRootIsSound(*File)) {
         FreeFile(File);
         return nullptr;
     }
+    File->TreeIsChecked = 1;
     return File;
 }
 
@@ -636,10 +650,11 @@ file* ReadEntireFileFromReader(file_reader* Reader) {
         VarrowDeallocate(M);
     }
     FreeArrays(Count, Fixups);
-    if (!Ok || !RootReferencesFit(*File)) {
+    if (!Ok || !LoadedRootIsSound(*File)) {
         FreeFile(File);
         return nullptr;
     }
+    File->TreeIsChecked = 1;
     return File;
 }
 
@@ -686,6 +701,9 @@ file_info* GetFileInfo(file& File) {
     if (!Root.Object) return nullptr;
     if (File.Header->TypeTag == CurrentTypeTag) {
         if (!ReferenceFits(File, File.Header->RootObject, sizeof(file_info))) return nullptr;
+        // Sections may have been loaded one by one: the tree is checked before it is handed out.
+        if (!File.TreeIsChecked && !LoadedTreeIsSound(File, FileInfoType, Root.Object, true)) return nullptr;
+        File.TreeIsChecked = 1;
         return static_cast<file_info*>(Root.Object);
     }
     if (File.ConvertedRoot) return static_cast<file_info*>(File.ConvertedRoot);
@@ -695,7 +713,15 @@ file_info* GetFileInfo(file& File) {
         File.Header->TypeTag, CurrentTypeTag);
     const section_bounds Bounds(File);
     if (!Bounds.ContainsType(Root.Type)) return nullptr;
-    File.ConvertedRoot = ConvertTreeChecked(Root.Type, Root.Object, FileInfoType, &Bounds);
+    size_t Size = 0;
+    void* Converted = ConvertTreeChecked(Root.Type, Root.Object, FileInfoType, &Bounds, &Size);
+    // The new tree may point into its own block and into the sections.
+    const memory_range Block{Converted, Size};
+    if (Converted && !LoadedTreeIsSound(File, FileInfoType, Converted, true, &Block, 1)) {
+        VarrowDeallocate(Converted);
+        Converted = nullptr;
+    }
+    File.ConvertedRoot = Converted;
     return static_cast<file_info*>(File.ConvertedRoot);
 }
 
@@ -851,6 +877,8 @@ bool section_bounds::ContainsString(const char* Text) const {
 
 bool section_bounds::ContainsType(const data_type_definition* Type, int Depth) const {
     if (!Type || Depth > 32) return false;
+    // Member records are read in place: they must sit at their own alignment.
+    if (reinterpret_cast<uintptr_t>(Type) % alignof(data_type_definition)) return false;
     for (;; ++Type) {
         if (!Contains(Type, sizeof(data_type_definition))) return false;
         if (Type->Type == EndMember) return true;

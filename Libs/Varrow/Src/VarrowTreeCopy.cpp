@@ -207,7 +207,8 @@ bool tree_copier::CopyType(parsed_type* Type, dest_ref& Out, int Depth) {
 bool tree_copier::WriteRecords(const uint8_t* Src, parsed_type* Type, int32_t Count, dest_ref Dest) {
     if (Type->Plain && SourceSwap == DestSwap) {
         // Values only, same byte order: the run is copied as it stands.
-        std::memcpy(DestBytes(Dest), Src, size_t(Type->SourceSize) * size_t(Count));
+        const size_t Bytes = size_t(Type->SourceSize) * size_t(Count);
+        if (Bytes) std::memcpy(DestBytes(Dest), Src, Bytes);
         return true;
     }
     for (int32_t r = 0; r < Count; ++r) {
@@ -226,8 +227,8 @@ bool tree_copier::WriteRecords(const uint8_t* Src, parsed_type* Type, int32_t Co
                 const int32_t Unit = M.Kind == TransformMember ? 4 : SS;
                 const int32_t Total = SS * M.Width;
                 uint8_t* Out = DestBytes(Dest);
-                std::memcpy(Out, Src, static_cast<size_t>(Total));
-                if (SourceSwap != DestSwap) {
+                if (Total > 0) std::memcpy(Out, Src, static_cast<size_t>(Total));
+                if (Total > 0 && SourceSwap != DestSwap) {
                     if (Unit == 4) Reversal32(static_cast<size_t>(Total), Out);
                     else if (Unit == 2) Reversal16(static_cast<size_t>(Total), Out);
                 }
@@ -305,6 +306,13 @@ bool tree_copier::CopyPointerArray(tree_ref Array, tree_ref ElementTypeRef, bool
     return true;
 }
 
+// A count needs an array to count (a null or unresolved pointer only with 0); no negative counts.
+bool tree_copier::CountHasArray(int32_t Count, bool IsNull) {
+    if (Count >= 0 && (Count == 0 || !IsNull)) return true;
+    Error = "array count without a matching array";
+    return false;
+}
+
 bool tree_copier::CopySubObjects(tree_ref Src, parsed_type* Type, dest_ref Dest, int Depth) {
     if (Depth > MaxDepth) {
         Error = "tree nested too deeply";
@@ -340,6 +348,7 @@ bool tree_copier::CopySubObjects(tree_ref Src, parsed_type* Type, dest_ref Dest,
             if (!Source.Read(Src, 4, Word)) return false;
             const int32_t Count = static_cast<int32_t>(Source32(Word));
             if (!Source.Resolve(Src.Plus(4), Target, IsNull)) return false;
+            if (!CountHasArray(Count, IsNull)) return false;
             if (!IsNull && Count > 0 && M.HasRef) {
                 parsed_type* Ref = GetType(M.Ref, 0);
                 dest_ref Out;
@@ -355,6 +364,7 @@ bool tree_copier::CopySubObjects(tree_ref Src, parsed_type* Type, dest_ref Dest,
             if (!Source.Read(Src, 4, Word)) return false;
             const int32_t Count = static_cast<int32_t>(Source32(Word));
             if (!Source.Resolve(Src.Plus(4), Target, IsNull)) return false;
+            if (!CountHasArray(Count, IsNull)) return false;
             if (!IsNull && Count > 0) {
                 dest_ref Out;
                 if (!CopyPointerArray(Target, M.Ref, M.HasRef, Count, Out, Depth + 1)) return false;
@@ -382,6 +392,7 @@ bool tree_copier::CopySubObjects(tree_ref Src, parsed_type* Type, dest_ref Dest,
                 ObjectDest = Dest.Plus(uint32_t(DP) + 4);
             }
             if (!Source.Resolve(ObjectSlot, Target, IsNull)) return false;
+            if (!CountHasArray(Count, IsNull)) return false;
             if (!IsNull && Count > 0 && VariantType->SourceSize > 0) {
                 dest_ref Out;
                 if (!CopyObject(Target, VariantType, Count, Out, Depth + 1)) return false;

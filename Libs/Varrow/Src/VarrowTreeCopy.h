@@ -94,6 +94,7 @@ private:
     bool CopyObject(tree_ref Object, parsed_type* Type, int32_t Count, dest_ref& Out, int Depth);
     bool WriteRecords(const uint8_t* Source, parsed_type* Type, int32_t Count, dest_ref Dest);
     bool CopySubObjects(tree_ref Source, parsed_type* Type, dest_ref Dest, int Depth);
+    bool CountHasArray(int32_t Count, bool IsNull);
     bool CopyString(tree_ref Text, dest_ref& Out);
     bool CopyPointerArray(tree_ref Array, tree_ref ElementTypeRef, bool HasType, int32_t Count, dest_ref& Out,
                           int Depth);
