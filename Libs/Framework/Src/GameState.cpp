@@ -256,6 +256,9 @@ void GameState::begin()
 void GameState::exit()
 {
     waitForLoad();
+    if (renderer != nullptr) {
+        renderer->setCamera(boost::shared_ptr<Camera>());
+    }
     camera.reset();
     loadingScreen.reset();
     root.reset();
