@@ -186,7 +186,9 @@ void KavoOpenGLConfig::destroy()
         if (surface != EGL_NO_SURFACE) {
             eglDestroySurface(display, surface);
         }
-        eglTerminate(display);
+        // The display itself stays initialised until the process ends: EGL hands
+        // every caller the same display, and terminating it at exit unloads the
+        // driver in the middle of its own teardown.
     }
     display = EGL_NO_DISPLAY;
     surface = EGL_NO_SURFACE;

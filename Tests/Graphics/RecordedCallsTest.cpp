@@ -486,7 +486,7 @@ TEST_F(RecordedCalls, CameraChangesFromALoadingThreadWaitForTheNextPass)
     renderer->setCamera(camera);
     EXPECT_EQ("Viewport Scissor MatrixMode LoadIdentity Frustumx", log.sequence());
     // bottom before top
-    const std::vector<int64_t>& f = log.named("Frustumx")[0].args;
+    const std::vector<int64_t> f = log.named("Frustumx")[0].args;
     EXPECT_EQ(camera->frustumBottom.raw(), f[2]);
     EXPECT_EQ(camera->frustumTop.raw(), f[3]);
 

@@ -22,12 +22,8 @@ GraphicsRenderer::GraphicsRenderer()
 {
 }
 
-GraphicsRenderer::~GraphicsRenderer()
-{
-    if (camera != nullptr && camera->renderer == this) {
-        camera->renderer = nullptr;
-    }
-}
+// The camera is not owned and may already be gone: it is not touched here.
+GraphicsRenderer::~GraphicsRenderer() = default;
 
 void GraphicsRenderer::setCamera(boost::shared_ptr<Camera> newCamera)
 {
