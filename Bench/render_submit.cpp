@@ -136,3 +136,36 @@ void BM_SubmitSkinnedMesh2000Vertices60Bones(benchmark::State& state)
 BENCHMARK(BM_SubmitSkinnedMesh2000Vertices60Bones)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+// The CPU skinning alone: 2,000 vertices, two of 60 bones each.
+void BM_SkinVertices2000(benchmark::State& state)
+{
+    VertexAttributes a;
+    a.positionSets = 1;
+    a.textureCoordinateSets = 2;
+    a.normalSets = 1;
+    a.matrixPaletteSets = 1;
+    VertexBuffer vb(a, 2000);
+    for (int v = 0; v < 2000; ++v) {
+        vb.getPositions(0)[3 * v] = F(v * 0.01);
+        vb.getNormals(0)[3 * v + 2] = F(1);
+        vb.getMatrixIndices()[2 * v] = static_cast<unsigned char>(v % 60);
+        vb.getMatrixIndices()[2 * v + 1] = static_cast<unsigned char>((v + 7) % 60);
+        vb.getMatrixWeights()[2 * v] = F(0.5);
+        vb.getMatrixWeights()[2 * v + 1] = F(0.5);
+    }
+    vb.paletteMatrices.assign(60, Matrix<tFixed>::identity());
+    vb.paletteMatrixCount = 60;
+    std::vector<int32_t> positions;
+    std::vector<int32_t> normals;
+    for (auto _ : state) {
+        GLES1Renderer::skinVertices(vb, positions, normals);
+        benchmark::DoNotOptimize(positions.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_SkinVertices2000)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -14,6 +14,7 @@
 #include <Tolvane/Texture.h>
 #include <Tolvane/VertexBuffer.h>
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -150,6 +151,7 @@ private:
     uint64_t serial;
     std::mutex pendingLock;
     std::vector<PendingRelease> pendingReleases;
+    std::atomic<bool> releasesPending;
 
     static uint64_t nextSerial;
     static uint64_t lastDrawingRenderer;

@@ -125,6 +125,37 @@ TEST_F(PixelTest, BlendingMixesWithWhatIsBehindAndAlphaTestDropsTexels)
     EXPECT_EQ((RGBA{0, 255, 0, 255}), pixel(280, 120));
 }
 
+TEST_F(PixelTest, CullingDropsFacesWoundAgainstTheFrontFace)
+{
+    struct Case {
+        FaceCulling::Type mode;
+        bool reversed;
+        bool visible;
+    };
+    const Case cases[] = {
+        {FaceCulling::COUNTER_CLOCKWISE_FRONT, false, true},
+        {FaceCulling::COUNTER_CLOCKWISE_FRONT, true, false},
+        {FaceCulling::CLOCKWISE_FRONT, false, false},
+        {FaceCulling::CLOCKWISE_FRONT, true, true},
+        {FaceCulling::NO_CULLING, true, true},
+        {static_cast<FaceCulling::Type>(7), true, false}, // like counter-clockwise
+    };
+    for (const Case& c : cases) {
+        GeometryPtr quad = makeQuad(100, 100, 200, 200); // counter-clockwise on screen
+        if (c.reversed) {
+            std::swap(quad->indexBuffer->indexData[1], quad->indexBuffer->indexData[2]);
+            std::swap(quad->indexBuffer->indexData[4], quad->indexBuffer->indexData[5]);
+        }
+        quad->textures[0] = solidTexture({255, 255, 255, 255});
+        PolygonState* polygon = new PolygonState();
+        polygon->cullingMode = c.mode;
+        quad->states[2].reset(polygon);
+        clearFrame(*renderer);
+        drawFrame(*renderer, {}, {quad});
+        EXPECT_EQ(c.visible ? 255 : 0, pixel(150, 150)[0]) << c.mode << " " << c.reversed;
+    }
+}
+
 TEST_F(PixelTest, NearerGeometryHidesFartherWhateverTheDrawOrder)
 {
     boost::shared_ptr<Camera> camera = topCamera();

@@ -162,7 +162,7 @@ TEST_F(RecordedCalls, EachRendererUploadsOnceAndReleasesItsOwnCopy)
     EXPECT_GE(GraphicsRenderer::maxAllocatedVertexBytes, vertexBytes + 2 * (80 + 12));
 }
 
-TEST_F(RecordedCalls, ResourcesDroppedOnAnotherThreadAreReleasedOnTheMainThread)
+TEST_F(RecordedCalls, ResourcesDroppedOnOtherThreadsAreReleasedOnTheMainThread)
 {
     const uint32_t textureBytes = GraphicsRenderer::allocatedTextureBytes;
     GeometryPtr g = texturedQuad(solidTexture({255, 0, 0, 255}));
@@ -478,7 +478,7 @@ TEST_F(RecordedCalls, ColourArraysRestoreWhiteAndUntexturedGeometryDrawsNoArrays
     EXPECT_EQ(nullptr, renderer->currentTexture[0]);
 }
 
-TEST_F(RecordedCalls, CameraChangesFromALoadingThreadWaitForTheNextPass)
+TEST_F(RecordedCalls, CameraChangesFromLoadingThreadsWaitForTheNextPass)
 {
     boost::shared_ptr<Camera> camera(new Camera());
     camera->setPerspectiveFrustum(F(45), 4.0f / 3.0f, F(10), F(1500));

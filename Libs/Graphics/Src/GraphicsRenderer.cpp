@@ -18,7 +18,8 @@ GraphicsRenderer::GraphicsRenderer()
       currentTexture{nullptr, nullptr},
       currentTextureId{0, 0},
       mainThread(std::this_thread::get_id()),
-      serial(nextSerial++)
+      serial(nextSerial++),
+      releasesPending(false)
 {
 }
 
@@ -194,6 +195,7 @@ void GraphicsRenderer::release(ResourceBinding* binding, int kind)
     if (!onMainThread()) {
         std::lock_guard<std::mutex> guard(pendingLock);
         pendingReleases.push_back({kind, identifier});
+        releasesPending.store(true, std::memory_order_release);
         return;
     }
     switch (kind) {
@@ -211,13 +213,14 @@ void GraphicsRenderer::release(ResourceBinding* binding, int kind)
 
 void GraphicsRenderer::processPendingReleases()
 {
+    if (!releasesPending.load(std::memory_order_acquire)) {
+        return;
+    }
     std::vector<PendingRelease> due;
     {
         std::lock_guard<std::mutex> guard(pendingLock);
-        if (pendingReleases.empty()) {
-            return;
-        }
         due.swap(pendingReleases);
+        releasesPending.store(false, std::memory_order_relaxed);
     }
     for (const PendingRelease& p : due) {
         switch (p.kind) {
