@@ -34,10 +34,7 @@ protected:
     RunResult run(const std::string& extra)
     {
         std::string log = dir + "/run.log";
-        // No leak check in the child: the graphics driver, unloaded at exit, leaves
-        // records the checker cannot name.  The engine's own objects are leak-checked
-        // by the in-process tests.
-        std::string command = "ASAN_OPTIONS=detect_leaks=0 '" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" + dir +
+        std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" + dir +
                               "/data' --headless --virtual-clock --out '" + dir + "/out' " + extra + " > '" + log +
                               "' 2>&1";
         RunResult result;
