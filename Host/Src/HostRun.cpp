@@ -11,12 +11,7 @@
 #include <CKernelKox.h>
 #include <CLoadTracker.h>
 #include <CSystemData.h>
-#if 1
 #include <KavoOpenGLConfig.h>
-#define SNORVEL_HAS_DISPLAY 1
-#else
-#define SNORVEL_HAS_DISPLAY 0
-#endif
 
 #include <SDL.h>
 
@@ -140,11 +135,7 @@ void Host::postButtons(uint32_t held)
 
 void Host::screenshot(const std::string& name)
 {
-#if SNORVEL_HAS_DISPLAY
     std::vector<uint8_t> frame = KavoOpenGLConfig::readFrame();
-#else
-    std::vector<uint8_t> frame;
-#endif
     std::string path = options.out + "/" + name;
     if (frame.size() != 320u * 240u * 4u || !writePng(path, frame, 320, 240)) {
         std::fprintf(stderr, "snorvel: could not write the screenshot %s\n", path.c_str());
@@ -304,9 +295,8 @@ int Host::run(const char* argv0)
         CKernelKox::SetVirtualTime(0);
         CAudioKox::SetDefaultBackend(CAudioKox::kBackendSimulated);
     }
-#if SNORVEL_HAS_DISPLAY
     KavoOpenGLConfig::requestedMode = options.headless ? KavoOpenGLConfig::HEADLESS : KavoOpenGLConfig::WINDOW;
-#endif
+    KavoOpenGLConfig::windowTitle = "Snorvel";
     if (!options.headless) {
         sdlVideo = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     }

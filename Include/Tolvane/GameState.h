@@ -4,6 +4,7 @@
 #include <Tolvane/GraphicsCuller.h>
 #include <Tolvane/SceneManager.h>
 #include <Tolvane/StateRenderer.h>
+#include <Tolvane/UIManager.h>
 
 #include <CButtonEventQueue.h>
 #include <CTouchEventQueue.h>
@@ -23,6 +24,7 @@ namespace Tolvane {
 
 class AudioPlayer;
 class Camera;
+class Font;
 class Light;
 class Node;
 class AlphaState;
@@ -62,6 +64,9 @@ public:
     void useDrawingMode(bool on);
     void showFPS(bool) {}
     void initDefaultRenderStates();
+    // "fonts/QebCurry.ttf" of the title at 14 pixels, space width 4; loaded once and
+    // kept.  Null when the file cannot be read (asked again next time).
+    boost::shared_ptr<Font> getDefaultFont();
 
     static void* loadEntryPoint(void* state);
 
@@ -82,6 +87,7 @@ public:
     static StateRendererFactory getRendererFactory();
 
     SceneManager sceneManager;
+    UIManager uiManager;
     StateRenderer* renderer;
     boost::shared_ptr<Camera> camera;
     GraphicsCuller sceneCuller;
@@ -103,6 +109,7 @@ public:
     uint32_t buttonRepeatMask;
     Quendral::Kavo::CTouchEventQueue touchQueue;
     Quendral::Kavo::CButtonEventQueue buttonQueue;
+    boost::shared_ptr<Font> defaultFont;
     bool popped;
     boost::shared_ptr<Light> light1;
     boost::shared_ptr<Light> light2;

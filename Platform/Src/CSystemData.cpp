@@ -1,7 +1,6 @@
 #include "CSystemData.h"
 
 #include <sys/stat.h>
-#include <cerrno>
 
 namespace {
 

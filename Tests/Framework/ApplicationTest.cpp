@@ -2,6 +2,9 @@
 
 #include <Tolvane/Application.h>
 #include <Tolvane/Character.h>
+#include <Tolvane/DebugKoxTraceListener.h>
+#include <Tolvane/Font.h>
+#include <Tolvane/QebOstrelDebugTraceListener.h>
 #include <Tolvane/Node.h>
 #include <Tolvane/FlashState.h>
 #include <Tolvane/GadrowLogoState.h>
@@ -10,9 +13,11 @@
 
 #include <CAppManager.h>
 #include <CKernelKox.h>
+#include <CLogFile.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 using namespace Tolvane;
 using Quendral::Kavo::CKernelKox;
@@ -298,6 +303,46 @@ TEST_F(AppTest, FlashStateRunsTheOtherApplicationAndPopsOnTheNextUpdate)
     EXPECT_EQ(pushed[1].arguments, "tutorialId=OS.1.1");
     step(); step();
     EXPECT_EQ(log, (EventLog{"Below.enter", "Below.exit", "Below.enter"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShellTest, DefaultFontLoadsOnceWithSpaceWidthFour)
+{
+    ProbeState state("A", true, &log);
+    FontPtr first = state.getDefaultFont();
+    ASSERT_TRUE(first); // the sample title carries the font
+    EXPECT_EQ(first->spaceWidth, 4);
+    EXPECT_EQ(state.getDefaultFont(), first);
+}
+
+TEST_F(ShellTest, TraceListenersFilterAndWriteToThePlatform)
+{
+    char pattern[] = "/tmp/snorvel-trace-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string file = std::string(pattern) + "/log.json";
+    CLogFile::Instance()->SetPath(file);
+    QebOstrelDebugTraceListener platformLog(6);
+    platformLog.write("passes", 2);
+    platformLog.write("passes too", 4);
+    platformLog.write("filtered", 1);
+    platformLog.write("filtered", 8);
+    std::ifstream in(file);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("\"passes\""), std::string::npos);
+    EXPECT_NE(all.find("\"passes too\""), std::string::npos);
+    EXPECT_EQ(all.find("filtered"), std::string::npos);
+    CLogFile::Instance()->SetPath("");
+    std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
+
+    DebugKoxTraceListener debugOutput(0xFFFFFFFF);
+    EXPECT_EQ(debugOutput.convertDebugLevel(0), 4u);
+    EXPECT_EQ(debugOutput.convertDebugLevel(0xFFFFFFFF), 4u);
+    ::testing::internal::CaptureStderr();
+    debugOutput.write("100% plain", 1);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("100% plain"), std::string::npos);
 }
 
 } // namespace

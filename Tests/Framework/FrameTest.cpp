@@ -1,6 +1,13 @@
 #include "ShellFixture.h"
 
+#include <Tolvane/AlphaState.h>
+#include <Tolvane/BoundingRectangle.h>
+#include <Tolvane/Camera.h>
+#include <Tolvane/GraphicsState.h>
+#include <Tolvane/Light.h>
+#include <Tolvane/LightingState.h>
 #include <Tolvane/Node.h>
+#include <Tolvane/PolygonState.h>
 #include <Tolvane/Sprite.h>
 
 #include <CButtonKox.h>
@@ -230,6 +237,55 @@ TEST_F(ShellTest, PopGameStateOnlyAfterLoadingAndOncePerVisit)
     b->enter();
     EXPECT_FALSE(b->popped);
     b->waitForLoad();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShellTest, EnterBuildsTheVisitScene)
+{
+    GameStateHandler handler;
+    ProbeState* state = new ProbeState("A", true, &log, true);
+    handler.push(state);
+    ASSERT_TRUE(state->root);
+    EXPECT_EQ(state->root->getQuantity(), 2);
+    EXPECT_EQ(state->root->getChild(0), state->sceneRoot);
+    EXPECT_EQ(state->root->getChild(1), state->uiRoot);
+    EXPECT_TRUE(state->root->worldBound->alwaysHit);
+    EXPECT_TRUE(boost::dynamic_pointer_cast<BoundingRectangle>(state->uiRoot->worldBound));
+    EXPECT_FALSE(state->uiRoot->worldBound->alwaysHit);
+
+    ASSERT_EQ(state->root->attachedStates.size(), 1u);
+    AlphaStatePtr alpha = boost::dynamic_pointer_cast<AlphaState>(state->root->attachedStates[0]);
+    ASSERT_TRUE(alpha);
+    EXPECT_TRUE(alpha->blendEnabled && alpha->alphaTestEnabled);
+    EXPECT_EQ(alpha->sourceBlendFactor, BlendFactor::ONE);
+    EXPECT_EQ(alpha->destinationBlendFactor, BlendFactor::ONE_MINUS_SOURCE_ALPHA);
+    EXPECT_EQ(alpha->alphaTestFunction, AlphaTestFunction::GREATER);
+    ASSERT_EQ(state->root->attachedLights.size(), 2u);
+    EXPECT_EQ(state->light1->position.x.raw(), static_cast<int32_t>(0xFFFF4CCCu));
+    EXPECT_EQ(state->light2->position.z.raw(), 0x00013331);
+    EXPECT_EQ(state->light1->spotExponent.raw(), 0x18000);
+    PolygonStatePtr scene = boost::dynamic_pointer_cast<PolygonState>(state->sceneRoot->attachedStates.at(0));
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->cullingMode, FaceCulling::COUNTER_CLOCKWISE_FRONT);
+    ASSERT_EQ(state->uiRoot->attachedStates.size(), 2u);
+    LightingStatePtr lighting = boost::dynamic_pointer_cast<LightingState>(state->uiRoot->attachedStates[1]);
+    ASSERT_TRUE(lighting);
+    EXPECT_FALSE(lighting->getLightingEnabled());
+    // The loading screen: the picture, unlit and blended, apart from the tree.
+    EXPECT_EQ(state->loadingScreen->getQuantity(), 1);
+    EXPECT_EQ(state->loadingScreen->attachedStates.size(), 2u);
+    EXPECT_EQ(state->loadingScreen->parent, nullptr);
+
+    tFixed left, right, top, bottom, nearPlane, farPlane;
+    state->camera->getFrustum(left, right, top, bottom, nearPlane, farPlane);
+    EXPECT_EQ(nearPlane, tFixed(10));
+    EXPECT_EQ(farPlane, tFixed(1500));
+    for (int i = 0; i < GraphicsState::MAX_STATE_TYPE; ++i) {
+        EXPECT_TRUE(GraphicsState::defaultStates[i]) << i;
+    }
 }
 
 } // namespace

@@ -117,6 +117,21 @@ TEST_F(HostRun, ScriptedScreenshotTouchAndQuit)
     EXPECT_TRUE(load("early.png", early));
 }
 
+TEST_F(HostRun, TouchesAndSelectDoNotShortenTheLogoOrTheSplash)
+{
+    std::ofstream(dir + "/script.txt") << "1000 touch down 160 120\n"
+                                          "1050 touch up 160 120\n"
+                                          "1100 button 0x10\n"
+                                          "1150 button 0\n"
+                                          "5000 touch down 10 10\n"
+                                          "5050 touch up 10 10\n"
+                                          "5100 button 0x10\n"
+                                          "5150 button 0\n";
+    RunResult result = run("--script '" + dir + "/script.txt'");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("the game ended at 10608 ms"), std::string::npos) << result.output;
+}
+
 TEST_F(HostRun, FailuresGiveNonZeroExitCodes)
 {
     std::ofstream(dir + "/bad.txt") << "100 screenshot ../../outside.png\n";

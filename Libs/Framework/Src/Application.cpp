@@ -26,9 +26,11 @@ void Application::Enter()
     if (gameStateHandler != nullptr || exited) {
         return;
     }
-    // Kept for the life of the program, as the facility keeps only pointers.
-    Debug::addListener(new DebugKoxTraceListener(0xFFFFFFFF));
-    Debug::addListener(new QebOstrelDebugTraceListener(0xFFFFFFFF));
+    // They live until the program ends (the facility keeps only pointers).
+    static DebugKoxTraceListener debugOutput(0xFFFFFFFF);
+    static QebOstrelDebugTraceListener platformLog(0xFFFFFFFF);
+    Debug::addListener(&debugOutput);
+    Debug::addListener(&platformLog);
     gameStateHandler = new GameStateHandler();
     pushFirstState();
 }

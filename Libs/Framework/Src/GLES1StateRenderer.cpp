@@ -1,5 +1,6 @@
 #include "GLES1StateRenderer.h"
 
+#include <Tolvane/Camera.h>
 #include <Tolvane/GLES1Renderer.h>
 
 #include <GLES/gl.h>
@@ -10,6 +11,7 @@ GLES1StateRenderer::GLES1StateRenderer() : renderer(new GLES1Renderer()) {}
 
 GLES1StateRenderer::~GLES1StateRenderer()
 {
+    setCamera(boost::shared_ptr<Camera>());
     delete renderer;
 }
 
@@ -20,9 +22,15 @@ void GLES1StateRenderer::beginVisit()
     glDepthFunc(GL_LEQUAL);
 }
 
-void GLES1StateRenderer::setCamera(boost::shared_ptr<Camera> camera)
+void GLES1StateRenderer::setCamera(boost::shared_ptr<Camera> newCamera)
 {
-    renderer->setCamera(camera);
+    // The renderer keeps a plain pointer: let the old camera forget the renderer
+    // and the renderer the old camera before either may go.
+    if (camera && camera->renderer == renderer) {
+        camera->renderer = nullptr;
+    }
+    camera = newCamera;
+    renderer->setCamera(newCamera);
 }
 
 void GLES1StateRenderer::setClearColor(float red, float green, float blue, float alpha)

@@ -25,6 +25,7 @@ public:
 
 private:
     GLES1Renderer* renderer;
+    boost::shared_ptr<Camera> camera; // the one the renderer points at
 };
 
 } // namespace Tolvane

@@ -9,6 +9,7 @@
 #include <Tolvane/BoundingVolume.h>
 #include <Tolvane/Camera.h>
 #include <Tolvane/Debug.h>
+#include <Tolvane/Font.h>
 #include <Tolvane/GraphicsState.h>
 #include <Tolvane/Light.h>
 #include <Tolvane/LightingState.h>
@@ -17,6 +18,7 @@
 #include <Tolvane/PolygonState.h>
 #include <Tolvane/Ray.h>
 #include <Tolvane/Sprite.h>
+#include <Tolvane/System.h>
 
 #include <CButtonKox.h>
 #include <CLoadTracker.h>
@@ -142,6 +144,7 @@ void GameState::enter()
 
     if (audioPlayer == nullptr) {
         audioPlayer = new AudioPlayer();
+        uiManager.setAudioPlayer(audioPlayer);
     }
 
     sceneManager.addSceneInfo("shared");
@@ -245,6 +248,7 @@ void GameState::load()
 
 void GameState::update(unsigned int)
 {
+    uiManager.updateUIInstructions();
 }
 
 void GameState::begin()
@@ -256,6 +260,10 @@ void GameState::begin()
 void GameState::exit()
 {
     waitForLoad();
+    uiManager.clear();
+    if (renderer != nullptr) {
+        renderer->setCamera(boost::shared_ptr<Camera>());
+    }
     camera.reset();
     loadingScreen.reset();
     root.reset();
@@ -311,16 +319,27 @@ void GameState::initDefaultRenderStates()
 
 void GameState::processTouchEvent(const Quendral::Kavo::tTouchData& touch)
 {
-    // The picking ray for the touch; the UI manager that takes it is not part of
-    // this build yet.
+    Ray<tFixed> ray;
     if (camera) {
-        Ray<tFixed> ray;
         camera->createRay(ray, touch.x, touch.y);
     }
+    uiManager.processTouch(ray, touch.touchState);
 }
 
-void GameState::processButtonEvent(const Quendral::Kavo::tButtonData2&)
+void GameState::processButtonEvent(const Quendral::Kavo::tButtonData2& buttons)
 {
+    uiManager.processButton(buttons.buttonState);
+}
+
+boost::shared_ptr<Font> GameState::getDefaultFont()
+{
+    if (!defaultFont) {
+        defaultFont = Font::fromFile(System::getPath() + "fonts/QebCurry.ttf", 14);
+        if (defaultFont) {
+            defaultFont->spaceWidth = 4;
+        }
+    }
+    return defaultFont;
 }
 
 void GameState::processTouchEvents()
