@@ -12,6 +12,9 @@ jobs=$(nproc)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
+# Sanitizer builds: light optimisation and line tables keep them quick to build and still readable.
+sanflags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1")
+
 configure() { # dir, extra args…
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
@@ -24,13 +27,13 @@ case "$mode" in
     ctest --test-dir build --output-on-failure -j "$jobs"
     ;;
   --asan)
-    configure build-asan -DSANITIZE=address,undefined -DTOLVANE_BENCH=OFF
+    configure build-asan -DSANITIZE=address,undefined -DTOLVANE_BENCH=OFF "${sanflags[@]}"
     cmake --build build-asan -j "$jobs"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-asan --output-on-failure -j "$jobs"
     ;;
   --tsan)
-    configure build-tsan -DSANITIZE=thread -DTOLVANE_BENCH=OFF
+    configure build-tsan -DSANITIZE=thread -DTOLVANE_BENCH=OFF "${sanflags[@]}"
     targets=()
     for t in $(cmake --build build-tsan --target help | sed -n 's/^\(Test_[A-Za-z0-9_]*\):.*/\1/p'); do targets+=("$t"); done
     [ ${#targets[@]} -gt 0 ] || { echo "no test programs"; exit 0; }
