@@ -91,6 +91,9 @@ struct GLES1Dispatch {
 
     // The library's entry points.  Needs a current context for the extensions.
     static GLES1Dispatch library();
+
+    // True when the space-separated extension list (may be null) holds `name` whole.
+    static bool namesExtension(const GLubyte* list, const char* name);
 };
 
 // What the back end calls.  Set to the library's entry points when the shared

@@ -59,6 +59,11 @@ public:
     // Sheets are 512 x 512: texture coordinates are pixel edges >> 9.
     static const int SHEET_SHIFT = 9;
 
+protected:
+    // Opens fileName in the newest metadata directory holding it; false for a name
+    // that is not a safe relative name or that no directory holds.
+    bool openMetadata(const std::string& fileName, std::ifstream& file) const;
+
 private:
     mutable std::mutex spriteMutex;
     std::vector<std::string> metadataPaths;

@@ -1,10 +1,10 @@
 #ifndef PLATFORM_CBUTTONEVENTQUEUE_H
 #define PLATFORM_CBUTTONEVENTQUEUE_H
 
+#include "CRecordQueue.h"
 #include "IEventListener.h"
 #include "KavoInputTypes.h"
 
-#include <mutex>
 #include <vector>
 
 namespace Quendral {
@@ -23,9 +23,7 @@ public:
     std::vector<tButtonData2>& GetQueue();
 
 private:
-    std::mutex lock;
-    std::vector<tButtonData2> pending;
-    std::vector<tButtonData2> taken;
+    CRecordQueue<tButtonData2> records;
 };
 
 } // namespace Kavo

@@ -1,10 +1,10 @@
 #ifndef PLATFORM_CTOUCHEVENTQUEUE_H
 #define PLATFORM_CTOUCHEVENTQUEUE_H
 
+#include "CRecordQueue.h"
 #include "IEventListener.h"
 #include "KavoInputTypes.h"
 
-#include <mutex>
 #include <vector>
 
 namespace Quendral {
@@ -23,9 +23,7 @@ public:
     std::vector<tTouchData>& GetQueue();
 
 private:
-    std::mutex lock;
-    std::vector<tTouchData> pending;
-    std::vector<tTouchData> taken;
+    CRecordQueue<tTouchData> records;
 };
 
 } // namespace Kavo

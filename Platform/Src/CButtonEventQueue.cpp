@@ -20,17 +20,13 @@ tEventStatus CButtonEventQueue::Notify(const CEventMessage& message)
         return kEventStatusOK;
     }
     const CButtonMessage& input = static_cast<const CButtonMessage&>(message);
-    std::lock_guard<std::mutex> guard(lock);
-    pending.push_back(input.GetButtonData());
+    records.Push(input.GetButtonData());
     return kEventStatusOKConsumed;
 }
 
 std::vector<tButtonData2>& CButtonEventQueue::GetQueue()
 {
-    std::lock_guard<std::mutex> guard(lock);
-    taken.swap(pending);
-    pending.clear();
-    return taken;
+    return records.Take();
 }
 
 } // namespace Kavo

@@ -20,17 +20,13 @@ tEventStatus CTouchEventQueue::Notify(const CEventMessage& message)
         return kEventStatusOK;
     }
     const CTouchMessage& input = static_cast<const CTouchMessage&>(message);
-    std::lock_guard<std::mutex> guard(lock);
-    pending.push_back(input.GetTouchData());
+    records.Push(input.GetTouchData());
     return kEventStatusOKConsumed;
 }
 
 std::vector<tTouchData>& CTouchEventQueue::GetQueue()
 {
-    std::lock_guard<std::mutex> guard(lock);
-    taken.swap(pending);
-    pending.clear();
-    return taken;
+    return records.Take();
 }
 
 } // namespace Kavo

@@ -1,7 +1,7 @@
 // Characters drawn through the OpenGL ES back end (headless) and read back.
 
 #include "CharacterTestUtil.h"
-#include "RenderTestUtil.h"
+#include "RendererFixture.h"
 
 #include <CharacterDirectoryWriter.h>
 
@@ -15,24 +15,8 @@ using namespace Tolvane;
 
 namespace {
 
-class CharacterPixelTest : public ::testing::Test {
+class CharacterPixelTest : public RendererFixture {
 protected:
-    void SetUp() override
-    {
-        renderer.reset(new GLES1Renderer());
-        ASSERT_TRUE(GLES1Renderer::sharedContext->config->isValid())
-            << GLES1Renderer::sharedContext->config->getError();
-        installDefaultStates();
-        renderer->setCamera(boost::shared_ptr<Camera>());
-        renderer->onViewportChange();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
-        clearDefaultStates();
-        renderer.reset();
-    }
-
     // One frame of the interface tree at application time now.
     void frame(const NodePtr& ui, uint32_t now)
     {
@@ -44,8 +28,6 @@ protected:
         clearFrame(*renderer);
         renderer->drawScene(scene, interface);
     }
-
-    boost::shared_ptr<GLES1Renderer> renderer;
 };
 
 void writeSolid(const std::string& path, const RGBA& c)

@@ -1,6 +1,6 @@
 // Frames drawn through the real OpenGL ES back end (Mesa, headless EGL) and read back.
 
-#include "RenderTestUtil.h"
+#include "RendererFixture.h"
 
 #include <Tolvane/Camera.h>
 #include <Tolvane/Light.h>
@@ -15,24 +15,15 @@ using namespace Tolvane;
 
 namespace {
 
-class PixelTest : public ::testing::Test {
+class PixelTest : public RendererFixture {
 protected:
     void SetUp() override
     {
-        renderer.reset(new GLES1Renderer());
-        ASSERT_TRUE(GLES1Renderer::sharedContext->config->isValid())
-            << GLES1Renderer::sharedContext->config->getError();
-        installDefaultStates();
-        renderer->setCamera(boost::shared_ptr<Camera>());
-        renderer->onViewportChange();
+        RendererFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         clearFrame(*renderer);
-    }
-    void TearDown() override
-    {
-        // Nothing the back end sent was refused by the library.
-        EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
-        clearDefaultStates();
-        renderer.reset();
     }
 
     // Perspective camera 100 units above the origin looking down, x right, y up:
@@ -46,8 +37,6 @@ protected:
         renderer->setCamera(camera);
         return camera;
     }
-
-    boost::shared_ptr<GLES1Renderer> renderer;
 };
 
 TEST_F(PixelTest, TexturedQuadShowsEachTexelWhereItsCoordinatesFall)

@@ -12,7 +12,15 @@ GLES1CallLog* GLES1CallLog::active = nullptr;
 
 namespace {
 
-bool namesExtension(const GLubyte* list, const char* name)
+template <class F>
+F lookUp(const char* name)
+{
+    return reinterpret_cast<F>(eglGetProcAddress(name));
+}
+
+} // namespace
+
+bool GLES1Dispatch::namesExtension(const GLubyte* list, const char* name)
 {
     if (list == nullptr) {
         return false;
@@ -26,14 +34,6 @@ bool namesExtension(const GLubyte* list, const char* name)
     }
     return false;
 }
-
-template <class F>
-F lookUp(const char* name)
-{
-    return reinterpret_cast<F>(eglGetProcAddress(name));
-}
-
-} // namespace
 
 GLES1Dispatch GLES1Dispatch::library()
 {

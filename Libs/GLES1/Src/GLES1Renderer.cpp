@@ -3,30 +3,9 @@
 #include <Tolvane/Debug.h>
 #include <Tolvane/GLES1Dispatch.h>
 
-#include <cstring>
-
 namespace Tolvane {
 
 boost::shared_ptr<GLES1Context> GLES1Renderer::sharedContext;
-
-namespace {
-
-bool namesExtension(const GLubyte* list, const char* name)
-{
-    if (list == nullptr) {
-        return false;
-    }
-    const char* all = reinterpret_cast<const char*>(list);
-    const std::size_t n = std::strlen(name);
-    for (const char* p = std::strstr(all, name); p != nullptr; p = std::strstr(p + 1, name)) {
-        if ((p == all || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
 
 GLES1Renderer::GLES1Renderer()
     : matrixPaletteSupported(false),
@@ -39,12 +18,13 @@ GLES1Renderer::GLES1Renderer()
     }
     getMaxLights(maxLights);
     const GLubyte* extensions = gles1.GetString(GL_EXTENSIONS);
-    matrixPaletteSupported = namesExtension(extensions, "GL_OES_matrix_palette") &&
+    matrixPaletteSupported = GLES1Dispatch::namesExtension(extensions, "GL_OES_matrix_palette") &&
                              gles1.CurrentPaletteMatrixOES != nullptr &&
                              gles1.LoadPaletteFromModelViewMatrixOES != nullptr &&
                              gles1.MatrixIndexPointerOES != nullptr &&
                              gles1.WeightPointerOES != nullptr;
-    palettedTexturesSupported = namesExtension(extensions, "GL_OES_compressed_paletted_texture");
+    palettedTexturesSupported =
+        GLES1Dispatch::namesExtension(extensions, "GL_OES_compressed_paletted_texture");
 }
 
 GLES1Renderer::~GLES1Renderer()

@@ -2,43 +2,16 @@
 
 #include <Tolvane/Debug.h>
 
+#include "MetadataStream.h"
+
 #include <cstdio>
 
 namespace Tolvane {
 
+using MetadataStream::readInt;
+using MetadataStream::readString;
+
 namespace {
-
-bool readByte(std::istream& in, unsigned& value)
-{
-    char c;
-    if (!in.get(c)) {
-        return false;
-    }
-    value = static_cast<unsigned char>(c);
-    return true;
-}
-
-bool readInt(std::istream& in, int32_t& value)
-{
-    unsigned char b[4];
-    if (!in.read(reinterpret_cast<char*>(b), 4)) {
-        return false;
-    }
-    value = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
-                                 uint32_t(b[3]) << 24);
-    return true;
-}
-
-// A length byte and that many bytes.
-bool readString(std::istream& in, std::string& s)
-{
-    unsigned length;
-    if (!readByte(in, length)) {
-        return false;
-    }
-    s.assign(length, '\0');
-    return length == 0 || in.read(&s[0], std::streamsize(length));
-}
 
 // Counts the three digits before the extension up by one; the hundreds digit does
 // not carry further.
@@ -75,16 +48,9 @@ void SceneManager::addSceneInfo(const std::string& scene)
 
 void SceneManager::addCharacterInfo(const std::string& fileName)
 {
-    if (!isSafeRelativeName(fileName)) {
-        return;
-    }
-    const std::vector<std::string> directories = getMetadataPaths();
-    for (auto it = directories.rbegin(); it != directories.rend(); ++it) {
-        std::ifstream file(*it + fileName, std::ios::in | std::ios::binary);
-        if (file.is_open()) {
-            readCharacterInfo(file);
-            return;
-        }
+    std::ifstream file;
+    if (openMetadata(fileName, file)) {
+        readCharacterInfo(file);
     }
 }
 

@@ -4,38 +4,16 @@
 #include <Tolvane/Mathematics/Vector3.h>
 #include <Tolvane/Sprite.h>
 
+#include "MetadataStream.h"
+
 #include <cstdint>
 
 namespace Tolvane {
 
+using MetadataStream::readInt;
+using MetadataStream::readString;
+
 namespace {
-
-bool readByte(std::istream& in, unsigned& value)
-{
-    char c;
-    if (!in.get(c)) {
-        return false;
-    }
-    value = static_cast<unsigned char>(c);
-    return true;
-}
-
-bool readInt(std::istream& in, int32_t& value)
-{
-    unsigned char b[4];
-    if (!in.read(reinterpret_cast<char*>(b), 4)) {
-        return false;
-    }
-    value = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
-                                 uint32_t(b[3]) << 24);
-    return true;
-}
-
-bool readName(std::istream& in, unsigned length, std::string& name)
-{
-    name.assign(length, '\0');
-    return length == 0 || in.read(&name[0], std::streamsize(length));
-}
 
 // Halves the raw 16.16 difference, truncating toward zero.
 tFixed half(int32_t from, int32_t to)
@@ -63,17 +41,27 @@ std::vector<std::string> SpriteManager::getMetadataPaths() const
     return metadataPaths;
 }
 
+bool SpriteManager::openMetadata(const std::string& fileName, std::ifstream& file) const
+{
+    if (!isSafeRelativeName(fileName)) {
+        return false;
+    }
+    const std::vector<std::string> directories = getMetadataPaths();
+    for (auto it = directories.rbegin(); it != directories.rend(); ++it) {
+        file.open(*it + fileName, std::ios::in | std::ios::binary);
+        if (file.is_open()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void SpriteManager::addSpriteInfo(const std::string& fileName)
 {
-    if (isSafeRelativeName(fileName)) {
-        const std::vector<std::string> directories = getMetadataPaths();
-        for (auto it = directories.rbegin(); it != directories.rend(); ++it) {
-            std::ifstream file(*it + fileName, std::ios::in | std::ios::binary);
-            if (file.is_open()) {
-                readSpriteInfo(file);
-                return;
-            }
-        }
+    std::ifstream file;
+    if (openMetadata(fileName, file)) {
+        readSpriteInfo(file);
+        return;
     }
     Debug::assertion(false, "Could not find the requested metadata " + fileName);
 }
@@ -90,20 +78,19 @@ int SpriteManager::readSpriteInfo(std::istream& in)
     // keeps the entries read whole before the end; a count larger than the file
     // holds simply runs into the end.
     std::vector<std::pair<std::string, SpriteInfo>> entries;
-    unsigned length;
-    while (readByte(in, length)) {
+    for (;;) {
         std::string sheet;
         int32_t count;
-        if (!readName(in, length, sheet) || !readInt(in, count)) {
+        if (!readString(in, sheet) || !readInt(in, count)) {
             break;
         }
         bool complete = true;
         for (int32_t i = 0; i < count; ++i) {
             std::string name;
             int32_t flags, x0, x1, y0, y1, offsetX, offsetY;
-            if (!readByte(in, length) || !readName(in, length, name) || !readInt(in, flags) ||
-                !readInt(in, x0) || !readInt(in, x1) || !readInt(in, y0) || !readInt(in, y1) ||
-                !readInt(in, offsetX) || !readInt(in, offsetY)) {
+            if (!readString(in, name) || !readInt(in, flags) || !readInt(in, x0) ||
+                !readInt(in, x1) || !readInt(in, y0) || !readInt(in, y1) || !readInt(in, offsetX) ||
+                !readInt(in, offsetY)) {
                 complete = false;
                 break;
             }

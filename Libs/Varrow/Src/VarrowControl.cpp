@@ -3,29 +3,12 @@
 
 #include <cmath>
 #include <cstring>
-#include <mutex>
+
+#include "VarrowGlobalList.h"
 
 namespace varrow {
 
 namespace {
-
-std::mutex& GlobalControlsLock() {
-    static std::mutex Lock;
-    return Lock;
-}
-
-// Head of the global list; linked to itself on first use.  Callers hold the lock.
-control& GlobalControlSentinel() {
-    static control Head;
-    static bool Linked = false;
-    if (!Linked) {
-        std::memset(static_cast<void*>(&Head), 0, sizeof(Head));
-        InitializeSentinel(Head.BindingSentinel);
-        Head.GlobalNext = Head.GlobalPrev = &Head;
-        Linked = true;
-    }
-    return Head;
-}
 
 const float OneOver255 = FloatFromBits(0x3B808081u);
 
@@ -92,12 +75,7 @@ void RelinkAll(control& c) {
 }
 
 void FreeControlNow(control* c) {
-    {
-        std::lock_guard<std::mutex> Guard(GlobalControlsLock());
-        c->GlobalPrev->GlobalNext = c->GlobalNext;
-        c->GlobalNext->GlobalPrev = c->GlobalPrev;
-        c->GlobalNext = c->GlobalPrev = nullptr;
-    }
+    global_list<control>::Remove(*c);
     c->Flags &= ~uint32_t(ControlActive | ControlCheckCompletion | ControlFreeOnceUnused);
     FreeControlRing(c->BindingSentinel);
     VarrowAnimFree(c);
@@ -118,12 +96,7 @@ control* CreateControl(float StartClock, float LocalDuration) {
     c->Weight = 1;
     c->EaseInValues = 0xFFFF0000u;
     c->EaseOutValues = 0x0000FFFFu;
-    std::lock_guard<std::mutex> Guard(GlobalControlsLock());
-    control& Head = GlobalControlSentinel();
-    c->GlobalPrev = &Head;
-    c->GlobalNext = Head.GlobalNext;
-    Head.GlobalNext->GlobalPrev = c;
-    Head.GlobalNext = c;
+    global_list<control>::Add(*c);
     return c;
 }
 
@@ -250,9 +223,7 @@ void RecenterControlClocks(control& c, float dt) {
 }
 
 void RecenterAllControlClocks(float dt) {
-    std::lock_guard<std::mutex> Guard(GlobalControlsLock());
-    control& Head = GlobalControlSentinel();
-    for (control* c = Head.GlobalNext; c != &Head; c = c->GlobalNext) RecenterControlClocks(*c, dt);
+    global_list<control>::ForEach([dt](control& c) { RecenterControlClocks(c, dt); });
 }
 
 void SetControlCompletionCheckFlag(control& c, bool On) {
@@ -384,18 +355,8 @@ bool ControlIsRetargeted(control& c) {
     return r;
 }
 
-control* GetGlobalControlsBegin() {
-    std::lock_guard<std::mutex> Guard(GlobalControlsLock());
-    return GlobalControlSentinel().GlobalNext;
-}
-control* GetGlobalControlsEnd() {
-    std::lock_guard<std::mutex> Guard(GlobalControlsLock());
-    return &GlobalControlSentinel();
-}
-control* GetGlobalNextControl(control* c) {
-    if (!c) return nullptr;
-    std::lock_guard<std::mutex> Guard(GlobalControlsLock());
-    return c->GlobalNext;
-}
+control* GetGlobalControlsBegin() { return global_list<control>::Begin(); }
+control* GetGlobalControlsEnd() { return global_list<control>::End(); }
+control* GetGlobalNextControl(control* c) { return global_list<control>::Next(c); }
 
 }  // namespace varrow

@@ -1,30 +1,13 @@
 // Model instances, model-control bindings and their rings.
 #include <cstring>
-#include <mutex>
 
 #include "VarrowControl.h"
+#include "VarrowGlobalList.h"
 #include "VarrowPose.h"
 
 namespace varrow {
 
 namespace {
-
-std::mutex& GlobalInstancesLock() {
-    static std::mutex Lock;
-    return Lock;
-}
-
-model_instance& GlobalModelInstanceSentinel() {
-    static model_instance Head;
-    static bool Linked = false;
-    if (!Linked) {
-        std::memset(static_cast<void*>(&Head), 0, sizeof(Head));
-        InitializeSentinel(Head.BindingSentinel);
-        Head.GlobalNext = Head.GlobalPrev = &Head;
-        Linked = true;
-    }
-    return Head;
-}
 
 void UnlinkControlSide(model_control_binding& b) {
     b.ControlPrev->ControlNext = b.ControlNext;
@@ -139,23 +122,14 @@ model_instance* InstantiateModel(const model* Model) {
     Instance->Model = const_cast<model*>(Model);
     Instance->Skeleton = Model->Skeleton;
     InitializeSentinel(Instance->BindingSentinel);
-    std::lock_guard<std::mutex> Guard(GlobalInstancesLock());
-    model_instance& Head = GlobalModelInstanceSentinel();
-    Instance->GlobalPrev = &Head;
-    Instance->GlobalNext = Head.GlobalNext;
-    Head.GlobalNext->GlobalPrev = Instance;
-    Head.GlobalNext = Instance;
+    global_list<model_instance>::Add(*Instance);
     return Instance;
 }
 
 void FreeModelInstance(model_instance* Instance) {
     if (!Instance) return;
     FreeModelRing(Instance->BindingSentinel);
-    {
-        std::lock_guard<std::mutex> Guard(GlobalInstancesLock());
-        Instance->GlobalPrev->GlobalNext = Instance->GlobalNext;
-        Instance->GlobalNext->GlobalPrev = Instance->GlobalPrev;
-    }
+    global_list<model_instance>::Remove(*Instance);
     if (Instance->MirrorTransformCache) VarrowAnimFree(Instance->MirrorTransformCache);
     VarrowAnimFree(Instance);
 }
@@ -274,18 +248,10 @@ bool CreateMirrorTransformCache(model_instance& Instance) {
     return Instance.MirrorTransformCache != nullptr;
 }
 
-model_instance* GetGlobalModelInstancesBegin() {
-    std::lock_guard<std::mutex> Guard(GlobalInstancesLock());
-    return GlobalModelInstanceSentinel().GlobalNext;
-}
-model_instance* GetGlobalModelInstancesEnd() {
-    std::lock_guard<std::mutex> Guard(GlobalInstancesLock());
-    return &GlobalModelInstanceSentinel();
-}
+model_instance* GetGlobalModelInstancesBegin() { return global_list<model_instance>::Begin(); }
+model_instance* GetGlobalModelInstancesEnd() { return global_list<model_instance>::End(); }
 model_instance* GetGlobalNextModelInstance(model_instance* Instance) {
-    if (!Instance) return nullptr;
-    std::lock_guard<std::mutex> Guard(GlobalInstancesLock());
-    return Instance->GlobalNext;
+    return global_list<model_instance>::Next(Instance);
 }
 
 }  // namespace varrow

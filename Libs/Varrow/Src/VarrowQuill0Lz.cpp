@@ -100,15 +100,9 @@ bool Quill0Lz::DecodeToken(Quill0ArithDecoder& Decoder, uint8_t* Out, uint32_t& 
     return false;
   }
   const uint64_t Distance = uint64_t(HighPart) * 4 + LowPart + 1;
-  if (Distance > Position || Count > Limit - std::min(Position, Limit)) {
+  if (!QuillCopyMatch(Out, Position, Distance, Count, Limit)) {
     return false;
   }
-  uint8_t* Dest = Out + Position;
-  const uint8_t* Source = Dest - Distance;
-  for (uint32_t i = 0; i < Count; ++i) {
-    Dest[i] = Source[i];
-  }
-  Position += Count;
   PartPosition += Count;
   return true;
 }

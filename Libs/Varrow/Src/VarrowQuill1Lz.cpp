@@ -24,6 +24,20 @@ uint32_t QuillMatchLength(uint32_t Token)
   return Token <= 60 ? Token + 1 : LongLengths[Token - 61];
 }
 
+bool QuillCopyMatch(uint8_t* Out, uint32_t& Position, uint64_t Distance, uint32_t Count, uint32_t Limit)
+{
+  if (Distance > Position || Count > Limit - std::min(Position, Limit)) {
+    return false;
+  }
+  uint8_t* Dest = Out + Position;
+  const uint8_t* Source = Dest - Distance;
+  for (uint32_t i = 0; i < Count; ++i) {
+    Dest[i] = Source[i];
+  }
+  Position += Count;
+  return true;
+}
+
 Quill1Lz::Header Quill1Lz::ReadHeader(const uint32_t Words[3])
 {
   Header H;
@@ -122,15 +136,9 @@ bool Quill1Lz::DecodeToken(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& 
     return false;
   }
   const uint32_t Distance = HighPart * 1024 + MidPart * 4 + LowPart + 1;
-  if (Distance > Position || Count > Limit - std::min(Position, Limit)) {
+  if (!QuillCopyMatch(Out, Position, Distance, Count, Limit)) {
     return false;
   }
-  uint8_t* Dest = Out + Position;
-  const uint8_t* Source = Dest - Distance;
-  for (uint32_t i = 0; i < Count; ++i) {
-    Dest[i] = Source[i];
-  }
-  Position += Count;
   PartPosition += Count;
   return true;
 }

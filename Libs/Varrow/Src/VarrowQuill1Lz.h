@@ -50,4 +50,9 @@ public:
 // Length of a match token (1 to 64).
 uint32_t QuillMatchLength(uint32_t Token);
 
+// Copies Count bytes from Distance back to Out + Position, oldest first, and
+// advances Position; false when the match would reach before Out or past
+// Out + Limit.
+bool QuillCopyMatch(uint8_t* Out, uint32_t& Position, uint64_t Distance, uint32_t Count, uint32_t Limit);
+
 } // namespace varrow
