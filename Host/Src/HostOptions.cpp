@@ -33,7 +33,9 @@ std::string hostUsage()
     return "usage: snorvel [--title DIR] [--data DIR] [--player N] [--locale en-us] [--developer]\n"
            "               [--content DIR]... [--scale N] [--headless] [--virtual-clock [MS_PER_FRAME]]\n"
            "               [--frames N] [--script FILE] [--screenshot-every N | --screenshot-at MS...]\n"
-           "               [--out DIR] [--game LIBRARY]\n";
+           "               [--out DIR] [--game LIBRARY]\n"
+           "  --scale N   window of N x 320x240 pixels, 1..8 (default 2); the mouse is\n"
+           "              mapped back to 320x240; headless runs draw at 320x240 whatever N\n";
 }
 
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error)

@@ -13,7 +13,7 @@ struct HostOptions {
     std::string locale = "en-us";
     bool developer = false;
     std::vector<std::string> content; // --content DIR, repeatable
-    int scale = 2;              // --scale N (window size = N x 320x240)
+    int scale = 2;              // --scale N (window size = N x 320x240; not headless)
     bool headless = false;
     bool virtualClock = false;
     uint32_t msPerFrame = 16;   // --virtual-clock [MS_PER_FRAME]

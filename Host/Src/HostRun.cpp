@@ -113,8 +113,8 @@ void Host::postTouch(uint16_t state, int x, int y)
 {
     tTouchData touch = {};
     touch.touchState = state;
-    touch.x = static_cast<int16_t>(x < 0 ? 0 : (x > 319 ? 319 : x));
-    touch.y = static_cast<int16_t>(y < 0 ? 0 : (y > 239 ? 239 : y));
+    touch.x = static_cast<int16_t>(std::clamp(x, 0, 319));
+    touch.y = static_cast<int16_t>(std::clamp(y, 0, 239));
     uint32_t now = CKernelKox::ElapsedMSecs();
     touch.timeSeconds = now / 1000;
     touch.timeMicroseconds = (now % 1000) * 1000;
@@ -192,15 +192,10 @@ bool Host::pollWindow()
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION: {
-            SDL_Window* window = SDL_GetWindowFromID(event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID);
-            int width = 320, height = 240;
-            if (window != nullptr) {
-                SDL_GetWindowSize(window, &width, &height);
-            }
-            int wx = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
-            int wy = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
-            int x = width > 0 ? wx * 320 / width : wx;
-            int y = height > 0 ? wy * 240 / height : wy;
+            int x = 0, y = 0;
+            windowToScreen(event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x,
+                           event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y,
+                           KavoOpenGLConfig::currentScale(), x, y);
             if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
                 mouseDown = true;
                 postTouch(1, x, y);
@@ -297,6 +292,8 @@ int Host::run(const char* argv0)
     }
     KavoOpenGLConfig::requestedMode = options.headless ? KavoOpenGLConfig::HEADLESS : KavoOpenGLConfig::WINDOW;
     KavoOpenGLConfig::windowTitle = "Snorvel";
+    // Headless frames are drawn at 320x240 whatever the scale.
+    KavoOpenGLConfig::requestedScale = options.headless ? 1 : options.scale;
     if (!options.headless) {
         sdlVideo = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     }
@@ -354,6 +351,13 @@ int Host::run(const char* argv0)
         }
 
         app->Update();
+        if (frame == 0 && sdlVideo) {
+            int width = 0, height = 0;
+            if (SDL_Window* window = SDL_GL_GetCurrentWindow()) {
+                SDL_GetWindowSize(window, &width, &height);
+            }
+            std::fprintf(stderr, "snorvel: window %dx%d, scale %d\n", width, height, KavoOpenGLConfig::currentScale());
+        }
 
         for (const std::string& name : scriptShots) {
             screenshot(name);
@@ -403,6 +407,13 @@ int Host::run(const char* argv0)
 }
 
 } // namespace
+
+void windowToScreen(int windowX, int windowY, int scale, int& x, int& y)
+{
+    const int n = scale < 1 ? 1 : scale;
+    x = std::clamp(windowX / n, 0, 319);
+    y = std::clamp(windowY / n, 0, 239);
+}
 
 int runHost(const HostOptions& options, const char* argv0)
 {

@@ -7,4 +7,8 @@
 // out) and returns the process exit code: 0 for a normal end, non-zero on failure.
 int runHost(const HostOptions& options, const char* argv0);
 
+// The 320x240 screen point under a window position (pixels from the top left)
+// of a window drawn at `scale`, clamped to the screen.
+void windowToScreen(int windowX, int windowY, int scale, int& x, int& y);
+
 #endif

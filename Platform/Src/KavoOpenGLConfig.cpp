@@ -12,6 +12,8 @@ namespace Kavo {
 
 KavoOpenGLConfig::Mode KavoOpenGLConfig::requestedMode = KavoOpenGLConfig::HEADLESS;
 std::string KavoOpenGLConfig::windowTitle = "Snorvel";
+int KavoOpenGLConfig::requestedScale = 1;
+int KavoOpenGLConfig::activeScale = 1;
 
 namespace {
 
@@ -35,6 +37,7 @@ KavoOpenGLConfig::KavoOpenGLConfig(uint32_t vertexMiB, uint32_t textureMiB)
     : vertexMemoryMiB(vertexMiB),
       textureMemoryMiB(textureMiB),
       mode(requestedMode),
+      scale(requestedScale < 1 ? 1 : (requestedScale > MAX_SCALE ? MAX_SCALE : requestedScale)),
       valid(false),
       display(EGL_NO_DISPLAY),
       surface(EGL_NO_SURFACE),
@@ -58,6 +61,7 @@ KavoOpenGLConfig::KavoOpenGLConfig(uint32_t vertexMiB, uint32_t textureMiB)
             destroy();
         }
     }
+    activeScale = valid ? scale : 1;
 }
 
 KavoOpenGLConfig::~KavoOpenGLConfig()
@@ -103,7 +107,7 @@ bool KavoOpenGLConfig::createHeadless()
         error = "no pbuffer configuration for OpenGL ES 1";
         return false;
     }
-    const EGLint surfaceAttributes[] = {EGL_WIDTH, WIDTH, EGL_HEIGHT, HEIGHT, EGL_NONE};
+    const EGLint surfaceAttributes[] = {EGL_WIDTH, WIDTH * scale, EGL_HEIGHT, HEIGHT * scale, EGL_NONE};
     surface = eglCreatePbufferSurface(display, config, surfaceAttributes);
     if (surface == EGL_NO_SURFACE) {
         error = "no pbuffer surface";
@@ -137,7 +141,7 @@ bool KavoOpenGLConfig::createWindow()
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              WIDTH, HEIGHT, SDL_WINDOW_OPENGL);
+                              WIDTH * scale, HEIGHT * scale, SDL_WINDOW_OPENGL);
     if (window == nullptr) {
         error = SDL_GetError();
         return false;
@@ -160,6 +164,9 @@ bool KavoOpenGLConfig::createWindow()
 
 void KavoOpenGLConfig::destroy()
 {
+    if (valid) {
+        activeScale = 1;
+    }
     if (window != nullptr || sdlContext != nullptr) {
         if (sdlContext != nullptr) {
             SDL_GL_MakeCurrent(window, nullptr);
@@ -207,21 +214,28 @@ void KavoOpenGLConfig::swapBuffers()
 
 std::vector<uint8_t> KavoOpenGLConfig::readFrame()
 {
-    std::vector<uint8_t> bottomUp(static_cast<std::size_t>(WIDTH) * HEIGHT * 4);
+    const int n = activeScale;
+    const std::size_t surfaceRow = static_cast<std::size_t>(WIDTH) * n * 4;
+    std::vector<uint8_t> bottomUp(surfaceRow * HEIGHT * n);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    std::vector<uint8_t> frame(bottomUp.size());
+    glReadPixels(0, 0, WIDTH * n, HEIGHT * n, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<uint8_t> frame(static_cast<std::size_t>(WIDTH) * HEIGHT * 4);
     const std::size_t row = static_cast<std::size_t>(WIDTH) * 4;
     for (int y = 0; y < HEIGHT; ++y) {
-        std::memcpy(&frame[y * row], &bottomUp[(HEIGHT - 1 - y) * row], row);
+        const uint8_t* source = &bottomUp[static_cast<std::size_t>((HEIGHT - 1 - y) * n + n / 2) * surfaceRow];
+        uint8_t* target = &frame[y * row];
+        for (int x = 0; x < WIDTH; ++x) {
+            std::memcpy(target + x * 4, source + static_cast<std::size_t>(x * n + n / 2) * 4, 4);
+        }
     }
     return frame;
 }
 
 void KavoOpenGLConfig::readPixel(int x, int y, uint8_t rgba[4])
 {
+    const int n = activeScale;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glReadPixels(x * n + n / 2, y * n + n / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 } // namespace Kavo

@@ -1,4 +1,5 @@
 #include "HostOptions.h"
+#include "HostRun.h"
 #include "Script.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,8 @@ TEST(HostOptions, ValuesAndRefusals)
         {{"--screenshot-at", "2000", "--screenshot-at", "10"}, true, 16, {2000, 10}},
         {{"--screenshot-at", "5", "--screenshot-every", "3"}, false, 16, {}},
         {{"--player", "7"}, false, 16, {}},
+        {{"--scale", "0"}, false, 16, {}},
+        {{"--scale", "9"}, false, 16, {}},
         {{"--frames", "x"}, false, 16, {}},
         {{"--title"}, false, 16, {}},
         {{"--bogus"}, false, 16, {}},
@@ -54,6 +57,31 @@ TEST(HostOptions, ValuesAndRefusals)
         } else {
             EXPECT_FALSE(error.empty());
         }
+    }
+}
+
+TEST(HostMouse, WindowPositionsMapToTheScreenPixelUnderThem)
+{
+    const struct {
+        int windowX, windowY, scale, x, y;
+    } cases[] = {
+        {0, 0, 1, 0, 0},
+        {319, 239, 1, 319, 239},
+        {1, 1, 2, 0, 0},       // inside the first 2x2 block
+        {2, 3, 2, 1, 1},
+        {639, 479, 2, 319, 239},
+        {321, 241, 2, 160, 120},
+        {8, 5, 3, 2, 1},
+        {959, 719, 3, 319, 239},
+        {960, 720, 3, 319, 239}, // past the window: clamped
+        {-5, -1, 2, 0, 0},
+        {700, 10, 0, 319, 10},   // a bad scale counts as 1
+    };
+    for (const auto& c : cases) {
+        int x = -1, y = -1;
+        windowToScreen(c.windowX, c.windowY, c.scale, x, y);
+        EXPECT_EQ(c.x, x) << c.windowX << ", " << c.windowY << " at " << c.scale;
+        EXPECT_EQ(c.y, y) << c.windowX << ", " << c.windowY << " at " << c.scale;
     }
 }
 

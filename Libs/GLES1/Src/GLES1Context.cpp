@@ -7,7 +7,7 @@ namespace Tolvane {
 GLES1Context::GLES1Context() : config(new Quendral::Kavo::KavoOpenGLConfig(4, 12))
 {
     gles1 = GLES1Dispatch::library();
-    gles1.LineWidthx(0x10000);
+    gles1.LineWidthx(scale() << 16);
     // Texture rows are packed without padding.
     gles1.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
 }

@@ -39,8 +39,9 @@ void GLES1Renderer::clearBuffers()
 
 void GLES1Renderer::clearBuffers(int x, int y, int width, int height)
 {
+    const int n = sharedContext->scale();
     gles1.Enable(GL_SCISSOR_TEST);
-    gles1.Scissor(x, y, width, height);
+    gles1.Scissor(x * n, y * n, width * n, height * n);
     gles1.Enable(GL_DEPTH_TEST);
     gles1.DepthMask(GL_TRUE);
     gles1.StencilMask(0xFFFFFFFFu);

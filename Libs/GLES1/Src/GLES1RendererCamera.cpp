@@ -38,8 +38,10 @@ void GLES1Renderer::applyViewport()
     const int32_t y = static_cast<int32_t>(static_cast<uint32_t>(bottom.raw()) * static_cast<uint32_t>(targetHeight)) >> 16;
     const int32_t width = static_cast<int32_t>(static_cast<uint32_t>((right - left).raw()) * static_cast<uint32_t>(targetWidth)) >> 16;
     const int32_t height = static_cast<int32_t>(static_cast<uint32_t>((top - bottom).raw()) * static_cast<uint32_t>(targetHeight)) >> 16;
-    gles1.Viewport(x, y, width, height);
-    gles1.Scissor(x, y, width, height);
+    // Screen pixels to surface pixels.
+    const int32_t n = sharedContext->scale();
+    gles1.Viewport(x * n, y * n, width * n, height * n);
+    gles1.Scissor(x * n, y * n, width * n, height * n);
 }
 
 void GLES1Renderer::loadFrustum()
