@@ -6,6 +6,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
+#include <link.h>
+#include <string>
+#include <vector>
 
 namespace Quendral {
 namespace Kavo {
@@ -29,6 +33,26 @@ bool hasWord(const char* list, const char* word)
         }
     }
     return false;
+}
+
+// Pins the loaded Mesa driver: SDL's video quit terminates the EGL display, which
+// unloads the driver while its globals still hold blocks (then reported as leaks
+// from an unknown module).
+void keepGLDriverLoaded()
+{
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            const char* name = info->dlpi_name;
+            if (name != nullptr && (std::strstr(name, "_dri.so") != nullptr || std::strstr(name, "libgallium") != nullptr)) {
+                static_cast<std::vector<std::string>*>(data)->push_back(name);
+            }
+            return 0;
+        },
+        &drivers);
+    for (const std::string& name : drivers) {
+        dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
 }
 
 } // namespace
@@ -155,6 +179,7 @@ bool KavoOpenGLConfig::createWindow()
         error = SDL_GetError();
         return false;
     }
+    keepGLDriverLoaded();
     // SDL drives the window through EGL where it can; then swapBuffers can too.
     display = eglGetCurrentDisplay();
     surface = eglGetCurrentSurface(EGL_DRAW);

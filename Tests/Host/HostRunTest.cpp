@@ -31,11 +31,10 @@ protected:
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
     // Paths are our own temporary and build folders.
-    RunResult run(const std::string& extra, bool headless = true, bool checkLeaks = true)
+    RunResult run(const std::string& extra, bool headless = true)
     {
         std::string log = dir + "/run.log";
-        std::string command = std::string(checkLeaks ? "" : "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ") +
-                              "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" + dir +
+        std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" + dir +
                               "/data' " + (headless ? "--headless " : "") + "--virtual-clock --out '" + dir +
                               "/out' " + extra + " > '" + log + "' 2>&1";
         RunResult result;
@@ -135,16 +134,12 @@ TEST_F(HostRun, TouchesAndSelectDoNotShortenTheLogoOrTheSplash)
 
 TEST_F(HostRun, ScaledWindowShowsTheSameFrameAsHeadless)
 {
-    // The window run uses SDL's offscreen driver (set by CTest).  No leak check in
-    // these two runs: with a sanitizer, Mesa's teardown leaves blocks from an unloaded
-    // module after a window, and the leak checker's own thread crashes at the exit of
-    // a headless run stopped by --frames right after a screenshot (both without
-    // --scale too).
-    RunResult result = run("--frames 130 --screenshot-at 2000", true, false);
+    // The window run uses SDL's offscreen driver (set by CTest).
+    RunResult result = run("--frames 130 --screenshot-at 2000");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     std::vector<uint8_t> headless;
     ASSERT_TRUE(load("at-2000.png", headless));
-    result = run("--scale 3 --frames 130 --screenshot-at 2000", false, false);
+    result = run("--scale 3 --frames 130 --screenshot-at 2000", false);
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("window 960x720, scale 3"), std::string::npos) << result.output;
     std::vector<uint8_t> window;

@@ -38,8 +38,9 @@ struct LoadStart {
 };
 
 // Set on each loading thread: the state it loads (its destructor must not wait for
-// the thread it runs on).
-thread_local const GameState* loadingState = nullptr;
+// the thread it runs on).  Static TLS: a dynamic block of the loaded game library
+// is malloc'd by glibc, and GCC 12's leak checker can misread where it lies.
+thread_local const GameState* loadingState __attribute__((tls_model("initial-exec"))) = nullptr;
 
 std::mutex& factoryLock()
 {
