@@ -5,6 +5,7 @@
 
 #include "VarrowQuill0ArithDecoder.h"
 #include "VarrowQuill0Lz.h"
+#include "VarrowQuillParts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -67,30 +68,8 @@ bool Quill0Run(bool IsByteReversed, int32_t StoredSize, void* Stored, uint32_t P
   Quill0ArithDecoder Decoder;
   Decoder.Start(Bytes + HeaderSize, Bytes + StoredSize + Padding);
 
-  const size_t BlockSize = sizeof(Quill0Lz) + size_t(StorageWords) * sizeof(uint16_t);
-  void* Block = VarrowAllocate(4, BlockSize);
-  if (Block == nullptr) {
-    return false;
-  }
-  Quill0Lz* Lz = new (Block) Quill0Lz;
-  uint16_t* Storage = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(Block) + sizeof(Quill0Lz));
-
-  uint8_t* Output = static_cast<uint8_t*>(Out);
-  uint32_t Produced = 0;
-  bool Ok = true;
-  for (uint32_t i = 0; i < PartCount && Ok; ++i) {
-    Lz->Open(Headers[i], Storage);
-    const uint32_t Stop = uint32_t(Stops[i]);
-    while (Produced < Stop) {
-      if (!Lz->DecodeToken(Decoder, Output, Produced, Limit)) {
-        Ok = false;
-        break;
-      }
-    }
-  }
-  Lz->~Quill0Lz();
-  VarrowDeallocate(Block);
-  return Ok;
+  return QuillDecodeParts<Quill0Lz>("Quill0Decompress", Decoder, Headers, PartCount, StorageWords,
+                                      Stops, Out, Limit);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "VarrowLog.h"
 
 #include "VarrowQuill1Lz.h"
+#include "VarrowQuillParts.h"
 #include "VarrowQuill1RangeDecoder.h"
 
 #include <algorithm>
@@ -67,31 +68,8 @@ bool Quill1Run(bool IsByteReversed, int32_t StoredSize, void* Stored, uint32_t P
   Quill1RangeDecoder Decoder;
   Decoder.Start(Bytes + HeaderSize, Bytes + StoredSize + Padding);
 
-  const size_t BlockSize = sizeof(Quill1Lz) + size_t(StorageWords) * sizeof(uint16_t);
-  void* Block = VarrowAllocate(4, BlockSize);
-  if (Block == nullptr) {
-    Log(ErrorLogMessage, "Quill1Decompress unable to alloc %d bytes", int(BlockSize));
-    return false;
-  }
-  Quill1Lz* Lz = new (Block) Quill1Lz;
-  uint16_t* Storage = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(Block) + sizeof(Quill1Lz));
-
-  uint8_t* Output = static_cast<uint8_t*>(Out);
-  uint32_t Produced = 0;
-  bool Ok = true;
-  for (uint32_t i = 0; i < PartCount && Ok; ++i) {
-    Lz->Open(Headers[i], Storage);
-    const uint32_t Stop = uint32_t(Stops[i]);
-    while (Produced < Stop) {
-      if (!Lz->DecodeToken(Decoder, Output, Produced, Limit)) {
-        Ok = false;
-        break;
-      }
-    }
-  }
-  Lz->~Quill1Lz();
-  VarrowDeallocate(Block);
-  return Ok;
+  return QuillDecodeParts<Quill1Lz>("Quill1Decompress", Decoder, Headers, PartCount, StorageWords,
+                                      Stops, Out, Limit);
 }
 
 } // namespace
