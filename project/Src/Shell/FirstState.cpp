@@ -1,4 +1,4 @@
-#include "SplashState.h"
+#include "FrontEnd/SplashState.h"
 
 #include <Tolvane/Application.h>
 #include <Tolvane/GadrowLogoState.h>

@@ -1,4 +1,4 @@
-#include "SplashState.h"
+#include "FrontEnd/SplashState.h"
 
 #include <Tolvane/AudioPlayer.h>
 #include <Tolvane/Node.h>
