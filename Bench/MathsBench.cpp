@@ -1,8 +1,8 @@
-#include <Tolvane/BoundingBox.h>
+#include <Tolvane/Scene/BoundingBox.h>
 #include <Tolvane/Mathematics/Quaternion.h>
 #include <Tolvane/Mathematics/SafeMath.h>
-#include <Tolvane/Ray.h>
-#include <Tolvane/Transform.h>
+#include <Tolvane/Scene/Ray.h>
+#include <Tolvane/Foundation/Transform.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Loading a 512 x 512 RGBA sprite sheet and converting it to RGBA4444, as every
 // sheet is when a state loads.
 
-#include <Tolvane/Texture.h>
+#include <Tolvane/Scene/Texture.h>
 
 #include <benchmark/benchmark.h>
 

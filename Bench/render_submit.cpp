@@ -4,7 +4,7 @@
 
 #include "../Tests/Support/RenderTestUtil.h"
 
-#include <Tolvane/Camera.h>
+#include <Tolvane/Scene/Camera.h>
 
 #include <benchmark/benchmark.h>
 

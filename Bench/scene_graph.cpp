@@ -1,13 +1,13 @@
 // One frame of scene work on a tree of 300 geometries: update (controllers, world
 // transforms, bounds), render-state propagation and visible-set collection.
-#include <Tolvane/AlphaState.h>
-#include <Tolvane/GraphicsCuller.h>
-#include <Tolvane/Light.h>
-#include <Tolvane/LightingState.h>
-#include <Tolvane/MaterialState.h>
-#include <Tolvane/Node.h>
-#include <Tolvane/Plane.h>
-#include <Tolvane/PolygonState.h>
+#include <Tolvane/Graphics/AlphaState.h>
+#include <Tolvane/Scene/GraphicsCuller.h>
+#include <Tolvane/Graphics/Light.h>
+#include <Tolvane/Graphics/LightingState.h>
+#include <Tolvane/Graphics/MaterialState.h>
+#include <Tolvane/Scene/Node.h>
+#include <Tolvane/Scene/Plane.h>
+#include <Tolvane/Graphics/PolygonState.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // A counter text plane (coins, points) re-rendered on every change, and measuring
 // a line with every glyph already cached.
 
-#include <Tolvane/Font.h>
-#include <Tolvane/Text.h>
+#include <Tolvane/Scene/Font.h>
+#include <Tolvane/Scene/Text.h>
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 
 #include "PlayerFixture.h"
 
-#include <Tolvane/Debug.h>
+#include <Tolvane/Foundation/Debug.h>
 
 #include <CAudioEventMessage.h>
 #include <CKernelKox.h>

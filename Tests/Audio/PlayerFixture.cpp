@@ -3,7 +3,7 @@
 #include <CKernelKox.h>
 #include <CSystemData.h>
 
-#include <Tolvane/System.h>
+#include <Tolvane/Foundation/System.h>
 
 #include <cstdlib>
 #include <ostream>

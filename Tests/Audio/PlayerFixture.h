@@ -3,7 +3,7 @@
 
 #include "AudioFiles.h"
 
-#include <Tolvane/AudioPlayer.h>
+#include <Tolvane/Framework/AudioPlayer.h>
 
 #include <CAudioKox.h>
 

@@ -1,8 +1,8 @@
 #include "CharacterTestUtil.h"
 
-#include <Tolvane/Character.h>
-#include <Tolvane/CharacterController.h>
-#include <Tolvane/LipFlapController.h>
+#include <Tolvane/Scene/Character.h>
+#include <Tolvane/Scene/CharacterController.h>
+#include <Tolvane/Scene/LipFlapController.h>
 
 #include <gtest/gtest.h>
 

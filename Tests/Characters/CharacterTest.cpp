@@ -1,7 +1,7 @@
 #include "CharacterTestUtil.h"
 
-#include <Tolvane/Character.h>
-#include <Tolvane/LipFlapController.h>
+#include <Tolvane/Scene/Character.h>
+#include <Tolvane/Scene/LipFlapController.h>
 
 #include <gtest/gtest.h>
 

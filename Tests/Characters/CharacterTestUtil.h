@@ -1,9 +1,9 @@
 #ifndef TESTS_CHARACTERS_CHARACTERTESTUTIL_H
 #define TESTS_CHARACTERS_CHARACTERTESTUTIL_H
 
-#include <Tolvane/AnimatedSprite.h>
-#include <Tolvane/AnimationController.h>
-#include <Tolvane/Random.h>
+#include <Tolvane/Scene/AnimatedSprite.h>
+#include <Tolvane/Scene/AnimationController.h>
+#include <Tolvane/Foundation/Random.h>
 
 #include <cstdlib>
 #include <string>

@@ -1,8 +1,8 @@
 #include "CharacterTestUtil.h"
 
-#include <Tolvane/AnimatedSprite.h>
-#include <Tolvane/AnimationController.h>
-#include <Tolvane/LipFlapController.h>
+#include <Tolvane/Scene/AnimatedSprite.h>
+#include <Tolvane/Scene/AnimationController.h>
+#include <Tolvane/Scene/LipFlapController.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <CharacterDirectoryWriter.h>
 
-#include <Tolvane/Random.h>
+#include <Tolvane/Foundation/Random.h>
 
 #include <gtest/gtest.h>
 

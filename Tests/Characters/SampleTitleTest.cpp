@@ -1,7 +1,7 @@
 #include <CharacterDirectoryWriter.h>
 
-#include <Tolvane/CharacterController.h>
-#include <Tolvane/SceneManager.h>
+#include <Tolvane/Scene/CharacterController.h>
+#include <Tolvane/Scene/SceneManager.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include <Tolvane/BadgePopUpController.h>
-#include <Tolvane/BlinkController.h>
-#include <Tolvane/EventController.h>
-#include <Tolvane/Node.h>
+#include <Tolvane/Scene/BadgePopUpController.h>
+#include <Tolvane/Scene/BlinkController.h>
+#include <Tolvane/Scene/EventController.h>
+#include <Tolvane/Scene/Node.h>
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "RenderTestUtil.h"
 
-#include <Tolvane/Camera.h>
+#include <Tolvane/Scene/Camera.h>
 
 #include <SDL.h>
 

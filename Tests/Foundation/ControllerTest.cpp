@@ -1,4 +1,4 @@
-#include <Tolvane/Controller.h>
+#include <Tolvane/Foundation/Controller.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include <Tolvane/Debug.h>
-#include <Tolvane/StreamTraceListener.h>
-#include <Tolvane/TraceListener.h>
+#include <Tolvane/Foundation/Debug.h>
+#include <Tolvane/Foundation/StreamTraceListener.h>
+#include <Tolvane/Foundation/TraceListener.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include <Tolvane/Event.h>
-#include <Tolvane/Object.h>
+#include <Tolvane/Foundation/Event.h>
+#include <Tolvane/Foundation/Object.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include <Tolvane/Controller.h>
-#include <Tolvane/Debug.h>
-#include <Tolvane/Object.h>
+#include <Tolvane/Foundation/Controller.h>
+#include <Tolvane/Foundation/Debug.h>
+#include <Tolvane/Foundation/Object.h>
 
 #include <gtest/gtest.h>
 

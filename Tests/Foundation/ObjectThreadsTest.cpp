@@ -1,4 +1,4 @@
-#include <Tolvane/Object.h>
+#include <Tolvane/Foundation/Object.h>
 
 #include <gtest/gtest.h>
 

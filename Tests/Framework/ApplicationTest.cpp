@@ -1,15 +1,15 @@
 #include "ShellFixture.h"
 
-#include <Tolvane/Application.h>
-#include <Tolvane/Character.h>
-#include <Tolvane/DebugKoxTraceListener.h>
-#include <Tolvane/Font.h>
-#include <Tolvane/QebOstrelDebugTraceListener.h>
-#include <Tolvane/Node.h>
-#include <Tolvane/FlashState.h>
-#include <Tolvane/GadrowLogoState.h>
-#include <Tolvane/LicensorLogoState.h>
-#include <Tolvane/TimedGameState.h>
+#include <Tolvane/Framework/Application.h>
+#include <Tolvane/Scene/Character.h>
+#include <Tolvane/Framework/DebugKoxTraceListener.h>
+#include <Tolvane/Scene/Font.h>
+#include <Tolvane/Framework/QebOstrelDebugTraceListener.h>
+#include <Tolvane/Scene/Node.h>
+#include <Tolvane/Framework/FlashState.h>
+#include <Tolvane/Framework/GadrowLogoState.h>
+#include <Tolvane/Framework/LicensorLogoState.h>
+#include <Tolvane/Framework/TimedGameState.h>
 
 #include <CAppManager.h>
 #include <CKernelKox.h>

@@ -1,14 +1,14 @@
 #include "ShellFixture.h"
 
-#include <Tolvane/AlphaState.h>
-#include <Tolvane/BoundingRectangle.h>
-#include <Tolvane/Camera.h>
-#include <Tolvane/GraphicsState.h>
-#include <Tolvane/Light.h>
-#include <Tolvane/LightingState.h>
-#include <Tolvane/Node.h>
-#include <Tolvane/PolygonState.h>
-#include <Tolvane/Sprite.h>
+#include <Tolvane/Graphics/AlphaState.h>
+#include <Tolvane/Scene/BoundingRectangle.h>
+#include <Tolvane/Scene/Camera.h>
+#include <Tolvane/Graphics/GraphicsState.h>
+#include <Tolvane/Graphics/Light.h>
+#include <Tolvane/Graphics/LightingState.h>
+#include <Tolvane/Scene/Node.h>
+#include <Tolvane/Graphics/PolygonState.h>
+#include <Tolvane/Scene/Sprite.h>
 
 #include <CButtonKox.h>
 #include <CEventKox.h>

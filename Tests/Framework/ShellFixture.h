@@ -1,9 +1,9 @@
 #ifndef TESTS_FRAMEWORK_SHELLFIXTURE_H
 #define TESTS_FRAMEWORK_SHELLFIXTURE_H
 
-#include <Tolvane/GameState.h>
-#include <Tolvane/GameStateHandler.h>
-#include <Tolvane/StateRenderer.h>
+#include <Tolvane/Framework/GameState.h>
+#include <Tolvane/Framework/GameStateHandler.h>
+#include <Tolvane/Framework/StateRenderer.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
 
-#include <Tolvane/Application.h>
-#include <Tolvane/Node.h>
+#include <Tolvane/Framework/Application.h>
+#include <Tolvane/Scene/Node.h>
 
 #include <CAppManager.h>
 #include <CKernelKox.h>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the character directory reader, then builds every
 // character it listed (frames fall back to missing images).
 
-#include <Tolvane/SceneManager.h>
+#include <Tolvane/Scene/SceneManager.h>
 
 #include <cstdint>
 #include <sstream>

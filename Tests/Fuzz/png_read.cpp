@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the PNG reader through a file, as the texture manager does.
 
-#include <Tolvane/Texture.h>
+#include <Tolvane/Scene/Texture.h>
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the sprite-sheet directory reader.
 
-#include <Tolvane/SpriteManager.h>
+#include <Tolvane/Scene/SpriteManager.h>
 
 #include <cstdint>
 #include <sstream>

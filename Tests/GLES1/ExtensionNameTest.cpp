@@ -1,6 +1,6 @@
 // Extension names are matched as whole words of the extension list.
 
-#include <Tolvane/GLES1Dispatch.h>
+#include <Tolvane/GLES1/GLES1Dispatch.h>
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "RendererFixture.h"
 
-#include <Tolvane/Camera.h>
-#include <Tolvane/Light.h>
-#include <Tolvane/Plane.h>
+#include <Tolvane/Scene/Camera.h>
+#include <Tolvane/Graphics/Light.h>
+#include <Tolvane/Scene/Plane.h>
 
 #include <gtest/gtest.h>
 

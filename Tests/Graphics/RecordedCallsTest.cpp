@@ -3,10 +3,10 @@
 
 #include "RenderTestUtil.h"
 
-#include <Tolvane/Camera.h>
-#include <Tolvane/Debug.h>
-#include <Tolvane/Light.h>
-#include <Tolvane/TraceListener.h>
+#include <Tolvane/Scene/Camera.h>
+#include <Tolvane/Foundation/Debug.h>
+#include <Tolvane/Graphics/Light.h>
+#include <Tolvane/Foundation/TraceListener.h>
 
 #include <gtest/gtest.h>
 

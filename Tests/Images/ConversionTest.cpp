@@ -1,6 +1,6 @@
 #include "ImageTestUtil.h"
 
-#include <Tolvane/Texture.h>
+#include <Tolvane/Scene/Texture.h>
 
 #include <gtest/gtest.h>
 

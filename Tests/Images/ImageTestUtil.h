@@ -1,8 +1,8 @@
 #ifndef TESTS_IMAGES_IMAGETESTUTIL_H
 #define TESTS_IMAGES_IMAGETESTUTIL_H
 
-#include <Tolvane/Binding.h>
-#include <Tolvane/Texture.h>
+#include <Tolvane/Graphics/Binding.h>
+#include <Tolvane/Scene/Texture.h>
 
 #include <cstdio>
 #include <cstdlib>

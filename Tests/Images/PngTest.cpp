@@ -1,7 +1,7 @@
 #include "ImageTestUtil.h"
 #include "PngWriter.h"
 
-#include <Tolvane/Texture.h>
+#include <Tolvane/Scene/Texture.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "PngWriter.h"
 #include "TexWriter.h"
 
-#include <Tolvane/SpriteManager.h>
+#include <Tolvane/Scene/SpriteManager.h>
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 #include "PngWriter.h"
 #include "TexWriter.h"
 
-#include <Tolvane/BoundingRectangle.h>
-#include <Tolvane/IndexBuffer.h>
-#include <Tolvane/Sprite.h>
-#include <Tolvane/SpriteManager.h>
-#include <Tolvane/VertexBuffer.h>
+#include <Tolvane/Scene/BoundingRectangle.h>
+#include <Tolvane/Graphics/IndexBuffer.h>
+#include <Tolvane/Scene/Sprite.h>
+#include <Tolvane/Scene/SpriteManager.h>
+#include <Tolvane/Graphics/VertexBuffer.h>
 
 #include <gtest/gtest.h>
 

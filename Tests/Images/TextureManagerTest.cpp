@@ -1,7 +1,7 @@
 #include "ImageTestUtil.h"
 #include "PngWriter.h"
 
-#include <Tolvane/TextureManager.h>
+#include <Tolvane/Scene/TextureManager.h>
 
 #include <gtest/gtest.h>
 

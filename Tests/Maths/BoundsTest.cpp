@@ -1,13 +1,13 @@
 #include "MathsHelpers.h"
 
-#include <Tolvane/BoundingBox.h>
-#include <Tolvane/BoundingRectangle.h>
-#include <Tolvane/BoundingSphere.h>
+#include <Tolvane/Scene/BoundingBox.h>
+#include <Tolvane/Scene/BoundingRectangle.h>
+#include <Tolvane/Scene/BoundingSphere.h>
 #include <Tolvane/Mathematics/SafeMath.h>
-#include <Tolvane/Ray.h>
-#include <Tolvane/Debug.h>
-#include <Tolvane/StreamTraceListener.h>
-#include <Tolvane/VertexBuffer.h>
+#include <Tolvane/Scene/Ray.h>
+#include <Tolvane/Foundation/Debug.h>
+#include <Tolvane/Foundation/StreamTraceListener.h>
+#include <Tolvane/Graphics/VertexBuffer.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "MathsHelpers.h"
 
-#include <Tolvane/BoundingRectangle.h>
-#include <Tolvane/Camera.h>
+#include <Tolvane/Scene/BoundingRectangle.h>
+#include <Tolvane/Scene/Camera.h>
 #include <Tolvane/Mathematics/SafeMath.h>
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "MathsHelpers.h"
 
-#include <Tolvane/Camera.h>
+#include <Tolvane/Scene/Camera.h>
 
 #include <gtest/gtest.h>
 

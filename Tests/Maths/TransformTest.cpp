@@ -1,7 +1,7 @@
 #include "MathsHelpers.h"
 
-#include <Tolvane/Debug.h>
-#include <Tolvane/Transform.h>
+#include <Tolvane/Foundation/Debug.h>
+#include <Tolvane/Foundation/Transform.h>
 
 #include <gtest/gtest.h>
 

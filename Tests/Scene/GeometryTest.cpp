@@ -1,10 +1,10 @@
 // Geometry bounds, triangle meshes, planes and lines.
 #include "SceneTestUtil.h"
 
-#include <Tolvane/AudioCuller.h>
-#include <Tolvane/GraphicsCuller.h>
-#include <Tolvane/Line.h>
-#include <Tolvane/Plane.h>
+#include <Tolvane/Scene/AudioCuller.h>
+#include <Tolvane/Scene/GraphicsCuller.h>
+#include <Tolvane/Scene/Line.h>
+#include <Tolvane/Scene/Plane.h>
 
 using namespace Tolvane;
 using namespace SceneTest;

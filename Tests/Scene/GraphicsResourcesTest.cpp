@@ -1,13 +1,13 @@
 // Render states, lights and vertex/index buffers.
 #include "SceneTestUtil.h"
 
-#include <Tolvane/AlphaState.h>
-#include <Tolvane/IndexBuffer.h>
-#include <Tolvane/Light.h>
-#include <Tolvane/LightingState.h>
-#include <Tolvane/MaterialState.h>
-#include <Tolvane/PolygonState.h>
-#include <Tolvane/VertexBuffer.h>
+#include <Tolvane/Graphics/AlphaState.h>
+#include <Tolvane/Graphics/IndexBuffer.h>
+#include <Tolvane/Graphics/Light.h>
+#include <Tolvane/Graphics/LightingState.h>
+#include <Tolvane/Graphics/MaterialState.h>
+#include <Tolvane/Graphics/PolygonState.h>
+#include <Tolvane/Graphics/VertexBuffer.h>
 
 #include <cstring>
 #include <new>

@@ -1,14 +1,14 @@
 // Render-state and light propagation, visible-set and audible-set collection.
 #include "SceneTestUtil.h"
 
-#include <Tolvane/AlphaState.h>
-#include <Tolvane/AudioCuller.h>
-#include <Tolvane/AudioSceneRenderer.h>
-#include <Tolvane/GraphicsCuller.h>
-#include <Tolvane/LightingState.h>
-#include <Tolvane/MaterialState.h>
-#include <Tolvane/PolygonState.h>
-#include <Tolvane/SoundEmitter.h>
+#include <Tolvane/Graphics/AlphaState.h>
+#include <Tolvane/Scene/AudioCuller.h>
+#include <Tolvane/Scene/AudioSceneRenderer.h>
+#include <Tolvane/Scene/GraphicsCuller.h>
+#include <Tolvane/Graphics/LightingState.h>
+#include <Tolvane/Graphics/MaterialState.h>
+#include <Tolvane/Graphics/PolygonState.h>
+#include <Tolvane/Scene/SoundEmitter.h>
 
 using namespace Tolvane;
 using namespace SceneTest;

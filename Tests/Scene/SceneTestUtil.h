@@ -1,11 +1,11 @@
 #ifndef TESTS_SCENE_SCENETESTUTIL_H
 #define TESTS_SCENE_SCENETESTUTIL_H
 
-#include <Tolvane/BoundingBox.h>
-#include <Tolvane/Debug.h>
-#include <Tolvane/Geometry.h>
-#include <Tolvane/Node.h>
-#include <Tolvane/TraceListener.h>
+#include <Tolvane/Scene/BoundingBox.h>
+#include <Tolvane/Foundation/Debug.h>
+#include <Tolvane/Scene/Geometry.h>
+#include <Tolvane/Scene/Node.h>
+#include <Tolvane/Foundation/TraceListener.h>
 
 #include <tFixed.h>
 

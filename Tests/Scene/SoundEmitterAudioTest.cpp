@@ -1,10 +1,10 @@
 // Sound emitters played through the audio player on the simulated audio module.
 #include "SceneTestUtil.h"
 
-#include <Tolvane/AudioPlayer.h>
-#include <Tolvane/PlayerAudioRenderer.h>
-#include <Tolvane/SoundEmitter.h>
-#include <Tolvane/System.h>
+#include <Tolvane/Framework/AudioPlayer.h>
+#include <Tolvane/Framework/PlayerAudioRenderer.h>
+#include <Tolvane/Scene/SoundEmitter.h>
+#include <Tolvane/Foundation/System.h>
 
 #include <CAudioKox.h>
 #include <CKernelKox.h>

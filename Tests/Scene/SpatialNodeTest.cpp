@@ -1,8 +1,8 @@
 // World transforms, stale flags, bounds, child slots and the stack node.
 #include "SceneTestUtil.h"
 
-#include <Tolvane/Controller.h>
-#include <Tolvane/StackNode.h>
+#include <Tolvane/Foundation/Controller.h>
+#include <Tolvane/Scene/StackNode.h>
 
 using namespace Tolvane;
 using namespace SceneTest;

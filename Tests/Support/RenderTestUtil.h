@@ -4,15 +4,15 @@
 // Helpers for drawing through the real OpenGL ES back end (headless EGL on Mesa)
 // and reading the frame back.
 
-#include <Tolvane/AlphaState.h>
-#include <Tolvane/GLES1Dispatch.h>
-#include <Tolvane/GLES1Renderer.h>
-#include <Tolvane/GraphicsCuller.h>
-#include <Tolvane/LightingState.h>
-#include <Tolvane/MaterialState.h>
-#include <Tolvane/PolygonState.h>
-#include <Tolvane/Texture.h>
-#include <Tolvane/TriangleMesh.h>
+#include <Tolvane/Graphics/AlphaState.h>
+#include <Tolvane/GLES1/GLES1Dispatch.h>
+#include <Tolvane/GLES1/GLES1Renderer.h>
+#include <Tolvane/Scene/GraphicsCuller.h>
+#include <Tolvane/Graphics/LightingState.h>
+#include <Tolvane/Graphics/MaterialState.h>
+#include <Tolvane/Graphics/PolygonState.h>
+#include <Tolvane/Scene/Texture.h>
+#include <Tolvane/Scene/TriangleMesh.h>
 
 #include <KavoOpenGLConfig.h>
 #include <tFixed.h>

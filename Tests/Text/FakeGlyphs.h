@@ -1,8 +1,8 @@
 #ifndef TESTS_TEXT_FAKEGLYPHS_H
 #define TESTS_TEXT_FAKEGLYPHS_H
 
-#include <Tolvane/Font.h>
-#include <Tolvane/Texture.h>
+#include <Tolvane/Scene/Font.h>
+#include <Tolvane/Scene/Texture.h>
 
 #include <string>
 

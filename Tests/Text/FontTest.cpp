@@ -1,7 +1,7 @@
 #include "FakeGlyphs.h"
 
-#include <Tolvane/Font.h>
-#include <Tolvane/Text.h>
+#include <Tolvane/Scene/Font.h>
+#include <Tolvane/Scene/Text.h>
 
 #include <gtest/gtest.h>
 

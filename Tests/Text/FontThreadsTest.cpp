@@ -1,5 +1,5 @@
-#include <Tolvane/Font.h>
-#include <Tolvane/Text.h>
+#include <Tolvane/Scene/Font.h>
+#include <Tolvane/Scene/Text.h>
 
 #include <gtest/gtest.h>
 

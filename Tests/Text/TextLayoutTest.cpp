@@ -1,6 +1,6 @@
 #include "FakeGlyphs.h"
 
-#include <Tolvane/Text.h>
+#include <Tolvane/Scene/Text.h>
 
 #include <gtest/gtest.h>
 

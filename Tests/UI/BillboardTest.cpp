@@ -1,7 +1,7 @@
-#include <Tolvane/Billboard.h>
-#include <Tolvane/LightingState.h>
-#include <Tolvane/TiledBillboard.h>
-#include <Tolvane/TriangleMesh.h>
+#include <Tolvane/Scene/Billboard.h>
+#include <Tolvane/Graphics/LightingState.h>
+#include <Tolvane/Scene/TiledBillboard.h>
+#include <Tolvane/Scene/TriangleMesh.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "UITestKit.h"
 
-#include <Tolvane/AudioPlayer.h>
-#include <Tolvane/BlinkController.h>
-#include <Tolvane/System.h>
+#include <Tolvane/Framework/AudioPlayer.h>
+#include <Tolvane/Scene/BlinkController.h>
+#include <Tolvane/Foundation/System.h>
 
 #include <CAudioKox.h>
 #include <CKernelKox.h>

@@ -1,7 +1,7 @@
 #include "UITestKit.h"
 
-#include <Tolvane/Checkbox.h>
-#include <Tolvane/UIContainer.h>
+#include <Tolvane/UI/Checkbox.h>
+#include <Tolvane/UI/UIContainer.h>
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "RenderTestUtil.h"
 #include "UITestKit.h"
 
-#include <Tolvane/Text.h>
+#include <Tolvane/Scene/Text.h>
 
 #include <gtest/gtest.h>
 

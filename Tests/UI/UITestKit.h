@@ -1,12 +1,12 @@
 #ifndef TESTS_UI_UITESTKIT_H
 #define TESTS_UI_UITESTKIT_H
 
-#include <Tolvane/BoundingRectangle.h>
-#include <Tolvane/Button.h>
-#include <Tolvane/Camera.h>
-#include <Tolvane/Node.h>
-#include <Tolvane/Sprite.h>
-#include <Tolvane/UIManager.h>
+#include <Tolvane/Scene/BoundingRectangle.h>
+#include <Tolvane/UI/Button.h>
+#include <Tolvane/Scene/Camera.h>
+#include <Tolvane/Scene/Node.h>
+#include <Tolvane/Scene/Sprite.h>
+#include <Tolvane/UI/UIManager.h>
 
 #include <CSystemData.h>
 #include <KavoInputTypes.h>

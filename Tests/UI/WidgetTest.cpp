@@ -1,14 +1,14 @@
 #include "UITestKit.h"
 
-#include <Tolvane/BoundingBox.h>
-#include <Tolvane/BoundingSphere.h>
-#include <Tolvane/Checkbox.h>
-#include <Tolvane/ListContainer.h>
-#include <Tolvane/Radiobox.h>
-#include <Tolvane/RadioboxContainer.h>
-#include <Tolvane/Slider.h>
-#include <Tolvane/SceneManager.h>
-#include <Tolvane/SpriteManager.h>
+#include <Tolvane/Scene/BoundingBox.h>
+#include <Tolvane/Scene/BoundingSphere.h>
+#include <Tolvane/UI/Checkbox.h>
+#include <Tolvane/UI/ListContainer.h>
+#include <Tolvane/UI/Radiobox.h>
+#include <Tolvane/UI/RadioboxContainer.h>
+#include <Tolvane/UI/Slider.h>
+#include <Tolvane/Scene/SceneManager.h>
+#include <Tolvane/Scene/SpriteManager.h>
 
 #include <gtest/gtest.h>
 

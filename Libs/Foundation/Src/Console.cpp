@@ -1,6 +1,6 @@
-#include <Tolvane/Console.h>
+#include <Tolvane/Foundation/Console.h>
 
-#include <Tolvane/StreamFormatter.h>
+#include <Tolvane/Foundation/StreamFormatter.h>
 
 #include <cstdarg>
 #include <iostream>

@@ -1,6 +1,6 @@
-#include <Tolvane/Debug.h>
+#include <Tolvane/Foundation/Debug.h>
 
-#include <Tolvane/TraceListener.h>
+#include <Tolvane/Foundation/TraceListener.h>
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
-#include <Tolvane/Object.h>
+#include <Tolvane/Foundation/Object.h>
 
-#include <Tolvane/Controller.h>
-#include <Tolvane/Debug.h>
+#include <Tolvane/Foundation/Controller.h>
+#include <Tolvane/Foundation/Debug.h>
 
 #include <algorithm>
 

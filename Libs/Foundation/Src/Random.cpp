@@ -1,4 +1,4 @@
-#include <Tolvane/Random.h>
+#include <Tolvane/Foundation/Random.h>
 
 #include <atomic>
 #include <cstdlib>

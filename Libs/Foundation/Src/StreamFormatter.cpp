@@ -1,6 +1,6 @@
-#include <Tolvane/StreamFormatter.h>
+#include <Tolvane/Foundation/StreamFormatter.h>
 
-#include <Tolvane/Debug.h>
+#include <Tolvane/Foundation/Debug.h>
 
 namespace Tolvane {
 

@@ -1,4 +1,4 @@
-#include <Tolvane/StreamTraceListener.h>
+#include <Tolvane/Foundation/StreamTraceListener.h>
 
 namespace Tolvane {
 

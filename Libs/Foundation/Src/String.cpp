@@ -1,6 +1,6 @@
-#include <Tolvane/String.h>
+#include <Tolvane/Foundation/String.h>
 
-#include <Tolvane/StreamFormatter.h>
+#include <Tolvane/Foundation/StreamFormatter.h>
 
 #include <cstdarg>
 #include <sstream>

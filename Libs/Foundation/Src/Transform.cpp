@@ -1,6 +1,6 @@
-#include <Tolvane/Transform.h>
+#include <Tolvane/Foundation/Transform.h>
 
-#include <Tolvane/Debug.h>
+#include <Tolvane/Foundation/Debug.h>
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include <Tolvane/Application.h>
+#include <Tolvane/Framework/Application.h>
 
-#include <Tolvane/Debug.h>
-#include <Tolvane/DebugKoxTraceListener.h>
-#include <Tolvane/GameStateHandler.h>
-#include <Tolvane/QebOstrelDebugTraceListener.h>
+#include <Tolvane/Foundation/Debug.h>
+#include <Tolvane/Framework/DebugKoxTraceListener.h>
+#include <Tolvane/Framework/GameStateHandler.h>
+#include <Tolvane/Framework/QebOstrelDebugTraceListener.h>
 
 namespace Tolvane {
 

@@ -1,4 +1,4 @@
-#include <Tolvane/Application.h>
+#include <Tolvane/Framework/Application.h>
 
 #include <CKernelKox.h>
 

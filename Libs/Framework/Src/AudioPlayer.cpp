@@ -1,6 +1,6 @@
 // Channels, play calls and the dispatch of finished sounds.
 
-#include <Tolvane/AudioPlayer.h>
+#include <Tolvane/Framework/AudioPlayer.h>
 
 #include <iostream>
 

@@ -1,10 +1,10 @@
 // The platform half of the audio player: the module, the listener, search and
 // start, construction, stopping and queries.
 
-#include <Tolvane/AudioPlayer.h>
+#include <Tolvane/Framework/AudioPlayer.h>
 
-#include <Tolvane/Debug.h>
-#include <Tolvane/System.h>
+#include <Tolvane/Foundation/Debug.h>
+#include <Tolvane/Foundation/System.h>
 
 #include <CAudioEventMessage.h>
 #include <CAudioKox.h>

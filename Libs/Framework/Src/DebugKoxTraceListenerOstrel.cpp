@@ -1,4 +1,4 @@
-#include <Tolvane/DebugKoxTraceListener.h>
+#include <Tolvane/Framework/DebugKoxTraceListener.h>
 
 namespace Tolvane {
 

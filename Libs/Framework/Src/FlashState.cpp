@@ -1,6 +1,6 @@
-#include <Tolvane/FlashState.h>
+#include <Tolvane/Framework/FlashState.h>
 
-#include <Tolvane/Application.h>
+#include <Tolvane/Framework/Application.h>
 
 #include <CAppManager.h>
 

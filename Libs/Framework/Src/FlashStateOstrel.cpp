@@ -1,4 +1,4 @@
-#include <Tolvane/FlashState.h>
+#include <Tolvane/Framework/FlashState.h>
 
 #include <CAppManager.h>
 

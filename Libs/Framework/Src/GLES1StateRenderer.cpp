@@ -1,7 +1,7 @@
 #include "GLES1StateRenderer.h"
 
-#include <Tolvane/Camera.h>
-#include <Tolvane/GLES1Renderer.h>
+#include <Tolvane/Scene/Camera.h>
+#include <Tolvane/GLES1/GLES1Renderer.h>
 
 #include <GLES/gl.h>
 

@@ -1,7 +1,7 @@
 #ifndef TOLVANE_FRAMEWORK_GLES1STATERENDERER_H
 #define TOLVANE_FRAMEWORK_GLES1STATERENDERER_H
 
-#include <Tolvane/StateRenderer.h>
+#include <Tolvane/Framework/StateRenderer.h>
 
 namespace Tolvane {
 

@@ -1,8 +1,8 @@
-#include <Tolvane/GadrowLogoState.h>
+#include <Tolvane/Framework/GadrowLogoState.h>
 
-#include <Tolvane/AudioPlayer.h>
-#include <Tolvane/Character.h>
-#include <Tolvane/Node.h>
+#include <Tolvane/Framework/AudioPlayer.h>
+#include <Tolvane/Scene/Character.h>
+#include <Tolvane/Scene/Node.h>
 
 namespace Tolvane {
 

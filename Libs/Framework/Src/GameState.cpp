@@ -1,24 +1,24 @@
-#include <Tolvane/GameState.h>
+#include <Tolvane/Framework/GameState.h>
 
 #include "GLES1StateRenderer.h"
 
-#include <Tolvane/AlphaState.h>
-#include <Tolvane/Application.h>
-#include <Tolvane/AudioPlayer.h>
-#include <Tolvane/BoundingRectangle.h>
-#include <Tolvane/BoundingVolume.h>
-#include <Tolvane/Camera.h>
-#include <Tolvane/Debug.h>
-#include <Tolvane/Font.h>
-#include <Tolvane/GraphicsState.h>
-#include <Tolvane/Light.h>
-#include <Tolvane/LightingState.h>
-#include <Tolvane/MaterialState.h>
-#include <Tolvane/Node.h>
-#include <Tolvane/PolygonState.h>
-#include <Tolvane/Ray.h>
-#include <Tolvane/Sprite.h>
-#include <Tolvane/System.h>
+#include <Tolvane/Graphics/AlphaState.h>
+#include <Tolvane/Framework/Application.h>
+#include <Tolvane/Framework/AudioPlayer.h>
+#include <Tolvane/Scene/BoundingRectangle.h>
+#include <Tolvane/Scene/BoundingVolume.h>
+#include <Tolvane/Scene/Camera.h>
+#include <Tolvane/Foundation/Debug.h>
+#include <Tolvane/Scene/Font.h>
+#include <Tolvane/Graphics/GraphicsState.h>
+#include <Tolvane/Graphics/Light.h>
+#include <Tolvane/Graphics/LightingState.h>
+#include <Tolvane/Graphics/MaterialState.h>
+#include <Tolvane/Scene/Node.h>
+#include <Tolvane/Graphics/PolygonState.h>
+#include <Tolvane/Scene/Ray.h>
+#include <Tolvane/Scene/Sprite.h>
+#include <Tolvane/Foundation/System.h>
 
 #include <CButtonKox.h>
 #include <CLoadTracker.h>

@@ -1,4 +1,4 @@
-#include <Tolvane/GameStateHandler.h>
+#include <Tolvane/Framework/GameStateHandler.h>
 
 #include <CAppManager.h>
 

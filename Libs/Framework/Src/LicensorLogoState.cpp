@@ -1,9 +1,9 @@
-#include <Tolvane/LicensorLogoState.h>
+#include <Tolvane/Framework/LicensorLogoState.h>
 
-#include <Tolvane/Application.h>
-#include <Tolvane/GadrowLogoState.h>
-#include <Tolvane/Node.h>
-#include <Tolvane/Sprite.h>
+#include <Tolvane/Framework/Application.h>
+#include <Tolvane/Framework/GadrowLogoState.h>
+#include <Tolvane/Scene/Node.h>
+#include <Tolvane/Scene/Sprite.h>
 
 namespace Tolvane {
 

@@ -1,6 +1,6 @@
-#include <Tolvane/PlayerAudioRenderer.h>
+#include <Tolvane/Framework/PlayerAudioRenderer.h>
 
-#include <Tolvane/AudioPlayer.h>
+#include <Tolvane/Framework/AudioPlayer.h>
 
 namespace Tolvane {
 

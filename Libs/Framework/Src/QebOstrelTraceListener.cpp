@@ -1,4 +1,4 @@
-#include <Tolvane/QebOstrelDebugTraceListener.h>
+#include <Tolvane/Framework/QebOstrelDebugTraceListener.h>
 
 #include <CDebugInfo.h>
 #include <CLogFile.h>

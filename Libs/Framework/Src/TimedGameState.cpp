@@ -1,4 +1,4 @@
-#include <Tolvane/TimedGameState.h>
+#include <Tolvane/Framework/TimedGameState.h>
 
 namespace Tolvane {
 

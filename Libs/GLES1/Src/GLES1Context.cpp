@@ -1,6 +1,6 @@
-#include <Tolvane/GLES1Context.h>
+#include <Tolvane/GLES1/GLES1Context.h>
 
-#include <Tolvane/GLES1Dispatch.h>
+#include <Tolvane/GLES1/GLES1Dispatch.h>
 
 namespace Tolvane {
 

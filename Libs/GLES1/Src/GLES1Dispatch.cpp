@@ -1,4 +1,4 @@
-#include <Tolvane/GLES1Dispatch.h>
+#include <Tolvane/GLES1/GLES1Dispatch.h>
 
 #include <EGL/egl.h>
 

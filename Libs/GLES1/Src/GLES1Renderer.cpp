@@ -1,7 +1,7 @@
-#include <Tolvane/GLES1Renderer.h>
+#include <Tolvane/GLES1/GLES1Renderer.h>
 
-#include <Tolvane/Debug.h>
-#include <Tolvane/GLES1Dispatch.h>
+#include <Tolvane/Foundation/Debug.h>
+#include <Tolvane/GLES1/GLES1Dispatch.h>
 
 namespace Tolvane {
 

@@ -1,6 +1,6 @@
-#include <Tolvane/GLES1Renderer.h>
+#include <Tolvane/GLES1/GLES1Renderer.h>
 
-#include <Tolvane/GLES1Dispatch.h>
+#include <Tolvane/GLES1/GLES1Dispatch.h>
 
 namespace Tolvane {
 

@@ -1,4 +1,4 @@
-#include <Tolvane/AlphaState.h>
+#include <Tolvane/Graphics/AlphaState.h>
 
 namespace Tolvane {
 

@@ -1,4 +1,4 @@
-#include <Tolvane/GraphicsState.h>
+#include <Tolvane/Graphics/GraphicsState.h>
 
 namespace Tolvane {
 

@@ -1,4 +1,4 @@
-#include <Tolvane/IndexBuffer.h>
+#include <Tolvane/Graphics/IndexBuffer.h>
 
 namespace Tolvane {
 

@@ -1,4 +1,4 @@
-#include <Tolvane/Light.h>
+#include <Tolvane/Graphics/Light.h>
 
 namespace Tolvane {
 

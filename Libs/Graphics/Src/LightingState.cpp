@@ -1,4 +1,4 @@
-#include <Tolvane/LightingState.h>
+#include <Tolvane/Graphics/LightingState.h>
 
 namespace Tolvane {
 

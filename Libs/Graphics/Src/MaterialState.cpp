@@ -1,4 +1,4 @@
-#include <Tolvane/MaterialState.h>
+#include <Tolvane/Graphics/MaterialState.h>
 
 namespace Tolvane {
 

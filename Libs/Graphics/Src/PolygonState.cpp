@@ -1,4 +1,4 @@
-#include <Tolvane/PolygonState.h>
+#include <Tolvane/Graphics/PolygonState.h>
 
 namespace Tolvane {
 

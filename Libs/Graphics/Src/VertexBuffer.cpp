@@ -1,6 +1,6 @@
-#include <Tolvane/VertexBuffer.h>
+#include <Tolvane/Graphics/VertexBuffer.h>
 
-#include <Tolvane/Debug.h>
+#include <Tolvane/Foundation/Debug.h>
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include <Tolvane/AnimatedSprite.h>
+#include <Tolvane/Scene/AnimatedSprite.h>
 
 namespace Tolvane {
 

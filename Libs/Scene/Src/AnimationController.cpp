@@ -1,7 +1,7 @@
-#include <Tolvane/AnimationController.h>
+#include <Tolvane/Scene/AnimationController.h>
 
-#include <Tolvane/AnimatedSprite.h>
-#include <Tolvane/Debug.h>
+#include <Tolvane/Scene/AnimatedSprite.h>
+#include <Tolvane/Foundation/Debug.h>
 
 namespace Tolvane {
 

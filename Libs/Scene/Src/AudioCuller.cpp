@@ -1,4 +1,4 @@
-#include <Tolvane/AudioCuller.h>
+#include <Tolvane/Scene/AudioCuller.h>
 
 namespace Tolvane {
 

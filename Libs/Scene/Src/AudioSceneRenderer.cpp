@@ -1,6 +1,6 @@
-#include <Tolvane/AudioSceneRenderer.h>
+#include <Tolvane/Scene/AudioSceneRenderer.h>
 
-#include <Tolvane/SoundEmitter.h>
+#include <Tolvane/Scene/SoundEmitter.h>
 
 namespace Tolvane {
 

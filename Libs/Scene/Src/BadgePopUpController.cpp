@@ -1,6 +1,6 @@
-#include <Tolvane/BadgePopUpController.h>
+#include <Tolvane/Scene/BadgePopUpController.h>
 
-#include <Tolvane/Spatial.h>
+#include <Tolvane/Scene/Spatial.h>
 
 namespace Tolvane {
 

@@ -1,6 +1,6 @@
-#include <Tolvane/Billboard.h>
+#include <Tolvane/Scene/Billboard.h>
 
-#include <Tolvane/LightingState.h>
+#include <Tolvane/Graphics/LightingState.h>
 #include <Tolvane/Mathematics/SafeMath.h>
 
 namespace Tolvane {

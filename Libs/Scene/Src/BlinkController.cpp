@@ -1,6 +1,6 @@
-#include <Tolvane/BlinkController.h>
+#include <Tolvane/Scene/BlinkController.h>
 
-#include <Tolvane/Spatial.h>
+#include <Tolvane/Scene/Spatial.h>
 
 namespace Tolvane {
 

@@ -1,4 +1,4 @@
-#include <Tolvane/BoundingBox.h>
+#include <Tolvane/Scene/BoundingBox.h>
 
 namespace Tolvane {
 

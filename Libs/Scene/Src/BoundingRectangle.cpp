@@ -1,4 +1,4 @@
-#include <Tolvane/BoundingRectangle.h>
+#include <Tolvane/Scene/BoundingRectangle.h>
 
 #include <utility>
 

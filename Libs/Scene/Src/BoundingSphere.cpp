@@ -1,4 +1,4 @@
-#include <Tolvane/BoundingSphere.h>
+#include <Tolvane/Scene/BoundingSphere.h>
 
 #include <Tolvane/Mathematics/SafeMath.h>
 

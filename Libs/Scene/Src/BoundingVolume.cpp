@@ -1,8 +1,8 @@
-#include <Tolvane/BoundingVolume.h>
+#include <Tolvane/Scene/BoundingVolume.h>
 
-#include <Tolvane/BoundingBox.h>
+#include <Tolvane/Scene/BoundingBox.h>
 #include <Tolvane/Mathematics/MathAssert.h>
-#include <Tolvane/VertexBuffer.h>
+#include <Tolvane/Graphics/VertexBuffer.h>
 
 namespace Tolvane {
 

@@ -1,4 +1,4 @@
-#include <Tolvane/Camera.h>
+#include <Tolvane/Scene/Camera.h>
 
 #include <Tolvane/Mathematics/SafeMath.h>
 

@@ -1,4 +1,4 @@
-#include <Tolvane/Character.h>
+#include <Tolvane/Scene/Character.h>
 
 namespace Tolvane {
 

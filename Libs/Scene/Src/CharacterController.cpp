@@ -1,8 +1,8 @@
-#include <Tolvane/CharacterController.h>
+#include <Tolvane/Scene/CharacterController.h>
 
-#include <Tolvane/Character.h>
-#include <Tolvane/LipFlapController.h>
-#include <Tolvane/Random.h>
+#include <Tolvane/Scene/Character.h>
+#include <Tolvane/Scene/LipFlapController.h>
+#include <Tolvane/Foundation/Random.h>
 
 namespace Tolvane {
 

@@ -1,4 +1,4 @@
-#include <Tolvane/EventController.h>
+#include <Tolvane/Scene/EventController.h>
 
 namespace Tolvane {
 

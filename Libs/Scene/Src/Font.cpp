@@ -1,4 +1,4 @@
-#include <Tolvane/Font.h>
+#include <Tolvane/Scene/Font.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

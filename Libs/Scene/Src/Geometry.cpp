@@ -1,7 +1,7 @@
-#include <Tolvane/Geometry.h>
+#include <Tolvane/Scene/Geometry.h>
 
-#include <Tolvane/Debug.h>
-#include <Tolvane/GraphicsCuller.h>
+#include <Tolvane/Foundation/Debug.h>
+#include <Tolvane/Scene/GraphicsCuller.h>
 
 namespace Tolvane {
 

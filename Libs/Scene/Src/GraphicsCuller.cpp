@@ -1,6 +1,6 @@
-#include <Tolvane/GraphicsCuller.h>
+#include <Tolvane/Scene/GraphicsCuller.h>
 
-#include <Tolvane/Geometry.h>
+#include <Tolvane/Scene/Geometry.h>
 
 namespace Tolvane {
 

@@ -1,4 +1,4 @@
-#include <Tolvane/Line.h>
+#include <Tolvane/Scene/Line.h>
 
 namespace Tolvane {
 

@@ -1,7 +1,7 @@
-#include <Tolvane/LipFlapController.h>
+#include <Tolvane/Scene/LipFlapController.h>
 
-#include <Tolvane/AnimatedSprite.h>
-#include <Tolvane/Random.h>
+#include <Tolvane/Scene/AnimatedSprite.h>
+#include <Tolvane/Foundation/Random.h>
 
 namespace Tolvane {
 

@@ -1,6 +1,6 @@
-#include <Tolvane/Node.h>
+#include <Tolvane/Scene/Node.h>
 
-#include <Tolvane/Debug.h>
+#include <Tolvane/Foundation/Debug.h>
 
 namespace Tolvane {
 

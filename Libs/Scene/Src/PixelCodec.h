@@ -5,7 +5,7 @@
 // the texture code.
 
 #include <Tolvane/Mathematics/ColorRGBA.h>
-#include <Tolvane/PixelFormat.h>
+#include <Tolvane/Scene/PixelFormat.h>
 
 #include <cstdint>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include <Tolvane/Plane.h>
+#include <Tolvane/Scene/Plane.h>
 
-#include <Tolvane/Debug.h>
+#include <Tolvane/Foundation/Debug.h>
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include <Tolvane/SceneManager.h>
+#include <Tolvane/Scene/SceneManager.h>
 
-#include <Tolvane/Debug.h>
+#include <Tolvane/Foundation/Debug.h>
 
 #include "MetadataStream.h"
 

@@ -1,6 +1,6 @@
-#include <Tolvane/SoundEmitter.h>
+#include <Tolvane/Scene/SoundEmitter.h>
 
-#include <Tolvane/AudioCuller.h>
+#include <Tolvane/Scene/AudioCuller.h>
 
 namespace Tolvane {
 

@@ -1,4 +1,4 @@
-#include <Tolvane/Spatial.h>
+#include <Tolvane/Scene/Spatial.h>
 
 namespace Tolvane {
 

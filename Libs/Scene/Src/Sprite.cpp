@@ -1,9 +1,9 @@
-#include <Tolvane/Sprite.h>
+#include <Tolvane/Scene/Sprite.h>
 
-#include <Tolvane/BoundingRectangle.h>
-#include <Tolvane/IndexBuffer.h>
-#include <Tolvane/VertexAttributes.h>
-#include <Tolvane/VertexBuffer.h>
+#include <Tolvane/Scene/BoundingRectangle.h>
+#include <Tolvane/Graphics/IndexBuffer.h>
+#include <Tolvane/Graphics/VertexAttributes.h>
+#include <Tolvane/Graphics/VertexBuffer.h>
 
 namespace Tolvane {
 

@@ -1,8 +1,8 @@
-#include <Tolvane/SpriteManager.h>
+#include <Tolvane/Scene/SpriteManager.h>
 
-#include <Tolvane/Debug.h>
+#include <Tolvane/Foundation/Debug.h>
 #include <Tolvane/Mathematics/Vector3.h>
-#include <Tolvane/Sprite.h>
+#include <Tolvane/Scene/Sprite.h>
 
 #include "MetadataStream.h"
 

@@ -1,6 +1,6 @@
-#include <Tolvane/StackNode.h>
+#include <Tolvane/Scene/StackNode.h>
 
-#include <Tolvane/Debug.h>
+#include <Tolvane/Foundation/Debug.h>
 
 namespace Tolvane {
 

@@ -1,6 +1,6 @@
-#include <Tolvane/Text.h>
+#include <Tolvane/Scene/Text.h>
 
-#include <Tolvane/Debug.h>
+#include <Tolvane/Foundation/Debug.h>
 
 namespace Tolvane {
 

@@ -1,6 +1,6 @@
-#include <Tolvane/Texture.h>
+#include <Tolvane/Scene/Texture.h>
 
-#include <Tolvane/Debug.h>
+#include <Tolvane/Foundation/Debug.h>
 
 #include "PixelCodec.h"
 

@@ -1,8 +1,8 @@
 // Pixel-format conversion, blits and rectangular copies of Texture.
 
-#include <Tolvane/Texture.h>
+#include <Tolvane/Scene/Texture.h>
 
-#include <Tolvane/Debug.h>
+#include <Tolvane/Foundation/Debug.h>
 
 #include "PixelCodec.h"
 

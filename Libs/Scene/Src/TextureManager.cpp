@@ -1,6 +1,6 @@
-#include <Tolvane/TextureManager.h>
+#include <Tolvane/Scene/TextureManager.h>
 
-#include <Tolvane/Debug.h>
+#include <Tolvane/Foundation/Debug.h>
 
 namespace Tolvane {
 

@@ -1,8 +1,8 @@
 // Reading and writing PNG files as textures.
 
-#include <Tolvane/Texture.h>
+#include <Tolvane/Scene/Texture.h>
 
-#include <Tolvane/Debug.h>
+#include <Tolvane/Foundation/Debug.h>
 
 #include "FileAtomic.h"
 

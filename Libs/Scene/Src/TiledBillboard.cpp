@@ -1,6 +1,6 @@
-#include <Tolvane/TiledBillboard.h>
+#include <Tolvane/Scene/TiledBillboard.h>
 
-#include <Tolvane/Plane.h>
+#include <Tolvane/Scene/Plane.h>
 
 namespace Tolvane {
 

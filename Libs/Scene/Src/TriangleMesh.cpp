@@ -1,4 +1,4 @@
-#include <Tolvane/TriangleMesh.h>
+#include <Tolvane/Scene/TriangleMesh.h>
 
 namespace Tolvane {
 

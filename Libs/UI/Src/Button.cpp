@@ -1,6 +1,6 @@
-#include <Tolvane/Button.h>
+#include <Tolvane/UI/Button.h>
 
-#include <Tolvane/Sprite.h>
+#include <Tolvane/Scene/Sprite.h>
 
 namespace Tolvane {
 

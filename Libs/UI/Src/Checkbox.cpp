@@ -1,6 +1,6 @@
-#include <Tolvane/Checkbox.h>
+#include <Tolvane/UI/Checkbox.h>
 
-#include <Tolvane/Sprite.h>
+#include <Tolvane/Scene/Sprite.h>
 
 namespace Tolvane {
 

@@ -1,4 +1,4 @@
-#include <Tolvane/ListContainer.h>
+#include <Tolvane/UI/ListContainer.h>
 
 namespace Tolvane {
 

@@ -1,7 +1,7 @@
-#include <Tolvane/Radiobox.h>
+#include <Tolvane/UI/Radiobox.h>
 
-#include <Tolvane/RadioboxContainer.h>
-#include <Tolvane/Sprite.h>
+#include <Tolvane/UI/RadioboxContainer.h>
+#include <Tolvane/Scene/Sprite.h>
 
 namespace Tolvane {
 

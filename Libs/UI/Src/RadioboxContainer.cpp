@@ -1,6 +1,6 @@
-#include <Tolvane/RadioboxContainer.h>
+#include <Tolvane/UI/RadioboxContainer.h>
 
-#include <Tolvane/Radiobox.h>
+#include <Tolvane/UI/Radiobox.h>
 
 namespace Tolvane {
 

@@ -1,6 +1,6 @@
-#include <Tolvane/Slider.h>
+#include <Tolvane/UI/Slider.h>
 
-#include <Tolvane/Debug.h>
+#include <Tolvane/Foundation/Debug.h>
 #include <Tolvane/Mathematics/SafeMath.h>
 
 namespace Tolvane {

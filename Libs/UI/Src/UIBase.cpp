@@ -1,8 +1,8 @@
-#include <Tolvane/UIBase.h>
+#include <Tolvane/UI/UIBase.h>
 
-#include <Tolvane/BoundingBox.h>
-#include <Tolvane/BoundingRectangle.h>
-#include <Tolvane/BoundingSphere.h>
+#include <Tolvane/Scene/BoundingBox.h>
+#include <Tolvane/Scene/BoundingRectangle.h>
+#include <Tolvane/Scene/BoundingSphere.h>
 
 namespace Tolvane {
 

@@ -1,4 +1,4 @@
-#include <Tolvane/UIContainer.h>
+#include <Tolvane/UI/UIContainer.h>
 
 namespace Tolvane {
 

@@ -1,7 +1,6 @@
-#include <Tolvane/UIManager.h>
+#include <Tolvane/UI/UIManager.h>
 
-#include <Tolvane/AudioPlayer.h>
-#include <Tolvane/BlinkController.h>
+#include <Tolvane/Scene/BlinkController.h>
 
 #include <limits>
 
@@ -14,7 +13,7 @@ UIManager::~UIManager()
     clear();
 }
 
-void UIManager::setAudioPlayer(AudioPlayer* player)
+void UIManager::setAudioPlayer(SpeechOutput* player)
 {
     audioPlayer = player;
 }
@@ -211,7 +210,7 @@ void UIManager::setActiveInstructionContainer(UIContainerPtr container)
 void UIManager::speak(const UIBasePtr& widget)
 {
     if (widget && audioPlayer != nullptr) {
-        audioPlayer->playSpeech(widget->instructionSound);
+        audioPlayer->speak(widget->instructionSound);
     }
 }
 
@@ -240,7 +239,7 @@ void UIManager::startInstructions()
 void UIManager::updateUIInstructions()
 {
     if (!instructionsRunning || !instructionContainer || audioPlayer == nullptr ||
-        audioPlayer->isSpeechPlaying()) {
+        audioPlayer->isSpeaking()) {
         return;
     }
     UIContainerPtr container = instructionContainer;
@@ -255,7 +254,7 @@ void UIManager::updateUIInstructions()
         instructionEvent(InstructionsEventArgs(InstructionsEventArgs::NEXT));
     } else {
         instructionsRunning = false;
-        audioPlayer->stopSpeech();
+        audioPlayer->stopSpeaking();
         removeBlinkControler();
         instructionEvent(InstructionsEventArgs(InstructionsEventArgs::FINISHED));
     }
@@ -265,7 +264,7 @@ void UIManager::stopInstructions()
 {
     instructionsRunning = false;
     if (audioPlayer != nullptr) {
-        audioPlayer->stopSpeech();
+        audioPlayer->stopSpeaking();
     }
     removeBlinkControler();
     instructionEvent(InstructionsEventArgs(InstructionsEventArgs::FINISHED));

@@ -4,7 +4,7 @@
 
 #include "Varrow/Varrow.h"
 #include "VarrowLog.h"
-#include "VarrowTreeCopy.h"
+#include "Varrow/VarrowTreeCopy.h"
 
 namespace varrow {
 

@@ -1,5 +1,5 @@
 // Typed tree copy between layouts.
-#include "VarrowTreeCopy.h"
+#include "Varrow/VarrowTreeCopy.h"
 
 #include <cstring>
 

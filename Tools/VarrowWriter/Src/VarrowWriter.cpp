@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "Varrow/Varrow.h"
-#include "VarrowTreeCopy.h"
+#include "Varrow/VarrowTreeCopy.h"
 
 namespace varrow_writer {
 

@@ -1,8 +1,8 @@
 #include "FrontEnd/SplashState.h"
 
-#include <Tolvane/AudioPlayer.h>
-#include <Tolvane/Node.h>
-#include <Tolvane/Sprite.h>
+#include <Tolvane/Framework/AudioPlayer.h>
+#include <Tolvane/Scene/Node.h>
+#include <Tolvane/Scene/Sprite.h>
 
 namespace Tolvane {
 

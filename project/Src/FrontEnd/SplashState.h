@@ -1,7 +1,7 @@
 #ifndef SNORVEL_SPLASHSTATE_H
 #define SNORVEL_SPLASHSTATE_H
 
-#include <Tolvane/TimedGameState.h>
+#include <Tolvane/Framework/TimedGameState.h>
 
 namespace Tolvane {
 

@@ -1,8 +1,8 @@
 #include "FrontEnd/SplashState.h"
 
-#include <Tolvane/Application.h>
-#include <Tolvane/GadrowLogoState.h>
-#include <Tolvane/GameStateHandler.h>
+#include <Tolvane/Framework/Application.h>
+#include <Tolvane/Framework/GadrowLogoState.h>
+#include <Tolvane/Framework/GameStateHandler.h>
 
 namespace Tolvane {
 
