@@ -10,7 +10,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "Varrow/Varrow.h"
+#include "Varrow/VarrowDataTypes.h"
+#include "Varrow/VarrowFile.h"
+#include "Varrow/VarrowFileLayout.h"
+#include "Varrow/VarrowRecords.h"
 #include "VarrowFileInternal.h"
 #include "VarrowLog.h"
 

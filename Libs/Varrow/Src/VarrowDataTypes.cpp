@@ -3,7 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "Varrow/Varrow.h"
+#include "Varrow/VarrowDataTypes.h"
+#include "Varrow/VarrowTransform.h"
 #include "VarrowLog.h"
 
 namespace varrow {

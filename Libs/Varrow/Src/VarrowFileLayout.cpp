@@ -1,7 +1,7 @@
 // Magic values, byte reversal, CRC-32, pointer fix-ups and marshalling of file sections.
 #include <cstring>
 
-#include "Varrow/Varrow.h"
+#include "Varrow/VarrowFileLayout.h"
 #include "VarrowLog.h"
 
 namespace varrow {

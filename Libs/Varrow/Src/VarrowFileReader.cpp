@@ -5,7 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "Varrow/Varrow.h"
+#include "Varrow/VarrowDataTypes.h"
+#include "Varrow/VarrowFile.h"
+#include "Varrow/VarrowFileLayout.h"
+#include "Varrow/VarrowRecords.h"
 #include "Varrow/VarrowDecompress.h"
 #include "VarrowFileInternal.h"
 #include "VarrowLog.h"

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Varrow/Varrow.h"
+#include "Varrow/VarrowDataTypes.h"
+#include "Varrow/VarrowFile.h"
+#include "Varrow/VarrowFileLayout.h"
 #include "VarrowLog.h"
 #include "Varrow/VarrowTreeCopy.h"
 

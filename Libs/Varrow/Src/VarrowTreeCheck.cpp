@@ -5,7 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Varrow/Varrow.h"
+#include "Varrow/VarrowDataTypes.h"
+#include "Varrow/VarrowFile.h"
+#include "Varrow/VarrowFileLayout.h"
 #include "VarrowFileInternal.h"
 #include "VarrowLog.h"
 
