@@ -6,7 +6,7 @@
 #include "Behaviour/PuppyBezierPathController.h"
 #include "Behaviour/PuppyGod.h"
 
-#include <Tolvane/SceneManager.h>
+#include <Tolvane/Scene/SceneManager.h>
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 
 #include "FakePuppy.h"
 
-#include <Tolvane/SceneManager.h>
+#include <Tolvane/Scene/SceneManager.h>
 
 #include <gtest/gtest.h>
 

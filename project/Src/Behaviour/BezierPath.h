@@ -4,7 +4,7 @@
 #include "Behaviour/BezierCurve.h"
 
 #include <Tolvane/Mathematics/Vector2.h>
-#include <Tolvane/Node.h>
+#include <Tolvane/Scene/Node.h>
 
 #include <tFixed.h>
 

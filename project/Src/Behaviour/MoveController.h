@@ -3,11 +3,11 @@
 
 #include "Behaviour/BezierPath.h"
 
-#include <Tolvane/Controller.h>
-#include <Tolvane/Event.h>
+#include <Tolvane/Foundation/Controller.h>
+#include <Tolvane/Foundation/Event.h>
 #include <Tolvane/Mathematics/Quaternion.h>
 #include <Tolvane/Mathematics/Vector3.h>
-#include <Tolvane/Spatial.h>
+#include <Tolvane/Scene/Spatial.h>
 
 #include <tFixed.h>
 

@@ -3,7 +3,7 @@
 
 #include "Behaviour/BezierPath.h"
 
-#include <Tolvane/Node.h>
+#include <Tolvane/Scene/Node.h>
 
 namespace Tolvane {
 

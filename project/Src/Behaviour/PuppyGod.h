@@ -6,7 +6,7 @@
 
 #include <Tolvane/Mathematics/Vector2.h>
 #include <Tolvane/Mathematics/Vector3.h>
-#include <Tolvane/Node.h>
+#include <Tolvane/Scene/Node.h>
 
 #include <tFixed.h>
 
