@@ -385,6 +385,16 @@ TEST(TaskDots, PlacesAndCullModes)
     l.showBlackDotsOnLine();
     EXPECT_EQ(l._blackDots[1]->cullMode, Tolvane::CullingMode::ALWAYS);
 
+    // The fall-back puts guide dots 2 and 3 on their points by position, which is
+    // where the first placement's move left them.
+    CaptureStdout();
+    l.loadRestorePoint();
+    EXPECT_EQ(GetCapturedStdout(), "LOAD_RESTORE_PT[0]: 100, 200\n");
+    for (int i : {2, 3}) {
+        EXPECT_EQ(l._guideDots[i]->localTransform.translation,
+                  Tolvane::Vector3<tFixed>(tFixed(100), tFixed(200), tFixed::fromRaw(32768)));
+    }
+
     // Copies share the dot nodes.
     TaskLine copy = l;
     EXPECT_EQ(copy._blackDots[0], l._blackDots[0]);
