@@ -3,7 +3,11 @@
 //   images/textures/checker.png    the missing-image placeholder
 //   metadata/<scene>.tex           sprite-sheet directories
 //   metadata/<scene>.chr           character directories
+//   images/task/*.png              trick tracing dots
+//   data/trick_<name>.task         trick shapes (trick_shapes.cpp)
 // All art is drawn here from simple shapes.
+#include "trick_shapes.h"
+
 #include <png.h>
 
 #include <sys/stat.h>
@@ -237,6 +241,25 @@ int main(int argc, char** argv)
     ok &= writePng(title + "images/licensor_sheet.png", licensor);
     ok &= writeFile(title + "metadata/licensor.tex",
                     texBlock("licensor_sheet.png", {{"licensor/logo.png", 0, 200, 0, 100, 60, 70}}));
+
+    // Trick tracing dots, 10 x 10 discs: traced (black), start (green), end (red)
+    // and the red debug sample dot.
+    makeFolder(title + "images/task");
+    struct Dot {
+        const char* name;
+        uint8_t r, g, b;
+    };
+    for (const Dot& dot : {Dot{"black", 20, 20, 20}, Dot{"dot_green", 40, 200, 60}, Dot{"dot_red", 220, 40, 40},
+                           Dot{"red_dot", 255, 80, 80}}) {
+        Image picture(10, 10);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                double dx = x - 4.5, dy = y - 4.5;
+                if (dx * dx + dy * dy <= 5.0 * 5.0) picture.set(x, y, dot.r, dot.g, dot.b);
+            }
+        ok &= writePng(title + "images/task/" + dot.name + ".png", picture);
+    }
+    ok &= writeTrickShapes(title);
 
     if (!ok) {
         std::fprintf(stderr, "make_sample_title: could not write into %s\n", title.c_str());

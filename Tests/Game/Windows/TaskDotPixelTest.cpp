@@ -1,0 +1,97 @@
+// A traced line's dots drawn in the interface pass of the real OpenGL ES back end
+// (headless) and read back: traced points show black, the end guide dot red.
+
+#include "RenderTestUtil.h"
+#include "TaskTestKit.h"
+
+#include <Tolvane/SceneManager.h>
+
+#include <gtest/gtest.h>
+
+using namespace RenderTest;
+using namespace TaskTest;
+
+namespace {
+
+class TaskDotPixels : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        renderer.reset(new GLES1Renderer());
+        ASSERT_TRUE(GLES1Renderer::sharedContext->config->isValid()) << GLES1Renderer::sharedContext->config->getError();
+        installDefaultStates();
+        camera.reset(new Camera());
+        camera->setPerspectiveFrustum(F(45), 4.0f / 3.0f, F(10), F(1500));
+        renderer->setCamera(camera);
+        // The interface root as a game state sets it up.
+        ui.reset(new Node());
+        boost::shared_ptr<AlphaState> alpha(new AlphaState());
+        alpha->blendEnabled = true;
+        alpha->sourceBlendFactor = BlendFactor::ONE;
+        alpha->destinationBlendFactor = BlendFactor::ONE_MINUS_SOURCE_ALPHA;
+        alpha->alphaTestEnabled = true;
+        alpha->alphaTestFunction = AlphaTestFunction::GREATER;
+        alpha->alphaTestReference = 0.0f;
+        ui->attachedStates.push_back(alpha);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+        clearDefaultStates();
+        ui.reset();
+        renderer.reset();
+    }
+    void draw()
+    {
+        ui->update(0);
+        ui->updateRenderStates();
+        GraphicsCuller scene, interface;
+        ui->onGetVisibleSet(interface, false);
+        clearFrame(*renderer, 0, 0, 1);
+        renderer->drawScene(scene, interface);
+    }
+
+    boost::shared_ptr<GLES1Renderer> renderer;
+    boost::shared_ptr<Camera> camera;
+    NodePtr ui;
+};
+
+} // namespace
+
+TEST_F(TaskDotPixels, TracedPointsShowBlackAndTheEndDotRed)
+{
+    TempFolder folder;
+    Task t(folder.write("line.task",
+                        task({line({segment(40, 120, 240, 120, "[140]", "[120]")}, "\"radii\": 26")})));
+    ASSERT_TRUE(t.isTraceable(0));
+    TaskLine& l = t._lines[0];
+    Tolvane::SceneManager scene(sampleTitle());
+    l.addBlackDots(scene, ui, 240);
+    l.initGuideDots(scene);
+    for (const auto& dot : l._guideDots) {
+        ui->addChild(dot);
+    }
+    testing::internal::CaptureStdout();
+    t.newAnswer();
+    Stroke s = trace(t, {{40, 120}, {140, 120}}); // lifted halfway
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(s.result, Tolvane::RESULT_RELEASED_SHORT);
+    l.setGuideDotCullingMode(1, Tolvane::CullingMode::NEVER);
+    draw();
+
+    const RGBA black{17, 17, 17, 255}, red{221, 34, 34, 255}, background{0, 0, 255, 255};
+    const int last = static_cast<int>(l._points.size()) - 1;
+    int traced = 0;
+    for (int i = 0; i <= last; ++i) {
+        SCOPED_TRACE(i);
+        int x = l._points[i].x.raw() >> 16;
+        int y = 240 - (l._points[i].y.raw() >> 16);
+        RGBA expected = i == last ? red : l._traced[i] ? black : background;
+        traced += l._traced[i] ? 1 : 0;
+        EXPECT_TRUE(near(pixel(x, y), expected, 20)) << str(pixel(x, y)) << " for " << str(expected);
+    }
+    EXPECT_GT(traced, 3);
+    EXPECT_LT(traced, last);
+    // Between the dots: background.
+    EXPECT_TRUE(near(pixel(40, 150), background, 20));
+}
