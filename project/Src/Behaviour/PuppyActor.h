@@ -5,9 +5,9 @@
 #include "Behaviour/PuppyAnimSeqType.h"
 #include "Behaviour/PuppyMoodType.h"
 
-#include <Tolvane/Billboard.h>
-#include <Tolvane/Event.h>
-#include <Tolvane/Node.h>
+#include <Tolvane/Scene/Billboard.h>
+#include <Tolvane/Foundation/Event.h>
+#include <Tolvane/Scene/Node.h>
 
 #include <tFixed.h>
 
