@@ -9,6 +9,7 @@
 #include <Tolvane/BoundingVolume.h>
 #include <Tolvane/Camera.h>
 #include <Tolvane/Debug.h>
+#include <Tolvane/DeformingMesh.h>
 #include <Tolvane/Font.h>
 #include <Tolvane/GraphicsState.h>
 #include <Tolvane/Light.h>
@@ -113,6 +114,9 @@ void GameState::enter()
                       Vector3<tFixed>(tFixed(0), tFixed(0), tFixed(20)),
                       Vector3<tFixed>(tFixed(0), tFixed(0), tFixed(1)));
     renderer->setCamera(camera);
+
+    // Model textures of this visit load through this state's manager.
+    DeformingMesh::textureManager = &sceneManager;
 
     initDefaultRenderStates();
 

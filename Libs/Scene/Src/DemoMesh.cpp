@@ -1,0 +1,12 @@
+#include <Tolvane/DemoMesh.h>
+
+namespace Tolvane {
+
+DemoMesh::DemoMesh() : mesh(nullptr), binding(nullptr) {}
+
+DemoMesh::~DemoMesh()
+{
+    VarrowFreeMeshBinding(binding);
+}
+
+} // namespace Tolvane
