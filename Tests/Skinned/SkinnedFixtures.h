@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ftw.h>
+#include <unistd.h>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -49,10 +51,28 @@ inline void writeSolidPng(const std::string& path, unsigned char r, unsigned cha
     ASSERT_TRUE(ImageTest::writePngFixture(path, spec)) << path;
 }
 
-// The program's title folder (ends in "/"), made once, with a few textures.
-inline const std::string& titleFolder()
+inline std::string& titleFolderPath()
 {
     static std::string folder;
+    return folder;
+}
+
+inline int removeEntry(const char* path, const struct stat*, int, struct FTW*)
+{
+    return std::remove(path);
+}
+
+inline void removeTitleFolder()
+{
+    if (!titleFolderPath().empty()) {
+        nftw(titleFolderPath().c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+    }
+}
+
+// The program's title folder (ends in "/"), made once, with a few textures; removed at exit.
+inline const std::string& titleFolder()
+{
+    std::string& folder = titleFolderPath();
     if (folder.empty()) {
         char pattern[] = "/tmp/skinned-title-XXXXXX";
         const char* made = mkdtemp(pattern);
@@ -64,6 +84,7 @@ inline const std::string& titleFolder()
         writeSolidPng(folder + "images/textures/art/skin.png", 0, 255, 0);
         writeSolidPng(folder + "images/textures/second.png", 0, 0, 255);
         CSystemData::Instance()->SetCurrentTitlePath(folder);
+        std::atexit(removeTitleFolder);
     }
     return folder;
 }
