@@ -45,6 +45,9 @@ struct skinned_model {
 
 // One clip for a model: Bone turns from its rest rotation by Angle radians about Axis,
 // reaching it at TurnTime seconds (the duration when negative) and holding it to the end.
+// Played endlessly, the runtime takes a curve's last knot as the next pass's first: a clip
+// with TurnTime before the end then turns out and back each pass; one that turns over its
+// whole duration stays at rest.
 struct turn_clip {
     std::string Name = "turn";
     std::string Bone;
