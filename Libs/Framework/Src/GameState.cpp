@@ -19,6 +19,7 @@
 #include <Tolvane/Scene/Ray.h>
 #include <Tolvane/Scene/Sprite.h>
 #include <Tolvane/Foundation/System.h>
+#include <Tolvane/Scene/DeformingMesh.h>
 
 #include <CButtonKox.h>
 #include <CLoadTracker.h>
@@ -113,6 +114,9 @@ void GameState::enter()
                       Vector3<tFixed>(tFixed(0), tFixed(0), tFixed(20)),
                       Vector3<tFixed>(tFixed(0), tFixed(0), tFixed(1)));
     renderer->setCamera(camera);
+
+    // Model textures of this visit load through this state's manager.
+    DeformingMesh::textureManager = &sceneManager;
 
     initDefaultRenderStates();
 
