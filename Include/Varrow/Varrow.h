@@ -170,6 +170,7 @@ void VarrowSetControlEaseOut(varrow_control* Control, varrow_bool32 EaseOut);
 float VarrowEaseControlIn(varrow_control* Control, float Duration, varrow_bool32 FromCurrent);
 float VarrowEaseControlOut(varrow_control* Control, float Duration);
 void VarrowFreeControlOnceUnused(varrow_control* Control);
+void VarrowFreeControl(varrow_control*);
 void VarrowSetControlEaseInCurve(varrow_control* Control, float StartSeconds, float EndSeconds, float StartValue,
                                  float StartTangent, float EndTangent, float EndValue);
 void VarrowSetControlEaseOutCurve(varrow_control* Control, float StartSeconds, float EndSeconds, float StartValue,
