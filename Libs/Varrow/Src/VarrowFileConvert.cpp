@@ -561,8 +561,7 @@ file* ReadEntireFileNoAlloc(file_reader* Reader, read_entire_file_no_alloc_holde
         const vrn_section& S = Table[i];
         vrn_pointer_fixup* Fixups = static_cast<vrn_pointer_fixup*>(Holder.FixupBuffer);
         const uint64_t FixupBytes = uint64_t(S.PointerFixupCount) * 12;
-        if (!FixupFits(FixupBytes + uint64_t(S.MarshallFixupCount) * 16) ||
-            !LoadFixupArray(Reader, S, Reversed, Fixups)) {
+        if (!FixupFits(FixupBytes) || !LoadFixupArray(Reader, S, Reversed, Fixups)) {
             Log(ErrorLogMessage, "Unable to load fixup array for section: %d", int(i));
             return nullptr;
         }
@@ -570,7 +569,8 @@ file* ReadEntireFileNoAlloc(file_reader* Reader, read_entire_file_no_alloc_holde
             Holder.FixupBuffer
                 ? reinterpret_cast<vrn_mixed_marshalling_fixup*>(static_cast<uint8_t*>(Holder.FixupBuffer) + FixupBytes)
                 : nullptr;
-        if (!LoadMarshallingArray(Reader, S, Reversed, Marshalls) ||
+        if (!FixupFits(FixupBytes + uint64_t(S.MarshallFixupCount) * 16) ||
+            !LoadMarshallingArray(Reader, S, Reversed, Marshalls) ||
             !FixupFileSectionPhase2(*File, int32_t(i), Fixups, Marshalls)) {
             Log(ErrorLogMessage, "Unable to load marshalling array for section: %d", int(i));
             return nullptr;
