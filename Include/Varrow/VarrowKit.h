@@ -90,6 +90,9 @@ struct read_entire_file_no_alloc_holder {
 };
 bool PrepReadEntireFileNoAlloc(file_reader* Reader, read_entire_file_no_alloc_holder& Holder);
 file* ReadEntireFileNoAlloc(file_reader* Reader, read_entire_file_no_alloc_holder& Holder);
+// Ends a file loaded into caller memory: frees only what the runtime allocated for it (a converted
+// root record); the caller's blocks stay the caller's.
+void FreeFileNoAlloc(file* File);
 
 // File writers: where the conversions put their bytes.
 struct file_writer;
@@ -499,6 +502,7 @@ void VarrowRebasePointersStringCallback(const varrow::data_type_definition* Type
                                         varrow::rebase_string_callback Callback, void* Data);
 varrow_bool32 VarrowPrepReadEntireFileNoAlloc(varrow_file_reader* Reader, varrow_read_entire_file_no_alloc_holder* Holder);
 varrow_file* VarrowReadEntireFileNoAlloc(varrow_file_reader* Reader, varrow_read_entire_file_no_alloc_holder* Holder);
+void VarrowFreeFileNoAlloc(varrow_file* File);
 varrow_file_writer* VarrowCreatePlatformFileWriter(const char* FileName);
 void VarrowDeleteFileWriter(varrow_file_writer* Writer);
 varrow_bool32 VarrowPlatformConvertReaderToWriter(varrow_file_reader* Reader, varrow_file_writer* Writer,

@@ -473,6 +473,7 @@ const exported_name ExportedNames[] = {
     V(VarrowRebasePointersStringCallback),
     V(VarrowPrepReadEntireFileNoAlloc),
     V(VarrowReadEntireFileNoAlloc),
+    V(VarrowFreeFileNoAlloc),
     V(VarrowCreatePlatformFileWriter),
     V(VarrowDeleteFileWriter),
     V(VarrowPlatformConvertReaderToWriter),

@@ -92,6 +92,24 @@ file* LoadNoAlloc(const Bytes& B, no_alloc_memory& Memory, bool Provide = true) 
 
 void Put32(Bytes& B, size_t At, uint32_t V) { std::memcpy(B.data() + At, &V, 4); }
 
+// The bytes of a file converted to another pointer size and byte order.
+Bytes Converted(const Bytes& B, const vrn_file_magic_value& Target) {
+    const std::string Path = TempPath("to_target.vr2");
+    file_reader* Reader = CreateMemoryFileReader(int32_t(B.size()), B.data());
+    file_writer* Writer = CreatePlatformFileWriter(Path.c_str());
+    EXPECT_TRUE(PlatformConvertReaderToWriter(Reader, Writer, Target, false));
+    DeleteFileWriter(Writer);
+    CloseFileReader(Reader);
+    Bytes Out;
+    if (FILE* F = std::fopen(Path.c_str(), "rb")) {
+        uint8_t Buffer[4096];
+        for (size_t n; (n = std::fread(Buffer, 1, sizeof(Buffer), F)) > 0;) Out.insert(Out.end(), Buffer, Buffer + n);
+        std::fclose(F);
+    }
+    std::remove(Path.c_str());
+    return Out;
+}
+
 } // namespace
 
 TEST(VarrowNoAlloc, CallerMemoryLoadMatchesTheAllocatingLoad) {
@@ -297,4 +315,40 @@ TEST(VarrowFileConvert, RecompressKeepsTheTreeAndRefusesForeignLayouts) {
     }
     std::remove(Source.c_str());
     std::remove(Out.c_str());
+}
+
+TEST(VarrowNoAlloc, ForeignLayoutsConvertAndDamageNeverCrashes) {
+    const size_t Live = GetLiveAllocationCount();
+    {
+        // A file with another type tag converts its root once; only that conversion is freed.
+        const Bytes B = Converted(Fixture(fixture_kind::Animation, file_kind::ForeignSchema, false),
+                                  VRNFileMV_64Bit_LittleEndian);
+        no_alloc_memory Memory;
+        file* File = LoadNoAlloc(B, Memory);
+        ASSERT_NE(File, nullptr);
+        file_info* Info = GetFileInfo(*File);
+        ASSERT_NE(Info, nullptr);
+        EXPECT_EQ(GetFileInfo(*File), Info);
+        varrow_test::ExpectFileInfoEq(*Expected(fixture_kind::Animation).Root, *Info);
+        FreeFileNoAlloc(File);
+        EXPECT_EQ(GetLiveAllocationCount(), Live);
+    }
+    uint32_t Seed = 777;
+    auto Next = [&Seed] { return Seed = Seed * 1664525u + 1013904223u; };
+    for (file_kind Kind : {file_kind::Little64, file_kind::Big64, file_kind::ForeignSchema})
+        for (bool Compressed : {false, true}) {
+            Bytes Clean = Fixture(fixture_kind::Model, Kind, Compressed);
+            if (Kind == file_kind::ForeignSchema) Clean = Converted(Clean, VRNFileMV_64Bit_BigEndian);
+            for (int Round = 0; Round < 40; ++Round) {
+                Bytes B = Clean;
+                const int Flips = 1 + int(Next() % 4);
+                for (int k = 0; k < Flips; ++k) B[Next() % B.size()] ^= uint8_t(1u << (Next() % 8));
+                no_alloc_memory Memory;
+                if (file* File = LoadNoAlloc(B, Memory)) {
+                    GetFileInfo(*File);
+                    FreeFileNoAlloc(File);
+                }
+            }
+        }
+    EXPECT_EQ(GetLiveAllocationCount(), Live);
 }

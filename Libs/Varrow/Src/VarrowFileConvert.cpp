@@ -596,4 +596,10 @@ file* ReadEntireFileNoAlloc(file_reader* Reader, read_entire_file_no_alloc_holde
     return File;
 }
 
+void FreeFileNoAlloc(file* File) {
+    if (!File) return;
+    VarrowDeallocate(File->ConvertedRoot);
+    File->ConvertedRoot = nullptr;
+}
+
 } // namespace varrow

@@ -707,6 +707,7 @@ varrow_bool32 VarrowPrepReadEntireFileNoAlloc(varrow_file_reader* Reader, varrow
 varrow_file* VarrowReadEntireFileNoAlloc(varrow_file_reader* Reader, varrow_read_entire_file_no_alloc_holder* Holder) {
     return Holder ? ReadEntireFileNoAlloc(Reader, *Holder) : nullptr;
 }
+void VarrowFreeFileNoAlloc(varrow_file* File) { FreeFileNoAlloc(File); }
 varrow_file_writer* VarrowCreatePlatformFileWriter(const char* FileName) { return CreatePlatformFileWriter(FileName); }
 void VarrowDeleteFileWriter(varrow_file_writer* Writer) { DeleteFileWriter(Writer); }
 varrow_bool32 VarrowPlatformConvertReaderToWriter(varrow_file_reader* Reader, varrow_file_writer* Writer,
