@@ -215,3 +215,42 @@ TEST(VarrowBasis, RebasedTracksFollowTheTargetBasis) {
     FreeControlOnceUnused(*c);
     FreeModelInstance(i);
 }
+
+namespace {
+allocate_callback PreviousAllocate = nullptr;
+void* FailRetargeters(const char* File, int32_t Line, int32_t Alignment, size_t Size) {
+    if (Size == sizeof(retargeter)) return nullptr;
+    return PreviousAllocate(File, Line, Alignment, Size);
+}
+std::vector<std::string> Warnings;
+void CollectWarnings(log_message_type Type, const char*, const char* Message) {
+    if (Type == WarningLogMessage) Warnings.push_back(Message);
+}
+} // namespace
+
+TEST(VarrowBasis, NoMemoryForRebasingWarnsAndPlaysUnrebased) {
+    scene s({{"Root", -1}}, {Identity()});
+    test_animation a("Puppy", 1, 1);
+    a.Curve(a.Track(0, "Root").PositionCurve, 0, 3, {0}, {1, 0, 0});
+    model From{};
+    From.InitialPlacement = Translation(5, 0, 0);
+    model_instance* i = InstantiateModel(&s.Model);
+    controlled_animation_builder* b = BeginControlledAnimation(0, a.Animation);
+    SetTrackGroupTarget(*b, 0, *i);
+    SetTrackGroupBasisTransform(*b, 0, &From, &s.Model);
+    Warnings.clear();
+    SetLogCallback(CollectWarnings);
+    PreviousAllocate = AllocateCallback;
+    AllocateCallback = FailRetargeters;
+    control* c = EndControlledAnimation(b);
+    AllocateCallback = PreviousAllocate;
+    SetLogCallback(nullptr);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(Warnings.size(), 1u);
+    EXPECT_EQ(Warnings[0], "Out of memory for rebasing track group \"Puppy\".");
+    EXPECT_FALSE(ControlIsRetargeted(*c));
+    s.Sample(*i, 0.5f);
+    EXPECT_NEAR(s.Local(0).Position[0], 1, 1e-5f);
+    FreeControlOnceUnused(*c);
+    FreeModelInstance(i);
+}
