@@ -261,6 +261,7 @@ namespace {
 struct node {
     char* Name;
     node* Next;           // may point back
+    int32_t Pad;          // keeps the array pointer 8-byte aligned
     int32_t ValueCount;
     int32_t* Values;
     const data_type_definition* ExtraType;
@@ -276,7 +277,7 @@ struct extra {
 #define VEND {EndMember, nullptr, nullptr, 0, {0, 0, 0}, 0}
 extern const data_type_definition NodeType[];
 const data_type_definition NodeType[] = {VM(String, "Name"), VMR(Reference, "Next", NodeType),
-                                         VMR(ReferenceToArray, "Values", Int32Type), VM(VariantReference, "Extra"),
+                                         VM(Int32, "Pad"), VMR(ReferenceToArray, "Values", Int32Type), VM(VariantReference, "Extra"),
                                          VEND};
 
 // A tree laid out in one block: two nodes that point at each other, an array, a variant whose
@@ -295,8 +296,8 @@ void Build(block& B) {
     std::strcpy(B.Strings + 8, "second");
     std::strcpy(B.Strings + 16, "Label");
     std::strcpy(B.Strings + 24, "tag");
-    B.Nodes[0] = {B.Strings, &B.Nodes[1], 3, B.Values, B.ExtraType, &B.Extra};
-    B.Nodes[1] = {B.Strings + 8, &B.Nodes[0], 0, nullptr, nullptr, nullptr};
+    B.Nodes[0] = {B.Strings, &B.Nodes[1], 0, 3, B.Values, B.ExtraType, &B.Extra};
+    B.Nodes[1] = {B.Strings + 8, &B.Nodes[0], 0, 0, nullptr, nullptr, nullptr};
     B.Values[0] = 7;
     B.ExtraType[0] = VM(String, B.Strings + 16);
     B.ExtraType[1] = VEND;
@@ -305,6 +306,12 @@ void Build(block& B) {
 #undef VM
 #undef VMR
 #undef VEND
+
+// Packed records keep pointers at 4-byte offsets: read them by value.
+template <typename T>
+T Copy(T Value) {
+    return Value;
+}
 
 } // namespace
 
@@ -316,23 +323,23 @@ TEST(VarrowRebase, MovedTreePointsIntoItsNewBlock) {
     const intptr_t Offset = reinterpret_cast<intptr_t>(Moved.get()) - reinterpret_cast<intptr_t>(&Old);
     RebasePointers(NodeType, &Moved->Nodes[0], Offset, true);
     block& N = *Moved;
-    EXPECT_EQ(N.Nodes[0].Next, &N.Nodes[1]);
-    EXPECT_EQ(N.Nodes[1].Next, &N.Nodes[0]);  // the cycle is walked once
-    EXPECT_EQ(N.Nodes[0].Values, N.Values);
-    EXPECT_EQ(N.Nodes[1].Values, nullptr);
-    EXPECT_STREQ(N.Nodes[0].Name, "first");
-    EXPECT_EQ(N.Nodes[1].Name, N.Strings + 8);
-    EXPECT_EQ(N.Nodes[0].ExtraType, N.ExtraType);
-    EXPECT_EQ(N.ExtraType[0].Name, N.Strings + 16);  // the variant's own definition moved too
-    EXPECT_EQ(static_cast<extra*>(N.Nodes[0].Extra), &N.Extra);
-    EXPECT_EQ(N.Extra.Label, N.Strings + 24);
+    EXPECT_EQ(Copy(N.Nodes[0].Next), &N.Nodes[1]);
+    EXPECT_EQ(Copy(N.Nodes[1].Next), &N.Nodes[0]);  // the cycle is walked once
+    EXPECT_EQ(Copy(N.Nodes[0].Values), N.Values);
+    EXPECT_EQ(Copy(N.Nodes[1].Values), nullptr);
+    EXPECT_STREQ(Copy(N.Nodes[0].Name), "first");
+    EXPECT_EQ(Copy(N.Nodes[1].Name), N.Strings + 8);
+    EXPECT_EQ(Copy(N.Nodes[0].ExtraType), N.ExtraType);
+    EXPECT_EQ(Copy(N.ExtraType[0].Name), N.Strings + 16);  // the variant's own definition moved too
+    EXPECT_EQ(Copy(static_cast<extra*>(N.Nodes[0].Extra)), &N.Extra);
+    EXPECT_EQ(Copy(N.Extra.Label), N.Strings + 24);
 
     // Without the string flag the strings keep their addresses; a callback replaces them.
     Build(Old);
     std::memcpy(static_cast<void*>(Moved.get()), &Old, sizeof(block));
     RebasePointers(NodeType, &Moved->Nodes[0], Offset, false);
-    EXPECT_EQ(N.Nodes[0].Name, Old.Strings);
-    EXPECT_EQ(N.Nodes[0].Next, &N.Nodes[1]);
+    EXPECT_EQ(Copy(N.Nodes[0].Name), Old.Strings);
+    EXPECT_EQ(Copy(N.Nodes[0].Next), &N.Nodes[1]);
     static char Replacement[] = "replaced";
     std::memcpy(static_cast<void*>(Moved.get()), &Old, sizeof(block));
     int Calls = 0;
@@ -343,8 +350,8 @@ TEST(VarrowRebase, MovedTreePointsIntoItsNewBlock) {
             return Replacement;
         },
         &Calls);
-    EXPECT_EQ(N.Nodes[0].Name, Replacement);
-    EXPECT_EQ(N.Nodes[1].Name, Replacement);
-    EXPECT_EQ(N.Extra.Label, Replacement);
+    EXPECT_EQ(Copy(N.Nodes[0].Name), Replacement);
+    EXPECT_EQ(Copy(N.Nodes[1].Name), Replacement);
+    EXPECT_EQ(Copy(N.Extra.Label), Replacement);
     EXPECT_EQ(Calls, 3);
 }
