@@ -70,6 +70,17 @@ TEST(VarrowMirror, TransformReflectsAcrossThePlane) {
     MirrorTransform(Spec, t);
     EXPECT_FLOAT_EQ(t.Position[0], 1);
     ExpectSameRotation(t.Orientation, q.data());
+
+    // A pose: partners swap and reflect; a bone masked out keeps its transform.
+    transform Pose[3] = {Translation(1, 0, 0), Translation(2, 0, 0), Translation(3, 0, 0)};
+    const int32_t Partners[3] = {0, 2, 1};
+    const mirror_specification PoseSpec{0, 3, Partners};
+    float Weights[3] = {1, 1, 0};
+    const track_mask Mask{1, 3, Weights};
+    MaskedMirrorPoseTransforms(PoseSpec, 3, Pose, &Mask);
+    EXPECT_FLOAT_EQ(Pose[0].Position[0], -1);
+    EXPECT_FLOAT_EQ(Pose[1].Position[0], -3);
+    EXPECT_FLOAT_EQ(Pose[2].Position[0], 3);
 }
 
 TEST(VarrowMirror, PlayedAnimationSwapsPartnersAndReflects) {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "VarrowLog.h"
 
 namespace varrow {
 
@@ -69,7 +68,10 @@ void MirrorTransform(const mirror_specification& Spec, transform& T) {
 void MaskedMirrorPoseTransforms(const mirror_specification& Spec, int32_t BoneCount, transform* Transforms,
                                 const track_mask* Mask) {
     if (!Transforms || BoneCount <= 0) return;
-    transform* Old = static_cast<transform*>(VarrowAnimAllocate(16, sizeof(transform) * size_t(BoneCount)));
+    // Skeletons of up to 64 bones mirror without allocating.
+    transform Local[64];
+    transform* Old = BoneCount <= 64 ? Local
+                                     : static_cast<transform*>(VarrowAnimAllocate(16, sizeof(transform) * size_t(BoneCount)));
     if (!Old) return;
     std::memcpy(static_cast<void*>(Old), Transforms, sizeof(transform) * size_t(BoneCount));
     for (int32_t i = 0; i < BoneCount; ++i) {
@@ -80,7 +82,7 @@ void MaskedMirrorPoseTransforms(const mirror_specification& Spec, int32_t BoneCo
         Transforms[i] = Old[Partner];
         MirrorTransform(Spec, Transforms[i]);
     }
-    VarrowAnimFree(Old);
+    if (Old != Local) VarrowAnimFree(Old);
 }
 
 namespace {
