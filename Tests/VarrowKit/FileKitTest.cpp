@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "QuillEncode.h"
 #include "Varrow/Varrow.h"
 #include "VarrowTreeCompare.h"
@@ -242,36 +244,36 @@ TEST(VarrowFileConvert, PlatformConversionToEveryTargetReadsBack) {
     const vrn_file_magic_value* Targets[] = {&VRNFileMV_32Bit_LittleEndian, &VRNFileMV_32Bit_BigEndian,
                                              &VRNFileMV_64Bit_LittleEndian, &VRNFileMV_64Bit_BigEndian};
     const std::string Out = TempPath("converted.vr2");
-    for (file_kind Kind : {file_kind::Little32, file_kind::Big32, file_kind::Little64, file_kind::Big64,
-                           file_kind::ForeignSchema})
-        for (bool Compressed : {false, true})
-            for (const vrn_file_magic_value* Target : Targets) {
-                int32_t Bits = 0;
-                bool Little = true;
-                GetMagicValueProperties(*Target, &Bits, &Little);
-                SCOPED_TRACE(std::string(FileKindName(Kind)) + (Compressed ? " compressed" : "") + " to " +
-                             std::to_string(Bits) + (Little ? " little" : " big"));
-                const Bytes B = Fixture(fixture_kind::Animation, Kind, Compressed);
-                file_reader* Reader = CreateMemoryFileReader(int32_t(B.size()), B.data());
-                file_writer* Writer = CreatePlatformFileWriter(Out.c_str());
-                ASSERT_NE(Writer, nullptr);
-                EXPECT_TRUE(PlatformConvertReaderToWriterAligned(Reader, Writer, *Target, false, 16));
-                DeleteFileWriter(Writer);
-                CloseFileReader(Reader);
-                EXPECT_TRUE(FileCRCIsValid(Out.c_str()));
-                file* File = ReadEntireFile(Out.c_str());
-                ASSERT_NE(File, nullptr);
-                int32_t FileBits = 0;
-                bool FileLittle = true;
-                GetMagicValueProperties(*File->MagicValue, &FileBits, &FileLittle);
-                EXPECT_EQ(FileBits, Bits);
-                EXPECT_EQ(FileLittle, Little);
-                EXPECT_EQ(File->SectionCount, int32_t(StandardSectionCount));
-                for (int32_t i = 0; i < File->SectionCount; ++i)
-                    EXPECT_EQ(GetVRNSectionArray(File->Header)[i].DataOffset % 16, 0u);
-                varrow_test::ExpectFileInfoEq(*Expected(fixture_kind::Animation).Root, *GetFileInfo(*File));
-                FreeFile(File);
-            }
+    for (file_kind Kind : AllFileKinds)
+        for (fixture_kind F : {fixture_kind::Model, fixture_kind::Animation})
+            for (bool Compressed : {false, true})
+                for (const vrn_file_magic_value* Target : Targets) {
+                    int32_t Bits = 0;
+                    bool Little = true;
+                    GetMagicValueProperties(*Target, &Bits, &Little);
+                    SCOPED_TRACE(std::string(FileKindName(Kind)) + (Compressed ? " compressed" : "") + " to " +
+                                 std::to_string(Bits) + (Little ? " little" : " big"));
+                    const Bytes B = Fixture(F, Kind, Compressed);
+                    file_reader* Reader = CreateMemoryFileReader(int32_t(B.size()), B.data());
+                    file_writer* Writer = CreatePlatformFileWriter(Out.c_str());
+                    ASSERT_NE(Writer, nullptr);
+                    EXPECT_TRUE(PlatformConvertReaderToWriterAligned(Reader, Writer, *Target, false, 16));
+                    DeleteFileWriter(Writer);
+                    CloseFileReader(Reader);
+                    EXPECT_TRUE(FileCRCIsValid(Out.c_str()));
+                    file* File = ReadEntireFile(Out.c_str());
+                    ASSERT_NE(File, nullptr);
+                    int32_t FileBits = 0;
+                    bool FileLittle = true;
+                    GetMagicValueProperties(*File->MagicValue, &FileBits, &FileLittle);
+                    EXPECT_EQ(FileBits, Bits);
+                    EXPECT_EQ(FileLittle, Little);
+                    EXPECT_EQ(File->SectionCount, int32_t(StandardSectionCount));
+                    for (int32_t i = 0; i < File->SectionCount; ++i)
+                        EXPECT_EQ(GetVRNSectionArray(File->Header)[i].DataOffset % 16, 0u);
+                    varrow_test::ExpectFileInfoEq(*Expected(F).Root, *GetFileInfo(*File));
+                    FreeFile(File);
+                }
     std::remove(Out.c_str());
 }
 
