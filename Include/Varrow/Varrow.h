@@ -310,3 +310,4 @@ varrow_bool32 VarrowCurveIsConstantOrIdentity(const varrow_curve2* Curve);
 varrow_bool32 VarrowCurveIsConstantNotIdentity(const varrow_curve2* Curve);
 varrow_bool32 VarrowCurveIsKeyframed(const varrow_curve2* Curve);
 void VarrowCurveInitializeFormat(varrow_curve2* Curve);
+#include "Varrow/VarrowKit.h"

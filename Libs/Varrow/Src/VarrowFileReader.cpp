@@ -845,16 +845,7 @@ bool FileCRCIsValidFromMemory(int32_t Size, const void* Bytes) {
     return Valid;
 }
 
-bool RecompressFile(const char*, const char*, int32_t, const int32_t*) {
-    Log(ErrorLogMessage, "RecompressFile: only supports recompressing native file types.  Must rewrite file using the "
-                         "normal file_builder interface.");
-    return false;
-}
-bool ConvertFileToRaw(const char* Source, const char*) {
-    Log(ErrorLogMessage, "Unable to read %s for raw conversion.", Source ? Source : "(null)");
-    return false;
-}
-bool ConvertFileInfoToRaw(const file_info*, const char*) { return false; }
+// RecompressFile, ConvertFileToRaw and ConvertFileInfoToRaw live with the file writers.
 
 // ---- Bounds --------------------------------------------------------------------------------------
 
