@@ -28,9 +28,21 @@ bool CJSonFile::Load()
     std::string error;
     root = Value::Parse(text, &error);
     if (!error.empty()) {
-        // Keep the report to one line: the first line of the reader's message.
-        std::string first = error.substr(0, error.find('\n'));
-        std::fprintf(stderr, "json: %s: not valid JSON (%s)\n", name.c_str(), first.c_str());
+        // One line: the reader's message with its line breaks and indents folded.
+        std::string reason;
+        for (char c : error) {
+            if (c == '\n' || c == ' ') {
+                if (!reason.empty() && reason.back() != ' ') {
+                    reason += ' ';
+                }
+            } else {
+                reason += c;
+            }
+        }
+        while (!reason.empty() && reason.back() == ' ') {
+            reason.pop_back();
+        }
+        std::fprintf(stderr, "json: %s: not valid JSON (%s)\n", name.c_str(), reason.c_str());
         return false;
     }
     return true;

@@ -88,6 +88,12 @@ TEST_F(PuppyLooks, ALookReadsEveryFieldAndAppendsItsAnimations)
     EXPECT_EQ(look.body, "");
     EXPECT_EQ(look.anis, (std::vector<std::string>{"sit", "wag", "roll", "bark"}));
 
+    // "anis" that is not a list adds nothing.
+    PuppyData other;
+    other.load(Zuq::Value::Parse("{\"anis\": {\"a\": \"sit\"}}"));
+    other.load(Zuq::Value::Parse("{\"anis\": \"sit\"}"));
+    EXPECT_TRUE(other.anis.empty());
+
     PuppyData copy = look;
     EXPECT_EQ(copy.anis, look.anis);
     EXPECT_EQ(copy.name, "Max");

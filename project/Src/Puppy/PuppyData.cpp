@@ -16,7 +16,7 @@ void PuppyData::load(const Zuq::Value& value)
     shirt = value["shirt"].asString();
     size = value["size"].asString();
     Zuq::Value list = value["anis"];
-    const uint32_t count = list.size();
+    const uint32_t count = list.isArray() ? list.size() : 0;
     for (uint32_t i = 0; i < count; ++i) {
         anis.push_back(list[i].asString());
     }
