@@ -6,7 +6,12 @@
 //                               (sounds come from make_content_sounds.sh), the hat's model
 //   breed/                      one breed: icon sheet, skin and eye pictures
 // Every picture is a flat colour with its item's name on it.
+//
+// make_sample_content --fuzz-seeds DIR writes instead the seeds of the JSON fuzz
+// targets: DIR/json_records (tables, look lists, descriptions) and DIR/download_read
+// (descriptions).
 #include "DownloadDescriptionWriter.h"
+#include "JsonRecordWriter.h"
 #include "PlaceholderImageWriter.h"
 #include "VarrowWriter/VarrowFixtures.h"
 
@@ -69,35 +74,88 @@ bool writeIconSheet(const std::string& folder, const std::string& scene, const s
     return static_cast<bool>(out);
 }
 
-bool writeClothing(const std::string& folder, const std::string& type, const std::string& scene,
-                   const std::string& label, Rgba colour, const std::string& model)
+bool writeClothing(const std::string& folder, const std::string& type,
+                   const ContentWriters::ClosetItemDescription& item, Rgba colour)
 {
-    ContentWriters::ClosetItemDescription item;
-    item.name = label;
-    item.metadata = scene;
-    item.storeIcon = scene + "/icon.png";
-    item.worldModel = model;
-    item.worldTexture = scene + ".png";
-    item.callout = scene + "_callout.ogg";
     bool ok = ContentWriters::writeDescription(folder, ContentWriters::closetDescription(type, {item}));
-    ok &= writeIconSheet(folder, scene, item.storeIcon, 64, colour, label);
-    ok &= ContentWriters::writeLabelledPng(folder + "images/" + item.worldTexture, 128, 128, colour, label);
-    if (!model.empty()) {
+    ok &= writeIconSheet(folder, item.metadata, item.storeIcon, 64, colour, item.name);
+    ok &= ContentWriters::writeLabelledPng(folder + "images/" + item.worldTexture, 128, 128, colour, item.name);
+    if (!item.worldModel.empty()) {
         std::vector<uint8_t> bytes;
         std::string error;
         ok &= varrow_writer::WriteFixture(varrow_writer::fixture_kind::Model, varrow_writer::file_kind::Little64,
                                           bytes, nullptr, &error) &&
-              varrow_writer::WriteBytes(folder + model, bytes);
+              varrow_writer::WriteBytes(folder + item.worldModel, bytes);
     }
     return ok;
+}
+
+ContentWriters::ClosetItemDescription clothing(const std::string& scene, const std::string& label,
+                                              const std::string& model)
+{
+    return {label, scene, scene + "/icon.png", model, scene + ".png", scene + "_callout.ogg"};
+}
+
+ContentWriters::BreedDescription samplePup()
+{
+    ContentWriters::BreedDescription pup;
+    pup.look = {{"name", "Sample Pup"}, {"breed", "Sample Pup"}, {"skin", "sample_pup_skin.png"},
+                {"eyes", "sample_pup_eyes.png"}, {"size", "med"}};
+    pup.iconMetadata = "sample_pup";
+    pup.iconFile = "sample_pup/icon.png";
+    return pup;
+}
+
+const std::vector<std::string> SUBFOLDERS = {"extra/", "shirt/", "hat/", "breed/"};
+
+int writeFuzzSeeds(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/') folder += "/";
+    using namespace ContentWriters;
+    const std::vector<std::pair<std::string, std::string>> descriptions = {
+        {"package.json", packageDescription(SUBFOLDERS)},
+        {"micro.json", microDownloadDescription("Sample extra", 3)},
+        {"shirt.json", closetDescription("shirt", {clothing("sample_shirt", "Sample shirt", "")})},
+        {"hat.json", closetDescription("hat", {clothing("sample_hat", "Sample hat", "sample_hat.VR2")})},
+        {"glasses.json", closetDescription("glasses", {clothing("sample_glasses", "Sample glasses", "round.VR2"),
+                                                       clothing("other_glasses", "Other glasses", "square.VR2")})},
+        {"breed.json", breedDescription({samplePup()})},
+    };
+    bool ok = true;
+    for (const char* target : {"json_records", "download_read"}) {
+        makeFolder(folder + target);
+        for (const auto& seed : descriptions) {
+            ok &= writeText(folder + target + "/" + seed.first, seed.second);
+        }
+    }
+    const std::string records = folder + "json_records/";
+    ok &= writeText(records + "table.json",
+                    keyValueMapText({{"Rex", "rex_name.ogg"}, {"Max", "max_name.ogg"}, {"", "nameless.ogg"},
+                                     {"Rex", "second_rex.ogg"}}));
+    ok &= writeText(records + "looks.json",
+                    lookListText({{"Rocky",
+                                   {{"name", "Rocky"}, {"body", "varrow/husky/long_nose.VR2"}, {"breed", "husky"},
+                                    {"ears", "varrow/husky/ears_tipped.VR2"}, {"tail", "varrow/husky/tail_med.VR2"},
+                                    {"skin", "rocky_skin.png"}, {"eyes", "rocky_eyes.png"}, {"hat", "cap.VR2"},
+                                    {"glasses", "round.VR2"}, {"shirt", "stripes.png"}, {"size", "large"}},
+                                   {"sit", "wag", "roll"}},
+                                  {"Bee", {{"name", "Bee"}, {"size", "small"}}, {}}}));
+    if (!ok) {
+        std::fprintf(stderr, "make_sample_content: could not write the seeds into %s\n", folder.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--fuzz-seeds") {
+        return writeFuzzSeeds(argv[2]);
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_sample_content CONTENT_FOLDER\n");
+        std::fprintf(stderr, "usage: make_sample_content CONTENT_FOLDER | --fuzz-seeds DIR\n");
         return 2;
     }
     std::string pack = argv[1];
@@ -105,7 +163,7 @@ int main(int argc, char** argv)
     pack += "pack/";
     bool ok = true;
 
-    ok &= ContentWriters::writeDescription(pack, ContentWriters::packageDescription({"extra/", "shirt/", "hat/", "breed/"}));
+    ok &= ContentWriters::writeDescription(pack, ContentWriters::packageDescription(SUBFOLDERS));
     makeFolder(pack + "images");
     makeFolder(pack + "audio");
     ok &= ContentWriters::writeLabelledPng(pack + "images/sample_pack.png", 128, 128, {250, 220, 120, 255},
@@ -117,15 +175,12 @@ int main(int argc, char** argv)
     ok &= ContentWriters::writeLabelledPng(extra + "images/sample_extra.png", 128, 128, {170, 220, 250, 255},
                                            "Sample extra");
 
-    ok &= writeClothing(pack + "shirt/", "shirt", "sample_shirt", "Sample shirt", {230, 90, 90, 255}, "");
-    ok &= writeClothing(pack + "hat/", "hat", "sample_hat", "Sample hat", {90, 160, 230, 255}, "sample_hat.VR2");
+    ok &= writeClothing(pack + "shirt/", "shirt", clothing("sample_shirt", "Sample shirt", ""), {230, 90, 90, 255});
+    ok &= writeClothing(pack + "hat/", "hat", clothing("sample_hat", "Sample hat", "sample_hat.VR2"),
+                        {90, 160, 230, 255});
 
     const std::string breed = pack + "breed/";
-    ContentWriters::BreedDescription pup;
-    pup.look = {{"name", "Sample Pup"}, {"breed", "Sample Pup"}, {"skin", "sample_pup_skin.png"},
-                {"eyes", "sample_pup_eyes.png"}, {"size", "med"}};
-    pup.iconMetadata = "sample_pup";
-    pup.iconFile = "sample_pup/icon.png";
+    const ContentWriters::BreedDescription pup = samplePup();
     ok &= ContentWriters::writeDescription(breed, ContentWriters::breedDescription({pup}));
     ok &= writeIconSheet(breed, "sample_pup", pup.iconFile, 64, {200, 170, 120, 255}, "Sample Pup");
     ok &= ContentWriters::writeLabelledPng(breed + "images/sample_pup_skin.png", 256, 256, {200, 170, 120, 255},
