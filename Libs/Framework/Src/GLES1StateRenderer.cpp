@@ -26,8 +26,8 @@ void GLES1StateRenderer::setCamera(boost::shared_ptr<Camera> newCamera)
 {
     // The renderer keeps a plain pointer: let the old camera forget the renderer
     // and the renderer the old camera before either may go.
-    if (camera && camera->renderer == renderer) {
-        camera->renderer = nullptr;
+    if (camera && camera->getRenderer() == renderer) {
+        camera->setRenderer(nullptr);
     }
     camera = newCamera;
     renderer->setCamera(newCamera);
