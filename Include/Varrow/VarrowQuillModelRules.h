@@ -53,24 +53,26 @@ struct quill0_buckets {
 template <class Visit>
 uint32_t QuillHalveCounts(uint16_t* Symbols, uint16_t* Counts, uint32_t& SymbolCount, uint32_t& Dropped,
                           Visit&& Kept) {
+    uint32_t Count = SymbolCount;
+    uint32_t Gone = 0;
     Counts[0] = uint16_t(Counts[0] >> 1);
     Kept(0u);
     uint32_t Max = 0;
     uint32_t MaxSlot = 0;
-    for (uint32_t i = 1; i <= SymbolCount; ++i) {
+    for (uint32_t i = 1; i <= Count; ++i) {
         bool Ended = false;
         while (Counts[i] < 2) {
-            ++Dropped;
-            if (i >= SymbolCount) {
+            ++Gone;
+            if (i >= Count) {
                 Counts[i] = 0;
-                --SymbolCount;
+                --Count;
                 Ended = true;
                 break;
             }
-            Symbols[i] = Symbols[SymbolCount];
-            Counts[i] = Counts[SymbolCount];
-            Counts[SymbolCount] = 0;
-            --SymbolCount;
+            Symbols[i] = Symbols[Count];
+            Counts[i] = Counts[Count];
+            Counts[Count] = 0;
+            --Count;
         }
         if (Ended) break;
         Counts[i] = uint16_t(Counts[i] >> 1);
@@ -80,6 +82,8 @@ uint32_t QuillHalveCounts(uint16_t* Symbols, uint16_t* Counts, uint32_t& SymbolC
             MaxSlot = i;
         }
     }
+    SymbolCount = Count;
+    Dropped += Gone;
     return MaxSlot;
 }
 
@@ -89,30 +93,32 @@ uint32_t QuillHalveCounts(uint16_t* Symbols, uint16_t* Counts, uint32_t& SymbolC
 template <class BucketEndType>
 void Quill0Rescale(uint16_t* Symbols, uint16_t* Counts, uint32_t& SymbolCount, uint32_t SymbolLimit,
                    quill0_buckets& Buckets, BucketEndType* BucketEnd, uint32_t& Dropped) {
-    Buckets = quill0_buckets::For(SymbolCount + 1);
+    const quill0_buckets Layout = quill0_buckets::For(SymbolCount + 1);
+    uint32_t Count = SymbolCount;
     uint32_t Sums[16] = {};
     const uint32_t MaxSlot =
-        QuillHalveCounts(Symbols, Counts, SymbolCount, Dropped, [&](uint32_t Slot) { Sums[Buckets.BucketOf(Slot)] += Counts[Slot]; });
+        QuillHalveCounts(Symbols, Counts, Count, Dropped, [&](uint32_t Slot) { Sums[Layout.BucketOf(Slot)] += Counts[Slot]; });
     if (MaxSlot > 0) {
-        uint32_t Goal =
-            SymbolCount >= Buckets.BucketedLimit ? Buckets.BucketedLimit : (SymbolCount >> Buckets.Shift) << Buckets.Shift;
+        uint32_t Goal = Count >= Layout.BucketedLimit ? Layout.BucketedLimit : (Count >> Layout.Shift) << Layout.Shift;
         if (Goal == 0) Goal = 1;
         if (Goal != MaxSlot) {
-            Sums[Buckets.BucketOf(Goal)] = Sums[Buckets.BucketOf(Goal)] - Counts[Goal] + Counts[MaxSlot];
-            Sums[Buckets.BucketOf(MaxSlot)] = Sums[Buckets.BucketOf(MaxSlot)] - Counts[MaxSlot] + Counts[Goal];
+            Sums[Layout.BucketOf(Goal)] = Sums[Layout.BucketOf(Goal)] - Counts[Goal] + Counts[MaxSlot];
+            Sums[Layout.BucketOf(MaxSlot)] = Sums[Layout.BucketOf(MaxSlot)] - Counts[MaxSlot] + Counts[Goal];
             std::swap(Symbols[Goal], Symbols[MaxSlot]);
             std::swap(Counts[Goal], Counts[MaxSlot]);
         }
     }
-    if (SymbolCount != SymbolLimit && Counts[0] == 0) {
+    if (Count != SymbolLimit && Counts[0] == 0) {
         Counts[0] = 2;
-        Sums[Buckets.BucketOf(0)] += 2;
+        Sums[Layout.BucketOf(0)] += 2;
     }
     uint32_t Sum = 0;
     for (uint32_t k = 0; k < 16; ++k) {
         Sum += Sums[k];
         BucketEnd[k] = BucketEndType(Sum);
     }
+    SymbolCount = Count;
+    Buckets = Layout;
 }
 
 // ---- Quill1 --------------------------------------------------------------------------------------
