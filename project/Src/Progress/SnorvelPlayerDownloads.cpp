@@ -5,7 +5,7 @@
 
 #include <CJSonFile.h>
 #include <Tolvane/Foundation/Debug.h>
-#include <Tolvane/Scene/TextureManager.h>
+#include <Tolvane/Foundation/ContentSearch.h>
 
 #include <climits>
 #include <cstdlib>
@@ -94,8 +94,9 @@ void SnorvelPlayer::loadMicroDownload(const std::string& folder)
         }
         for (uint32_t i = 0; i < subdirectories.size(); ++i) {
             const std::string name = subdirectories[i].asString();
-            // Only folders inside the package: no absolute names, no "..".
-            if (!TextureManager::isSafeRelativeName(name)) {
+            // Only folders inside the package: no absolute names, no "..".  An empty
+            // name is the package itself, listed again as it stands.
+            if (!name.empty() && !ContentSearch::isSafeName(name)) {
                 continue;
             }
             const std::string sub = folder + name;
