@@ -30,12 +30,13 @@ bool isNumber(const std::string& text)
 
 std::string hostUsage()
 {
-    return "usage: snorvel [--title DIR] [--data DIR] [--player N] [--locale en-us] [--developer]\n"
+    return "usage: snorvel [--title DIR] [--data DIR] [--player N] [--locale en-us] [--grade N] [--developer]\n"
            "               [--content DIR]... [--scale N] [--headless] [--virtual-clock [MS_PER_FRAME]]\n"
            "               [--frames N] [--script FILE] [--screenshot-every N | --screenshot-at MS...]\n"
            "               [--out DIR] [--game LIBRARY]\n"
            "  --scale N   window of N x 320x240 pixels, 1..8 (default 2); the mouse is\n"
-           "              mapped back to 320x240; headless runs draw at 320x240 whatever N\n";
+           "              mapped back to 320x240; headless runs draw at 320x240 whatever N\n"
+           "  --grade N   the player's school grade, 0..8 (default: none)\n";
 }
 
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error)
@@ -72,6 +73,9 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
             options.player = static_cast<int>(n);
         } else if (arg == "--locale") {
             if (!value(options.locale)) return false;
+        } else if (arg == "--grade") {
+            if (!number(0, 8, n)) return false;
+            options.grade = static_cast<int>(n);
         } else if (arg == "--developer") {
             options.developer = true;
         } else if (arg == "--content") {

@@ -11,6 +11,7 @@ struct HostOptions {
     std::string data;           // --data DIR
     int player = 3;             // --player N (3 = none selected)
     std::string locale = "en-us";
+    int grade = -1;             // --grade N (0..8); -1 = none
     bool developer = false;
     std::vector<std::string> content; // --content DIR, repeatable
     int scale = 2;              // --scale N (window size = N x 320x240; not headless)

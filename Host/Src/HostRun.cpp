@@ -281,6 +281,7 @@ int Host::run(const char* argv0)
     system->SetCurrentPlayer(options.player);
     system->SetLocale(options.locale);
     system->SetDeveloper(options.developer);
+    system->SetGrade(options.grade);
     for (const std::string& content : options.content) {
         system->AddContentPath(content);
     }

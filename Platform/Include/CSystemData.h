@@ -38,6 +38,11 @@ public:
     std::string GetLocale() const;
     void SetDeveloper(bool on);
     bool IsDeveloper() const;
+    // The player's school grade as the platform profile reports it (0-8 on the
+    // device); NO_GRADE when none is set.
+    static constexpr int NO_GRADE = -1;
+    void SetGrade(int grade);
+    int GetGrade() const;
     void AddContentPath(const Glib::ustring& path);
     std::vector<Glib::ustring> GetContentPaths() const;
 
@@ -55,6 +60,7 @@ private:
     int player = 3;
     std::string locale = "en-us";
     bool developer = false;
+    int grade = NO_GRADE;
     std::vector<Glib::ustring> contentPaths;
 };
 

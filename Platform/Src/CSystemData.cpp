@@ -137,6 +137,18 @@ bool CSystemData::IsDeveloper() const
     return developer;
 }
 
+void CSystemData::SetGrade(int value)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    grade = value;
+}
+
+int CSystemData::GetGrade() const
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return grade;
+}
+
 void CSystemData::AddContentPath(const Glib::ustring& path)
 {
     std::lock_guard<std::mutex> guard(lock);
@@ -159,5 +171,6 @@ void CSystemData::Reset()
     player = 3;
     locale = "en-us";
     developer = false;
+    grade = NO_GRADE;
     contentPaths.clear();
 }

@@ -261,6 +261,11 @@ int main(int argc, char** argv)
     }
     ok &= writeTrickShapes(title);
 
+    // The title's metadata, for the usage log's title-start record.
+    ok &= writeFile(title + "metainfo.json",
+                    "{\n  \"product_id\": 5125,\n  \"part_number\": \"SNV-0001\",\n"
+                    "  \"package_version\": \"1.0.0\"\n}\n");
+
     if (!ok) {
         std::fprintf(stderr, "make_sample_title: could not write into %s\n", title.c_str());
         return 1;

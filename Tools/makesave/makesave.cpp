@@ -1,0 +1,245 @@
+// Writes save files through the game's own profile code.
+//   makesave --data DIR [--player N] [--preset fresh|adopted|advanced]
+//       the three save files of player N (0-2, default 0) in DIR's player folder
+//   makesave --fuzz-seeds DIR
+//       seeds for the save-file fuzz target: each packs up to three files as
+//       one flags byte (1 achievements, 2 microdownloads, 4 data) and, for each file
+//       present in that order, a 2-byte little-endian length and the bytes.
+
+#include "Progress/FixedText.h"
+#include "Progress/SnorvelPlayer.h"
+#include "Progress/Tutorials.h"
+
+#include <CLogFile.h>
+#include <CSystemData.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using Tolvane::FixedText;
+using Tolvane::SnorvelPlayer;
+using Tolvane::Tutorials;
+
+namespace {
+
+typedef std::vector<uint8_t> Bytes;
+
+bool applyPreset(SnorvelPlayer& player, const std::string& preset)
+{
+    if (preset == "fresh") {
+        return true;
+    }
+    if (preset != "adopted" && preset != "advanced") {
+        return false;
+    }
+    FixedText::setCut(player.puppyNames[0], "Rex");
+    FixedText::setOrRefuse(player.puppyBreeds[0], "husky");
+    player.tutorialsDone[Tutorials::PUPPY_ADOPTED] = 1;
+    if (preset == "adopted") {
+        return true;
+    }
+    FixedText::setCut(player.puppyNames[1], "Daisy");
+    FixedText::setOrRefuse(player.puppyBreeds[1], "jackrussell");
+    FixedText::setOrRefuse(player.puppyHats[1], "varrow/hats/party_hat.VR2");
+    FixedText::setOrRefuse(player.puppyShirts[0], "shirts/stripes.png");
+    player.puppySizes[1] = 2;
+    player.activeSlot = 1;
+    player.feedCount = 12;
+    player.waterCount = 9;
+    player.moneyEarned = 340;
+    player.money = 215;
+    player.puppyPoints = 37;
+    for (int i = 0; i < Tutorials::COUNT; i += 2) {
+        player.tutorialsDone[i] = 1;
+    }
+    for (int c : {0, 1, 2, 7, 37}) {
+        player.collectibles[c] = 1;
+    }
+    player.lastDinosaurBone = 0;
+    player.lastGem = 7;
+    player.lastStuffedAnimal = 37;
+    player.tricksLearned[1] = player.tricksLearned[2] = 1;
+    player.ownedItems[1][12] = 1;
+    player.foodBags[3] = 4;
+    player.trophies[0] = 2;
+    player.unlockables[0] = player.unlockables[6] = player.unlockables[3] = 1;
+    player.friendship[2] = 60;
+    player.jokePending[2] = 1;
+    player.selLevel = 2;
+    player.selSubLevel = 3;
+    player.selRingIndex = 4;
+    player.selRing[0] = player.selRing[1] = player.selRing[2] = 1;
+    player.selRing[3] = 2;
+    player.selQuestionStatus[2] = 3;
+    player.selQuestionStatus[7] = 1;
+    player.mathRecords[0] = 4;
+    player.mathRecordCount = 1;
+    player.dressUpLevel = 2;
+    for (int badge : {0, 3, 11, 19, 36}) {
+        player.badges[badge] = 1;
+    }
+    player.achievements[0] = 1;
+    player.microDownloadSwitches[3] = 0;
+    player.microDownloadSwitches[5] = 1;
+    return true;
+}
+
+void writeAll(SnorvelPlayer& player)
+{
+    player.onSavePlayer();
+    player.onSavePersistent();
+    player.onSaveAchievements();
+}
+
+Bytes readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes pack(const Bytes* achievements, const Bytes* micro, const Bytes* data)
+{
+    Bytes out(1, 0);
+    const Bytes* files[3] = {achievements, micro, data};
+    for (int i = 0; i < 3; ++i) {
+        if (files[i] == nullptr) {
+            continue;
+        }
+        out[0] |= static_cast<uint8_t>(1 << i);
+        size_t size = files[i]->size();
+        out.push_back(static_cast<uint8_t>(size & 0xFF));
+        out.push_back(static_cast<uint8_t>(size >> 8));
+        out.insert(out.end(), files[i]->begin(), files[i]->end());
+    }
+    return out;
+}
+
+bool writeSeed(const std::string& folder, const std::string& name, const Bytes& bytes)
+{
+    std::ofstream out(folder + "/" + name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+// A profile with the preset applied, saved into a scratch folder.
+bool saveScratch(const std::string& scratch, const std::string& preset)
+{
+    CSystemData* system = CSystemData::Instance();
+    system->SetDataPath(scratch);
+    system->SetCurrentPlayer(0);
+    SnorvelPlayer player;
+    player.create();
+    if (!applyPreset(player, preset)) {
+        return false;
+    }
+    writeAll(player);
+    return true;
+}
+
+int writeSeeds(const std::string& folder)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::filesystem::create_directories(folder);
+    std::string scratch = folder + "/.scratch";
+    CLogFile::Instance()->SetPath(scratch + "/log.json");
+    bool ok = true;
+    for (const char* preset : {"fresh", "adopted", "advanced"}) {
+        std::filesystem::remove_all(scratch, ignored);
+        ok &= saveScratch(scratch, preset);
+        std::string saves = scratch + "/player0/";
+        Bytes achievements = readFile(saves + "achievements.bin");
+        Bytes micro = readFile(saves + "microdownloads.bin");
+        Bytes data = readFile(saves + "data.bin");
+        std::string base = preset;
+        ok &= writeSeed(folder, base + "_all", pack(&achievements, &micro, &data));
+        if (base != "advanced") {
+            continue;
+        }
+        // The fallbacks of the load: files missing, short, or of another version.
+        ok &= writeSeed(folder, base + "_data_only", pack(nullptr, nullptr, &data));
+        ok &= writeSeed(folder, base + "_no_micro", pack(&achievements, nullptr, &data));
+        Bytes shortData(data.begin(), data.begin() + 4100);
+        ok &= writeSeed(folder, base + "_short_data", pack(&achievements, &micro, &shortData));
+        Bytes oldData = data;
+        oldData[0] = 62;
+        ok &= writeSeed(folder, base + "_data_v62", pack(&achievements, &micro, &oldData));
+        Bytes oldAchievements = achievements;
+        oldAchievements[0] = 62;
+        ok &= writeSeed(folder, base + "_achievements_v62", pack(&oldAchievements, &micro, &data));
+    }
+    std::filesystem::remove_all(scratch, ignored);
+    CLogFile::Instance()->SetPath("");
+    CSystemData::Instance()->Reset();
+    return ok ? 0 : 1;
+}
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: makesave --data DIR [--player N] [--preset fresh|adopted|advanced]\n"
+                 "       makesave --fuzz-seeds DIR\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string data;
+    std::string seeds;
+    std::string preset = "fresh";
+    int player = 0;
+    for (size_t i = 0; i < args.size(); ++i) {
+        bool hasValue = i + 1 < args.size();
+        if (args[i] == "--data" && hasValue) {
+            data = args[++i];
+        } else if (args[i] == "--fuzz-seeds" && hasValue) {
+            seeds = args[++i];
+        } else if (args[i] == "--preset" && hasValue) {
+            preset = args[++i];
+        } else if (args[i] == "--player" && hasValue) {
+            const std::string& text = args[++i];
+            if (text != "0" && text != "1" && text != "2") {
+                return usage();
+            }
+            player = text[0] - '0';
+        } else {
+            return usage();
+        }
+    }
+    if (!seeds.empty()) {
+        return writeSeeds(seeds);
+    }
+    if (data.empty()) {
+        return usage();
+    }
+    std::filesystem::create_directories(data);
+    CSystemData* system = CSystemData::Instance();
+    system->SetDataPath(data);
+    system->SetCurrentPlayer(player);
+    CLogFile::Instance()->SetPath("/dev/null");
+    SnorvelPlayer profile;
+    profile.create();
+    if (!applyPreset(profile, preset)) {
+        std::fprintf(stderr, "makesave: no preset named %s\n", preset.c_str());
+        return 2;
+    }
+    writeAll(profile);
+    std::string folder = profile.dataPath;
+    bool written = std::filesystem::exists(profile.getPlayerDataPath()) &&
+                   std::filesystem::exists(profile.getAchievementDataPath()) &&
+                   std::filesystem::exists(profile.getMicroDownloadDataPath());
+    if (!written) {
+        std::fprintf(stderr, "makesave: could not write into %s\n", folder.c_str());
+        return 1;
+    }
+    std::printf("%s\n", folder.c_str());
+    return 0;
+}

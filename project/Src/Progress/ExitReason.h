@@ -1,0 +1,22 @@
+#ifndef SNORVEL_EXITREASON_H
+#define SNORVEL_EXITREASON_H
+
+namespace Tolvane {
+
+// Why a usage-log event ends.
+class ExitReason {
+public:
+    enum Type {
+        Completed = 1,
+        Failed = 2,
+        Quit = 3,
+        Abandoned = 5
+    };
+
+private:
+    ExitReason() = delete;
+};
+
+} // namespace Tolvane
+
+#endif
