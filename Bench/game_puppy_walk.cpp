@@ -51,6 +51,17 @@ class BenchPuppy : public PuppyActor {
 public:
     explicit BenchPuppy(int size) : size(size) { bezierPath.reset(new BezierPath()); }
     int getSize() const override { return size; }
+    void pushAnimationSequence(PuppyAnimSeqType, int, tFixed, float) override {}
+    void pushAnimation(const std::string&, int, tFixed, float) override {}
+    void popAnimation() override {}
+    void addAnimationSequence(PuppyAnimSeqType) override {}
+    std::string getAnimName(PuppyAnimSeqType) override { return std::string(); }
+    std::string getAnimationAudioFile(std::string) override { return std::string(); }
+    void playPet() override {}
+    void closeEyes(bool) override {}
+    int getBodyAnimationCount() const override { return 1; }
+    std::string getBodyTopClipName() const override { return std::string(); }
+    bool isBodyCrossFading() const override { return false; }
     int size;
 };
 

@@ -32,6 +32,14 @@ public:
     static void AdvanceVirtualTime(uint32_t msecs);
     static uint32_t GetVirtualTime();
 
+    // Wall-clock seconds.  time() by default; in virtual mode a fixed start second
+    // plus the virtual milliseconds / 1000, so runs stay deterministic.  Tests may
+    // replace the source (null restores the default); returns the previous one.
+    typedef int64_t (*WallClockFunction)();
+    static const int64_t VIRTUAL_WALL_CLOCK_START = 1000000000;
+    static int64_t WallClockSeconds();
+    static WallClockFunction SetWallClockFunction(WallClockFunction function);
+
     typedef std::function<void(uint32_t now)> TimeObserver;
     // Returns a handle for RemoveTimeObserver.  Removal waits for a running call.
     static int AddTimeObserver(TimeObserver observer);

@@ -28,6 +28,8 @@ std::map<int, CKernelKox::TimeObserver>& observers()
 
 int nextHandle = 1;
 
+std::atomic<CKernelKox::WallClockFunction> wallClockFunction{nullptr};
+
 uint32_t monotonicMSecs()
 {
     timespec ts;
@@ -44,6 +46,23 @@ uint32_t CKernelKox::ElapsedMSecs()
         return virtualTime.load(std::memory_order_acquire);
     }
     return monotonicMSecs();
+}
+
+int64_t CKernelKox::WallClockSeconds()
+{
+    WallClockFunction f = wallClockFunction.load(std::memory_order_acquire);
+    if (f != nullptr) {
+        return f();
+    }
+    if (virtualMode.load(std::memory_order_acquire)) {
+        return VIRTUAL_WALL_CLOCK_START + virtualTime.load(std::memory_order_acquire) / 1000u;
+    }
+    return static_cast<int64_t>(time(nullptr));
+}
+
+CKernelKox::WallClockFunction CKernelKox::SetWallClockFunction(WallClockFunction function)
+{
+    return wallClockFunction.exchange(function, std::memory_order_acq_rel);
 }
 
 void CKernelKox::EnableVirtualClock(bool on)

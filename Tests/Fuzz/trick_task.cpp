@@ -4,8 +4,8 @@
 
 #include "Windows/Task.h"
 
-#include <Tolvane/Node.h>
-#include <Tolvane/SceneManager.h>
+#include <Tolvane/Scene/Node.h>
+#include <Tolvane/Scene/SceneManager.h>
 
 #include <cstdint>
 #include <cstdio>

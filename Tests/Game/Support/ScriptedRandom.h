@@ -1,7 +1,7 @@
 #ifndef SNORVEL_TESTS_SCRIPTEDRANDOM_H
 #define SNORVEL_TESTS_SCRIPTEDRANDOM_H
 
-#include <Tolvane/Random.h>
+#include <Tolvane/Foundation/Random.h>
 
 #include <cstddef>
 #include <vector>

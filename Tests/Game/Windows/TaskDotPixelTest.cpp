@@ -4,7 +4,7 @@
 #include "RenderTestUtil.h"
 #include "TaskTestKit.h"
 
-#include <Tolvane/SceneManager.h>
+#include <Tolvane/Scene/SceneManager.h>
 
 #include <gtest/gtest.h>
 

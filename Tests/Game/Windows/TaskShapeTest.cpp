@@ -4,9 +4,9 @@
 
 #include "Windows/TaskLineSegment.h"
 
-#include <Tolvane/Node.h>
-#include <Tolvane/SceneManager.h>
-#include <Tolvane/Sprite.h>
+#include <Tolvane/Scene/Node.h>
+#include <Tolvane/Scene/SceneManager.h>
+#include <Tolvane/Scene/Sprite.h>
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "TaskTestKit.h"
 
-#include <Tolvane/AudioPlayer.h>
+#include <Tolvane/Framework/AudioPlayer.h>
 
 #include <CAudioBackend.h>
 #include <CAudioKox.h>

@@ -1,8 +1,11 @@
 #include "Behaviour/PuppyActor.h"
 
+#include "Behaviour/PuppyAIController.h"
+
 namespace Tolvane {
 
-PuppyActor::PuppyActor() : puppyGod(nullptr)
+PuppyActor::PuppyActor()
+    : puppyGod(nullptr), moodIdle(ANIM_HAPPY), pendingPoints(0), petPressed(false), petStarted(false)
 {
 }
 

@@ -4,7 +4,7 @@
 #include "Progress/FixedText.h"
 
 #include <FileAtomic.h>
-#include <Tolvane/Random.h>
+#include <Tolvane/Foundation/Random.h>
 
 #include <algorithm>
 #include <cstdio>

@@ -2,8 +2,8 @@
 
 #include "Windows/TaskJson.h"
 
-#include <Tolvane/AudioPlayer.h>
-#include <Tolvane/BaseAudio.h>
+#include <Tolvane/Framework/AudioPlayer.h>
+#include <Tolvane/Framework/BaseAudio.h>
 
 #include <cstdint>
 #include <iostream>

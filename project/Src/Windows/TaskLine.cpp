@@ -2,8 +2,8 @@
 
 #include "Windows/Task.h"
 
-#include <Tolvane/PixelFormat.h>
-#include <Tolvane/Sprite.h>
+#include <Tolvane/Scene/PixelFormat.h>
+#include <Tolvane/Scene/Sprite.h>
 
 #include <cstdint>
 #include <iostream>

@@ -4,11 +4,11 @@
 #include "Windows/SegmentInfo.h"
 #include "Windows/TaskLineSegment.h"
 
-#include <Tolvane/Geometry.h>
+#include <Tolvane/Scene/Geometry.h>
 #include <Tolvane/Mathematics/Vector2.h>
-#include <Tolvane/Node.h>
-#include <Tolvane/SceneManager.h>
-#include <Tolvane/Spatial.h>
+#include <Tolvane/Scene/Node.h>
+#include <Tolvane/Scene/SceneManager.h>
+#include <Tolvane/Scene/Spatial.h>
 
 #include <tFixed.h>
 

@@ -1,7 +1,7 @@
 #include "Windows/TaskLineSegment.h"
 
-#include <Tolvane/PixelFormat.h>
-#include <Tolvane/Sprite.h>
+#include <Tolvane/Scene/PixelFormat.h>
+#include <Tolvane/Scene/Sprite.h>
 
 #include <cmath>
 #include <cstdint>

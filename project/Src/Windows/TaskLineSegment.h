@@ -1,10 +1,10 @@
 #ifndef SNORVEL_TASKLINESEGMENT_H
 #define SNORVEL_TASKLINESEGMENT_H
 
-#include <Tolvane/Geometry.h>
+#include <Tolvane/Scene/Geometry.h>
 #include <Tolvane/Mathematics/Vector2.h>
-#include <Tolvane/Node.h>
-#include <Tolvane/SpriteManager.h>
+#include <Tolvane/Scene/Node.h>
+#include <Tolvane/Scene/SpriteManager.h>
 
 #include <tFixed.h>
 

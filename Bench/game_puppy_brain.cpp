@@ -1,0 +1,119 @@
+// Three puppies' brains and needs models updated every frame (the house's three
+// puppies at rest between commands), with the puppies' body events ending their
+// clips.  Counts heap allocations inside the timed loop; steady state makes none.
+#include "Behaviour/PuppyAIController.h"
+#include "Behaviour/PuppyActor.h"
+#include "Behaviour/PuppyGod.h"
+#include "Behaviour/PuppyNeedsController.h"
+
+#include <Tolvane/Scene/SceneManager.h>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+using namespace Tolvane;
+
+// A puppy whose body stack is a count; clips end when the bench says so.
+class BenchPuppy : public PuppyActor {
+public:
+    BenchPuppy() { bezierPath.reset(new BezierPath()); }
+    int getSize() const override { return 1; }
+    void pushAnimationSequence(PuppyAnimSeqType, int, tFixed, float) override { ++depth; }
+    void pushAnimation(const std::string&, int, tFixed, float) override { ++depth; }
+    void popAnimation() override { depth = depth > 0 ? depth - 1 : 0; }
+    void addAnimationSequence(PuppyAnimSeqType) override {}
+    std::string getAnimName(PuppyAnimSeqType) override { return std::string(); }
+    std::string getAnimationAudioFile(std::string) override { return std::string(); }
+    void playPet() override {}
+    void closeEyes(bool) override {}
+    int getBodyAnimationCount() const override { return depth; }
+    std::string getBodyTopClipName() const override { return std::string(); }
+    bool isBodyCrossFading() const override { return false; }
+
+    int depth = 0;
+};
+
+void BM_ThreeBrainsAndNeeds(benchmark::State& state)
+{
+    SceneManager scenes("/nonexistent/");
+    PuppyGod god;
+    int32_t clocks[3][11];
+    std::vector<boost::shared_ptr<BenchPuppy>> puppies;
+    for (int i = 0; i < 3; ++i) {
+        for (int n = 0; n < 11; ++n) {
+            clocks[i][n] = PuppyNeedsController::NEED_RESET_TIME[n];
+        }
+        boost::shared_ptr<BenchPuppy> p(new BenchPuppy());
+        PuppyAIControllerPtr brain(new PuppyAIController(p.get(), nullptr));
+        p->aiController = brain;
+        p->addController(brain);
+        brain->setIdleCallback();
+        brain->addNeedsController(p.get(), clocks[i], scenes, boost::shared_ptr<Camera>(), true);
+        brain->addMoveController(p.get(), p->bezierPath, &god);
+        god.addPuppy(p, scenes);
+        brain->idle();
+        puppies.push_back(p);
+    }
+    PuppyBodyEventArgs looped;
+    looped.kind = 1;
+    uint32_t now = 1000;
+    for (int i = 0; i < 100; ++i) {
+        now += 33;
+        for (auto& p : puppies) {
+            p->updateControllers(now);
+        }
+    }
+    const long before = allocations.load();
+    long frames = 0;
+    for (auto _ : state) {
+        now += 33;
+        for (auto& p : puppies) {
+            p->updateControllers(now);
+            p->bodyAnimationEvent(looped);
+        }
+        ++frames;
+    }
+    const long made = allocations.load() - before;
+    state.counters["allocations_per_frame"] = frames > 0 ? static_cast<double>(made) / frames : 0.0;
+    if (made != 0) {
+        state.SkipWithError("the brain frame allocates");
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ThreeBrainsAndNeeds);
