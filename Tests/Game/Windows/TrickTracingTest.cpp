@@ -379,7 +379,7 @@ TEST_F(TrickTracing, ATaskThatCannotBeTracedClosesTheWindowWithNoTrick)
 TEST_F(TrickTracing, ATrickOutsideTheTableOpensNothing)
 {
     makeWindow();
-    for (int trick : {10, 15}) { // values TrickType can hold, past its tricks
+    for (int trick : {-1, 10, 1000}) {
         window->showTracingWindow(static_cast<TrickType::Type>(trick), false);
         EXPECT_FALSE(window->isShown());
         EXPECT_EQ(window->selectedTrick, -1);
