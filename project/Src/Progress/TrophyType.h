@@ -1,0 +1,22 @@
+#ifndef SNORVEL_TROPHYTYPE_H
+#define SNORVEL_TROPHYTYPE_H
+
+namespace Tolvane {
+
+// Dog-show trophies by placing.
+class TrophyType {
+public:
+    enum Type {
+        FIRST_PLACE = 0,
+        SECOND_PLACE = 1,
+        THIRD_PLACE = 2,
+        COUNT = 3
+    };
+
+private:
+    TrophyType() = delete;
+};
+
+} // namespace Tolvane
+
+#endif
