@@ -103,6 +103,8 @@ public:
     std::string screenshot(const std::string& name) const;
     // $SNORVEL_TEST_SCREENSHOTS when set, else build/Tests/Game/screenshots.
     static std::string screenshotFolder();
+    // Writes width x height RGBA bytes (top row first) as a PNG (for fixtures).
+    static bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
 
 private:
     Options options;
