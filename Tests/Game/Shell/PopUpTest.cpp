@@ -8,6 +8,8 @@
 #include "Progress/BadgeName.h"
 #include "Progress/SnorvelPlayer.h"
 
+#include <Tolvane/Scene/Character.h>
+#include <Tolvane/Scene/CharacterController.h>
 #include <Tolvane/Scene/SceneManager.h>
 #include <Tolvane/Scene/Sprite.h>
 #include <Tolvane/Scene/Text.h>
@@ -338,6 +340,30 @@ TEST_F(ShellRun, CoinsEarnedAreReadAsAnUnsignedCount)
     probe->queueEarnedBadges();
     EXPECT_TRUE(run.player().hasBadge(BadgeName::DOGGIE_DOLLAR_DOG));
     EXPECT_TRUE(run.player().hasBadge(BadgeName::RICH_POOCH));
+}
+
+TEST_F(ShellRun, LoadingScreenIsThePictureWithThePawInFrontOrThePictureAlone)
+{
+    ShellProbe probe; // never entered
+    NodePtr alone(new Node());
+    testing::internal::CaptureStdout();
+    probe.setupLoadingScreen(alone); // no "shared" directory yet: no "paw" character
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(alone->getQuantity(), 1);
+    EXPECT_TRUE(typeCast<Sprite>(alone->getChild(0).get()));
+
+    probe.sceneManager.addSceneInfo("shared");
+    NodePtr screen(new Node());
+    probe.setupLoadingScreen(screen);
+    ASSERT_EQ(screen->getQuantity(), 2);
+    Character* paw = typeCast<Character>(screen->getChild(1).get());
+    ASSERT_NE(paw, nullptr);
+    EXPECT_EQ(paw->localTransform.translation, Vector3<tFixed>(tFixed(0), tFixed(0), tFixed(1)));
+    ASSERT_EQ(paw->getControllerQuantity(), 1);
+    CharacterController* controller = typeCast<CharacterController>(paw->getController(0).get());
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->getIdleAnimationName(), "paw");
+    EXPECT_EQ(controller->getCurrentAnimationName(), "paw");
 }
 
 // Downloaded folders A and B (in that order) hold a sprite sheet, an image and a

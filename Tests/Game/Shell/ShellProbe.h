@@ -1,40 +1,18 @@
 #ifndef SNORVEL_TESTS_SHELLPROBE_H
 #define SNORVEL_TESTS_SHELLPROBE_H
 
+#include "LoadGate.h"
+
 #include "Shell/SnorvelGameState.h"
 
 #include <Tolvane/Foundation/Controller.h>
 #include <Tolvane/Framework/AudioPlayer.h>
 #include <Tolvane/Scene/Node.h>
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <vector>
-
-// A load that waits until the test opens it (a destroyed gate opens itself).
-class LoadGate {
-public:
-    ~LoadGate() { open(); }
-    void open()
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        opened = true;
-        changed.notify_all();
-    }
-    void wait()
-    {
-        std::unique_lock<std::mutex> guard(lock);
-        changed.wait(guard, [this] { return opened; });
-    }
-
-private:
-    std::mutex lock;
-    std::condition_variable changed;
-    bool opened = false;
-};
 
 // A game state on the shell that notes, in each update, what the shell shows.
 class ShellProbe : public Tolvane::SnorvelGameState {

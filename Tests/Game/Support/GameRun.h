@@ -44,7 +44,8 @@ class SnorvelPlayer;
 //
 // The destructor exits every state on the stack (as the application's exit does),
 // then puts the platform back: real clock, SDL_mixer back end, no application.
-// One GameRun at a time.
+// One GameRun at a time.  To see a loading screen, hold the state's load with a
+// LoadGate (LoadGate.h) and step with frameWhileLoading().
 class GameRun {
 public:
     struct Options {
