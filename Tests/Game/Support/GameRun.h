@@ -64,7 +64,8 @@ public:
     // The temporary player-data folder and the profile in it.
     TempPlayerData& playerData() { return *data; }
     Tolvane::SnorvelPlayer& player();
-    // Injects a profile: states constructed from now on take it.
+    // Injects a profile.  Game states keep a plain pointer to the profile they were
+    // constructed with, so inject before pushing any state.
     void setPlayer(const boost::shared_ptr<Tolvane::SnorvelPlayer>& profile);
 
     // Hands a state to the stack (Application::PushGameState): on an empty stack it
