@@ -170,6 +170,8 @@ void VarrowSetControlEaseOut(varrow_control* Control, varrow_bool32 EaseOut);
 float VarrowEaseControlIn(varrow_control* Control, float Duration, varrow_bool32 FromCurrent);
 float VarrowEaseControlOut(varrow_control* Control, float Duration);
 void VarrowFreeControlOnceUnused(varrow_control* Control);
+// Frees the control now and unbinds it from its model instances; null is ignored.
+void VarrowFreeControl(varrow_control* Control);
 void VarrowSetControlEaseInCurve(varrow_control* Control, float StartSeconds, float EndSeconds, float StartValue,
                                  float StartTangent, float EndTangent, float EndValue);
 void VarrowSetControlEaseOutCurve(varrow_control* Control, float StartSeconds, float EndSeconds, float StartValue,
@@ -308,3 +310,4 @@ varrow_bool32 VarrowCurveIsConstantOrIdentity(const varrow_curve2* Curve);
 varrow_bool32 VarrowCurveIsConstantNotIdentity(const varrow_curve2* Curve);
 varrow_bool32 VarrowCurveIsKeyframed(const varrow_curve2* Curve);
 void VarrowCurveInitializeFormat(varrow_curve2* Curve);
+#include "Varrow/VarrowKit.h"

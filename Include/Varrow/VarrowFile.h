@@ -74,7 +74,7 @@ uint32_t GetInMemoryFileCRC(const file* File);
 bool FileCRCIsValid(const char* FileName);
 bool FileCRCIsValidFromMemory(int32_t Size, const void* Bytes);
 
-// Writer-side operations of the kit; this runtime does not offer them and they fail.
+// Rewriting files through the kit's file writer (sections are written uncompressed).
 bool RecompressFile(const char* Source, const char* Destination, int32_t MapCount, const int32_t* CompressionMap);
 bool ConvertFileToRaw(const char* Source, const char* Destination);
 bool ConvertFileInfoToRaw(const file_info* FileInfo, const char* Destination);

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "VarrowCurveFormats.h"
+#include "VarrowAnimKit.h"
 #include "VarrowPose.h"
 
 namespace varrow {
@@ -204,6 +205,7 @@ void RemoveUnused(animation_binding* b) {
 void FreeBinding(animation_binding* b) {
     Cache.Root = Remove(Cache.Root, b);
     RemoveUnused(b);
+    ReleaseRetargeter(b->Retargeter);
     VarrowAnimFree(b);
     ++Cache.Status.DestroyedCount;
     --Cache.Status.CurrentBindingCount;
@@ -378,6 +380,12 @@ animation_binding* AcquireAnimationBindingFromID(const animation_binding_identif
                 "The track group \"%s\" has keyframed animation tracks, which are meant for preprocessing only.  "
                 "They will be ignored during playback.",
                 Group->Name ? Group->Name : "");
+    if (ID.FromBasis != ID.ToBasis) {
+        b->Retargeter = AcquireRetargeter(ID.FromBasis, ID.ToBasis);
+        if (!b->Retargeter)
+            AnimLog(WarningLogMessage, "Binding", "Out of memory for rebasing track group \"%s\".",
+                    Group->Name ? Group->Name : "");
+    }
     ++Cache.Status.CreatedCount;
     ++Cache.Status.CurrentBindingCount;
     Cache.Root = Insert(Cache.Root, b);

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "VarrowAnimBinding.h"
+#include "VarrowAnimKit.h"
 #include "VarrowAnimRootMotion.h"
 #include "VarrowPose.h"
 
@@ -50,7 +51,11 @@ void AnimationAccumulateBindingState(model_control_binding& b, int32_t FirstBone
     GetControlLoopState(c, Under, Over);
     Context.UnderflowLoop = Under;
     Context.OverflowLoop = Over;
-    // Mirroring is not offered: a mirror specification is never set by any builder here.
+    if (s.MirrorSpecification) {
+        AccumulateMirroredAnimation(s, Context, w, *b.ModelInstance, FirstBone, BoneCount, Pose, AllowedError,
+                                    SparseBoneArray);
+        return;
+    }
     AccumulateControlledAnimation(s, Context, w, *b.ModelInstance->Skeleton, FirstBone, BoneCount, Pose,
                                   AllowedError, SparseBoneArray);
 }
@@ -182,6 +187,8 @@ void AccumulateControlledAnimation(controlled_animation& s, const sample_context
             T.Orientation[0] = T.Orientation[1] = T.Orientation[2] = 0;
             T.Orientation[3] = 1;
         }
+        if (ab.Retargeter)
+            RebaseTransform(*static_cast<const retargeter*>(ab.Retargeter), Skeleton.Bones[b].ParentIndex < 0, T);
         AccumulateLocalTransform(Pose, k, b, wb, Skeleton, t.QuaternionMode, T);
     }
 }

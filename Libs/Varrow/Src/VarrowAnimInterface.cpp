@@ -113,6 +113,7 @@ float VarrowEaseControlOut(varrow_control* c, float Duration) { return EaseContr
 void VarrowFreeControlOnceUnused(varrow_control* c) {
     if (c) FreeControlOnceUnused(C(c));
 }
+void VarrowFreeControl(varrow_control* c) { FreeControl(c); }
 void VarrowSetControlEaseInCurve(varrow_control* c, float Start, float End, float p0, float p1, float p2, float p3) {
     SetControlEaseInCurve(C(c), Start, End, p0, p1, p2, p3);
 }

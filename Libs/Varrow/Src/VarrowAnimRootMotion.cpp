@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "VarrowAnimBinding.h"
+#include "VarrowAnimKit.h"
 #include "VarrowAnimRootMotion.h"
 #include "VarrowCurveFormats.h"
 #include "VarrowPose.h"
@@ -92,10 +93,20 @@ void AccumulateControlledAnimationMotionVectors(const controlled_animation& Stat
     const float Sign = Inverted ? -1.0f : 1.0f;
     const animation_binding& ab = *State.AnimationBinding;
     if (State.AccumulationMode == VariableDeltaAccumulation) {
-        // The track group's constant motion per loop (a periodic loop is taken as its straight translation).
+        // The track group's constant motion: along its periodic loop, or its loop translation per loop.
         const track_group& Group = *ab.ID.Animation->TrackGroups[ab.ID.SourceTrackGroupIndex];
-        float f = Sign * Weight * (Hi - Lo) / Duration;
-        for (int i = 0; i < 3; ++i) Translation[i] += f * Group.LoopTranslation[i];
+        if (Group.PeriodicLoop) {
+            float Vector[3], Log[3];
+            ComputePeriodicLoopVector(*Group.PeriodicLoop, Hi - Lo, Vector);
+            ComputePeriodicLoopLog(*Group.PeriodicLoop, Hi - Lo, Log);
+            for (int i = 0; i < 3; ++i) {
+                Translation[i] += Sign * Weight * Vector[i];
+                Rotation[i] += Sign * Weight * Log[i];
+            }
+        } else {
+            float f = Sign * Weight * (Hi - Lo) / Duration;
+            for (int i = 0; i < 3; ++i) Translation[i] += f * Group.LoopTranslation[i];
+        }
     } else if (State.AccumulationMode == ConstantOffsetAccumulationRoot) {
         int32_t LoLoops, HiLoops;
         sample_context Context{};

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "VarrowBSpline.h"
+#include "VarrowCurveEditing.h"
 
 namespace varrow {
 
@@ -397,8 +398,10 @@ void SetAllDaQ(curve2& c, int KnotCount, int Dimension, const float* Knots, cons
 }
 
 #define OPS(...) OPS_I(__VA_ARGS__)
-#define OPS_I(dim, count, find, close, extract, setall) \
-    { dim, count, find, close, extract, nullptr, nullptr, setall, nullptr, nullptr, nullptr }
+#define OPS_I(dim, count, find, close, extract, setall, edit) \
+    { dim, count, find, close, extract, edit::TransformSamples, edit::NoteSampleTransform, setall, \
+      edit::AggrCurveData, edit::CopyCurve, edit::ScaleOffsetSwizzle }
+#define EDIT(f) curve_edit_slots<f>
 
 }  // namespace
 
@@ -409,45 +412,45 @@ void SetAllDaQ(curve2& c, int KnotCount, int Dimension, const float* Knots, cons
 #define T3(R, Div) (CountThree<R, Div>), (FindThree<R, Div>), (FindCloseThree<R, Div>)
 const curve_type_table_row CurveTypeTable[CurveFormatCount] = {
     {CurveDataDaKeyframes32fType, "DaKeyframes32f",
-     OPS(DimKeyframes, CountKeyframes, FindZero, FindCloseZero, ExtractKeyframes, nullptr)},
-    {CurveDataDaK32fC32fType, "DaK32fC32f", OPS(DimK32f, CountK32f, FindK32f, FindCloseK32f, ExtractK32f, SetAllK32f)},
+     OPS(DimKeyframes, CountKeyframes, FindZero, FindCloseZero, ExtractKeyframes, nullptr, EDIT(0))},
+    {CurveDataDaK32fC32fType, "DaK32fC32f", OPS(DimK32f, CountK32f, FindK32f, FindCloseK32f, ExtractK32f, SetAllK32f, EDIT(1))},
     {CurveDataDaIdentityType, "DaIdentity",
-     OPS(DimIdentity, CountNone, FindZero, FindCloseZero, ExtractIdentity, SetAllIdentity)},
+     OPS(DimIdentity, CountNone, FindZero, FindCloseZero, ExtractIdentity, SetAllIdentity, EDIT(2))},
     {CurveDataDaConstant32fType, "DaConstant32f",
-     OPS(DimConstantA, CountOne, FindZero, FindCloseZero, ExtractConstantA, SetAllConstantA)},
+     OPS(DimConstantA, CountOne, FindZero, FindCloseZero, ExtractConstantA, SetAllConstantA, EDIT(3))},
     {CurveDataD3Constant32fType, "D3Constant32f",
-     OPS(DimThree, CountOne, FindZero, FindCloseZero, ExtractConstant3, SetAllConstant3)},
+     OPS(DimThree, CountOne, FindZero, FindCloseZero, ExtractConstant3, SetAllConstant3, EDIT(4))},
     {CurveDataD4Constant32fType, "D4Constant32f",
-     OPS(DimFour, CountOne, FindZero, FindCloseZero, ExtractConstant4, SetAllConstant4)},
+     OPS(DimFour, CountOne, FindZero, FindCloseZero, ExtractConstant4, SetAllConstant4, EDIT(5))},
     {CurveDataDaK16uC16uType, "DaK16uC16u",
-     OPS(DimDaQ<Q16>, CountDaQ<Q16>, FindDaQ<Q16>, FindCloseDaQ<Q16>, ExtractDaQ<Q16>, SetAllDaQ<Q16>)},
+     OPS(DimDaQ<Q16>, CountDaQ<Q16>, FindDaQ<Q16>, FindCloseDaQ<Q16>, ExtractDaQ<Q16>, SetAllDaQ<Q16>, EDIT(6))},
     {CurveDataDaK8uC8uType, "DaK8uC8u",
-     OPS(DimDaQ<Q8>, CountDaQ<Q8>, FindDaQ<Q8>, FindCloseDaQ<Q8>, ExtractDaQ<Q8>, SetAllDaQ<Q8>)},
+     OPS(DimDaQ<Q8>, CountDaQ<Q8>, FindDaQ<Q8>, FindCloseDaQ<Q8>, ExtractDaQ<Q8>, SetAllDaQ<Q8>, EDIT(7))},
     {CurveDataD4nK16uC15uType, "D4nK16uC15u",
-     OPS(DimFour, CountD4n<N16>, FindD4n<N16>, FindCloseD4n<N16>, ExtractD4n<N16>, nullptr)},
+     OPS(DimFour, CountD4n<N16>, FindD4n<N16>, FindCloseD4n<N16>, ExtractD4n<N16>, nullptr, EDIT(8))},
     {CurveDataD4nK8uC7uType, "D4nK8uC7u",
-     OPS(DimFour, CountD4n<N8>, FindD4n<N8>, FindCloseD4n<N8>, ExtractD4n<N8>, nullptr)},
+     OPS(DimFour, CountD4n<N8>, FindD4n<N8>, FindCloseD4n<N8>, ExtractD4n<N8>, nullptr, EDIT(9))},
     {CurveDataD3K16uC16uType, "D3K16uC16u",
-     OPS(DimThree, T3(curve_data_d3_k16u_c16u, 4), ExtractD3K<curve_data_d3_k16u_c16u>, nullptr)},
+     OPS(DimThree, T3(curve_data_d3_k16u_c16u, 4), ExtractD3K<curve_data_d3_k16u_c16u>, nullptr, EDIT(10))},
     {CurveDataD3K8uC8uType, "D3K8uC8u",
-     OPS(DimThree, T3(curve_data_d3_k8u_c8u, 4), ExtractD3K<curve_data_d3_k8u_c8u>, nullptr)},
+     OPS(DimThree, T3(curve_data_d3_k8u_c8u, 4), ExtractD3K<curve_data_d3_k8u_c8u>, nullptr, EDIT(11))},
     {CurveDataD9I1K16uC16uType, "D9I1K16uC16u",
      OPS(DimNine, CountD9I1<curve_data_d9i1_k16u_c16u>, FindD9I1<curve_data_d9i1_k16u_c16u>,
-         FindCloseD9I1<curve_data_d9i1_k16u_c16u>, ExtractD9I1<curve_data_d9i1_k16u_c16u>, nullptr)},
+         FindCloseD9I1<curve_data_d9i1_k16u_c16u>, ExtractD9I1<curve_data_d9i1_k16u_c16u>, nullptr, EDIT(12))},
     {CurveDataD9I3K16uC16uType, "D9I3K16uC16u",
-     OPS(DimNine, T3(curve_data_d9i3_k16u_c16u, 4), ExtractD9I3<curve_data_d9i3_k16u_c16u>, nullptr)},
+     OPS(DimNine, T3(curve_data_d9i3_k16u_c16u, 4), ExtractD9I3<curve_data_d9i3_k16u_c16u>, nullptr, EDIT(13))},
     {CurveDataD9I1K8uC8uType, "D9I1K8uC8u",
      OPS(DimNine, CountD9I1<curve_data_d9i1_k8u_c8u>, FindD9I1<curve_data_d9i1_k8u_c8u>,
-         FindCloseD9I1<curve_data_d9i1_k8u_c8u>, ExtractD9I1<curve_data_d9i1_k8u_c8u>, nullptr)},
+         FindCloseD9I1<curve_data_d9i1_k8u_c8u>, ExtractD9I1<curve_data_d9i1_k8u_c8u>, nullptr, EDIT(14))},
     {CurveDataD9I3K8uC8uType, "D9I3K8uC8u",
-     OPS(DimNine, T3(curve_data_d9i3_k8u_c8u, 4), ExtractD9I3<curve_data_d9i3_k8u_c8u>, nullptr)},
+     OPS(DimNine, T3(curve_data_d9i3_k8u_c8u, 4), ExtractD9I3<curve_data_d9i3_k8u_c8u>, nullptr, EDIT(15))},
     {CurveDataD3I1K32fC32fType, "D3I1K32fC32f",
      OPS(DimThree, (CountThree<curve_data_d3i1_k32f_c32f, 2>), FindD3I1Float, FindCloseD3I1Float,
-         ExtractD3I1<curve_data_d3i1_k32f_c32f>, nullptr)},
+         ExtractD3I1<curve_data_d3i1_k32f_c32f>, nullptr, EDIT(16))},
     {CurveDataD3I1K16uC16uType, "D3I1K16uC16u",
-     OPS(DimThree, T3(curve_data_d3i1_k16u_c16u, 2), ExtractD3I1<curve_data_d3i1_k16u_c16u>, nullptr)},
+     OPS(DimThree, T3(curve_data_d3i1_k16u_c16u, 2), ExtractD3I1<curve_data_d3i1_k16u_c16u>, nullptr, EDIT(17))},
     {CurveDataD3I1K8uC8uType, "D3I1K8uC8u",
-     OPS(DimThree, T3(curve_data_d3i1_k8u_c8u, 2), ExtractD3I1<curve_data_d3i1_k8u_c8u>, nullptr)},
+     OPS(DimThree, T3(curve_data_d3i1_k8u_c8u, 2), ExtractD3I1<curve_data_d3i1_k8u_c8u>, nullptr, EDIT(18))},
 };
 #undef T3
 #undef Q16
@@ -456,6 +459,7 @@ const curve_type_table_row CurveTypeTable[CurveFormatCount] = {
 #undef N8
 #undef OPS
 #undef OPS_I
+#undef EDIT
 
 #define R(scale, offset) {FloatFromBitsConst(scale), FloatFromBitsConst(offset)}
 namespace {

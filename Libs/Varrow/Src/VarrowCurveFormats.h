@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "Varrow/VarrowKit.h"
 #include "VarrowAnimBase.h"
 
 namespace varrow {
@@ -41,9 +42,10 @@ struct curve_format_ops {
     void (*TransformSamples)();
     void (*NoteSampleTransform)();
     void (*SetAllKnotValues)(curve2& Curve, int KnotCount, int Dimension, const float* Knots, const float* Controls);
-    void (*AggrCurveData)();
-    void (*CopyCurve)();
-    void (*ScaleOffsetSwizzle)();
+    void (*AggrCurveData)(aggr_allocator& Allocator, int KnotCount, int Dimension);
+    void (*CopyCurve)(curve2& Destination, const curve2& Source);
+    void (*ScaleOffsetSwizzle)(curve2& Curve, int Dimension, const float* Scales, const float* Offsets,
+                               const int* Swizzle);
 };
 
 struct curve_type_table_row {

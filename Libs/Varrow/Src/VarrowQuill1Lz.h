@@ -32,6 +32,9 @@ public:
   // is the output; a token that would reach outside it, or a stream that
   // runs out, gives false.
   bool DecodeToken(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Limit);
+  // Decodes one token as DecodeToken does, adapting the models, but writes nothing; Count is the
+  // number of bytes the token stands for.  Literal contexts follow the part position.
+  bool DecodeTokenSizeOnly(Quill1RangeDecoder& Decoder, uint32_t& Count);
 
   Quill1Model Literal[4];
   Quill1Model Length[65];

@@ -20,9 +20,19 @@ public:
   // A uniform value in [0, N) against Range >> Shift.
   uint32_t GetBitsValue(uint32_t Shift, uint32_t N);
 
+  // Decodes against any Total; keeps the quotient in Help for Remove.
+  uint32_t Get(uint32_t Total);
+  // Splits off a raw value below Range >> Shift (no model).
+  uint32_t GetBitsValueRaw(uint32_t Shift);
+  // One bit of even odds.
+  uint32_t GetBit();
+
   bool Failed() const { return Overrun; }
   // Bytes consumed since Start.
   uint32_t SizeBytes() const { return uint32_t(Next - First); }
+  // Bits consumed since Start (bytes times 8).
+  uint32_t SizeBits() const { return SizeBytes() * 8; }
+  const uint8_t* StartPtr() const { return First; }
 
   uint32_t Code = 0;
   uint32_t Range = 0;

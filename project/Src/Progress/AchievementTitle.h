@@ -1,12 +1,14 @@
 #ifndef SNORVEL_ACHIEVEMENTTITLE_H
 #define SNORVEL_ACHIEVEMENTTITLE_H
 
+#include <cstdint>
+
 namespace Tolvane {
 
 // The puppy-point titles, earned at 5, 10, ... 50, 60, ... 100 points.
 class AchievementTitle {
 public:
-    enum Type {
+    enum Type : int32_t {
         BOW_WOW_BEGINNER = 0,
         CANINE_CUSTODIAN = 1,
         PUPPY_GUARDIAN = 2,

@@ -1,12 +1,14 @@
 #ifndef SNORVEL_BADGENAME_H
 #define SNORVEL_BADGENAME_H
 
+#include <cstdint>
+
 namespace Tolvane {
 
 // The badges (the names are getBadgeName's).
 class BadgeName {
 public:
-    enum Type {
+    enum Type : int32_t {
         PALEONTOLOGIST = 0,
         ZOOLOGIST = 1,
         GEMOLOGIST = 2,

@@ -1,12 +1,14 @@
 #ifndef SNORVEL_TRICKTYPE_H
 #define SNORVEL_TRICKTYPE_H
 
+#include <cstdint>
+
 namespace Tolvane {
 
 // The tricks a puppy can learn.
 class TrickType {
 public:
-    enum Type {
+    enum Type : int32_t {
         BACK_FLIP = 0,
         SIT = 1,
         SPEAK = 2,

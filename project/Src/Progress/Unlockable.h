@@ -1,12 +1,14 @@
 #ifndef SNORVEL_UNLOCKABLE_H
 #define SNORVEL_UNLOCKABLE_H
 
+#include <cstdint>
+
 namespace Tolvane {
 
 // What each title earns.
 class Unlockable {
 public:
-    enum Type {
+    enum Type : int32_t {
         GLASSES_ITEM_1 = 0,      // store item 1 of category 3
         TOY_ITEM_16 = 1,         // store item 16 of category 1
         HAT_ITEM_12 = 2,         // store item 12 of category 2

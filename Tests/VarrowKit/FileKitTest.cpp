@@ -1,0 +1,356 @@
+// Loading into caller memory, raw copies, recompression and pointer-size/byte-order conversion of
+// model files: every path reads back to the fixture tree.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "QuillEncode.h"
+#include "Varrow/Varrow.h"
+#include "VarrowTreeCompare.h"
+#include "VarrowWriter/VarrowFixtures.h"
+
+using namespace varrow;
+using namespace varrow_writer;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Fixture(fixture_kind F, file_kind Kind, bool Compressed) {
+    writer_options Base;
+    if (Compressed) {
+        // Quill1 for the main section, Quill0 for the others.
+        Base.SectionCompression.assign(StandardSectionCount, Quill0Compression);
+        Base.SectionCompression[0] = Quill1Compression;
+        Base.Compressor = quill::CompressWriterSection;
+    }
+    Bytes Out;
+    std::string Error;
+    EXPECT_TRUE(WriteFixture(F, Kind, Out, &Base, &Error)) << Error;
+    return Out;
+}
+
+fixture_tree Expected(fixture_kind F) { return F == fixture_kind::Model ? MakeModelFixture() : MakeAnimationFixture(); }
+
+std::string TempPath(const std::string& Name) {
+    return std::string(::testing::TempDir()) + "varrowkit_" + std::to_string(::getpid()) + "_" + Name;
+}
+
+bool WriteFile(const std::string& Path, const Bytes& B) { return WriteBytes(Path, B); }
+
+// Messages of the runtime, collected while a test runs.
+std::vector<std::string>& Messages() {
+    static std::vector<std::string> List;
+    return List;
+}
+void Collect(log_message_type, const char*, const char* Message) { Messages().push_back(Message); }
+struct log_capture {
+    log_capture() {
+        Messages().clear();
+        SetLogCallback(Collect);
+    }
+    ~log_capture() { SetLogCallback(nullptr); }
+    bool Saw(const std::string& Text) const {
+        for (const std::string& M : Messages())
+            if (M.find(Text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+// Caller memory for a NoAlloc load, sized by the prepare step.
+struct no_alloc_memory {
+    read_entire_file_no_alloc_holder Holder{};
+    std::vector<std::unique_ptr<uint64_t[]>> Blocks;
+    void* Block(int32_t Size) {
+        Blocks.emplace_back(new uint64_t[size_t(Size) / 8 + 2]);
+        return Blocks.back().get();
+    }
+    void Provide() {
+        Holder.HeaderBytes = Block(Holder.HeaderBytesSize);
+        for (int32_t i = 0; i < Holder.SectionCount; ++i)
+            if (Holder.SectionSizes[i]) Holder.SectionMemory[i] = Block(Holder.SectionSizes[i]);
+        Holder.FixupBuffer = Holder.FixupBufferSize ? Block(Holder.FixupBufferSize) : nullptr;
+    }
+};
+
+// Loads bytes through the NoAlloc pair; null on refusal.
+file* LoadNoAlloc(const Bytes& B, no_alloc_memory& Memory, bool Provide = true) {
+    file_reader* Reader = CreateMemoryFileReader(int32_t(B.size()), B.data());
+    file* File = nullptr;
+    if (PrepReadEntireFileNoAlloc(Reader, Memory.Holder)) {
+        if (Provide) Memory.Provide();
+        File = ReadEntireFileNoAlloc(Reader, Memory.Holder);
+    }
+    CloseFileReader(Reader);
+    return File;
+}
+
+void Put32(Bytes& B, size_t At, uint32_t V) { std::memcpy(B.data() + At, &V, 4); }
+
+// The bytes of a file converted to another pointer size and byte order.
+Bytes Converted(const Bytes& B, const vrn_file_magic_value& Target) {
+    const std::string Path = TempPath("to_target.vr2");
+    file_reader* Reader = CreateMemoryFileReader(int32_t(B.size()), B.data());
+    file_writer* Writer = CreatePlatformFileWriter(Path.c_str());
+    EXPECT_TRUE(PlatformConvertReaderToWriter(Reader, Writer, Target, false));
+    DeleteFileWriter(Writer);
+    CloseFileReader(Reader);
+    Bytes Out;
+    if (FILE* F = std::fopen(Path.c_str(), "rb")) {
+        uint8_t Buffer[4096];
+        for (size_t n; (n = std::fread(Buffer, 1, sizeof(Buffer), F)) > 0;) Out.insert(Out.end(), Buffer, Buffer + n);
+        std::fclose(F);
+    }
+    std::remove(Path.c_str());
+    return Out;
+}
+
+} // namespace
+
+TEST(VarrowNoAlloc, CallerMemoryLoadMatchesTheAllocatingLoad) {
+    for (file_kind Kind : {file_kind::Little64, file_kind::Big64})
+        for (fixture_kind F : {fixture_kind::Model, fixture_kind::Animation})
+            for (bool Compressed : {false, true}) {
+                SCOPED_TRACE(std::string(FileKindName(Kind)) + (Compressed ? " compressed" : ""));
+                const Bytes B = Fixture(F, Kind, Compressed);
+                file* Allocated = ReadEntireFileFromMemory(int32_t(B.size()), B.data());
+                ASSERT_NE(Allocated, nullptr);
+                const size_t Live = GetLiveAllocationCount();
+                no_alloc_memory Memory;
+                file* File = LoadNoAlloc(B, Memory);
+                ASSERT_NE(File, nullptr);
+                EXPECT_EQ(GetLiveAllocationCount(), Live) << "the NoAlloc path allocates nothing";
+                EXPECT_EQ(Memory.Holder.SectionCount, Allocated->SectionCount);
+                for (int32_t i = 0; i < File->SectionCount; ++i) {
+                    EXPECT_EQ(File->SectionIsNative[i], Allocated->SectionIsNative[i]);
+                    EXPECT_TRUE(File->SectionIsCallerMemory[i] || !File->SectionMemory[i]);
+                    EXPECT_EQ(File->SectionMemory[i] != nullptr, Allocated->SectionMemory[i] != nullptr);
+                }
+                varrow_test::ExpectFileInfoEq(*GetFileInfo(*Allocated), *GetFileInfo(*File));
+                varrow_test::ExpectFileInfoEq(*Expected(F).Root, *GetFileInfo(*File));
+                FreeFile(Allocated);
+            }
+}
+
+TEST(VarrowNoAlloc, RefusalsAndTheirMessages) {
+    const Bytes Good = Fixture(fixture_kind::Model, file_kind::Little64, false);
+    struct refusal {
+        const char* Name;
+        Bytes File;
+        const char* Message;
+        int Damage;  // 0 none, 1 small section block, 2 no fix-up buffer
+    };
+    Bytes NotVarrow = Good;
+    NotVarrow[0] ^= 0xFF;
+    Bytes Format = Good;
+    Put32(Format, 20, 1);
+    Bytes LongHeader = Good;
+    Put32(LongHeader, 16, 32 + 2000);
+    Bytes NoSections = Good;
+    Put32(NoSections, 32 + 16, 0);
+    Bytes Short(Good.begin(), Good.begin() + 60);
+    // A big-endian file whose first marshalling record names a section that does not exist.
+    Bytes BadMarshalling = Fixture(fixture_kind::Model, file_kind::Big64, false);
+    {
+        file* Partial = ReadEntireFileFromMemory(int32_t(BadMarshalling.size()), BadMarshalling.data());
+        ASSERT_NE(Partial, nullptr);
+        FreeFile(Partial);
+        file_reader* Reader = CreateMemoryFileReader(int32_t(BadMarshalling.size()), BadMarshalling.data());
+        Partial = ReadPartialFileFromReader(Reader);
+        CloseFileReader(Reader);
+        ASSERT_NE(Partial, nullptr);
+        bool Damaged = false;
+        for (int32_t i = 0; i < Partial->SectionCount && !Damaged; ++i) {
+            const vrn_section& S = GetVRNSectionArray(Partial->Header)[i];
+            if (!S.MarshallFixupCount) continue;
+            Put32(BadMarshalling, S.MarshallFixupArrayOffset + 8, 0x7F7F7F7F);
+            Damaged = true;
+        }
+        FreeFile(Partial);
+        ASSERT_TRUE(Damaged);
+    }
+    const refusal Cases[] = {
+        {"short magic", Bytes(Good.begin(), Good.begin() + 10), "Unable to read magic value", 0},
+        {"not a model file", NotVarrow, "Magic value not recognized", 0},
+        {"header format", Format, "Header format either too new, or corrupted.", 0},
+        {"header too long", LongHeader, "Header size exceeds stack allocation", 0},
+        {"no sections", NoSections, "Invalid section count", 0},
+        {"truncated header", Short, "Unable to read file header", 0},
+        {"32-bit file", Fixture(fixture_kind::Model, file_kind::Little32, false),
+         "Converting pointer size.  This not supported in the NoAlloc read path", 0},
+        {"small section block", Good, "ReadEntireFileFromReaderNoAlloc: Failed to load section: 0", 1},
+        {"no fix-up buffer", Good, "Unable to load fixup array for section: 0", 2},
+        {"marshalling record out of the file", BadMarshalling, "Unable to load marshalling array for section: ", 0},
+    };
+    for (const refusal& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        log_capture Log;
+        no_alloc_memory Memory;
+        file* File = nullptr;
+        file_reader* Reader = CreateMemoryFileReader(int32_t(C.File.size()), C.File.data());
+        if (PrepReadEntireFileNoAlloc(Reader, Memory.Holder)) {
+            if (C.Damage == 1) Memory.Holder.SectionSizes[0] = 8;
+            Memory.Provide();
+            if (C.Damage == 2) Memory.Holder.FixupBuffer = nullptr;
+            File = ReadEntireFileNoAlloc(Reader, Memory.Holder);
+        }
+        CloseFileReader(Reader);
+        EXPECT_EQ(File, nullptr);
+        EXPECT_TRUE(Log.Saw(C.Message)) << (Messages().empty() ? "(no message)" : Messages().back());
+    }
+    // A holder without its record block is refused before anything is read.
+    log_capture Log;
+    read_entire_file_no_alloc_holder Empty{};
+    file_reader* Reader = CreateMemoryFileReader(int32_t(Good.size()), Good.data());
+    EXPECT_EQ(ReadEntireFileNoAlloc(Reader, Empty), nullptr);
+    EXPECT_TRUE(Log.Saw("Holder.HeaderBytes"));
+    CloseFileReader(Reader);
+}
+
+TEST(VarrowFileConvert, RawCopyOfEveryKindReadsBackToTheSameTree) {
+    const std::string Source = TempPath("source.vr2"), Raw = TempPath("raw.vr2");
+    for (file_kind Kind : AllFileKinds)
+        for (fixture_kind F : {fixture_kind::Model, fixture_kind::Animation})
+            for (bool Compressed : {false, true}) {
+                SCOPED_TRACE(std::string(FileKindName(Kind)) + (Compressed ? " compressed" : ""));
+                ASSERT_TRUE(WriteFile(Source, Fixture(F, Kind, Compressed)));
+                ASSERT_TRUE(ConvertFileToRaw(Source.c_str(), Raw.c_str()));
+                EXPECT_TRUE(FileCRCIsValid(Raw.c_str()));
+                file* File = ReadEntireFile(Raw.c_str());
+                ASSERT_NE(File, nullptr);
+                // Host layout, current tag, one uncompressed section.
+                EXPECT_EQ(File->IsByteReversed, 0u);
+                EXPECT_EQ(File->Header->TypeTag, CurrentTypeTag);
+                EXPECT_EQ(File->SectionCount, 1);
+                EXPECT_EQ(GetVRNSectionArray(File->Header)[0].Compression, uint32_t(NoCompression));
+                varrow_test::ExpectFileInfoEq(*Expected(F).Root, *GetFileInfo(*File));
+                FreeFile(File);
+            }
+    log_capture Log;
+    EXPECT_FALSE(ConvertFileToRaw(TempPath("missing.vr2").c_str(), Raw.c_str()));
+    EXPECT_TRUE(Log.Saw("for raw conversion."));
+    std::remove(Source.c_str());
+    std::remove(Raw.c_str());
+}
+
+TEST(VarrowFileConvert, PlatformConversionToEveryTargetReadsBack) {
+    const vrn_file_magic_value* Targets[] = {&VRNFileMV_32Bit_LittleEndian, &VRNFileMV_32Bit_BigEndian,
+                                             &VRNFileMV_64Bit_LittleEndian, &VRNFileMV_64Bit_BigEndian};
+    const std::string Out = TempPath("converted.vr2");
+    for (file_kind Kind : AllFileKinds)
+        for (fixture_kind F : {fixture_kind::Model, fixture_kind::Animation})
+            for (bool Compressed : {false, true})
+                for (const vrn_file_magic_value* Target : Targets) {
+                    int32_t Bits = 0;
+                    bool Little = true;
+                    GetMagicValueProperties(*Target, &Bits, &Little);
+                    SCOPED_TRACE(std::string(FileKindName(Kind)) + (Compressed ? " compressed" : "") + " to " +
+                                 std::to_string(Bits) + (Little ? " little" : " big"));
+                    const Bytes B = Fixture(F, Kind, Compressed);
+                    file_reader* Reader = CreateMemoryFileReader(int32_t(B.size()), B.data());
+                    file_writer* Writer = CreatePlatformFileWriter(Out.c_str());
+                    ASSERT_NE(Writer, nullptr);
+                    EXPECT_TRUE(PlatformConvertReaderToWriterAligned(Reader, Writer, *Target, false, 16));
+                    DeleteFileWriter(Writer);
+                    CloseFileReader(Reader);
+                    EXPECT_TRUE(FileCRCIsValid(Out.c_str()));
+                    file* File = ReadEntireFile(Out.c_str());
+                    ASSERT_NE(File, nullptr);
+                    int32_t FileBits = 0;
+                    bool FileLittle = true;
+                    GetMagicValueProperties(*File->MagicValue, &FileBits, &FileLittle);
+                    EXPECT_EQ(FileBits, Bits);
+                    EXPECT_EQ(FileLittle, Little);
+                    EXPECT_EQ(File->SectionCount, int32_t(StandardSectionCount));
+                    for (int32_t i = 0; i < File->SectionCount; ++i)
+                        EXPECT_EQ(GetVRNSectionArray(File->Header)[i].DataOffset % 16, 0u);
+                    varrow_test::ExpectFileInfoEq(*Expected(F).Root, *GetFileInfo(*File));
+                    FreeFile(File);
+                }
+    std::remove(Out.c_str());
+}
+
+TEST(VarrowFileConvert, DiskAlignmentMustBeAPowerOfTwoOfAtLeastFour) {
+    const Bytes B = Fixture(fixture_kind::Model, file_kind::Little64, false);
+    struct alignment_case {
+        int32_t Alignment;
+        const char* Message;
+    };
+    for (const alignment_case& C : {alignment_case{2, "DiskAlignment >= 4"},
+                                    alignment_case{12, "(DiskAlignment & (DiskAlignment-1)) == 0"}}) {
+        log_capture Log;
+        file_reader* Reader = CreateMemoryFileReader(int32_t(B.size()), B.data());
+        file_writer* Writer = CreatePlatformFileWriter(TempPath("aligned.vr2").c_str());
+        EXPECT_FALSE(PlatformConvertReaderToWriterAligned(Reader, Writer, VRNFileMV_64Bit_LittleEndian, false,
+                                                          C.Alignment));
+        EXPECT_TRUE(Log.Saw(C.Message)) << C.Alignment;
+        DeleteFileWriter(Writer);
+        CloseFileReader(Reader);
+    }
+    std::remove(TempPath("aligned.vr2").c_str());
+}
+
+TEST(VarrowFileConvert, RecompressKeepsTheTreeAndRefusesForeignLayouts) {
+    const std::string Source = TempPath("recompress_in.vr2"), Out = TempPath("recompress_out.vr2");
+    ASSERT_TRUE(WriteFile(Source, Fixture(fixture_kind::Model, file_kind::Little64, true)));
+    const int32_t Map[3] = {0, 0, 0};
+    ASSERT_TRUE(RecompressFile(Source.c_str(), Out.c_str(), 3, Map));
+    file* File = ReadEntireFile(Out.c_str());
+    ASSERT_NE(File, nullptr);
+    for (int32_t i = 0; i < File->SectionCount; ++i)
+        EXPECT_EQ(GetVRNSectionArray(File->Header)[i].Compression, uint32_t(NoCompression));
+    varrow_test::ExpectFileInfoEq(*Expected(fixture_kind::Model).Root, *GetFileInfo(*File));
+    FreeFile(File);
+
+    for (file_kind Kind : {file_kind::Big64, file_kind::Little32}) {
+        log_capture Log;
+        ASSERT_TRUE(WriteFile(Source, Fixture(fixture_kind::Model, Kind, false)));
+        EXPECT_FALSE(RecompressFile(Source.c_str(), Out.c_str(), 3, Map));
+        EXPECT_TRUE(Log.Saw("RecompressFile: only supports recompressing native file types.")) << FileKindName(Kind);
+    }
+    std::remove(Source.c_str());
+    std::remove(Out.c_str());
+}
+
+TEST(VarrowNoAlloc, ForeignLayoutsConvertAndDamageNeverCrashes) {
+    const size_t Live = GetLiveAllocationCount();
+    {
+        // A file with another type tag converts its root once; only that conversion is freed.
+        const Bytes B = Converted(Fixture(fixture_kind::Animation, file_kind::ForeignSchema, false),
+                                  VRNFileMV_64Bit_LittleEndian);
+        no_alloc_memory Memory;
+        file* File = LoadNoAlloc(B, Memory);
+        ASSERT_NE(File, nullptr);
+        file_info* Info = GetFileInfo(*File);
+        ASSERT_NE(Info, nullptr);
+        EXPECT_EQ(GetFileInfo(*File), Info);
+        varrow_test::ExpectFileInfoEq(*Expected(fixture_kind::Animation).Root, *Info);
+        FreeFileNoAlloc(File);
+        EXPECT_EQ(GetLiveAllocationCount(), Live);
+    }
+    uint32_t Seed = 777;
+    auto Next = [&Seed] { return Seed = Seed * 1664525u + 1013904223u; };
+    for (file_kind Kind : {file_kind::Little64, file_kind::Big64, file_kind::ForeignSchema})
+        for (bool Compressed : {false, true}) {
+            Bytes Clean = Fixture(fixture_kind::Model, Kind, Compressed);
+            if (Kind == file_kind::ForeignSchema) Clean = Converted(Clean, VRNFileMV_64Bit_BigEndian);
+            for (int Round = 0; Round < 40; ++Round) {
+                Bytes B = Clean;
+                const int Flips = 1 + int(Next() % 4);
+                for (int k = 0; k < Flips; ++k) B[Next() % B.size()] ^= uint8_t(1u << (Next() % 8));
+                no_alloc_memory Memory;
+                if (file* File = LoadNoAlloc(B, Memory)) {
+                    GetFileInfo(*File);
+                    FreeFileNoAlloc(File);
+                }
+            }
+        }
+    EXPECT_EQ(GetLiveAllocationCount(), Live);
+}
