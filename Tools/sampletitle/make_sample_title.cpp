@@ -173,83 +173,6 @@ void drawLogoFrame(Image& sheet, int left, int top, int size, double grow, doubl
     }
 }
 
-// A box with a border and rounded-off corners.
-void drawBox(Image& sheet, int left, int top, int width, int height, const uint8_t fill[3], const uint8_t border[3])
-{
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            bool corner = (x < 3 || x >= width - 3) && (y < 3 || y >= height - 3);
-            if (corner) continue;
-            bool edge = x < 3 || y < 3 || x >= width - 3 || y >= height - 3;
-            const uint8_t* c = edge ? border : fill;
-            sheet.set(left + x, top + y, c[0], c[1], c[2]);
-        }
-    }
-}
-
-// A paw print (a pad and four toes) in a size x size square, turned by `lift`
-// pixels upward for the animation.
-void drawPaw(Image& sheet, int left, int top, int size, int lift, uint8_t r, uint8_t g, uint8_t b)
-{
-    auto disc = [&](double cx, double cy, double radius) {
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
-                if (dx * dx + dy * dy <= radius * radius) sheet.set(left + x, top + y, r, g, b);
-            }
-    };
-    double s = size / 32.0;
-    disc(16 * s, (21 - lift) * s, 7 * s);
-    disc(7 * s, (12 - lift) * s, 3.5 * s);
-    disc(13 * s, (8 - lift) * s, 3.5 * s);
-    disc(19 * s, (8 - lift) * s, 3.5 * s);
-    disc(25 * s, (12 - lift) * s, 3.5 * s);
-}
-
-const int PAW_FRAMES = 4;
-
-// The shared sheet's pop-ups (under the trick window's pictures) and the loading
-// paw (beside the loading picture):
-//   shared/badge_pop_up.png  170x50 gold box; its node rides the badge paths at
-//                            x 115.5, so the box spans 149.5..319.5 (text centre 119)
-//   shared/dog_rank_box.png  140x40 blue box around the title text at (178, 200)
-//   shared/paw_paw_001..004  the "paw" character's "paw" animation, a paw print
-//                            hopping under the loading picture
-bool drawSharedPopUps(Image& sheet, std::vector<TexEntry>& entries)
-{
-    const uint8_t gold[3] = {240, 180, 40}, brown[3] = {120, 70, 20};
-    drawBox(sheet, 0, 400, 170, 50, gold, brown);
-    entries.push_back({"shared/badge_pop_up.png", 0, 170, 400, 450, 34, 0});
-    const uint8_t blue[3] = {40, 90, 200}, navy[3] = {20, 30, 90};
-    drawBox(sheet, 180, 400, 140, 40, blue, navy);
-    entries.push_back({"shared/dog_rank_box.png", 180, 320, 400, 440, 108, 180});
-    const int lifts[PAW_FRAMES] = {0, 2, 4, 2};
-    for (int k = 1; k <= PAW_FRAMES; ++k) {
-        int left = 64 + (k - 1) * 32;
-        drawPaw(sheet, left, 0, 32, lifts[k - 1], 150, 90, 40);
-        char name[64];
-        std::snprintf(name, sizeof(name), "shared/paw_paw_%03d.png", k);
-        entries.push_back({name, left, left + 32, 0, 32, 144, 48});
-    }
-    return true;
-}
-
-// "housepopups/paw_meter.png": a 110x16 bar; "housepopups/paw_meter_1..10.png":
-// its segments, 9x12 orange blocks placed over it from the left.
-void drawPawMeter(Image& sheet, std::vector<TexEntry>& entries)
-{
-    const uint8_t grey[3] = {200, 200, 200}, dark[3] = {60, 60, 60};
-    drawBox(sheet, 0, 0, 110, 16, grey, dark);
-    entries.push_back({"housepopups/paw_meter.png", 0, 110, 0, 16, 0, 0});
-    for (int k = 1; k <= 10; ++k) {
-        int left = (k - 1) * 10;
-        for (int y = 0; y < 12; ++y)
-            for (int x = 0; x < 9; ++x) sheet.set(left + x, 20 + y, 240, 120, 30);
-        char name[64];
-        std::snprintf(name, sizeof(name), "housepopups/paw_meter_%d.png", k);
-        entries.push_back({name, left, left + 9, 20, 32, 5 + (k - 1) * 10, 2});
-    }
-}
 
 // ---- trick window ----
 
@@ -419,6 +342,83 @@ std::vector<TexEntry> trickWindowArt(Image& sheet, const std::string& title, boo
     return entries;
 }
 
+// A box with a border and rounded-off corners.
+void drawBox(Image& sheet, int left, int top, int width, int height, const uint8_t fill[3], const uint8_t border[3])
+{
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            bool corner = (x < 3 || x >= width - 3) && (y < 3 || y >= height - 3);
+            if (corner) continue;
+            bool edge = x < 3 || y < 3 || x >= width - 3 || y >= height - 3;
+            const uint8_t* c = edge ? border : fill;
+            sheet.set(left + x, top + y, c[0], c[1], c[2]);
+        }
+    }
+}
+
+// A paw print (a pad and four toes) in a size x size square, turned by `lift`
+// pixels upward for the animation.
+void drawPaw(Image& sheet, int left, int top, int size, int lift, uint8_t r, uint8_t g, uint8_t b)
+{
+    auto disc = [&](double cx, double cy, double radius) {
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+                if (dx * dx + dy * dy <= radius * radius) sheet.set(left + x, top + y, r, g, b);
+            }
+    };
+    double s = size / 32.0;
+    disc(16 * s, (21 - lift) * s, 7 * s);
+    disc(7 * s, (12 - lift) * s, 3.5 * s);
+    disc(13 * s, (8 - lift) * s, 3.5 * s);
+    disc(19 * s, (8 - lift) * s, 3.5 * s);
+    disc(25 * s, (12 - lift) * s, 3.5 * s);
+}
+
+const int PAW_FRAMES = 4;
+
+// The shared sheet's pop-ups and the loading paw, below the loading picture:
+//   shared/badge_pop_up.png  170x50 gold box; its node rides the badge paths at
+//                            x 115.5, so the box spans 149.5..319.5 (text centre 119)
+//   shared/dog_rank_box.png  140x40 blue box around the title text at (178, 200)
+//   shared/paw_paw_001..004  the "paw" character's "paw" animation, a paw print
+//                            hopping under the loading picture
+bool drawSharedPopUps(Image& sheet, std::vector<TexEntry>& entries)
+{
+    const uint8_t gold[3] = {240, 180, 40}, brown[3] = {120, 70, 20};
+    drawBox(sheet, 0, 64, 170, 50, gold, brown);
+    entries.push_back({"shared/badge_pop_up.png", 0, 170, 64, 114, 34, 0});
+    const uint8_t blue[3] = {40, 90, 200}, navy[3] = {20, 30, 90};
+    drawBox(sheet, 0, 120, 140, 40, blue, navy);
+    entries.push_back({"shared/dog_rank_box.png", 0, 140, 120, 160, 108, 180});
+    const int lifts[PAW_FRAMES] = {0, 2, 4, 2};
+    for (int k = 1; k <= PAW_FRAMES; ++k) {
+        int left = 64 + (k - 1) * 32;
+        drawPaw(sheet, left, 0, 32, lifts[k - 1], 150, 90, 40);
+        char name[64];
+        std::snprintf(name, sizeof(name), "shared/paw_paw_%03d.png", k);
+        entries.push_back({name, left, left + 32, 0, 32, 144, 48});
+    }
+    return true;
+}
+
+// "housepopups/paw_meter.png": a 110x16 bar; "housepopups/paw_meter_1..10.png":
+// its segments, 9x12 orange blocks placed over it from the left.
+void drawPawMeter(Image& sheet, std::vector<TexEntry>& entries)
+{
+    const uint8_t grey[3] = {200, 200, 200}, dark[3] = {60, 60, 60};
+    drawBox(sheet, 0, 0, 110, 16, grey, dark);
+    entries.push_back({"housepopups/paw_meter.png", 0, 110, 0, 16, 0, 0});
+    for (int k = 1; k <= 10; ++k) {
+        int left = (k - 1) * 10;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 9; ++x) sheet.set(left + x, 20 + y, 240, 120, 30);
+        char name[64];
+        std::snprintf(name, sizeof(name), "housepopups/paw_meter_%d.png", k);
+        entries.push_back({name, left, left + 9, 20, 32, 5 + (k - 1) * 10, 2});
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -449,11 +449,18 @@ int main(int argc, char** argv)
             if (std::fabs(dx) < std::fabs(dy) * 0.6 + 2 && std::fabs(dy) < 22) shared.set(x, y, 90, 90, 90);
         }
     }
-    // The trick window's pictures and the pop-up boxes share the sheet; the trick
-    // window's line pictures have their own.
+    // The trick window's pictures share the sheet; its line pictures have their own.
     std::vector<TexEntry> sharedEntries = {{"shared/loading.png", 0, 64, 0, 64, 128, 88}};
     for (const TexEntry& e : trickWindowArt(shared, title, ok)) sharedEntries.push_back(e);
-    ok &= drawSharedPopUps(shared, sharedEntries);
+    // The pop-up boxes and the loading paw have a sheet of their own.
+    Image popUps(512, 512);
+    std::vector<TexEntry> popUpEntries;
+    ok &= drawSharedPopUps(popUps, popUpEntries);
+    for (TexEntry e : popUpEntries) {
+        e.sheet = "shared_popups_sheet.png";
+        sharedEntries.push_back(e);
+    }
+    ok &= writePng(title + "images/shared_popups_sheet.png", popUps);
     ok &= writePng(title + "images/shared_sheet.png", shared);
     ok &= writeFile(title + "metadata/shared.tex", texBlocks("shared_sheet.png", sharedEntries));
     ok &= writeFile(title + "metadata/shared.chr", chrRecord("paw", {{"shared", "paw", PAW_FRAMES}}));

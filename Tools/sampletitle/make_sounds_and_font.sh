@@ -89,10 +89,11 @@ CLIPS
 
 # The sound of a traced trick, a rising chime (WAV).
 sox -n -r 22050 -c 1 -b 16 "$title/audio/TrickAccomplished_Sfx.wav" synth 0.6 sine 660:1320 fade 0.02 0.6 0.1
-
 # Badge and title pop-ups: the notification sound, the spoken numbers, the title
-# announcement's clips (the pauses are the silences above).
+# announcement's clips and the pauses between them.
 sox -n -r 22050 -c 1 "$title/audio/h_KROM_AchievementNtfctnSfx_6.wav" synth 0.6 sine 880:1320 fade 0.02 0.6 0.1
+sox -n -r 22050 -c 1 "$title/audio/half_second_silence.ogg" trim 0 0.5
+sox -n -r 22050 -c 1 "$title/audio/quarter_second_silence.ogg" trim 0 0.25
 speak "$title/audio/WV2_BN0302.ogg" "zero"
 speak "$title/audio/WV2_BN1538.ogg" "thousand"
 units=(one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen
