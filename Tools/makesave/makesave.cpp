@@ -220,6 +220,10 @@ int main(int argc, char** argv)
     if (data.empty()) {
         return usage();
     }
+    if (preset != "fresh" && preset != "adopted" && preset != "advanced") {
+        std::fprintf(stderr, "makesave: no preset named %s\n", preset.c_str());
+        return 2;
+    }
     std::filesystem::create_directories(data);
     CSystemData* system = CSystemData::Instance();
     system->SetDataPath(data);
@@ -227,10 +231,7 @@ int main(int argc, char** argv)
     CLogFile::Instance()->SetPath("/dev/null");
     SnorvelPlayer profile;
     profile.create();
-    if (!applyPreset(profile, preset)) {
-        std::fprintf(stderr, "makesave: no preset named %s\n", preset.c_str());
-        return 2;
-    }
+    applyPreset(profile, preset);
     writeAll(profile);
     std::string folder = profile.dataPath;
     bool written = std::filesystem::exists(profile.getPlayerDataPath()) &&

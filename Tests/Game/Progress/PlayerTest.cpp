@@ -1,6 +1,7 @@
 // Who is playing: the platform identity the profile reads, the single profile of a
 // run, and the platform services behind them.
 
+#include "Progress/FixedText.h"
 #include "Progress/SnorvelPlayer.h"
 #include "TempPlayerData.h"
 
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 using Tolvane::SnorvelPlayer;
@@ -186,4 +188,20 @@ TEST(PlatformServices, TheSampleTitleHasItsMetaInfo)
     EXPECT_NE(meta.GetProductId(), 0u);
     EXPECT_FALSE(meta.GetPartNumber().empty());
     EXPECT_FALSE(meta.GetPackageVersion().empty());
+}
+
+TEST(FixtureSaves, MakesaveWritesSavesTheProfileLoads)
+{
+    TempPlayerData folder(1);
+    std::string command = std::string(TOLVANE_BUILD_DIR "/Tools/makesave/makesave --data '") + folder.root() +
+                          "' --player 1 --preset advanced > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    SnorvelPlayer* player = folder.profile();
+    EXPECT_EQ(Tolvane::FixedText::get(player->puppyNames[0]), "Rex");
+    EXPECT_EQ(Tolvane::FixedText::get(player->puppyNames[1]), "Daisy");
+    EXPECT_EQ(player->activeSlot, 1);
+    EXPECT_EQ(player->money, 215);
+    EXPECT_EQ(player->badges[36], 1);
+    EXPECT_EQ(player->savedMicroDownloadSwitches[3], 0);
+    EXPECT_EQ(player->selLevel, 2);
 }

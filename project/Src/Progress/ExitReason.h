@@ -1,12 +1,14 @@
 #ifndef SNORVEL_EXITREASON_H
 #define SNORVEL_EXITREASON_H
 
+#include <cstdint>
+
 namespace Tolvane {
 
 // Why a usage-log event ends.
 class ExitReason {
 public:
-    enum Type {
+    enum Type : int32_t {
         Completed = 1,
         Failed = 2,
         Quit = 3,

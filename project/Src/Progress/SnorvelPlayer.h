@@ -1,10 +1,19 @@
 #ifndef SNORVEL_SNORVELPLAYER_H
 #define SNORVEL_SNORVELPLAYER_H
 
+#include "Progress/AchievementName.h"
 #include "Progress/AchievementRecord.h"
+#include "Progress/AchievementTitle.h"
+#include "Progress/BadgeName.h"
+#include "Progress/CollectibleType.h"
 #include "Progress/MicroDownloadRecord.h"
 #include "Progress/Player.h"
 #include "Progress/PlayerDataRecord.h"
+#include "Progress/SELQuestionState.h"
+#include "Progress/StoreItemCategory.h"
+#include "Progress/TrickType.h"
+#include "Progress/TrophyType.h"
+#include "Progress/Unlockable.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -77,7 +86,100 @@ public:
     // player is selected.
     void savePlayerDataAtOnce();
 
+    // Badges, achievements, titles and puppy points.  Ids out of range read as
+    // false or "" and change nothing.
+    bool hasBadge(BadgeName::Type badge) const;
+    // False when already held; else sets it, saves at once, reports it to the
+    // platform and returns true.
+    bool unlockBadge(BadgeName::Type badge);
+    std::string getBadgeName(BadgeName::Type badge) const;
+    // The number the platform knows the badge by; 0 for an id out of range.
+    static unsigned getBadgePlatformNumber(BadgeName::Type badge);
+    // Badges 0-35 all held (36 is not part of the test).
+    bool hasAllBadges() const;
+    bool hasAchievement(AchievementName::Type achievement) const;
+    // As unlockBadge; reported to the usage log as 37 + id.
+    bool unlockAchievement(AchievementName::Type achievement);
+    // Adds the amount (held within 0-999) and returns the lowest title whose total
+    // was crossed, or -1.  Every title crossed earns its unlockable.
+    int incrementPuppyPoints(int amount);
+    std::string getPuppyPointTitle(AchievementTitle::Type title) const;
+    // Applies the unlockable's effect when it turns from not earned to earned, then
+    // stores the flag.
+    void setUnlockedItemEarned(Unlockable::Type unlockable, bool earned);
+    bool isUnlockableItemEarned(Unlockable::Type unlockable) const;
+
+    // Learning records.
+    void setSELQuestionCompleted(int question, SELQuestionState::Type result);
+    void testForSELLevelUpDown();
+    void resetSELQuestionStatuses();
+    SELQuestionState::Type getSELQuestionStatus(int question) const;
+    // 0 for level 4 and for a level or sub-level out of range.
+    int getMaxQuestionsInSublevel(int level, int subLevel) const;
+    // With no questions (level 4) `selQuestion` unchanged.
+    int getIncompleteQuestion(int start);
+    void incrementSELQuestion();
+    void clearMathRecords();
+    void setMathLastRecord(const unsigned& rightAnswers);
+
+    // Items: categories 1-4 have owned flags, 5 (food) bag counts, items 0-31.
+    bool ownsItem(int category, int item) const;
+    // Categories 1-4 are owned afterwards whatever `owned` says; food gains or loses
+    // a bag (0-255).
+    void setOwnsItem(int category, int item, bool owned);
+    int getNumFoodBags(int item) const;
+    bool isStoreItemUnlocked(StoreItemCategory::StoreItemCategoryType category, int item) const;
+    void initStoreData();
+
+    // Tricks.
+    bool isTrickLearned(TrickType::Type trick) const;
+    void setTrickLearned(TrickType::Type trick);
+    // The highest trick learned, -1 for none.
+    int getLastTrickLearned() const;
+    bool isTrickUnlocked(TrickType::Type trick) const;
+    int getHighestUnlockedTrick() const;
+
+    // Collectibles.
+    static bool isDinosaurBone(CollectibleType::Type collectible);
+    static bool isGem(CollectibleType::Type collectible);
+    static bool isStuffedAnimal(CollectibleType::Type collectible);
+    bool hasCollectible(CollectibleType::Type collectible) const;
+    // False when already found; else marks it, remembers it as the last of its kind,
+    // saves "data.bin" at once and returns true.
+    bool unlockCollectible(CollectibleType::Type collectible);
+    bool hasAllDigspotCollectibles() const;
+    bool hasAllCollectibles() const;
+    bool allDinosaurBonesCollected() const;
+    bool allGemsCollected() const;
+    bool allStuffedAnimalsCollected() const;
+
+    // Trophies, at most 100 of each.
+    void incrementTrophiesEarned(TrophyType::Type trophy);
+    int getNumTrophiesEarned(TrophyType::Type trophy) const;
+
+    // Friends: the friend's index 0-9, 10 for any other name.
+    static int getNPCEnumFromName(const std::string& name);
+
+    // A puppy slot's look.  The name is cut to 15 bytes; a file name of 128 bytes or
+    // more is refused (the field keeps its text); "" clears a field.
+    void setPuppyName(int slot, const std::string& name);
+    void setPuppyBreed(int slot, const std::string& breed);
+    void setPuppyBody(int slot, const std::string& file);
+    void setPuppyEars(int slot, const std::string& file);
+    void setPuppyTail(int slot, const std::string& file);
+    void setPuppySkin(int slot, const std::string& file);
+    void setPuppyEyes(int slot, const std::string& file);
+    void setPuppyHat(int slot, const std::string& file);
+    void setPuppyGlasses(int slot, const std::string& file);
+    void setPuppyShirt(int slot, const std::string& file);
+    // A `Puppy::PuppySize` (0 small, 1 med, 2 large); other values are refused.
+    void setPuppySize(int slot, int32_t size);
+
 private:
+    void selLevelUp();
+    void selLevelDown();
+    void setSlotFile(char (*field)[FILE_WIDTH], int slot, const std::string& text);
+
     bool readFile(const std::string& path, uint8_t* out, std::size_t size, std::size_t& got) const;
     void writeFile(const std::string& path, const uint8_t* bytes, std::size_t size) const;
 };

@@ -1,12 +1,14 @@
 #ifndef SNORVEL_TUTORIALS_H
 #define SNORVEL_TUTORIALS_H
 
+#include <cstdint>
+
 namespace Tolvane {
 
 // The one-time introductions kept in the profile's `tutorialsDone`.
 class Tutorials {
 public:
-    enum Type {
+    enum Type : int32_t {
         PUPPY_ADOPTED = 0,
         HOUSE_TUTORIAL = 1,
         SECOND_PUPPY_INTRO = 2,
