@@ -151,6 +151,83 @@ void drawLogoFrame(Image& sheet, int left, int top, int size, double grow, doubl
     }
 }
 
+// A box with a border and rounded-off corners.
+void drawBox(Image& sheet, int left, int top, int width, int height, const uint8_t fill[3], const uint8_t border[3])
+{
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            bool corner = (x < 3 || x >= width - 3) && (y < 3 || y >= height - 3);
+            if (corner) continue;
+            bool edge = x < 3 || y < 3 || x >= width - 3 || y >= height - 3;
+            const uint8_t* c = edge ? border : fill;
+            sheet.set(left + x, top + y, c[0], c[1], c[2]);
+        }
+    }
+}
+
+// A paw print (a pad and four toes) in a size x size square, turned by `lift`
+// pixels upward for the animation.
+void drawPaw(Image& sheet, int left, int top, int size, int lift, uint8_t r, uint8_t g, uint8_t b)
+{
+    auto disc = [&](double cx, double cy, double radius) {
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+                if (dx * dx + dy * dy <= radius * radius) sheet.set(left + x, top + y, r, g, b);
+            }
+    };
+    double s = size / 32.0;
+    disc(16 * s, (21 - lift) * s, 7 * s);
+    disc(7 * s, (12 - lift) * s, 3.5 * s);
+    disc(13 * s, (8 - lift) * s, 3.5 * s);
+    disc(19 * s, (8 - lift) * s, 3.5 * s);
+    disc(25 * s, (12 - lift) * s, 3.5 * s);
+}
+
+const int PAW_FRAMES = 4;
+
+// The shared sheet's pop-ups and the loading paw, below the loading picture:
+//   shared/badge_pop_up.png  170x50 gold box; its node rides the badge paths at
+//                            x 115.5, so the box spans 149.5..319.5 (text centre 119)
+//   shared/dog_rank_box.png  140x40 blue box around the title text at (178, 200)
+//   shared/paw_paw_001..004  the "paw" character's "paw" animation, a paw print
+//                            hopping under the loading picture
+bool drawSharedPopUps(Image& sheet, std::vector<TexEntry>& entries)
+{
+    const uint8_t gold[3] = {240, 180, 40}, brown[3] = {120, 70, 20};
+    drawBox(sheet, 0, 64, 170, 50, gold, brown);
+    entries.push_back({"shared/badge_pop_up.png", 0, 170, 64, 114, 34, 0});
+    const uint8_t blue[3] = {40, 90, 200}, navy[3] = {20, 30, 90};
+    drawBox(sheet, 0, 120, 140, 40, blue, navy);
+    entries.push_back({"shared/dog_rank_box.png", 0, 140, 120, 160, 108, 180});
+    const int lifts[PAW_FRAMES] = {0, 2, 4, 2};
+    for (int k = 1; k <= PAW_FRAMES; ++k) {
+        int left = 64 + (k - 1) * 32;
+        drawPaw(sheet, left, 0, 32, lifts[k - 1], 150, 90, 40);
+        char name[64];
+        std::snprintf(name, sizeof(name), "shared/paw_paw_%03d.png", k);
+        entries.push_back({name, left, left + 32, 0, 32, 144, 48});
+    }
+    return true;
+}
+
+// "housepopups/paw_meter.png": a 110x16 bar; "housepopups/paw_meter_1..10.png":
+// its segments, 9x12 orange blocks placed over it from the left.
+void drawPawMeter(Image& sheet, std::vector<TexEntry>& entries)
+{
+    const uint8_t grey[3] = {200, 200, 200}, dark[3] = {60, 60, 60};
+    drawBox(sheet, 0, 0, 110, 16, grey, dark);
+    entries.push_back({"housepopups/paw_meter.png", 0, 110, 0, 16, 0, 0});
+    for (int k = 1; k <= 10; ++k) {
+        int left = (k - 1) * 10;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 9; ++x) sheet.set(left + x, 20 + y, 240, 120, 30);
+        char name[64];
+        std::snprintf(name, sizeof(name), "housepopups/paw_meter_%d.png", k);
+        entries.push_back({name, left, left + 9, 20, 32, 5 + (k - 1) * 10, 2});
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -181,9 +258,18 @@ int main(int argc, char** argv)
             if (std::fabs(dx) < std::fabs(dy) * 0.6 + 2 && std::fabs(dy) < 22) shared.set(x, y, 90, 90, 90);
         }
     }
+    std::vector<TexEntry> sharedEntries = {{"shared/loading.png", 0, 64, 0, 64, 128, 88}};
+    ok &= drawSharedPopUps(shared, sharedEntries);
     ok &= writePng(title + "images/shared_sheet.png", shared);
-    ok &= writeFile(title + "metadata/shared.tex",
-                    texBlock("shared_sheet.png", {{"shared/loading.png", 0, 64, 0, 64, 128, 88}}));
+    ok &= writeFile(title + "metadata/shared.tex", texBlock("shared_sheet.png", sharedEntries));
+    ok &= writeFile(title + "metadata/shared.chr", chrRecord("paw", {{"shared", "paw", PAW_FRAMES}}));
+
+    // "housepopups": the friendship paw meter, a bar with ten segments.
+    Image housePopUps(512, 512);
+    std::vector<TexEntry> houseEntries;
+    drawPawMeter(housePopUps, houseEntries);
+    ok &= writePng(title + "images/housepopups_sheet.png", housePopUps);
+    ok &= writeFile(title + "metadata/housepopups.tex", texBlock("housepopups_sheet.png", houseEntries));
 
     // "gadrow": the studio logo character, 128x128 frames centred on the screen.
     // "on" (30 frames, 2.5 s at 12 frames a second) grows in four drawn steps and

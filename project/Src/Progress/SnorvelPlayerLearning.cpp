@@ -4,7 +4,7 @@
 
 #include "Developer/CheatMenuState.h"
 
-#include <Tolvane/Random.h>
+#include <Tolvane/Foundation/Random.h>
 
 #include <algorithm>
 #include <limits>
