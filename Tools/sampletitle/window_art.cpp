@@ -387,7 +387,7 @@ std::string writeTrophyCase(const std::string& title, bool& ok)
     box(sheet, 0, 0, 320, 240, 8, woodDark, wood);
     fill(sheet, 20, 150, 300, 162, shelf);
     const Colour gold = {250, 230, 160};
-    drawCentred(sheet, 0, 190, 320, 230, "TROPHIES", 3, gold);
+    drawCentred(sheet, 0, 12, 320, 48, "TROPHIES", 3, gold);
     entries.push_back({"housepopups/trophy_collectible_base.png", 0, 320, 0, 240, 0, 0});
 
     box(sheet, 320, 0, 386, 90, 3, woodDark, glass);

@@ -47,6 +47,23 @@ public:
         SnorvelGameState::load();
     }
 
+    // As the house leaves: its pop-ups are closed and let go before the state's
+    // own clean-up.
+    void exit() override
+    {
+        if (friends && friends->isVisible()) {
+            friends->close();
+        }
+        if (trophies && trophies->isVisible()) {
+            trophies->close();
+        }
+        friends.reset();
+        trophies.reset();
+        dialog.reset();
+        ownScene.reset();
+        SnorvelGameState::exit();
+    }
+
     void processButtonEvent(const Quendral::Kavo::tButtonData2& buttons) override
     {
         if (friends->isVisible() || trophies->isVisible()) {
