@@ -45,8 +45,11 @@ void waitForLoads()
     }
 }
 
-bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height)
+bool savePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height)
 {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
+        return false;
+    }
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
         return false;
@@ -191,7 +194,7 @@ std::string GameRun::screenshot(const std::string& name) const
     std::filesystem::create_directories(folder, ignored);
     const std::string path = folder + "/" + name;
     std::vector<uint8_t> frame = frameRGBA();
-    if (frame.size() != 320u * 240u * 4u || !writePng(path, frame, 320, 240)) {
+    if (!savePng(path, frame, 320, 240)) {
         return std::string();
     }
     return path;
@@ -205,4 +208,9 @@ std::string GameRun::screenshotFolder()
         }
     }
     return std::string(TOLVANE_BUILD_DIR) + "/Tests/Game/screenshots";
+}
+
+bool GameRun::writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height)
+{
+    return savePng(path, rgba, width, height);
 }

@@ -44,7 +44,8 @@ class SnorvelPlayer;
 //
 // The destructor exits every state on the stack (as the application's exit does),
 // then puts the platform back: real clock, SDL_mixer back end, no application.
-// One GameRun at a time.
+// One GameRun at a time.  To see a loading screen, hold the state's load with a
+// LoadGate (LoadGate.h) and step with frameWhileLoading().
 class GameRun {
 public:
     struct Options {
@@ -63,7 +64,8 @@ public:
     // The temporary player-data folder and the profile in it.
     TempPlayerData& playerData() { return *data; }
     Tolvane::SnorvelPlayer& player();
-    // Injects a profile: states constructed from now on take it.
+    // Injects a profile.  Game states keep a plain pointer to the profile they were
+    // constructed with, so inject before pushing any state.
     void setPlayer(const boost::shared_ptr<Tolvane::SnorvelPlayer>& profile);
 
     // Hands a state to the stack (Application::PushGameState): on an empty stack it
@@ -103,6 +105,8 @@ public:
     std::string screenshot(const std::string& name) const;
     // $SNORVEL_TEST_SCREENSHOTS when set, else build/Tests/Game/screenshots.
     static std::string screenshotFolder();
+    // Writes width x height RGBA bytes (top row first) as a PNG (for fixtures).
+    static bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
 
 private:
     Options options;

@@ -164,7 +164,7 @@ void SnorvelGameState::queueEarnedBadges()
             showAchievementWindow(player->getBadgeName(check.badge), false);
         }
     }
-    const BadgeName::Type all = static_cast<BadgeName::Type>(36);
+    const BadgeName::Type all = BadgeName::PERFECT_SNORVEL;
     if (!player->hasBadge(all) && player->hasAllBadges()) {
         player->unlockBadge(all);
         showAchievementWindow(player->getBadgeName(all), false);
