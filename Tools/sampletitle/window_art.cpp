@@ -154,6 +154,12 @@ void putInt(std::string& out, int32_t value)
     for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
+// Whole pixels as 16.16 (negative offsets included).
+int32_t fixed(int pixels)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(pixels) << 16);
+}
+
 std::string texBlock(const std::string& sheet, const std::vector<Entry>& entries)
 {
     std::string out;
@@ -162,12 +168,12 @@ std::string texBlock(const std::string& sheet, const std::vector<Entry>& entries
     for (const Entry& e : entries) {
         putName(out, e.name);
         putInt(out, 0);
-        putInt(out, e.x0 << 16);
-        putInt(out, e.x1 << 16);
-        putInt(out, e.y0 << 16);
-        putInt(out, e.y1 << 16);
-        putInt(out, e.offsetX << 16);
-        putInt(out, e.offsetY << 16);
+        putInt(out, fixed(e.x0));
+        putInt(out, fixed(e.x1));
+        putInt(out, fixed(e.y0));
+        putInt(out, fixed(e.y1));
+        putInt(out, fixed(e.offsetX));
+        putInt(out, fixed(e.offsetY));
     }
     return out;
 }
