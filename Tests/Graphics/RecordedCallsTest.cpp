@@ -487,8 +487,10 @@ TEST_F(RecordedCalls, CameraChangesFromLoadingThreadsWaitForTheNextPass)
     EXPECT_EQ("Viewport Scissor MatrixMode LoadIdentity Frustumx", log.sequence());
     // bottom before top
     const std::vector<int64_t> f = log.named("Frustumx")[0].args;
-    EXPECT_EQ(camera->frustumBottom.raw(), f[2]);
-    EXPECT_EQ(camera->frustumTop.raw(), f[3]);
+    tFixed left, right, top, bottom, near, far;
+    camera->getFrustum(left, right, top, bottom, near, far);
+    EXPECT_EQ(bottom.raw(), f[2]);
+    EXPECT_EQ(top.raw(), f[3]);
 
     log.clear();
     std::thread loader([&camera]() {

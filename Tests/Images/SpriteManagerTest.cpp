@@ -2,6 +2,7 @@
 #include "PngWriter.h"
 #include "TexWriter.h"
 
+#include <Tolvane/Foundation/Debug.h>
 #include <Tolvane/Scene/SpriteManager.h>
 
 #include <gtest/gtest.h>
@@ -207,4 +208,17 @@ TEST(SpriteManagerThreads, DirectoryAndSheetsFromTwoThreads)
             EXPECT_EQ(got[0][0], got[k][i]);
         }
     }
+}
+
+// An empty name is refused like any unsafe name instead of opening the folder itself.
+TEST(SpriteManager, EmptyNameIsNotFound)
+{
+    Title t;
+    SpriteManager m(t.title);
+    Debug::setReporting(true);
+    Debug::resetFailedAssertions();
+    m.addSpriteInfo("");
+    EXPECT_EQ(1u, Debug::getFailedAssertionCount());
+    Debug::resetFailedAssertions();
+    Debug::setReporting(false);
 }

@@ -374,3 +374,35 @@ TEST(Bounds, VertexBufferLayout)
 }
 
 } // namespace
+
+// A buffer that cannot give positions leaves every kind of bound as it was.
+TEST(Bounds, BufferWithoutPositionsLeavesTheBound)
+{
+    VertexAttributes onlyPositions;
+    onlyPositions.positionSets = 1;
+    VertexAttributes noPositions;
+    noPositions.textureCoordinateSets = 1;
+    struct Row {
+        const char* what;
+        boost::shared_ptr<VertexBuffer> buffer;
+    };
+    const Row rows[] = {
+        {"no vertices", boost::shared_ptr<VertexBuffer>(new VertexBuffer(onlyPositions, 0))},
+        {"no positions", boost::shared_ptr<VertexBuffer>(new VertexBuffer(noPositions, 3))},
+    };
+    for (const Row& row : rows) {
+        const boost::shared_ptr<BoundingVolume> bounds[] = {make<BoundingBox>(), make<BoundingSphere>(),
+                                                            make<BoundingRectangle>()};
+        for (const boost::shared_ptr<BoundingVolume>& bound : bounds) {
+            bound->computeFromVertices(positions({V(-1, -2, -3), V(4, 5, 6)}));
+            const V3 center = bound->center;
+            const tFixed radius = bound->radius;
+            const FRay through = ray(V(0, 0, 50), V(0, 0, -1));
+            const bool hit = bound->isIntersecting(through);
+            bound->computeFromVertices(row.buffer);
+            EXPECT_EQ(bound->center, center) << row.what << ' ' << bound->getType().getName();
+            EXPECT_EQ(bound->radius, radius) << row.what << ' ' << bound->getType().getName();
+            EXPECT_EQ(bound->isIntersecting(through), hit) << row.what << ' ' << bound->getType().getName();
+        }
+    }
+}

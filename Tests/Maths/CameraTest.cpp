@@ -57,10 +57,12 @@ TEST(Camera, NewCamera)
     EXPECT_EQ(b, tFixed(0));
     camera->getFrustum(l, r, t, b, n, f);
     EXPECT_EQ(l.raw() | r.raw() | t.raw() | b.raw() | n.raw() | f.raw(), 0);
-    EXPECT_EQ(camera->eye, V3());
-    EXPECT_EQ(camera->target, V3());
-    EXPECT_EQ(camera->up, V3());
-    EXPECT_EQ(camera->renderer, nullptr);
+    V3 eye, target, up;
+    camera->getLookAt(eye, target, up);
+    EXPECT_EQ(eye, V3());
+    EXPECT_EQ(target, V3());
+    EXPECT_EQ(up, V3());
+    EXPECT_EQ(camera->getRenderer(), nullptr);
     // Unattached setters notify nobody (and do not crash).
     camera->setViewport(tFixed(0), tFixed(1), tFixed(1), tFixed(0));
     camera->setPerspectiveFrustum(tFixed(45), 1.3333334f, tFixed(10), tFixed(1500));
@@ -78,27 +80,25 @@ TEST(Camera, PerspectiveFrustum)
     EXPECT_EQ(l, -r);
     EXPECT_EQ(n, tFixed(10));
     EXPECT_EQ(f, tFixed(1500));
-    EXPECT_TRUE(camera.perspective);
-    EXPECT_EQ(camera.fieldOfView, tFixed(45));
-    EXPECT_FLOAT_EQ(camera.aspectRatio, 1.3333334f);
+    EXPECT_TRUE(camera.isPerspective());
+    EXPECT_EQ(camera.getFieldOfView(), tFixed(45));
+    EXPECT_FLOAT_EQ(camera.getAspectRatio(), 1.3333334f);
 
     // setFrustum takes top before bottom and leaves the perspective values alone.
     camera.setFrustum(tFixed(-4), tFixed(4), tFixed(3), tFixed(-3), tFixed(10), tFixed(100));
     camera.getFrustum(l, r, t, b, n, f);
     EXPECT_EQ(t, tFixed(3));
     EXPECT_EQ(b, tFixed(-3));
-    EXPECT_EQ(camera.frustumTop, tFixed(3));
-    EXPECT_EQ(camera.frustumBottom, tFixed(-3));
-    EXPECT_TRUE(camera.perspective);
-    EXPECT_EQ(camera.fieldOfView, tFixed(45));
-    EXPECT_FLOAT_EQ(camera.aspectRatio, 1.3333334f);
+    EXPECT_TRUE(camera.isPerspective());
+    EXPECT_EQ(camera.getFieldOfView(), tFixed(45));
+    EXPECT_FLOAT_EQ(camera.getAspectRatio(), 1.3333334f);
 }
 
 TEST(Camera, AttachedCameraNotifiesViewportAndFrustumOnly)
 {
     Camera camera;
     RecordingRenderer renderer(camera);
-    camera.renderer = &renderer;
+    camera.setRenderer(&renderer);
 
     camera.setViewport(tFixed(0), tFixed(0.5), tFixed(1), tFixed(0));
     EXPECT_EQ(renderer.viewportChanges, 1);
@@ -115,7 +115,7 @@ TEST(Camera, AttachedCameraNotifiesViewportAndFrustumOnly)
     EXPECT_TRUE(Near(renderer.top, 4.14214, 2));
     camera.setPerspective(false);
     EXPECT_EQ(renderer.frustumChanges, 3);
-    EXPECT_FALSE(camera.perspective);
+    EXPECT_FALSE(camera.isPerspective());
 
     camera.setLookAt(V(1, 2, 3), V(4, 5, 6), V(0, 0, 1));
     EXPECT_EQ(renderer.viewportChanges, 1);

@@ -27,7 +27,7 @@ TEST(CameraThreads, FrustumSetOnALoadingThreadIsReadWhole)
 {
     Camera camera;
     CountingRenderer renderer;
-    camera.renderer = &renderer;
+    camera.setRenderer(&renderer);
     camera.setFrustum(tFixed(-1), tFixed(1), tFixed(1), tFixed(-1), tFixed(1), tFixed(10));
 
     const int rounds = 2000;

@@ -1,39 +1,18 @@
 #include "QuillCoders.h"
 
+#include "Varrow/VarrowQuillModelRules.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
 
 namespace quill {
 
-namespace {
-constexpr uint32_t kRescaleTotal = 0x4000;
-}  // namespace
-
-// Picks the bucket size whose last bucket (bucket 15 takes every slot from
-// 15 buckets on) is smallest; few slots use no buckets at all.
 void Quill0Model::Layout(uint32_t slots) {
-  if (slots < 6) {
-    bucketSize_ = 0;
-    shift_ = 15;
-    bucketedLimit_ = 0;
-    return;
-  }
-  uint32_t bestShift = 0, bestLast = UINT32_MAX;
-  for (uint32_t s = 0; s <= 15; ++s) {
-    const uint32_t size = 1u << s;
-    const uint32_t k = std::min<uint32_t>((slots + size - 1) / size, 16);
-    const uint32_t rest = slots - (k - 1) * size;
-    const uint32_t last = std::max(rest, size);
-    if (last < bestLast) {
-      bestLast = last;
-      bestShift = s;
-    }
-    if (size > slots) break;
-  }
-  bucketSize_ = 1u << bestShift;
-  shift_ = bestShift;
-  bucketedLimit_ = 15 * bucketSize_;
+  const varrow::quill0_buckets buckets = varrow::quill0_buckets::For(slots);
+  bucketSize_ = buckets.BucketSize;
+  shift_ = buckets.Shift;
+  bucketedLimit_ = buckets.BucketedLimit;
 }
 
 void Quill0Model::Open(uint32_t symbolLimit, uint32_t valueCount) {
@@ -61,65 +40,18 @@ void Quill0Model::IndexSlots() {
   for (uint32_t i = 1; i <= symbolCount_; ++i) slotOf_[symbols_[i]] = int32_t(i);
 }
 
-// Halves the counts as the Quill1 model does, re-buckets for the slots in use
-// and moves the largest count to the start of the last bucket in use.
 void Quill0Model::Rescale() {
   ++rescales_;
-  Layout(symbolCount_ + 1);
-  uint32_t sums[16] = {};
-  counts_[0] >>= 1;
-  sums[Bucket(0)] += counts_[0];
-  uint32_t max = 0, maxSlot = 0;
-  for (uint32_t i = 1; i <= symbolCount_; ++i) {
-    bool ended = false;
-    while (counts_[i] < 2) {
-      if (i >= symbolCount_) {
-        counts_[i] = 0;
-        --symbolCount_;
-        ++dropped_;
-        ended = true;
-        break;
-      }
-      counts_[i] = counts_[symbolCount_];
-      symbols_[i] = symbols_[symbolCount_];
-      counts_[symbolCount_] = 0;
-      --symbolCount_;
-      ++dropped_;
-    }
-    if (ended) break;
-    counts_[i] >>= 1;
-    sums[Bucket(i)] += counts_[i];
-    if (counts_[i] > max) {
-      max = counts_[i];
-      maxSlot = i;
-    }
-  }
-  if (max > 0) {
-    uint32_t g = symbolCount_ >= bucketedLimit_ ? bucketedLimit_ : (symbolCount_ >> shift_) << shift_;
-    if (g == 0) g = 1;
-    if (g != maxSlot) {
-      sums[Bucket(g)] += counts_[maxSlot];
-      sums[Bucket(g)] -= counts_[g];
-      sums[Bucket(maxSlot)] += counts_[g];
-      sums[Bucket(maxSlot)] -= counts_[maxSlot];
-      std::swap(counts_[g], counts_[maxSlot]);
-      std::swap(symbols_[g], symbols_[maxSlot]);
-    }
-  }
-  if (symbolCount_ != symbolLimit_ && counts_[0] == 0) {
-    counts_[0] = 2;
-    sums[Bucket(0)] += 2;
-  }
-  uint32_t run = 0;
-  for (uint32_t k = 0; k < 16; ++k) {
-    run += sums[k];
-    bucketEnd_[k] = run;
-  }
+  varrow::quill0_buckets buckets;
+  varrow::Quill0Rescale(symbols_.data(), counts_.data(), symbolCount_, symbolLimit_, buckets, bucketEnd_, dropped_);
+  bucketSize_ = buckets.BucketSize;
+  shift_ = buckets.Shift;
+  bucketedLimit_ = buckets.BucketedLimit;
   IndexSlots();
 }
 
 void Quill0Model::Prepare() {
-  if (bucketEnd_[15] >= kRescaleTotal) Rescale();
+  if (bucketEnd_[15] >= varrow::Quill0RescaleTotal) Rescale();
 }
 
 bool Quill0Model::CanEncode(uint32_t v, uint32_t rawBound) {

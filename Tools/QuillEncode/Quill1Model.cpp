@@ -1,5 +1,7 @@
 #include "QuillCoders.h"
 
+#include "Varrow/VarrowQuillModelRules.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
@@ -7,9 +9,9 @@
 namespace quill {
 
 namespace {
-constexpr int kTableShift = 14;
-constexpr uint32_t kTableBase = 0x8000;
-constexpr uint32_t kTableTop = 0xC000;
+constexpr int kTableShift = int(varrow::Quill1CumShift);
+constexpr uint32_t kTableBase = varrow::Quill1CumBase;
+constexpr uint32_t kTableTop = varrow::Quill1CumEnd;
 }  // namespace
 
 void Quill1Model::Open(uint32_t valueLimit, uint32_t symbolLimit) {
@@ -27,11 +29,7 @@ void Quill1Model::Open(uint32_t valueLimit, uint32_t symbolLimit) {
   cum_[0] = kTableBase;
   for (int i = 1; i <= 5; ++i) cum_[i] = kTableTop;
 
-  const uint32_t v32 = 32 * valueLimit;
-  rescaleLimit_ = v32 < 256 ? 256 : std::min<uint32_t>(v32, 15160);
-  const uint32_t v2 = 2 * valueLimit;
-  const uint32_t cap = rescaleLimit_ / 2 - 32;
-  maxRebuildStep_ = v2 < 128 ? 128 : (v2 < cap ? v2 : cap);
+  varrow::Quill1Limits(int32_t(valueLimit), rescaleLimit_, maxRebuildStep_);
   rebuilds_ = rescales_ = recentEscapes_ = newSymbols_ = dropped_ = 0;
   filled_ = false;
 }
@@ -43,46 +41,9 @@ void Quill1Model::IndexSlots() {
   for (uint32_t i = 1; i <= symbolCount_; ++i) slotOf_[symbols_[i]] = int32_t(i);
 }
 
-// Halves every count; slots whose count is below 2 are dropped by moving the
-// last slot in.  The largest count ends up in the last slot.
 void Quill1Model::Rescale() {
   ++rescales_;
-  counts_[0] >>= 1;
-  uint32_t total = counts_[0];
-  uint32_t max = 0, maxSlot = 0;
-  for (uint32_t i = 1; i <= symbolCount_; ++i) {
-    bool ended = false;
-    while (counts_[i] < 2) {
-      if (i >= symbolCount_) {
-        counts_[i] = 0;
-        --symbolCount_;
-        ++dropped_;
-        ended = true;
-        break;
-      }
-      counts_[i] = counts_[symbolCount_];
-      symbols_[i] = symbols_[symbolCount_];
-      counts_[symbolCount_] = 0;
-      --symbolCount_;
-      ++dropped_;
-    }
-    if (ended) break;
-    counts_[i] >>= 1;
-    total += counts_[i];
-    if (counts_[i] > max) {
-      max = counts_[i];
-      maxSlot = i;
-    }
-  }
-  if (max > 0 && symbolCount_ > 0 && maxSlot != symbolCount_) {
-    std::swap(counts_[maxSlot], counts_[symbolCount_]);
-    std::swap(symbols_[maxSlot], symbols_[symbolCount_]);
-  }
-  if (symbolCount_ != symbolLimit_ && counts_[0] == 0) {
-    counts_[0] = 1;
-    total += 1;
-  }
-  total_ = total;
+  total_ = varrow::Quill1Rescale(symbols_.data(), counts_.data(), symbolCount_, symbolLimit_, dropped_);
 }
 
 void Quill1Model::Rebuild() {
@@ -91,18 +52,9 @@ void Quill1Model::Rebuild() {
     Rescale();
     IndexSlots();
   }
-  const uint32_t scale = 0x20000 / total_;
-  cum_[0] = kTableBase;
-  for (uint32_t i = 0; i <= symbolCount_; ++i)
-    cum_[i + 1] = static_cast<uint16_t>(uint32_t(cum_[i]) + ((uint32_t(counts_[i]) * scale) >> 3));
-  for (uint32_t i = symbolCount_ + 1; i <= symbolCount_ + 6; ++i) cum_[i] = kTableTop;
+  varrow::Quill1RebuildTable(counts_.data(), symbolCount_, total_, cum_.data(), rebuildStep_, maxRebuildStep_,
+                             nextRebuild_);
   tableSymbolCount_ = symbolCount_;
-  if (2 * rebuildStep_ <= maxRebuildStep_) {
-    rebuildStep_ *= 2;
-    nextRebuild_ = total_ + rebuildStep_;
-  } else {
-    nextRebuild_ = total_ + maxRebuildStep_;
-  }
 }
 
 void Quill1Model::Prepare() {

@@ -4,6 +4,7 @@
 //   metadata/<scene>.tex           sprite-sheet directories
 //   metadata/<scene>.chr           character directories
 //   images/task/*.png              trick tracing dots
+//   images/shared_lines_*.png      the trick window's line pictures
 //   data/trick_<name>.task         trick shapes (trick_shapes.cpp)
 // All art is drawn here from simple shapes.
 #include "trick_shapes.h"
@@ -13,7 +14,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -72,6 +75,7 @@ struct TexEntry {
     std::string name;
     int x0, x1, y0, y1; // pixels in the sheet, from the top-left
     int offsetX, offsetY; // lower-left corner in the parent, pixels
+    std::string sheet = ""; // another sheet than the block's
 };
 
 void putName(std::string& out, const std::string& name)
@@ -84,6 +88,24 @@ void putInt(std::string& out, int32_t value)
 {
     uint32_t v = static_cast<uint32_t>(value);
     for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+std::string texBlock(const std::string& sheet, const std::vector<TexEntry>& entries);
+
+// One block per sheet: entries without a sheet of their own go to `sheet`.
+std::string texBlocks(const std::string& sheet, const std::vector<TexEntry>& entries)
+{
+    std::vector<std::string> sheets = {sheet};
+    for (const TexEntry& e : entries)
+        if (!e.sheet.empty() && std::find(sheets.begin(), sheets.end(), e.sheet) == sheets.end()) sheets.push_back(e.sheet);
+    std::string out;
+    for (const std::string& name : sheets) {
+        std::vector<TexEntry> block;
+        for (const TexEntry& e : entries)
+            if ((e.sheet.empty() ? sheet : e.sheet) == name) block.push_back(e);
+        out += texBlock(name, block);
+    }
+    return out;
 }
 
 std::string texBlock(const std::string& sheet, const std::vector<TexEntry>& entries)
@@ -150,6 +172,175 @@ void drawLogoFrame(Image& sheet, int left, int top, int size, double grow, doubl
             }
         }
     }
+}
+
+
+// ---- trick window ----
+
+// A 5 x 7 block font for the few labels the placeholders carry.
+const char* glyph(char c)
+{
+    switch (c) {
+    case 'A': return " ### #   ##   #######   ##   ##   #";
+    case 'C': return " #####    #    #    #    #     ####";
+    case 'E': return "######    #### #    #    #    #####";
+    case 'I': return " ###   #    #    #    #    #   ### ";
+    case 'K': return "#   ##  # # #  ##   # #  #  # #   #";
+    case 'R': return "#### #   ##   ##### # #  #  # #   #";
+    case 'S': return " #####    #     ###     #    ##### ";
+    case 'T': return "#####  #    #    #    #    #    #  ";
+    case 'X': return "#   # # #   #    #    #   # # #   #";
+    case '?': return " ### #   #    #   #   #         #  ";
+    default: return nullptr;
+    }
+}
+
+// Text with its top-left corner at (x, y), each font pixel a scale x scale block.
+void drawText(Image& image, int x, int y, const std::string& text, int scale, uint8_t r, uint8_t g, uint8_t b)
+{
+    for (char c : text) {
+        const char* rows = glyph(c);
+        if (rows) {
+            for (int row = 0; row < 7; ++row)
+                for (int col = 0; col < 5; ++col)
+                    if (rows[row * 5 + col] == '#')
+                        for (int dy = 0; dy < scale; ++dy)
+                            for (int dx = 0; dx < scale; ++dx)
+                                image.set(x + col * scale + dx, y + row * scale + dy, r, g, b);
+        }
+        x += 6 * scale;
+    }
+}
+
+void fillRect(Image& image, int x0, int y0, int x1, int y1, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
+{
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) image.set(x, y, r, g, b, a);
+}
+
+// A framed rectangle: border colour, then the inside.
+void frame(Image& image, int x0, int y0, int x1, int y1, int border, const uint8_t out[3], const uint8_t in[3])
+{
+    fillRect(image, x0, y0, x1, y1, out[0], out[1], out[2]);
+    fillRect(image, x0 + border, y0 + border, x1 - border, y1 - border, in[0], in[1], in[2]);
+}
+
+void disc(Image& image, double cx, double cy, double radius, uint8_t r, uint8_t g, uint8_t b)
+{
+    for (int y = static_cast<int>(cy - radius) - 1; y <= static_cast<int>(cy + radius) + 1; ++y)
+        for (int x = static_cast<int>(cx - radius) - 1; x <= static_cast<int>(cx + radius) + 1; ++x) {
+            double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            if (dx * dx + dy * dy <= radius * radius) image.set(x, y, r, g, b);
+        }
+}
+
+// Samples of a shape's curves in screen pixels.
+std::vector<std::pair<double, double>> shapePoints(const TrickShape& shape)
+{
+    std::vector<std::pair<double, double>> points;
+    for (const TrickSegment& s : shape.segments) {
+        for (int i = 0; i <= 200; ++i) {
+            double t = i / 200.0, u = 1 - t, x, y;
+            if (s.controlX.size() >= 2 && s.controlY.size() >= 2) {
+                x = u * u * u * s.x0 + 3 * u * u * t * s.controlX[0] + 3 * u * t * t * s.controlX[1] + t * t * t * s.x1;
+                y = u * u * u * s.y0 + 3 * u * u * t * s.controlY[0] + 3 * u * t * t * s.controlY[1] + t * t * t * s.y1;
+            } else if (!s.controlX.empty() && !s.controlY.empty()) {
+                x = u * u * s.x0 + 2 * u * t * s.controlX[0] + t * t * s.x1;
+                y = u * u * s.y0 + 2 * u * t * s.controlY[0] + t * t * s.y1;
+            } else {
+                x = u * s.x0 + t * s.x1;
+                y = u * s.y0 + t * s.y1;
+            }
+            points.emplace_back(x, y);
+        }
+    }
+    return points;
+}
+
+// Per trick: a colour for its icon.
+const uint8_t ICON_COLOURS[10][3] = {{230, 90, 60}, {240, 170, 40}, {120, 190, 60}, {60, 170, 150}, {60, 130, 220},
+                                     {130, 90, 210}, {200, 80, 170}, {220, 60, 100}, {150, 120, 80}, {90, 90, 120}};
+
+std::vector<TexEntry> trickWindowArt(Image& sheet, const std::string& title, bool& ok)
+{
+    std::vector<TexEntry> entries;
+    const uint8_t white[3] = {250, 250, 245}, navy[3] = {30, 50, 110}, blue[3] = {70, 110, 200};
+    const uint8_t paper[3] = {250, 240, 200}, brown[3] = {150, 100, 50};
+
+    // The tracing face: a sheet of paper across the screen, labelled.
+    frame(sheet, 0, 64, 320, 304, 6, brown, paper);
+    drawText(sheet, 200, 76, "TRACE", 3, 150, 100, 50);
+    entries.push_back({"shared/trick_menu_top.png", 0, 320, 64, 304, 0, 0});
+
+    // The menu: a panel along the bottom of the screen.
+    frame(sheet, 0, 304, 320, 394, 4, white, navy);
+    drawText(sheet, 12, 312, "TRICKS", 2, 250, 250, 245);
+    entries.push_back({"shared/trick_menu_base.png", 0, 320, 304, 394, 0, 0});
+
+    // Trick box, up and down (the place of an icon: 7, 11 from its corner, 32 x 32).
+    frame(sheet, 320, 0, 366, 54, 3, white, blue);
+    frame(sheet, 366, 0, 412, 54, 3, white, navy);
+    entries.push_back({"shared/trick_box_up.png", 320, 366, 0, 54, 6, 10});
+    entries.push_back({"shared/trick_box_down.png", 366, 412, 0, 54, 6, 10});
+
+    // Arrows, 24 x 30, up (yellow) and down (orange).
+    for (int k = 0; k < 4; ++k) {
+        int left = 412 + 24 * k;
+        bool pointsLeft = k < 2, down = k % 2 == 1;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 24; ++x) {
+                int reach = 15 - std::abs(y - 15); // half height at this column's row
+                int along = pointsLeft ? 23 - x : x;
+                if (along <= reach * 24 / 15) sheet.set(left + x, y, 250, down ? 140 : 220, 40);
+            }
+    }
+    entries.push_back({"shared/trick_arrow_left_up.png", 412, 436, 0, 30, 55, 22});
+    entries.push_back({"shared/trick_arrow_left_down.png", 436, 460, 0, 30, 55, 22});
+    entries.push_back({"shared/trick_arrow_right_up.png", 460, 484, 0, 30, 243, 22});
+    entries.push_back({"shared/trick_arrow_right_down.png", 484, 508, 0, 30, 243, 22});
+
+    // Exit: a red disc with an X, 30 x 30.
+    for (int k = 0; k < 2; ++k) {
+        int left = 320 + 30 * k;
+        disc(sheet, left + 15, 69, 14.5, k ? 150 : 220, 40, 40);
+        drawText(sheet, left + 10, 66 - 3, "X", 1, 255, 255, 255);
+    }
+    entries.push_back({"shared/exit_up.png", 320, 350, 54, 84, 36, 0});
+    entries.push_back({"shared/exit_down.png", 350, 380, 54, 84, 36, 0});
+
+    // Question mark, 32 x 32.
+    fillRect(sheet, 380, 54, 412, 86, 170, 170, 180);
+    drawText(sheet, 389, 56, "?", 3, 60, 60, 70);
+    entries.push_back({"shared/question_mark.png", 380, 412, 54, 86, 6, 10});
+
+    // Icons and line pictures, drawn from the task shapes.
+    const std::vector<std::string> order = {"back_flip", "sit", "speak", "lay_down", "sit_up",
+                                            "bow", "crawl", "dance", "hand_stand", "play_dead"};
+    std::vector<Image> lineSheets(5, Image(512, 512));
+    for (int k = 0; k < 10; ++k) {
+        const TrickShape* shape = nullptr;
+        for (const TrickShape& s : trickShapes())
+            if (order[k] == s.trick) shape = &s;
+        if (!shape) continue;
+        std::vector<std::pair<double, double>> points = shapePoints(*shape);
+
+        int ix = 320 + (k % 6) * 32, iy = 90 + (k / 6) * 32;
+        const uint8_t* c = ICON_COLOURS[k];
+        fillRect(sheet, ix, iy, ix + 32, iy + 32, c[0], c[1], c[2]);
+        for (const auto& p : points) disc(sheet, ix + 2 + p.first * 28 / 320, iy + 4 + p.second * 24 / 240, 1.3, 255, 255, 255);
+        entries.push_back({"shared/" + order[k] + "_icon.png", ix, ix + 32, iy, iy + 32, 6, 10});
+
+        // The line to trace: a wide pale band with a darker middle, the start marked.
+        Image& lines = lineSheets[k / 2];
+        int top = (k % 2) * 240;
+        for (const auto& p : points) disc(lines, p.first, top + p.second, 9, 200, 215, 240);
+        for (const auto& p : points) disc(lines, p.first, top + p.second, 2.5, 90, 110, 170);
+        entries.push_back({"shared/" + order[k] + "_line.png", 0, 320, top, top + 240, 0, 0});
+        entries.back().sheet = "shared_lines_" + std::to_string(k / 2) + ".png";
+    }
+    for (int i = 0; i < 5; ++i)
+        ok &= writePng(title + "images/shared_lines_" + std::to_string(i) + ".png", lineSheets[i]);
+    return entries;
 }
 
 // A box with a border and rounded-off corners.
@@ -259,10 +450,20 @@ int main(int argc, char** argv)
             if (std::fabs(dx) < std::fabs(dy) * 0.6 + 2 && std::fabs(dy) < 22) shared.set(x, y, 90, 90, 90);
         }
     }
+    // The trick window's pictures share the sheet; its line pictures have their own.
     std::vector<TexEntry> sharedEntries = {{"shared/loading.png", 0, 64, 0, 64, 128, 88}};
-    ok &= drawSharedPopUps(shared, sharedEntries);
+    for (const TexEntry& e : trickWindowArt(shared, title, ok)) sharedEntries.push_back(e);
+    // The pop-up boxes and the loading paw have a sheet of their own.
+    Image popUps(512, 512);
+    std::vector<TexEntry> popUpEntries;
+    ok &= drawSharedPopUps(popUps, popUpEntries);
+    for (TexEntry e : popUpEntries) {
+        e.sheet = "shared_popups_sheet.png";
+        sharedEntries.push_back(e);
+    }
+    ok &= writePng(title + "images/shared_popups_sheet.png", popUps);
     ok &= writePng(title + "images/shared_sheet.png", shared);
-    ok &= writeFile(title + "metadata/shared.tex", texBlock("shared_sheet.png", sharedEntries));
+    ok &= writeFile(title + "metadata/shared.tex", texBlocks("shared_sheet.png", sharedEntries));
     ok &= writeFile(title + "metadata/shared.chr", chrRecord("paw", {{"shared", "paw", PAW_FRAMES}}));
 
     // "housepopups": the friendship paw meter, a bar with ten segments.

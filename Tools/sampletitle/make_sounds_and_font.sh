@@ -23,6 +23,72 @@ tone "$title/audio/h_SX_DeveloperLogoSfx_6.ogg" 1.5 sine 660:990
 tone "$title/audio/wv2_mus_spalshScreen.ogg" 4 sine 330:520
 speak "$title/audio/WV2_BN1307.ogg" "Snorvel"
 
+# System sounds.
+tone "$title/audio/h_KROM_WrongAnswerSfx_6.ogg" 0.4 square 220:150
+tone "$title/audio/h_SX_SelectSfx_6.ogg" 0.15 sine 880
+tone "$title/audio/h_KROM_CorrectAnswerSfx_6.ogg" 0.4 sine 660:880
+tone "$title/audio/h_KROM_AchievementNtfctnSfx_6.ogg" 0.6 sine 520:1040
+tone "$title/audio/h_KROM_LimitSfx_6.ogg" 0.2 square 180
+
+# Silences between speech clips.
+silence() { # file, seconds
+  sox -n -r 22050 -c 1 "$1" trim 0 "$2"
+}
+silence "$title/audio/quarter_second_silence.ogg" 0.25
+silence "$title/audio/half_second_silence.ogg" 0.5
+silence "$title/audio/one_second_silence.ogg" 1
+
+# The trick window: menu, trick names, replies, tracing instructions, praise.
+while IFS='|' read -r clip text; do
+  speak "$title/audio/$clip" "$text"
+done <<'CLIPS'
+WV2_BN0828.ogg|Pick a trick for your puppy.
+WV2_BN0837.ogg|Back flip
+WV2_BN0829.ogg|Sit
+WV2_BN0830.ogg|Speak
+WV2_BN0838.ogg|Lay down
+WV2_BN0831.ogg|Sit up
+WV2_BN0835.ogg|Bow
+WV2_BN0834.ogg|Crawl
+WV2_BN0005.ogg|Dance
+WV2_BN0839.ogg|Hand stand
+WV2_BN0836.ogg|Play dead
+WV2_BN1765.ogg|Watch me do a back flip.
+WV2_BN1766.ogg|Watch me sit.
+WV2_BN1767.ogg|Watch me speak.
+WV2_BN1768.ogg|Watch me lay down.
+WV2_BN1769.ogg|Watch me sit up.
+WV2_BN1770.ogg|Watch me bow.
+WV2_BN1771.ogg|Watch me crawl.
+WV2_BN1772.ogg|Watch me dance.
+WV2_BN1773.ogg|Watch me do a hand stand.
+WV2_BN1774.ogg|Watch me play dead.
+WV2_BN1781.ogg|Your puppy does not know that trick yet.
+WV2_BN1782.ogg|Let's learn it here.
+WV2_BN1627.ogg|You can learn it at the training centre.
+WV2_BN1783.ogg|That trick is still locked.
+WV2_BN0840.ogg|Trace the line to show your puppy the trick.
+WV2_BN0842.ogg|Trace the curvy line to show your puppy the trick.
+WV2_BN0841.ogg|Start at the green dot and stop at the red dot.
+WV2_BN0843.ogg|Follow the curve from the green dot to the red dot.
+WV2_BN0849.ogg|Keep your stylus on the line, from green to red.
+WV2_BN0850.ogg|Stay on the curve, from green to red.
+WV2_BN0029.ogg|Try again.
+WV2_BN0018.ogg|Almost.
+WV2_BN0852.ogg|Good try.
+WV2_BN0041.ogg|Oops.
+WV2_BN0853.ogg|You can do it.
+WV2_BN0845.ogg|Great job.
+WV2_BN0820.ogg|Well done.
+WV2_BN0846.ogg|Super.
+WV2_BN0847.ogg|Nice trick.
+WV2_BN0848.ogg|Your puppy did it.
+WV2_BN1785.ogg|Visit the training centre to learn a new trick.
+WV2_BN1786.ogg|Earn more puppy points to unlock a new trick.
+CLIPS
+
+# The sound of a traced trick, a rising chime (WAV).
+sox -n -r 22050 -c 1 -b 16 "$title/audio/TrickAccomplished_Sfx.wav" synth 0.6 sine 660:1320 fade 0.02 0.6 0.1
 # Badge and title pop-ups: the notification sound, the spoken numbers, the title
 # announcement's clips and the pauses between them.
 sox -n -r 22050 -c 1 "$title/audio/h_KROM_AchievementNtfctnSfx_6.wav" synth 0.6 sine 880:1320 fade 0.02 0.6 0.1

@@ -10,17 +10,8 @@
 
 namespace {
 
-struct Segment {
-    int x0, y0, x1, y1;
-    std::vector<int> controlX, controlY;
-};
-
-struct Shape {
-    const char* trick;
-    int startAt; // -1 either end, 0 first point, 1 last point, 2/3 any point
-    int radius;
-    std::vector<Segment> segments;
-};
+typedef TrickSegment Segment;
+typedef TrickShape Shape;
 
 std::string ints(const std::vector<int>& values)
 {
@@ -80,9 +71,9 @@ std::vector<Segment> ellipse(int cx, int cy, int rx, int ry)
 
 } // namespace
 
-bool writeTrickShapes(const std::string& title)
+const std::vector<TrickShape>& trickShapes()
 {
-    const std::vector<Shape> shapes = {
+    static const std::vector<Shape> shapes = {
         // Quadratic arc, traced from its first point.
         {"sit", 0, 26, {{60, 70, 260, 70, {160}, {200}}}},
         // Cubic S-curve from the left.
@@ -104,6 +95,12 @@ bool writeTrickShapes(const std::string& title)
         // A cubic loop-the-loop from the lower left.
         {"back_flip", 0, 26, {{50, 200, 270, 200, {330, -10}, {-10, -10}}}},
     };
+    return shapes;
+}
+
+bool writeTrickShapes(const std::string& title)
+{
+    const std::vector<Shape>& shapes = trickShapes();
     mkdir((title + "data").c_str(), 0755);
     bool ok = true;
     int questionId = 1;

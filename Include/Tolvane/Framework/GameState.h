@@ -30,6 +30,7 @@ class Node;
 class AlphaState;
 class PolygonState;
 class LightingState;
+class StateLoader;
 
 // Base of every screen and activity.  Each visit is enter() on the main thread,
 // load() on a detached loading thread (ending with GameState::load()), then begin()
@@ -115,18 +116,10 @@ public:
     boost::shared_ptr<Light> light2;
 
 private:
-    // Whether a loading thread runs; shared with the thread, which may outlive
-    // its hold on the state.
-    struct LoadControl {
-        std::mutex lock;
-        std::condition_variable done;
-        bool running = false;
-        void finish();
-    };
+    // The camera, render states, lights and node tree every visit starts with.
+    void setUpDefaultScene();
 
-    void startLoadThread();
-
-    std::shared_ptr<LoadControl> loadControl;
+    std::unique_ptr<StateLoader> loader;
 };
 
 typedef boost::shared_ptr<GameState> GameStatePtr;

@@ -18,6 +18,8 @@ namespace Tolvane {
     X(void, Scissor, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h))                   \
     X(void, Viewport, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h))                  \
     X(void, DepthMask, (GLboolean flag), (flag))                                               \
+    X(void, DepthFunc, (GLenum func), (func))                                                  \
+    X(void, ClearColor, (GLclampf r, GLclampf g, GLclampf b, GLclampf a), (r, g, b, a))        \
     X(void, StencilMask, (GLuint mask), (mask))                                                \
     X(void, Clear, (GLbitfield mask), (mask))                                                  \
     X(void, LineWidthx, (GLfixed width), (width))                                              \

@@ -29,8 +29,8 @@ public:
 
     BoundingVolume();
 
-    // From position set 0 of the buffer; a buffer without vertices leaves the
-    // bound as it was.
+    // From position set 0 of the buffer; a buffer without vertices or without
+    // positions leaves the bound as it was.
     virtual void computeFromVertices(boost::shared_ptr<VertexBuffer> vertices) = 0;
     virtual void growToContain(boost::shared_ptr<BoundingVolume> other) = 0;
     virtual void copyData(boost::shared_ptr<BoundingVolume> other) = 0;
@@ -38,7 +38,8 @@ public:
     virtual void scaleBy(const Vector3<tFixed>& scale) = 0;
     virtual bool isIntersecting(const Ray<tFixed>& ray) const = 0;
 
-    // The same computation on count positions (x, y, z each); count < 1 does nothing.
+    // The same computation on count positions (x, y, z each); null positions or
+    // count < 1 do nothing.
     virtual void computeFromPositions(const tFixed* positions, int count) = 0;
 
     Vector3<tFixed> center;

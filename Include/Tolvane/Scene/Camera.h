@@ -23,8 +23,8 @@ namespace Tolvane {
 // notify it synchronously after storing their values; the look-at is read by the
 // renderer every 3D pass and never notified.  The setters and getters lock, so
 // a loading thread may set a new frustum while the main thread draws; the
-// renderer picks it up at its next 3D pass.  eye and target may be written
-// directly, from the main thread.
+// renderer picks it up at its next 3D pass.  Every field is read and written
+// under the lock.
 class Camera : public Object {
     TOLVANE_RTTI(Camera, Object)
 public:
@@ -59,6 +59,20 @@ public:
     // eye, screen point (x, 240 − y).
     void createRay(Ray<tFixed>& ray, int x, int y) const;
 
+    // Only stored: set by setPerspective and setPerspectiveFrustum.
+    bool isPerspective() const;
+    tFixed getFieldOfView() const;
+    float getAspectRatio() const;
+
+    // The renderer notified of viewport and frustum changes; set when a renderer
+    // attaches the camera, never cleared here.
+    void setRenderer(CameraListener* listener);
+    CameraListener* getRenderer() const;
+
+private:
+    void viewBasis(Vector3<tFixed>& forward, Vector3<tFixed>& right, Vector3<tFixed>& trueUp) const;
+
+    mutable std::mutex lock;
     tFixed viewportLeft;
     tFixed viewportRight;
     tFixed viewportTop;
@@ -75,13 +89,7 @@ public:
     Vector3<tFixed> eye;
     Vector3<tFixed> target;
     Vector3<tFixed> up;
-    // Set by the renderer when it attaches the camera; never cleared here.
     CameraListener* renderer;
-
-private:
-    void viewBasis(Vector3<tFixed>& forward, Vector3<tFixed>& right, Vector3<tFixed>& trueUp) const;
-
-    mutable std::mutex lock;
 };
 
 } // namespace Tolvane

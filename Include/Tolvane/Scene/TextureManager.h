@@ -44,7 +44,7 @@ public:
 
     const std::string& getTitleFolder() const { return titleFolder; }
 
-    // True for a name that may be joined to a folder: relative, with no ".." segment.
+    // ContentSearch::isSafeName: not empty, relative, with no ".." segment.
     static bool isSafeRelativeName(const std::string& name);
 
     static const char* const CHECKER_IMAGE; // relative to the title folder

@@ -3,6 +3,7 @@
 
 #include <Tolvane/Framework/AudioPlayer.h>
 
+#include <Tolvane/Foundation/ContentSearch.h>
 #include <Tolvane/Foundation/Debug.h>
 #include <Tolvane/Foundation/System.h>
 
@@ -22,27 +23,6 @@ namespace {
 const tAudioPayload LOOP_PAYLOAD = 0x40000000;
 const tAudioOptionsFlags ONCE_FLAGS = kAudioOptionDoneMsgAfterComplete;
 const tAudioOptionsFlags LOOP_FLAGS = kAudioOptionDoneMsgAfterComplete | kAudioOptionLooped;
-
-// Names come from data files: only relative names without ".." segments are joined
-// to a search directory.
-bool isSafeName(const std::string& name)
-{
-    if (name.empty() || name[0] == '/') {
-        return false;
-    }
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos) {
-            end = name.size();
-        }
-        if (name.compare(start, end - start, "..") == 0 && end - start == 2) {
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -106,16 +86,15 @@ uint32_t AudioPlayer::playAudio(const std::string& name, uint8_t priority, uint8
     if (name.empty()) {
         return NO_AUDIO;
     }
-    if (isSafeName(name)) {
-        tAudioPayload payload = loop ? LOOP_PAYLOAD : 0;
-        tAudioOptionsFlags flags = loop ? LOOP_FLAGS : ONCE_FLAGS;
-        boost::shared_ptr<CAudioKox> module = getInstance();
-        for (auto it = audioPaths.rbegin(); it != audioPaths.rend(); ++it) {
-            tAudioID id = module->StartAudio(Glib::ustring(*it + name), priority, volume, 0, listener, payload, flags);
-            if (id != kNoAudioID) {
-                return id;
-            }
-        }
+    // Names come from data files: only safe names are joined to a search directory.
+    const tAudioPayload payload = loop ? LOOP_PAYLOAD : 0;
+    const tAudioOptionsFlags flags = loop ? LOOP_FLAGS : ONCE_FLAGS;
+    tAudioID id = kNoAudioID;
+    if (ContentSearch::findNewestFirst(audioPaths, name, [&](const std::string& path) {
+            id = getInstance()->StartAudio(Glib::ustring(path), priority, volume, 0, listener, payload, flags);
+            return id != kNoAudioID;
+        })) {
+        return id;
     }
     Debug::assertion(false, "Could not find audio " + name);
     return NO_AUDIO;

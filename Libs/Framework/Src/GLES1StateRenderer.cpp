@@ -1,6 +1,7 @@
 #include "GLES1StateRenderer.h"
 
 #include <Tolvane/Scene/Camera.h>
+#include <Tolvane/GLES1/GLES1Dispatch.h>
 #include <Tolvane/GLES1/GLES1Renderer.h>
 
 #include <GLES/gl.h>
@@ -17,17 +18,17 @@ GLES1StateRenderer::~GLES1StateRenderer()
 
 void GLES1StateRenderer::beginVisit()
 {
-    glEnable(GL_LIGHTING);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    gles1.Enable(GL_LIGHTING);
+    gles1.Enable(GL_DEPTH_TEST);
+    gles1.DepthFunc(GL_LEQUAL);
 }
 
 void GLES1StateRenderer::setCamera(boost::shared_ptr<Camera> newCamera)
 {
     // The renderer keeps a plain pointer: let the old camera forget the renderer
     // and the renderer the old camera before either may go.
-    if (camera && camera->renderer == renderer) {
-        camera->renderer = nullptr;
+    if (camera && camera->getRenderer() == renderer) {
+        camera->setRenderer(nullptr);
     }
     camera = newCamera;
     renderer->setCamera(newCamera);
@@ -35,7 +36,7 @@ void GLES1StateRenderer::setCamera(boost::shared_ptr<Camera> newCamera)
 
 void GLES1StateRenderer::setClearColor(float red, float green, float blue, float alpha)
 {
-    glClearColor(red, green, blue, alpha);
+    gles1.ClearColor(red, green, blue, alpha);
 }
 
 void GLES1StateRenderer::clearBuffers(int x, int y, int width, int height)

@@ -1,6 +1,7 @@
 #include <Tolvane/Framework/GameState.h>
 
 #include "GLES1StateRenderer.h"
+#include "StateLoader.h"
 
 #include <Tolvane/Graphics/AlphaState.h>
 #include <Tolvane/Framework/Application.h>
@@ -22,10 +23,7 @@
 #include <Tolvane/Scene/DeformingMesh.h>
 
 #include <CButtonKox.h>
-#include <CLoadTracker.h>
 #include <CEventKox.h>
-
-#include <pthread.h>
 
 #include <mutex>
 
@@ -33,15 +31,30 @@ namespace Tolvane {
 
 namespace {
 
-struct LoadStart {
-    GameState* state;
-    GameStatePtr keepAlive;
-};
+// The default scene: a perspective camera on the 320x240 screen looking from -x at the
+// middle of the set, and two white directional lights.
+constexpr int32_t FIELD_OF_VIEW = 45;                     // degrees, vertical
+constexpr float ASPECT_RATIO = 1.3333334f;                // 320 / 240
+constexpr int32_t NEAR_PLANE = 10;
+constexpr int32_t FAR_PLANE = 1500;
+constexpr int32_t CAMERA_EYE[3] = {-960, -190, 70};
+constexpr int32_t CAMERA_TARGET[3] = {0, 0, 20};
+constexpr int32_t CAMERA_UP[3] = {0, 0, 1};
+constexpr int32_t LIGHT_SPOT_EXPONENT = 0x18000;          // 1.5 in 16.16
+// Light directions in 16.16 (w = 0: directional).
+constexpr uint32_t LIGHT1_DIRECTION[4] = {0xFFFF4CCCu, 0xFFFF199Au, 0x0000332Bu, 0};
+constexpr uint32_t LIGHT2_DIRECTION[4] = {0x00010000u, 0xFFFF3333u, 0x00013331u, 0};
 
-// Set on each loading thread: the state it loads (its destructor must not wait for
-// the thread it runs on).  Static TLS: a dynamic block of the loaded game library
-// is malloc'd by glibc, and GCC 12's leak checker can misread where it lies.
-thread_local const GameState* loadingState __attribute__((tls_model("initial-exec"))) = nullptr;
+Vector3<tFixed> fixedVector(const int32_t (&v)[3])
+{
+    return Vector3<tFixed>(tFixed(v[0]), tFixed(v[1]), tFixed(v[2]));
+}
+
+Light::Position lightPosition(const uint32_t (&raw)[4])
+{
+    return {tFixed::fromRaw(static_cast<int32_t>(raw[0])), tFixed::fromRaw(static_cast<int32_t>(raw[1])),
+            tFixed::fromRaw(static_cast<int32_t>(raw[2])), tFixed::fromRaw(static_cast<int32_t>(raw[3]))};
+}
 
 std::mutex& factoryLock()
 {
@@ -62,13 +75,13 @@ StateRenderer* makeDefaultRenderer();
 GameState::GameState(bool useLoadingScreen, bool reenterOnUncover)
     : renderer(nullptr), audioPlayer(nullptr), exited(true), suspended(false), reenterOnUncover(reenterOnUncover),
       useLoadingScreen(useLoadingScreen), loaded(false), begun(false), firstFrameDrawn(false), drawingMode(false),
-      heldRepeatButtons(0), buttonRepeatMask(0), popped(false), loadControl(std::make_shared<LoadControl>())
+      heldRepeatButtons(0), buttonRepeatMask(0), popped(false), loader(new StateLoader())
 {
 }
 
 GameState::~GameState()
 {
-    if (loadingState != this) {
+    if (!StateLoader::isLoadingThreadOf(this)) {
         waitForLoad();
     }
     Debug::assertion(exited, "The GameState's exit routine was not called before destruction");
@@ -107,12 +120,25 @@ void GameState::enter()
     }
     renderer->beginVisit();
 
+    if (audioPlayer == nullptr) {
+        audioPlayer = new AudioPlayer();
+        uiManager.setAudioPlayer(audioPlayer);
+    }
+    sceneManager.addSceneInfo("shared");
+
+    setUpDefaultScene();
+
+    // The thread keeps its state alive; a state not held by a shared pointer (tests)
+    // is kept alive by exit() and the destructor waiting for the load instead.
+    loader->start(this, boost::weak_ptr<GameState>(weak_from_this()).lock());
+}
+
+void GameState::setUpDefaultScene()
+{
     camera.reset(new Camera());
     camera->setViewport(tFixed(0), tFixed(1), tFixed(1), tFixed(0));
-    camera->setPerspectiveFrustum(tFixed(45), 1.3333334f, tFixed(10), tFixed(1500));
-    camera->setLookAt(Vector3<tFixed>(tFixed(-960), tFixed(-190), tFixed(70)),
-                      Vector3<tFixed>(tFixed(0), tFixed(0), tFixed(20)),
-                      Vector3<tFixed>(tFixed(0), tFixed(0), tFixed(1)));
+    camera->setPerspectiveFrustum(tFixed(FIELD_OF_VIEW), ASPECT_RATIO, tFixed(NEAR_PLANE), tFixed(FAR_PLANE));
+    camera->setLookAt(fixedVector(CAMERA_EYE), fixedVector(CAMERA_TARGET), fixedVector(CAMERA_UP));
     renderer->setCamera(camera);
 
     // Model textures of this visit load through this state's manager.
@@ -140,19 +166,10 @@ void GameState::enter()
     for (Light* light : {light1.get(), light2.get()}) {
         light->ambient = white;
         light->diffuse = white;
-        light->spotExponent = tFixed::fromRaw(0x18000);
+        light->spotExponent = tFixed::fromRaw(LIGHT_SPOT_EXPONENT);
     }
-    light1->position = {tFixed::fromRaw(static_cast<int32_t>(0xFFFF4CCCu)), tFixed::fromRaw(static_cast<int32_t>(0xFFFF199Au)),
-                        tFixed::fromRaw(0x0000332B), tFixed::fromRaw(0)};
-    light2->position = {tFixed::fromRaw(0x00010000), tFixed::fromRaw(static_cast<int32_t>(0xFFFF3333u)),
-                        tFixed::fromRaw(0x00013331), tFixed::fromRaw(0)};
-
-    if (audioPlayer == nullptr) {
-        audioPlayer = new AudioPlayer();
-        uiManager.setAudioPlayer(audioPlayer);
-    }
-
-    sceneManager.addSceneInfo("shared");
+    light1->position = lightPosition(LIGHT1_DIRECTION);
+    light2->position = lightPosition(LIGHT2_DIRECTION);
 
     root.reset(new Node());
     sceneRoot.reset(new Node());
@@ -178,72 +195,22 @@ void GameState::enter()
         loadingScreen->attachedStates.push_back(lightingOff);
         loadingScreen->attachedStates.push_back(sceneAlpha);
     }
-
-    startLoadThread();
-}
-
-void GameState::startLoadThread()
-{
-    LoadStart* start = new LoadStart{this, GameStatePtr()};
-    // The thread keeps its state alive; a state not held by a shared pointer (tests)
-    // is kept alive by exit() and the destructor waiting for the load instead.
-    start->keepAlive = boost::weak_ptr<GameState>(weak_from_this()).lock();
-    {
-        std::lock_guard<std::mutex> guard(loadControl->lock);
-        loadControl->running = true;
-    }
-    CLoadTracker::LoadStarted();
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-    pthread_t loadThread;
-    int result = pthread_create(&loadThread, &attributes, &GameState::loadEntryPoint, start);
-    pthread_attr_destroy(&attributes);
-    if (result != 0) {
-        // No thread: the state keeps showing its loading screen.
-        delete start;
-        loadControl->finish();
-    }
 }
 
 void* GameState::loadEntryPoint(void* argument)
 {
-    LoadStart* start = static_cast<LoadStart*>(argument);
-    GameStatePtr keepAlive;
-    keepAlive.swap(start->keepAlive);
-    GameState* state = start->state;
-    delete start;
-    std::shared_ptr<LoadControl> control = state->loadControl;
-    loadingState = state;
-    state->load();
-    // Let go of the state before the load counts as over, so that once the main
-    // thread sees it over this thread no longer holds or touches the state, and
-    // the main thread is the one that deletes it.
-    keepAlive.reset();
-    loadingState = nullptr;
-    control->finish();
+    StateLoader::run(argument);
     return nullptr;
-}
-
-void GameState::LoadControl::finish()
-{
-    CLoadTracker::LoadFinished();
-    std::lock_guard<std::mutex> guard(lock);
-    running = false;
-    done.notify_all();
 }
 
 bool GameState::isLoading() const
 {
-    std::lock_guard<std::mutex> guard(loadControl->lock);
-    return loadControl->running;
+    return loader->isRunning();
 }
 
 void GameState::waitForLoad()
 {
-    LoadControl& control = *loadControl;
-    std::unique_lock<std::mutex> guard(control.lock);
-    control.done.wait(guard, [&control] { return !control.running; });
+    loader->wait();
 }
 
 void GameState::load()

@@ -43,6 +43,8 @@ GLES1Dispatch GLES1Dispatch::library()
     d.Scissor = glScissor;
     d.Viewport = glViewport;
     d.DepthMask = glDepthMask;
+    d.DepthFunc = glDepthFunc;
+    d.ClearColor = glClearColor;
     d.StencilMask = glStencilMask;
     d.Clear = glClear;
     d.LineWidthx = glLineWidthx;

@@ -34,7 +34,7 @@ void GraphicsRenderer::setCamera(boost::shared_ptr<Camera> newCamera)
     }
     onViewportChange();
     onFrustumChange();
-    newCamera->renderer = this;
+    newCamera->setRenderer(this);
 }
 
 ResourceIdentifier* GraphicsRenderer::getIdentifier(ResourceBinding* binding) const

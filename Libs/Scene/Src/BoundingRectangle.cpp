@@ -34,7 +34,7 @@ void BoundingRectangle::computeFromVertices(boost::shared_ptr<VertexBuffer> vert
 
 void BoundingRectangle::computeFromPositions(const tFixed* p, int count)
 {
-    if (count < 1) {
+    if (p == nullptr || count < 1) {
         return;
     }
     tFixed minX = p[0], maxX = p[0], minY = p[1], maxY = p[1];

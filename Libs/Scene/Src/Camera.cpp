@@ -155,6 +155,36 @@ void Camera::getLookAt(Vector3<tFixed>& e, Vector3<tFixed>& t, Vector3<tFixed>& 
     u = up;
 }
 
+bool Camera::isPerspective() const
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return perspective;
+}
+
+tFixed Camera::getFieldOfView() const
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return fieldOfView;
+}
+
+float Camera::getAspectRatio() const
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return aspectRatio;
+}
+
+void Camera::setRenderer(CameraListener* listener)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    renderer = listener;
+}
+
+CameraListener* Camera::getRenderer() const
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return renderer;
+}
+
 void Camera::viewBasis(Vector3<tFixed>& f, Vector3<tFixed>& s, Vector3<tFixed>& u) const
 {
     Vector3<tFixed> e, t, hint;

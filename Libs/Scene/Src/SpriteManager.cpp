@@ -1,5 +1,6 @@
 #include <Tolvane/Scene/SpriteManager.h>
 
+#include <Tolvane/Foundation/ContentSearch.h>
 #include <Tolvane/Foundation/Debug.h>
 #include <Tolvane/Mathematics/Vector3.h>
 #include <Tolvane/Scene/Sprite.h>
@@ -43,17 +44,10 @@ std::vector<std::string> SpriteManager::getMetadataPaths() const
 
 bool SpriteManager::openMetadata(const std::string& fileName, std::ifstream& file) const
 {
-    if (!isSafeRelativeName(fileName)) {
-        return false;
-    }
-    const std::vector<std::string> directories = getMetadataPaths();
-    for (auto it = directories.rbegin(); it != directories.rend(); ++it) {
-        file.open(*it + fileName, std::ios::in | std::ios::binary);
-        if (file.is_open()) {
-            return true;
-        }
-    }
-    return false;
+    return ContentSearch::findNewestFirst(getMetadataPaths(), fileName, [&file](const std::string& path) {
+        file.open(path, std::ios::in | std::ios::binary);
+        return file.is_open();
+    });
 }
 
 void SpriteManager::addSpriteInfo(const std::string& fileName)

@@ -1,5 +1,6 @@
 #include <Tolvane/Scene/TextureManager.h>
 
+#include <Tolvane/Foundation/ContentSearch.h>
 #include <Tolvane/Foundation/Debug.h>
 
 namespace Tolvane {
@@ -25,34 +26,18 @@ std::vector<std::string> TextureManager::getTexturePaths() const
 
 bool TextureManager::isSafeRelativeName(const std::string& name)
 {
-    if (!name.empty() && name[0] == '/') {
-        return false;
-    }
-    std::string::size_type start = 0;
-    while (start <= name.size()) {
-        std::string::size_type end = name.find('/', start);
-        if (end == std::string::npos) {
-            end = name.size();
-        }
-        if (name.compare(start, end - start, "..") == 0 && end - start == 2) {
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
+    return ContentSearch::isSafeName(name);
 }
 
 TexturePtr TextureManager::findTexture(const std::string& name)
 {
     // Names from content are joined to the directories only when they stay inside.
-    if (isSafeRelativeName(name)) {
-        const std::vector<std::string> directories = getTexturePaths();
-        for (auto it = directories.rbegin(); it != directories.rend(); ++it) {
-            TexturePtr texture = Texture::fromFile(*it + name);
-            if (texture) {
-                return texture;
-            }
-        }
+    TexturePtr texture;
+    if (ContentSearch::findNewestFirst(getTexturePaths(), name, [&texture](const std::string& path) {
+            texture = Texture::fromFile(path);
+            return bool(texture);
+        })) {
+        return texture;
     }
     Debug::write("Could not find file " + name + "\n", 1);
     return Texture::fromFile(titleFolder + CHECKER_IMAGE);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "Varrow/VarrowDataTypes.h"
@@ -283,12 +285,6 @@ bool MarshallingFits(const file& File, int32_t SectionIndex, const vrn_mixed_mar
     return true;
 }
 
-void FreeArrays(int32_t Count, void** Arrays) {
-    if (!Arrays) return;
-    for (int32_t i = 0; i < Count; ++i) VarrowDeallocate(Arrays[i]);
-    VarrowDeallocate(Arrays);
-}
-
 bool RootReferencesFit(const file& File) {
     return ReferenceFits(File, File.Header->RootType, sizeof(data_type_definition)) &&
            ReferenceFits(File, File.Header->RootObject, 1);
@@ -418,12 +414,10 @@ file* ReadPartialFileFromReader(file_reader* Reader) {
     return File;
 }
 
-bool ReadFileSectionInPlace(file_reader* Reader, file& File, int32_t SectionIndex, void* Memory) {
-    if (!Reader) {
-        Log(ErrorLogMessage, "%s is not allowed to be NULL", "Reader");
-        return false;
-    }
-    if (!IndexInRange(File, SectionIndex)) return false;
+namespace {
+// Loads one section into Memory (or a new block).  A byte-reversed file's section is turned to
+// host order unless Raw: the pointer-size conversion reads sections in their stored order.
+bool ReadSection(file_reader* Reader, file& File, int32_t SectionIndex, void* Memory, bool Raw) {
     if (File.SectionMemory[SectionIndex]) {
         Log(WarningLogMessage, "Ignored request to read already populated file section %d", SectionIndex);
         return true;
@@ -434,9 +428,19 @@ bool ReadFileSectionInPlace(file_reader* Reader, file& File, int32_t SectionInde
     const bool Loaded = LoadFileSection(Reader, File, S, Memory, Block);
     File.SectionMemory[SectionIndex] = Block;
     File.SectionIsCallerMemory[SectionIndex] = (Block && Memory) ? 1 : 0;
-    if (Block && File.IsByteReversed) ReverseSection(S.First16Bit, S.First8Bit, S.ExpandedSize, Block);
+    if (Block && File.IsByteReversed && !Raw) ReverseSection(S.First16Bit, S.First8Bit, S.ExpandedSize, Block);
     File.SectionIsNative[SectionIndex] = File.IsByteReversed ? 0 : 1;
     return Loaded && (S.ExpandedSize == 0 || Block != nullptr);
+}
+} // namespace
+
+bool ReadFileSectionInPlace(file_reader* Reader, file& File, int32_t SectionIndex, void* Memory) {
+    if (!Reader) {
+        Log(ErrorLogMessage, "%s is not allowed to be NULL", "Reader");
+        return false;
+    }
+    if (!IndexInRange(File, SectionIndex)) return false;
+    return ReadSection(Reader, File, SectionIndex, Memory, false);
 }
 
 bool ReadFileSection(file_reader* Reader, file& File, int32_t SectionIndex) {
@@ -525,74 +529,135 @@ bool FixupFileSectionPhase2(file& File, int32_t SectionIndex, const vrn_pointer_
 
 namespace {
 
+// The fix-up and marshalling records of every section while a file is read.
+class section_records {
+public:
+    explicit section_records(int32_t Count) : Fixups(size_t(Count), nullptr), Marshalls(size_t(Count), nullptr) {}
+    ~section_records() {
+        for (vrn_pointer_fixup* F : Fixups) VarrowDeallocate(F);
+        for (vrn_mixed_marshalling_fixup* M : Marshalls) VarrowDeallocate(M);
+    }
+    section_records(const section_records&) = delete;
+    section_records& operator=(const section_records&) = delete;
+
+    std::vector<vrn_pointer_fixup*> Fixups;
+    std::vector<vrn_mixed_marshalling_fixup*> Marshalls;
+};
+
 // The stored arrays of a file about to be converted: every slot and run inside its section and
 // every reference to an existing section.
-bool SourceArraysFit(const file& File, int32_t PointerBytes, void* const* Fixups, void* const* Marshalls) {
+bool SourceArraysFit(const file& File, int32_t PointerBytes, const section_records& Records) {
     const vrn_section* Table = GetVRNSectionArray(File.Header);
     auto RefFits = [&](const vrn_reference& R) {
         return R.SectionIndex < uint32_t(File.SectionCount) && R.Offset <= Table[R.SectionIndex].ExpandedSize;
     };
     for (int32_t i = 0; i < File.SectionCount; ++i) {
-        const vrn_pointer_fixup* F = static_cast<const vrn_pointer_fixup*>(Fixups[i]);
+        const vrn_pointer_fixup* F = Records.Fixups[size_t(i)];
         for (uint32_t k = 0; F && k < Table[i].PointerFixupCount; ++k)
             if (uint64_t(F[k].FromOffset) + uint64_t(PointerBytes) > Table[i].ExpandedSize || !RefFits(F[k].To))
                 return false;
-        const vrn_mixed_marshalling_fixup* M = static_cast<const vrn_mixed_marshalling_fixup*>(Marshalls[i]);
+        const vrn_mixed_marshalling_fixup* M = Records.Marshalls[size_t(i)];
         for (uint32_t k = 0; M && k < Table[i].MarshallFixupCount; ++k)
             if (M[k].Offset > Table[i].ExpandedSize || !RefFits(M[k].Type)) return false;
     }
     return true;
 }
 
-file* ReadRestPointerSize(file_reader* Reader, file* File, int32_t FileBits, bool FileLittle) {
+// Turns a byte-reversed section's mixed records to host order.  Marshalling swaps every word of
+// a record, the pointer slots that the fix-ups have written included, so the fix-ups landing in
+// a marshalled record are written again; the rest of the section keeps its pointers.
+bool MarshallSection(file& File, int32_t SectionIndex, const vrn_mixed_marshalling_fixup* Records,
+                     const vrn_pointer_fixup* Fixups) {
+    const vrn_section& S = Sections(File)[SectionIndex];
+    if (!File.SectionMemory[SectionIndex] || !MarshallingFits(File, SectionIndex, Records)) {
+        Log(ErrorLogMessage, "Marshalling records of section %d reach outside the file", SectionIndex);
+        return false;
+    }
+    // The byte ranges to marshal, sorted and joined.
+    std::vector<std::pair<uint64_t, uint64_t>> Runs;
+    Runs.reserve(S.MarshallFixupCount);
+    for (uint32_t i = 0; i < S.MarshallFixupCount; ++i) {
+        const data_type_definition* Type =
+            static_cast<const data_type_definition*>(DecodeVRNReference(File.SectionMemory, Records[i].Type));
+        const uint64_t Size = uint64_t(GetTotalObjectSize(Type)) * Records[i].Count;
+        if (Size) Runs.emplace_back(Records[i].Offset, Records[i].Offset + Size);
+    }
+    std::sort(Runs.begin(), Runs.end());
+    size_t Joined = 0;
+    for (size_t i = 0; i < Runs.size(); ++i) {
+        if (Joined && Runs[i].first <= Runs[Joined - 1].second)
+            Runs[Joined - 1].second = std::max(Runs[Joined - 1].second, Runs[i].second);
+        else
+            Runs[Joined++] = Runs[i];
+    }
+    Runs.resize(Joined);
+
+    uint8_t* Data = static_cast<uint8_t*>(File.SectionMemory[SectionIndex]);
+    VRNMarshall(S.MarshallFixupCount, Records, File.SectionMemory, Data);
+    File.SectionIsNative[SectionIndex] = 1;
+    for (uint32_t i = 0; i < S.PointerFixupCount; ++i) {
+        const uint64_t From = Fixups[i].FromOffset;
+        // The last run starting before the slot ends is the only one it can overlap.
+        auto Next = std::upper_bound(Runs.begin(), Runs.end(), From + sizeof(void*) - 1,
+                                     [](uint64_t At, const std::pair<uint64_t, uint64_t>& Run) { return At < Run.first; });
+        if (Next != Runs.begin() && std::prev(Next)->second > From) VRNFixUp(1, &Fixups[i], File.SectionMemory, Data);
+    }
+    return true;
+}
+
+// Everything after the header, once for both kinds of file: read the sections (raw when the
+// pointer size is converted), load the fix-up and marshalling records, convert when needed,
+// fix up, marshal byte-reversed mixed records, and check the loaded tree.  Frees the file on
+// failure.
+file* ReadSectionsAndFixUp(file_reader* Reader, file* File) {
+    int32_t FileBits = 0, HostBits = 0;
+    bool FileLittle = true, HostLittle = true;
+    GetMagicValueProperties(*File->MagicValue, &FileBits, &FileLittle);
+    GetThisPlatformProperties(&HostBits, &HostLittle);
+    const bool Convert = FileBits != HostBits;
+    if (Convert)
+        Log(WarningLogMessage, "Converting pointer size from %d to %d.  This is EXTREMELY SLOW!", FileBits, HostBits);
+    else if (FileLittle != HostLittle)
+        Log(WarningLogMessage, "Endian mismatch between current platform and source.  File will be endian marshalled.");
+
     const int32_t Count = File->SectionCount;
     for (int32_t i = 0; i < Count; ++i) {
-        if (!ReadFileSection(Reader, *File, i)) {
-            Log(ErrorLogMessage, "ReadEntireFileFromReader: Failed to load section: %d", i);
+        if (!ReadSection(Reader, *File, i, nullptr, Convert)) {
+            Log(ErrorLogMessage, "ReadSectionsAndFixUp: Failed to load section: %d", i);
             FreeFile(File);
             return nullptr;
         }
-        const vrn_section& S = Sections(*File)[i];
-        if (File->IsByteReversed && File->SectionMemory[i])
-            ReverseSection(S.First16Bit, S.First8Bit, S.ExpandedSize, File->SectionMemory[i]);
     }
-    void** Fixups = static_cast<void**>(VarrowAllocate(8, sizeof(void*) * size_t(Count ? uint32_t(Count) : 1u)));
-    void** Marshalls = static_cast<void**>(VarrowAllocate(8, sizeof(void*) * size_t(Count ? uint32_t(Count) : 1u)));
-    if (!Fixups || !Marshalls) {
-        Log(ErrorLogMessage, "ReadRestOfFileFromReaderPointerSize: unable to allocate fixup arrays");
-        VarrowDeallocate(Fixups);
-        VarrowDeallocate(Marshalls);
-        FreeFile(File);
-        return nullptr;
-    }
-    std::memset(Fixups, 0, sizeof(void*) * size_t(uint32_t(Count)));
-    std::memset(Marshalls, 0, sizeof(void*) * size_t(uint32_t(Count)));
+
+    section_records Records(Count);
+    const bool Reversed = File->IsByteReversed != 0;
     bool Ok = true;
     for (int32_t i = 0; Ok && i < Count; ++i) {
-        vrn_pointer_fixup* F = nullptr;
-        vrn_mixed_marshalling_fixup* M = nullptr;
-        Ok = LoadFixupArray(Reader, Sections(*File)[i], File->IsByteReversed != 0, F);
-        Fixups[i] = F;
-        Ok = Ok && LoadMarshallingArray(Reader, Sections(*File)[i], File->IsByteReversed != 0, M);
-        Marshalls[i] = M;
+        Ok = LoadFixupArray(Reader, Sections(*File)[i], Reversed, Records.Fixups[size_t(i)]);
+        if (Ok && (Convert || Reversed)) {
+            Ok = LoadMarshallingArray(Reader, Sections(*File)[i], Reversed, Records.Marshalls[size_t(i)]);
+            if (!Ok) Log(ErrorLogMessage, "ReadSectionsAndFixUp: unable to load marshalling array for section: %d", i);
+        }
     }
-    if (Ok && !SourceArraysFit(*File, FileBits / 8, Fixups, Marshalls)) {
-        Log(ErrorLogMessage, "Fix-up or marshalling records reach outside the file");
-        Ok = false;
+
+    if (Ok && Convert) {
+        if (!SourceArraysFit(*File, FileBits / 8, Records)) {
+            Log(ErrorLogMessage, "Fix-up or marshalling records reach outside the file");
+            Ok = false;
+        } else if (!PlatformConversion(FileBits, FileLittle, HostBits, HostLittle, false, *File,
+                                       Records.Fixups.data(), Records.Marshalls.data())) {
+            Log(ErrorLogMessage, "ReadSectionsAndFixUp: PlatformConversion failed");
+            Ok = false;
+        }
     }
-    if (Ok) {
-        Ok = PlatformConversion(FileBits, FileLittle, 64, true, false, *File,
-                                reinterpret_cast<vrn_pointer_fixup**>(Fixups),
-                                reinterpret_cast<vrn_mixed_marshalling_fixup**>(Marshalls));
-        if (!Ok) Log(ErrorLogMessage, "ReadRestOfFileFromReaderPointerSize: PlatformConversion failed");
+
+    for (int32_t i = 0; Ok && i < Count; ++i) Ok = FixupFileSectionPhase1(*File, i, Records.Fixups[size_t(i)]);
+    // The conversion leaves sections in host order with nothing to marshal.
+    for (int32_t i = 0; Ok && File->IsByteReversed && i < Count; ++i) {
+        if (Sections(*File)[i].MarshallFixupCount == 0 || File->SectionIsNative[i]) continue;
+        Ok = MarshallSection(*File, i, Records.Marshalls[size_t(i)], Records.Fixups[size_t(i)]);
     }
-    for (int32_t i = 0; Ok && i < Count; ++i)
-        Ok = FixupFileSectionPhase1(*File, i, static_cast<vrn_pointer_fixup*>(Fixups[i]));
-    for (int32_t i = 0; Ok && File->IsByteReversed && i < Count; ++i)
-        Ok = FixupFileSectionPhase2(*File, i, static_cast<vrn_pointer_fixup*>(Fixups[i]),
-                                    static_cast<vrn_mixed_marshalling_fixup*>(Marshalls[i]));
-    FreeArrays(Count, Fixups);
-    FreeArrays(Count, Marshalls);
+
     if (!Ok || !LoadedRootIsSound(*File)) {
         FreeFile(File);
         return nullptr;
@@ -610,55 +675,7 @@ file* ReadEntireFileFromReader(file_reader* Reader) {
     }
     file* File = ReadPartialFileFromReader(Reader);
     if (!File) return nullptr;
-    int32_t FileBits = 0, HostBits = 0;
-    bool FileLittle = true, HostLittle = true;
-    GetMagicValueProperties(*File->MagicValue, &FileBits, &FileLittle);
-    GetThisPlatformProperties(&HostBits, &HostLittle);
-    if (FileBits != HostBits) {
-        Log(WarningLogMessage, "Converting pointer size from %d to %d.  This is EXTREMELY SLOW!", FileBits, HostBits);
-        return ReadRestPointerSize(Reader, File, FileBits, FileLittle);
-    }
-    if (FileLittle != HostLittle)
-        Log(WarningLogMessage, "Endian mismatch between current platform and source.  File will be endian marshalled.");
-    const int32_t Count = File->SectionCount;
-    for (int32_t i = 0; i < Count; ++i) {
-        if (!ReadFileSection(Reader, *File, i)) {
-            Log(ErrorLogMessage, "ReadEntireFileFromReader: Failed to load section: %d", i);
-            FreeFile(File);
-            return nullptr;
-        }
-    }
-    void** Fixups = static_cast<void**>(VarrowAllocate(8, sizeof(void*) * size_t(Count ? uint32_t(Count) : 1u)));
-    if (!Fixups) {
-        FreeFile(File);
-        return nullptr;
-    }
-    std::memset(Fixups, 0, sizeof(void*) * size_t(uint32_t(Count)));
-    bool Ok = true;
-    for (int32_t i = 0; Ok && i < Count; ++i) {
-        vrn_pointer_fixup* F = nullptr;
-        Ok = LoadFixupArray(Reader, Sections(*File)[i], File->IsByteReversed != 0, F);
-        Fixups[i] = F;
-    }
-    for (int32_t i = 0; Ok && i < Count; ++i)
-        Ok = FixupFileSectionPhase1(*File, i, static_cast<vrn_pointer_fixup*>(Fixups[i]));
-    for (int32_t i = 0; Ok && File->IsByteReversed && i < Count; ++i) {
-        vrn_mixed_marshalling_fixup* M = nullptr;
-        if (!LoadMarshallingArray(Reader, Sections(*File)[i], true, M)) {
-            Log(ErrorLogMessage, "ReadEntireFile: unable to load marshalling array for section: %d", i);
-            Ok = false;
-            break;
-        }
-        Ok = FixupFileSectionPhase2(*File, i, static_cast<vrn_pointer_fixup*>(Fixups[i]), M);
-        VarrowDeallocate(M);
-    }
-    FreeArrays(Count, Fixups);
-    if (!Ok || !LoadedRootIsSound(*File)) {
-        FreeFile(File);
-        return nullptr;
-    }
-    File->TreeIsChecked = 1;
-    return File;
+    return ReadSectionsAndFixUp(Reader, File);
 }
 
 file* ReadEntireFile(const char* FileName) {

@@ -1,5 +1,7 @@
 #include "VarrowQuill0Model.h"
 
+#include "Varrow/VarrowQuillModelRules.h"
+
 #include "VarrowQuill0ArithDecoder.h"
 
 #include <algorithm>
@@ -7,36 +9,12 @@
 
 namespace varrow {
 
-namespace {
-constexpr uint32_t RescaleTotal = 0x4000;
-}
-
 void Quill0Model::Layout(uint32_t SlotCount)
 {
-  if (SlotCount < 6) {
-    BucketSize = 0;
-    Shift = 15;
-    BucketedLimit = 0;
-    return;
-  }
-  uint32_t BestShift = 0;
-  uint32_t BestLast = UINT32_MAX;
-  for (uint32_t s = 0; s <= 15; ++s) {
-    const uint32_t Size = 1u << s;
-    const uint32_t K = std::min((SlotCount + Size - 1) / Size, 16u);
-    const uint32_t Rest = SlotCount > (K - 1) * Size ? SlotCount - (K - 1) * Size : 0;
-    const uint32_t Last = std::max(Rest, Size);
-    if (Last < BestLast) {
-      BestLast = Last;
-      BestShift = s;
-    }
-    if (Size > SlotCount) {
-      break;
-    }
-  }
-  Shift = BestShift;
-  BucketSize = 1u << BestShift;
-  BucketedLimit = 15u << BestShift;
+  const quill0_buckets Buckets = quill0_buckets::For(SlotCount);
+  Shift = Buckets.Shift;
+  BucketSize = Buckets.BucketSize;
+  BucketedLimit = Buckets.BucketedLimit;
 }
 
 void Quill0Model::Open(uint32_t SymbolLimitN, uint16_t* Storage)
@@ -66,62 +44,17 @@ void Quill0Model::AddToBuckets(uint32_t FromBucket, int32_t Amount)
 
 void Quill0Model::Rescale()
 {
-  Layout(SymbolCount + 1);
-  uint32_t Sums[16] = {};
-  Counts[0] = uint16_t(Counts[0] >> 1);
-  Sums[BucketOf(0)] += Counts[0];
-  uint32_t Max = 0;
-  uint32_t MaxSlot = 0;
-  for (uint32_t i = 1; i <= SymbolCount; ++i) {
-    bool Ended = false;
-    while (Counts[i] < 2) {
-      if (i >= SymbolCount) {
-        Counts[i] = 0;
-        --SymbolCount;
-        Ended = true;
-        break;
-      }
-      Symbols[i] = Symbols[SymbolCount];
-      Counts[i] = Counts[SymbolCount];
-      Counts[SymbolCount] = 0;
-      --SymbolCount;
-    }
-    if (Ended) {
-      break;
-    }
-    Counts[i] = uint16_t(Counts[i] >> 1);
-    Sums[BucketOf(i)] += Counts[i];
-    if (Counts[i] > Max) {
-      Max = Counts[i];
-      MaxSlot = i;
-    }
-  }
-  if (Max > 0) {
-    uint32_t Goal = SymbolCount >= BucketedLimit ? BucketedLimit : (SymbolCount >> Shift) << Shift;
-    if (Goal == 0) {
-      Goal = 1;
-    }
-    if (Goal != MaxSlot) {
-      Sums[BucketOf(Goal)] = Sums[BucketOf(Goal)] - Counts[Goal] + Counts[MaxSlot];
-      Sums[BucketOf(MaxSlot)] = Sums[BucketOf(MaxSlot)] - Counts[MaxSlot] + Counts[Goal];
-      std::swap(Symbols[Goal], Symbols[MaxSlot]);
-      std::swap(Counts[Goal], Counts[MaxSlot]);
-    }
-  }
-  if (SymbolCount != SymbolLimit && Counts[0] == 0) {
-    Counts[0] = 2;
-    Sums[BucketOf(0)] += 2;
-  }
-  uint32_t Sum = 0;
-  for (uint32_t k = 0; k < 16; ++k) {
-    Sum += Sums[k];
-    BucketEnd[k] = uint16_t(Sum);
-  }
+  quill0_buckets Buckets;
+  uint32_t Dropped = 0;
+  Quill0Rescale(Symbols, Counts, SymbolCount, SymbolLimit, Buckets, BucketEnd, Dropped);
+  Shift = Buckets.Shift;
+  BucketSize = Buckets.BucketSize;
+  BucketedLimit = Buckets.BucketedLimit;
 }
 
 bool Quill0Model::Decode(Quill0ArithDecoder& Decoder, uint32_t NewBound, uint32_t& Value)
 {
-  if (Total() >= RescaleTotal) {
+  if (Total() >= Quill0RescaleTotal) {
     Rescale();
   }
   const uint32_t T = Total();

@@ -1,5 +1,7 @@
 #include "VarrowQuill1Model.h"
 
+#include "Varrow/VarrowQuillModelRules.h"
+
 #include "VarrowQuill1RangeDecoder.h"
 
 #include <algorithm>
@@ -7,10 +9,10 @@
 namespace varrow {
 
 namespace {
-constexpr uint32_t CumBase = 0x8000;
-constexpr uint32_t CumEnd = 0xC000;
-constexpr uint32_t CumTotal = 0x4000;
-constexpr uint32_t CumShift = 14;
+constexpr uint32_t CumBase = Quill1CumBase;
+constexpr uint32_t CumEnd = Quill1CumEnd;
+constexpr uint32_t CumShift = Quill1CumShift;
+constexpr uint32_t CumTotal = 1u << CumShift;
 } // namespace
 
 void Quill1Model::Open(int32_t ValueLimit, uint32_t SymbolLimitN, uint16_t* Storage)
@@ -33,95 +35,20 @@ void Quill1Model::Open(int32_t ValueLimit, uint32_t SymbolLimitN, uint16_t* Stor
     Cum[i] = CumEnd;
   }
 
-  const int32_t V32 = 32 * ValueLimit;
-  RescaleLimit = V32 < 256 ? 256u : uint32_t(std::min(V32, 15160));
-  const int32_t V2 = 2 * ValueLimit;
-  const int32_t HalfLimit = int32_t(RescaleLimit / 2) - 32;
-  if (V2 < 128) {
-    MaxRebuildStep = 128;
-  } else if (V2 < HalfLimit) {
-    MaxRebuildStep = uint32_t(V2);
-  } else {
-    MaxRebuildStep = uint32_t(HalfLimit);
-  }
-}
-
-void Quill1Model::MoveSlot(uint32_t From, uint32_t To)
-{
-  Symbols[To] = Symbols[From];
-  Counts[To] = Counts[From];
-}
-
-void Quill1Model::SwapSlots(uint32_t A, uint32_t B)
-{
-  std::swap(Symbols[A], Symbols[B]);
-  std::swap(Counts[A], Counts[B]);
-}
-
-void Quill1Model::Rescale()
-{
-  Counts[0] = uint16_t(Counts[0] >> 1);
-  Total = Counts[0];
-  uint32_t Max = 0;
-  uint32_t MaxSlot = 0;
-  for (uint32_t i = 1; i <= SymbolCount; ++i) {
-    bool Ended = false;
-    while (Counts[i] < 2) {
-      if (i >= SymbolCount) {
-        Counts[i] = 0;
-        --SymbolCount;
-        Ended = true;
-        break;
-      }
-      MoveSlot(SymbolCount, i);
-      Counts[SymbolCount] = 0;
-      --SymbolCount;
-    }
-    if (Ended) {
-      break;
-    }
-    Counts[i] = uint16_t(Counts[i] >> 1);
-    Total += Counts[i];
-    if (Counts[i] > Max) {
-      Max = Counts[i];
-      MaxSlot = i;
-    }
-  }
-  if (Max > 0 && SymbolCount > 0 && MaxSlot != SymbolCount) {
-    SwapSlots(MaxSlot, SymbolCount);
-  }
-  if (SymbolCount != SymbolLimit && Counts[0] == 0) {
-    Counts[0] = 1;
-    Total += 1;
-  }
+  Quill1Limits(ValueLimit, RescaleLimit, MaxRebuildStep);
 }
 
 bool Quill1Model::Rebuild()
 {
   if (NextRebuild >= RescaleLimit) {
-    Rescale();
+    uint32_t Dropped = 0;
+    Total = Quill1Rescale(Symbols, Counts, SymbolCount, SymbolLimit, Dropped);
   }
   if (Total == 0) {
     return false;
   }
-  const uint32_t Scale = 0x20000u / Total;
-  uint32_t Sum = CumBase;
-  Cum[0] = uint16_t(Sum);
-  for (uint32_t i = 0; i <= SymbolCount; ++i) {
-    Sum += (uint32_t(Counts[i]) * Scale) >> 3;
-    Cum[i + 1] = uint16_t(Sum);
-  }
-  for (uint32_t i = SymbolCount + 1; i <= SymbolCount + 6; ++i) {
-    Cum[i] = uint16_t(CumEnd);
-  }
+  Quill1RebuildTable(Counts, SymbolCount, Total, Cum, RebuildStep, MaxRebuildStep, NextRebuild);
   TableSymbolCount = SymbolCount;
-
-  if (2 * RebuildStep <= MaxRebuildStep) {
-    RebuildStep *= 2;
-    NextRebuild = Total + RebuildStep;
-  } else {
-    NextRebuild = Total + MaxRebuildStep;
-  }
   return true;
 }
 

@@ -34,9 +34,6 @@ public:
 
 private:
   bool Rebuild();
-  void Rescale();
-  void MoveSlot(uint32_t From, uint32_t To);
-  void SwapSlots(uint32_t A, uint32_t B);
 };
 
 } // namespace varrow
