@@ -8,6 +8,7 @@
 //   data/trick_<name>.task         trick shapes (trick_shapes.cpp)
 // All art is drawn here from simple shapes.
 #include "trick_shapes.h"
+#include "window_art.h"
 
 #include <png.h>
 
@@ -547,6 +548,10 @@ int main(int argc, char** argv)
         ok &= writePng(title + "images/task/" + dot.name + ".png", picture);
     }
     ok &= writeTrickShapes(title);
+
+    // The game windows: "menu", "keyboard", "anim2d", and their "housepopups"
+    // pictures, appended to the directory written above.
+    ok &= writeWindowArt(title);
 
     // The title's metadata, for the usage log's title-start record.
     ok &= writeFile(title + "metainfo.json",
