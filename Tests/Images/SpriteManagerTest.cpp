@@ -2,6 +2,7 @@
 #include "PngWriter.h"
 #include "TexWriter.h"
 
+#include <Tolvane/MissingAssets.h>
 #include <Tolvane/SpriteManager.h>
 
 #include <gtest/gtest.h>
@@ -127,8 +128,14 @@ TEST(SpriteManager, NewestMetadataDirectoryAndFirstEntryWin)
     m.addMetadataPath(t.contentMetadata);
     m.addSpriteInfo("shared.tex");
     m.addSpriteInfo("state.tex");
+    MissingAssets::clear();
+    m.addSpriteInfo("missing.tex");
     m.addSpriteInfo("missing.tex");
     m.addSpriteInfo("../title/metadata/state.tex");
+    EXPECT_EQ(MissingAssets::reported(),
+              (std::vector<std::string>{"could not load the sprite-sheet directory " + t.metadata + "missing.tex",
+                                        "could not load the sprite-sheet directory ../title/metadata/state.tex"}));
+    MissingAssets::clear();
     SpriteInfo info;
     ASSERT_TRUE(m.findSpriteInfo("s", info));
     EXPECT_EQ("new.png", info.textureName);

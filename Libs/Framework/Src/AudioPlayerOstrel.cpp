@@ -4,6 +4,7 @@
 #include <Tolvane/AudioPlayer.h>
 
 #include <Tolvane/Debug.h>
+#include <Tolvane/MissingAssets.h>
 #include <Tolvane/System.h>
 
 #include <CAudioEventMessage.h>
@@ -117,6 +118,7 @@ uint32_t AudioPlayer::playAudio(const std::string& name, uint8_t priority, uint8
             }
         }
     }
+    MissingAssets::report("sound", isSafeName(name) && !audioPaths.empty() ? audioPaths.front() + name : name);
     Debug::assertion(false, "Could not find audio " + name);
     return NO_AUDIO;
 }

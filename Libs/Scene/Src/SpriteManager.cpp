@@ -1,6 +1,7 @@
 #include <Tolvane/SpriteManager.h>
 
 #include <Tolvane/Debug.h>
+#include <Tolvane/MissingAssets.h>
 #include <Tolvane/Mathematics/Vector3.h>
 #include <Tolvane/Sprite.h>
 
@@ -63,6 +64,9 @@ void SpriteManager::addSpriteInfo(const std::string& fileName)
         readSpriteInfo(file);
         return;
     }
+    const std::vector<std::string> directories = getMetadataPaths();
+    MissingAssets::report("sprite-sheet directory",
+                          isSafeRelativeName(fileName) && !directories.empty() ? directories.front() + fileName : fileName);
     Debug::assertion(false, "Could not find the requested metadata " + fileName);
 }
 

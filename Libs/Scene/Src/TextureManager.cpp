@@ -1,6 +1,7 @@
 #include <Tolvane/TextureManager.h>
 
 #include <Tolvane/Debug.h>
+#include <Tolvane/MissingAssets.h>
 
 namespace Tolvane {
 
@@ -55,7 +56,13 @@ TexturePtr TextureManager::findTexture(const std::string& name)
         }
     }
     Debug::write("Could not find file " + name + "\n", 1);
-    return Texture::fromFile(titleFolder + CHECKER_IMAGE);
+    const std::vector<std::string> directories = getTexturePaths();
+    MissingAssets::report("texture", isSafeRelativeName(name) && !directories.empty() ? directories.front() + name : name);
+    TexturePtr checker = Texture::fromFile(titleFolder + CHECKER_IMAGE);
+    if (!checker) {
+        MissingAssets::report("texture", titleFolder + CHECKER_IMAGE);
+    }
+    return checker;
 }
 
 TexturePtr TextureManager::getTexture(const std::string& name)
