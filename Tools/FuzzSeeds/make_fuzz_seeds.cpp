@@ -160,18 +160,61 @@ void quillStreams(int32_t kind, const std::string& dir)
     }
 }
 
+struct PngLayout {
+    const char* name;
+    int colourType;
+    int bitDepth;
+    bool interlaced;
+    bool transparency;
+};
+
+bool writePng(FILE* file, const PngLayout& l)
+{
+    const int width = 13, height = 9;
+    const int channels = l.colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : l.colourType == PNG_COLOR_TYPE_RGB ? 3 : 1;
+    const size_t rowBytes = (size_t(width) * channels * l.bitDepth + 7) / 8;
+    std::vector<std::vector<png_byte>> rows(height, std::vector<png_byte>(rowBytes));
+    std::vector<png_bytep> pointers;
+    for (int y = 0; y < height; ++y) {
+        for (size_t x = 0; x < rowBytes; ++x) {
+            rows[y][x] = png_byte(x * 11 + y * 29);
+            if (l.colourType == PNG_COLOR_TYPE_PALETTE && l.bitDepth == 8) rows[y][x] &= 15; // 16 entries
+        }
+        pointers.push_back(rows[y].data());
+    }
+    png_color palette[16];
+    png_byte alpha[16];
+    for (int i = 0; i < 16; ++i) {
+        palette[i] = {png_byte(i * 16), png_byte(255 - i * 16), png_byte(i * 5)};
+        alpha[i] = png_byte(i * 17);
+    }
+
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, l.bitDepth, l.colourType,
+                 l.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (l.colourType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_PLTE(png, info, palette, 1 << std::min(l.bitDepth, 4));
+        if (l.transparency) png_set_tRNS(png, info, alpha, 16, nullptr);
+    }
+    png_write_info(png, info);
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 // PNGs of every layout the reader meets: the colour types it takes and one it refuses,
 // 16-bit channels, small bit depths, transparency, interlacing.
 void pngFiles(const std::string& dir)
 {
-    struct layout {
-        const char* name;
-        int colourType;
-        int bitDepth;
-        bool interlaced;
-        bool transparency;
-    };
-    const layout layouts[] = {
+    const PngLayout layouts[] = {
         {"rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false},
         {"rgb", PNG_COLOR_TYPE_RGB, 8, false, false},
         {"rgb16", PNG_COLOR_TYPE_RGB, 16, false, false},
@@ -181,49 +224,14 @@ void pngFiles(const std::string& dir)
         {"palette1-interlaced", PNG_COLOR_TYPE_PALETTE, 1, true, false},
         {"grey", PNG_COLOR_TYPE_GRAY, 8, false, false},
     };
-    const int width = 13, height = 9;
-    for (const layout& l : layouts) {
+    for (const PngLayout& l : layouts) {
         const std::string path = dir + l.name + ".png";
         FILE* file = std::fopen(path.c_str(), "wb");
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png ? png_create_info_struct(png) : nullptr;
-        if (file == nullptr || png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
+        const bool written = file != nullptr && writePng(file, l);
+        if (file == nullptr || std::fclose(file) != 0 || !written) {
             std::fprintf(stderr, "make_fuzz_seeds: cannot write %s\n", path.c_str());
-            png_destroy_write_struct(&png, &info);
-            if (file) std::fclose(file);
             failed = true;
-            continue;
         }
-        png_init_io(png, file);
-        png_set_IHDR(png, info, width, height, l.bitDepth, l.colourType,
-                     l.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        png_color palette[16];
-        png_byte alpha[16];
-        if (l.colourType == PNG_COLOR_TYPE_PALETTE) {
-            for (int i = 0; i < 16; ++i) {
-                palette[i] = {png_byte(i * 16), png_byte(255 - i * 16), png_byte(i * 5)};
-                alpha[i] = png_byte(i * 17);
-            }
-            png_set_PLTE(png, info, palette, 1 << std::min(l.bitDepth, 4));
-            if (l.transparency) png_set_tRNS(png, info, alpha, 16, nullptr);
-        }
-        png_write_info(png, info);
-        const int channels = l.colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : l.colourType == PNG_COLOR_TYPE_RGB ? 3 : 1;
-        const size_t rowBytes = (size_t(width) * channels * l.bitDepth + 7) / 8;
-        std::vector<std::vector<png_byte>> rows(height, std::vector<png_byte>(rowBytes));
-        std::vector<png_bytep> pointers;
-        for (int y = 0; y < height; ++y) {
-            for (size_t x = 0; x < rowBytes; ++x) {
-                rows[y][x] = png_byte(x * 11 + y * 29);
-                if (l.colourType == PNG_COLOR_TYPE_PALETTE && l.bitDepth == 8) rows[y][x] &= 15; // 16 entries
-            }
-            pointers.push_back(rows[y].data());
-        }
-        png_write_image(png, pointers.data());
-        png_write_end(png, nullptr);
-        png_destroy_write_struct(&png, &info);
-        if (std::fclose(file) != 0) failed = true;
     }
 }
 
