@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <thread>
 #include <vector>
@@ -176,19 +177,32 @@ TEST(FileAtomicThreads, SavesFromSeveralThreadsKeepTheUmask)
     TempDir dir;
     const mode_t before = ::umask(027);
     std::vector<std::thread> writers;
-    std::vector<int> failures(4, 0);
-    for (int t = 0; t < 4; ++t) {
+    const int threads = 8;
+    std::vector<int> failures(threads, 0);
+    std::vector<int> wrongModes(threads, 0);
+    std::atomic<int> ready{0};
+    for (int t = 0; t < threads; ++t) {
         writers.emplace_back([&, t] {
             const std::string path = dir / ("save" + std::to_string(t) + ".bin");
-            for (int i = 0; i < 100; ++i) {
+            ++ready;
+            while (ready.load() < threads) {
+            }
+            // Many opens (thrown away) to meet the others' opens, then a few saves.
+            for (int i = 0; i < 2000; ++i) {
                 FILE* f = fopenAtomic(path.c_str(), "wb");
                 if (f == nullptr) {
                     ++failures[t];
                     continue;
                 }
-                std::fputs("x", f);
-                if (fcloseAtomic(f) != 0) {
-                    ++failures[t];
+                struct stat st;
+                if (fstat(fileno(f), &st) != 0 || (st.st_mode & 0777) != 0640) {
+                    ++wrongModes[t];
+                }
+                if (i % 200 == 0) {
+                    std::fputs("x", f);
+                    failures[t] += fcloseAtomic(f) != 0;
+                } else {
+                    fabortAtomic(f);
                 }
             }
         });
@@ -198,8 +212,9 @@ TEST(FileAtomicThreads, SavesFromSeveralThreadsKeepTheUmask)
     }
     const mode_t after = ::umask(before);
     EXPECT_EQ(0027u, after);
-    for (int t = 0; t < 4; ++t) {
+    for (int t = 0; t < threads; ++t) {
         EXPECT_EQ(0, failures[t]) << t;
+        EXPECT_EQ(0, wrongModes[t]) << t;
         struct stat st;
         ASSERT_EQ(0, stat((dir / ("save" + std::to_string(t) + ".bin")).c_str(), &st));
         EXPECT_EQ(0640u, st.st_mode & 0777) << t;
