@@ -93,10 +93,8 @@ mode_t currentUmask()
             return static_cast<mode_t>(mask & 0777);
         }
     }
-    // Without /proc: read it once, under a lock, the first time a file is saved.
+    // Without /proc: read once, by the first save (a static is set by one thread).
     static const mode_t once = [] {
-        static std::mutex m;
-        std::lock_guard<std::mutex> lock(m);
         mode_t mask = ::umask(022);
         ::umask(mask);
         return mask;
