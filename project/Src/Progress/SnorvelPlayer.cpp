@@ -159,14 +159,8 @@ void SnorvelPlayer::onSaveAchievements()
     writeFile(getAchievementDataPath(), bytes, sizeof(bytes));
 }
 
-void SnorvelPlayer::onLoadMicroDownloads()
-{
-}
-
-void SnorvelPlayer::loadMicroDownload(const std::string&)
-{
-    // The folder's "download.json" is taken in by the downloaded-content reader.
-}
+// onLoadMicroDownloads, loadMicroDownload and the other downloaded-content operations
+// are in SnorvelPlayerDownloads.cpp.
 
 void SnorvelPlayer::saveAchievementsAtOnce()
 {

@@ -2,6 +2,7 @@
 #define SNORVEL_SNORVELPLAYER_H
 
 #include "Progress/AchievementRecord.h"
+#include "Progress/MicroDownloadName.h"
 #include "Progress/MicroDownloadRecord.h"
 #include "Progress/Player.h"
 #include "Progress/PlayerDataRecord.h"
@@ -10,8 +11,13 @@
 
 #include <cstdint>
 #include <list>
+#include <set>
 #include <string>
 #include <vector>
+
+namespace Zuq {
+class Value;
+}
 
 namespace Tolvane {
 
@@ -66,8 +72,22 @@ public:
     void onSavePlayer() override;
     void onSavePersistent() override;
     void onSaveAchievements() override;
+    // Starts a scan of the content folders: each folder is taken in once per scan.
     void onLoadMicroDownloads() override;
+    // Takes in one content folder (ending with "/") through its "download.json".
     void loadMicroDownload(const std::string& folder) override;
+
+    // A breed of a "breed_data" entry, appended to `list`.
+    void addDownloadedBreed(std::string folder, const Zuq::Value& entry,
+                            std::list<boost::shared_ptr<BreedDownload> >& list);
+    // A clothing item of an "item_data" entry, appended to `list`.
+    void addDownloadedItem(const std::string& folder, const Zuq::Value& entry,
+                           std::list<boost::shared_ptr<ClosetItemDownload> >& list);
+    // Sets the owned flag of every item the micro-download switches; indices outside
+    // 0-7 switch nothing.
+    void enableMicroDownload(MicroDownloadName::Type index, bool enabled);
+    // On becomes off and off on (never seen stays so); the items follow the switch.
+    void toggleMicroDownload(MicroDownloadName::Type index);
 
     // The saves made at once when a badge or achievement is earned: nothing without
     // a player; else "microdownloads.bin" and then "achievements.bin", so that the
@@ -78,6 +98,9 @@ public:
     void savePlayerDataAtOnce();
 
 private:
+    // Real paths of the descriptions taken in during the current scan.
+    std::set<std::string> scannedDescriptions;
+
     bool readFile(const std::string& path, uint8_t* out, std::size_t size, std::size_t& got) const;
     void writeFile(const std::string& path, const uint8_t* bytes, std::size_t size) const;
 };

@@ -1,0 +1,7 @@
+#include "Progress/BreedDownload.h"
+
+namespace Tolvane {
+
+BreedDownload::BreedDownload(const std::string& folder) : MicroDownload(folder) {}
+
+} // namespace Tolvane
