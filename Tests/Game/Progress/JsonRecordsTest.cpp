@@ -1,7 +1,7 @@
 #include "Progress/JSONMapData.h"
 
 #include <CJSonFile.h>
-#include <Tolvane/Random.h>
+#include <Tolvane/Foundation/Random.h>
 
 #include <gtest/gtest.h>
 

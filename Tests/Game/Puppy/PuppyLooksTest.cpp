@@ -2,7 +2,7 @@
 #include "Puppy/PuppyDataMap.h"
 
 #include <CJSonFile.h>
-#include <Tolvane/Random.h>
+#include <Tolvane/Foundation/Random.h>
 
 #include <gtest/gtest.h>
 

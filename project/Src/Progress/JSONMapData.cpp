@@ -1,6 +1,6 @@
 #include "Progress/JSONMapData.h"
 
-#include <Tolvane/Random.h>
+#include <Tolvane/Foundation/Random.h>
 
 namespace Tolvane {
 

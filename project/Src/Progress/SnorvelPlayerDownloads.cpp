@@ -4,8 +4,8 @@
 #include "Progress/SnorvelPlayer.h"
 
 #include <CJSonFile.h>
-#include <Tolvane/Debug.h>
-#include <Tolvane/TextureManager.h>
+#include <Tolvane/Foundation/Debug.h>
+#include <Tolvane/Scene/TextureManager.h>
 
 #include <climits>
 #include <cstdlib>

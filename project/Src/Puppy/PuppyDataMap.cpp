@@ -1,6 +1,6 @@
 #include "Puppy/PuppyDataMap.h"
 
-#include <Tolvane/Random.h>
+#include <Tolvane/Foundation/Random.h>
 
 #include <iterator>
 
