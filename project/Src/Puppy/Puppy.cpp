@@ -28,7 +28,7 @@ const int32_t SMALL_SCALE_RAW = 52428;
 Matrix<tFixed> attachmentOffset(const Quaternion<tFixed>& rotation, double x, double y, double z)
 {
     Transform offset;
-    offset.setPosition(Vector3<tFixed>(tFixed::fromDouble(x), tFixed::fromDouble(y), tFixed::fromDouble(z)));
+    offset.setPosition(Vector3<tFixed>(tFixed(x), tFixed(y), tFixed(z)));
     offset.setRotation(rotation);
     offset.updateTransformMatrix();
     return offset.matrix;

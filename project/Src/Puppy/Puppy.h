@@ -85,9 +85,10 @@ public:
     void pushAnimationSequence(PuppyAnimSeqType sequence, int loops, tFixed blend, float speed) override;
     void addAnimationSequence(PuppyAnimSeqType sequence) override;
     void pushAnimation(const std::string& name, int loops, tFixed blend, float speed) override;
-    void pushBodyAnimation(const std::string& name, int loops, tFixed blend, float speed);
-    void pushEarsAnimation(const std::string& name, int loops, tFixed blend, float speed);
-    void pushTailAnimation(const std::string& name, int loops, tFixed blend, float speed);
+    // One part each; virtual so that a derived puppy can follow the pushes.
+    virtual void pushBodyAnimation(const std::string& name, int loops, tFixed blend, float speed);
+    virtual void pushEarsAnimation(const std::string& name, int loops, tFixed blend, float speed);
+    virtual void pushTailAnimation(const std::string& name, int loops, tFixed blend, float speed);
     void popAnimation() override;
     void stopAnimation();
     bool isPlayingAnimations() const { return playingAnimations; }

@@ -417,16 +417,16 @@ void Puppy::addPartAnimation(const std::string& clip, const DeformMeshController
     if (!controller || controller->isAnimationAdded(clip)) {
         return;
     }
+    // The lock also covers handing the file over: taking a clip frees a section of
+    // the shared file.
+    std::lock_guard<std::mutex> lock(clipFilesMutex);
     boost::shared_ptr<varrow_file> file;
-    {
-        std::lock_guard<std::mutex> lock(clipFilesMutex);
-        ClipFileMap::const_iterator found = cache.find(path);
-        if (found != cache.end()) {
-            file = found->second;
-        } else {
-            file = clipFileOpener(path);
-            cache[path] = file; // an empty file too: it is not tried again
-        }
+    ClipFileMap::const_iterator found = cache.find(path);
+    if (found != cache.end()) {
+        file = found->second;
+    } else {
+        file = clipFileOpener(path);
+        cache[path] = file; // an empty file too: it is not tried again
     }
     controller->addAnimation(file, clip);
 }
