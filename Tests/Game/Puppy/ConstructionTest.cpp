@@ -342,3 +342,24 @@ TEST_F(PuppyConstruction, TheBodysEventsReachTheBrainThroughThePuppy)
     EXPECT_TRUE(puppy->aiController->isIdle());
     puppy->bodyAnimationEvent.clear();
 }
+
+TEST_F(PuppyConstruction, ABodyChangedWhileAnimatingKeepsPlaying)
+{
+    PuppyPtr puppy = lookPuppy(look(BODY, EARS, TAIL));
+    uint32_t now = 1000;
+    for (; now < 1500; now += 16) {
+        puppy->update(now);
+    }
+    ASSERT_NE(nullptr, puppy->bodyController->currentControl);
+    puppy->setBody(BODY);
+    puppy->setEars("varrow/husky/ears_floppy.VR2");
+    for (; now < 2000; now += 16) {
+        puppy->update(now);
+    }
+    puppy->initIdlesList();
+    for (; now < 3000; now += 16) {
+        puppy->update(now);
+    }
+    EXPECT_EQ("happy", puppy->getBodyTopClipName());
+    EXPECT_EQ(1, puppy->getBodyAnimationCount());
+}

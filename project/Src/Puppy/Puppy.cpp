@@ -119,6 +119,19 @@ void Puppy::makePath(SceneManager& scenes)
     bezierPath->loadMarkers(scenes, 0);
 }
 
+void Puppy::releaseControls(DeformMeshController& controller)
+{
+    // The playing controls belong to the previous mesh's model, which may go at once;
+    // the top entry starts again on the new mesh (or pops if its clip is not added).
+    VarrowFreeControl(controller.incomingControl);
+    VarrowFreeControl(controller.currentControl);
+    controller.incomingControl = nullptr;
+    controller.currentControl = nullptr;
+    controller.crossFadeArmed = false;
+    controller.lastLoopIndex = 0;
+    controller.pending = true;
+}
+
 bool Puppy::setPart(const std::string& file, DeformingMeshPtr& mesh, DeformMeshControllerPtr& controller, int slot)
 {
     const DeformingMeshPtr previous = mesh;
@@ -131,6 +144,7 @@ bool Puppy::setPart(const std::string& file, DeformingMeshPtr& mesh, DeformMeshC
         if (previous) {
             previous->removeController(controller);
         }
+        releaseControls(*controller);
         controller->removeAllAnimations();
     } else {
         controller.reset(new DeformMeshController(1000));

@@ -168,6 +168,8 @@ private:
     void makePath(SceneManager& scenes);
     // Mesh and controller of one part; true when the controller was made here.
     bool setPart(const std::string& file, DeformingMeshPtr& mesh, DeformMeshControllerPtr& controller, int slot);
+    // Lets go of the controls a kept controller plays on the previous mesh.
+    static void releaseControls(DeformMeshController& controller);
     void addPartAnimation(const std::string& name, const DeformMeshControllerPtr& controller, const std::string& path,
                           ClipFileMap& cache);
     void onBodyEvent(const DeformMeshController::DeformMeshEventArgs& args);
