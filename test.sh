@@ -3,7 +3,8 @@
 #   ./test.sh           build in build/ and run every test (ctest)
 #   ./test.sh --asan    the same, built with AddressSanitizer + UBSan in build-asan/
 #   ./test.sh --tsan    the threading tests, built with ThreadSanitizer in build-tsan/
-#   ./test.sh --fuzz    build the libFuzzer targets with clang and run each for 60 s
+#   ./test.sh --fuzz    build the libFuzzer targets with clang (AddressSanitizer + UBSan) and fuzz
+#                       each for $FUZZ_SECONDS (60) s; the plain and --asan runs replay their seeds
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-}
@@ -41,14 +42,23 @@ case "$mode" in
     TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R 'Threads'
     ;;
   --fuzz)
-    CC=clang CXX=clang++ configure build-fuzz -DTOLVANE_FUZZ=ON -DSANITIZE=address -DTOLVANE_BENCH=OFF
-    cmake --build build-fuzz -j "$jobs"
-    mkdir -p build-fuzz/corpus
-    for f in build-fuzz/Tests/fuzz_*; do
-      [ -x "$f" ] || continue
-      name=$(basename "$f"); mkdir -p "build-fuzz/corpus/$name"
-      echo "== $name (60 s)"
-      "$f" -max_total_time=60 "build-fuzz/corpus/$name"
+    # Each target starts from its seeds (build-fuzz/FuzzSeeds/<target>, written by the
+    # project's own tools) and the saved findings (Tests/Fuzz/findings/<target>); new
+    # inputs go to build-fuzz/corpus/<target>, crashes to build-fuzz/findings/<target>.
+    seconds=${FUZZ_SECONDS:-60}
+    CC=clang CXX=clang++ configure build-fuzz -DTOLVANE_FUZZ=ON -DSANITIZE=address,undefined -DTOLVANE_BENCH=OFF
+    targets=(fuzz_seeds)
+    for src in Tests/Fuzz/*.cpp; do targets+=("fuzz_$(basename "$src" .cpp)"); done
+    cmake --build build-fuzz -j "$jobs" --target "${targets[@]}"
+    for src in Tests/Fuzz/*.cpp; do
+      name=$(basename "$src" .cpp)
+      mkdir -p "build-fuzz/corpus/$name" "build-fuzz/findings/$name"
+      dirs=("build-fuzz/corpus/$name" "build-fuzz/FuzzSeeds/$name")
+      [ -d "Tests/Fuzz/findings/$name" ] && dirs+=("Tests/Fuzz/findings/$name")
+      echo "== fuzz_$name ($seconds s)"
+      SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen UBSAN_OPTIONS=print_stacktrace=1 \
+        "build-fuzz/Tests/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="build-fuzz/findings/$name/" "${dirs[@]}"
     done
     ;;
   *) echo "usage: $0 [--asan|--tsan|--fuzz]" >&2; exit 2;;

@@ -40,6 +40,12 @@ bool fileExists(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool folderExists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 std::string folderOf(const std::string& path)
 {
     size_t slash = path.rfind('/');
@@ -255,12 +261,25 @@ bool Host::pollWindow()
 
 int Host::run(const char* argv0)
 {
+    if (!options.title.empty() && !folderExists(options.title)) {
+        struct stat info;
+        if (stat(options.title.c_str(), &info) != 0) {
+            std::fprintf(stderr, "snorvel: the title folder %s does not exist\n", options.title.c_str());
+        } else {
+            std::fprintf(stderr, "snorvel: the title %s is not a folder\n", options.title.c_str());
+        }
+        return 2;
+    }
     std::vector<ScriptEvent> script;
     if (!options.script.empty()) {
-        std::ifstream in(options.script);
+        std::ifstream in;
+        if (fileExists(options.script)) {
+            in.open(options.script);
+        }
         std::string error;
-        if (!in) {
-            std::fprintf(stderr, "snorvel: cannot open the script %s\n", options.script.c_str());
+        if (!in.is_open() || !in) {
+            std::fprintf(stderr, "snorvel: cannot open the script %s%s\n", options.script.c_str(),
+                         folderExists(options.script) ? ": it is a folder" : "");
             return 2;
         }
         if (!parseScript(in, script, error)) {

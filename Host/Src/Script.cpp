@@ -22,6 +22,13 @@ bool readUnsigned(const std::string& text, unsigned long maximum, unsigned long&
     return true;
 }
 
+// Words quoted in messages are cut to this many characters.
+std::string quoted(const std::string& word)
+{
+    const size_t most = 40;
+    return word.size() <= most ? word : word.substr(0, most) + "...";
+}
+
 } // namespace
 
 bool isPlainFileName(const std::string& name)
@@ -37,6 +44,15 @@ bool parseScript(std::istream& in, std::vector<ScriptEvent>& events, std::string
     std::vector<ScriptEvent> read;
     while (std::getline(in, line)) {
         ++lineNumber;
+        const size_t first = line.find_first_not_of(" \t\r\v\f");
+        if (first == std::string::npos || line[first] == '#') {
+            continue;
+        }
+        if (line.size() > maxScriptLine) {
+            error = "line " + std::to_string(lineNumber) + ": too long to be a command (" +
+                    std::to_string(line.size()) + " characters)";
+            return false;
+        }
         std::istringstream words(line);
         std::vector<std::string> w;
         std::string word;
@@ -53,7 +69,7 @@ bool parseScript(std::istream& in, std::vector<ScriptEvent>& events, std::string
         ScriptEvent event;
         unsigned long number = 0;
         if (!readUnsigned(w[0], 0xFFFFFFFFul, number)) {
-            return fail("not a time in milliseconds: " + w[0]);
+            return fail("not a time in milliseconds: " + quoted(w[0]));
         }
         event.at = static_cast<uint32_t>(number);
         if (w.size() < 2) {
@@ -70,7 +86,7 @@ bool parseScript(std::istream& in, std::vector<ScriptEvent>& events, std::string
             } else if (w[2] == "up") {
                 event.touchState = 0;
             } else {
-                return fail("touch needs down, move or up: " + w[2]);
+                return fail("touch needs down, move or up: " + quoted(w[2]));
             }
             unsigned long x = 0, y = 0;
             if (!readUnsigned(w[3], 319, x) || !readUnsigned(w[4], 239, y)) {
@@ -96,7 +112,7 @@ bool parseScript(std::istream& in, std::vector<ScriptEvent>& events, std::string
             }
             event.kind = ScriptEvent::QUIT;
         } else {
-            return fail("unknown event: " + kind);
+            return fail("unknown event: " + quoted(kind));
         }
         read.push_back(event);
     }

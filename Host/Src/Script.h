@@ -21,7 +21,9 @@ struct ScriptEvent {
 // Reads "AT_MS touch down|move|up X Y", "AT_MS button BITS", "AT_MS screenshot NAME"
 // and "AT_MS quit", one a line; blank lines and lines starting with '#' are
 // skipped.  Events come out ordered by time (file order among equal times).
-// False with "line N: ..." in `error` on the first bad line.
+// False with "line N: ..." in `error` on the first bad line; a command line longer
+// than maxScriptLine is refused without being quoted.
+const size_t maxScriptLine = 256;
 bool parseScript(std::istream& in, std::vector<ScriptEvent>& events, std::string& error);
 
 // A screenshot name must be a plain file name: no folder part, not "." or "..".

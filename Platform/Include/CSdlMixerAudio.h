@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 struct Mix_Chunk;
@@ -16,7 +17,9 @@ namespace Kavo {
 // The SDL2_mixer engine: OGG and WAV on kChannels mixing channels, chunks cached by
 // path for the engine's life.  There is one per process (the mixer is global);
 // modules share it through Acquire().  Opening initialises only SDL's audio
-// subsystem (no window); when no audio device can be opened every start is refused.
+// subsystem (no window); when no audio device can be opened it plays silently on
+// SDL's dummy driver (one line on standard error says so), and only when even that
+// fails is every start refused.  The ALSA library's own messages are not printed.
 //
 // Natural ends arrive on SDL's audio thread through the channel-finished hook,
 // which looks the channel up in the id-to-channel map under `mapLock` and reports
@@ -54,6 +57,8 @@ private:
         bool halted = false;
     };
 
+    static bool openMixer(std::string& error);
+    static void quietAlsa();
     static void channelFinished(int channel);
     void finished(int channel);
     Mix_Chunk* chunkFor(const std::string& path);

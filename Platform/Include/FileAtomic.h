@@ -18,12 +18,19 @@
 FILE* fopenAtomic(const char* path, const char* mode);
 
 // Commits the replacement.  0 on success; EOF when a write to the stream failed or
-// the file could not be flushed, synced or renamed, in which case the destination
-// is left as it was and the temporary file is removed.  A null stream gives EOF.
+// the file or its folder could not be flushed, synced or renamed, in which case the
+// destination is left as it was and the temporary file is removed.  (EOF also when
+// the folder cannot be synced after the rename: the new file is then in place but
+// may not survive a power cut.)  Temporary files of the same destination left by
+// an earlier save that never finished are removed.  A null stream gives EOF.
 int fcloseAtomic(FILE* file);
 
 // Closes the stream and removes the temporary file; the destination is unchanged.
 // A null stream is ignored.
 void fabortAtomic(FILE* file);
+
+// For tests: replaces the fsync of the destination's folder (given its descriptor;
+// returns 0 or -1 as fsync does).  Null puts fsync back.
+void fileAtomicSetFolderSync(int (*sync)(int fd));
 
 #endif

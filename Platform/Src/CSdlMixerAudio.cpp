@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <string>
+
+#include <dlfcn.h>
 
 namespace Quendral {
 namespace Kavo {
@@ -39,21 +42,67 @@ std::shared_ptr<CSdlMixerAudio> CSdlMixerAudio::Acquire()
 
 CSdlMixerAudio::CSdlMixerAudio() : channels(kChannels)
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "audio: SDL audio unavailable: %s\n", SDL_GetError());
-        return;
-    }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        std::fprintf(stderr, "audio: cannot open the mixer: %s\n", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+    quietAlsa();
+    std::string error;
+    if (!openMixer(error)) {
+        // No sound device: SDL's dummy driver plays every sound silently in real
+        // time, so sounds still take their length and report their end.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        std::string dummyError;
+        if (!openMixer(dummyError)) {
+            std::fprintf(stderr, "audio: cannot open the mixer: %s\n", error.c_str());
+            return;
+        }
+        static std::atomic<bool> told{false};
+        if (!told.exchange(true)) {
+            std::fprintf(stderr, "no sound device: playing silently\n");
+        }
     }
     Mix_AllocateChannels(kChannels);
     current.store(this);
     Mix_ChannelFinished(&CSdlMixerAudio::channelFinished);
     open = true;
+}
+
+bool CSdlMixerAudio::openMixer(std::string& error)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+} // namespace
+
+void CSdlMixerAudio::quietAlsa()
+{
+    // The ALSA library prints its own errors when it finds no card; SDL loads it
+    // by name, so the handler set on this instance holds for SDL too.  The library
+    // stays loaded.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (alsa == nullptr) {
+            return;
+        }
+        typedef void (*Handler)(const char*, int, const char*, int, const char*, ...);
+        typedef int (*SetHandler)(Handler);
+        if (SetHandler set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+            set(&ignoreAlsaMessage);
+        }
+    });
 }
 
 CSdlMixerAudio::~CSdlMixerAudio()

@@ -3,6 +3,7 @@
 #include "PlayerFixture.h"
 
 #include <Tolvane/Foundation/Debug.h>
+#include <Tolvane/Foundation/MissingAssets.h>
 
 #include <CAudioEventMessage.h>
 #include <CKernelKox.h>
@@ -130,8 +131,11 @@ TEST_F(AudioPlayerTest, SearchTriesTheNewestDirectoryFirst)
 
     Debug::setReporting(true);
     Debug::resetFailedAssertions();
+    MissingAssets::clear();
     EXPECT_EQ(player->playAudio("nowhere.ogg", 1, 1, false), AudioPlayer::NO_AUDIO);
     EXPECT_EQ(Debug::getFailedAssertionCount(), 1u);
+    EXPECT_EQ(MissingAssets::reported(), std::vector<std::string>{"could not load the sound " + builtIn() + "nowhere.ogg"});
+    MissingAssets::clear();
     EXPECT_NE(Debug::getLastFailedAssertion().find("Could not find audio nowhere.ogg"), std::string::npos);
     EXPECT_EQ(player->playAudio("", 1, 1, false), AudioPlayer::NO_AUDIO);
     EXPECT_EQ(Debug::getFailedAssertionCount(), 1u); // an empty name is not reported

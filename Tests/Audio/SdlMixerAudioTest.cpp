@@ -117,3 +117,25 @@ TEST_F(SdlMixerAudio, MissingOrUndecodableIsRefused)
     }
     EXPECT_EQ(audio.StartAudio("", 1, 1, 0, &listener, 0, kOnce), kNoAudioID);
 }
+
+TEST_F(SdlMixerAudio, WithoutASoundDeviceSoundsPlaySilentlyWithOneLineSaid)
+{
+    // A driver that cannot open stands for a machine without a sound device.
+    setenv("SDL_AUDIODRIVER", "no-such-device", 1);
+    testing::internal::CaptureStderr();
+    {
+        RecordingListener listener;
+        CAudioKox audio(CAudioKox::kBackendSdlMixer, nullptr);
+        tAudioID id = audio.StartAudio(dir.path() + "clip.wav", 101, 127, 0, &listener, 0, kOnce);
+        ASSERT_NE(id, kNoAudioID);
+        ASSERT_TRUE(waitFor([&] { return !listener.reported().empty(); }));
+        EXPECT_EQ(listener.reported().back(), id);
+    }
+    {
+        CAudioKox again(CAudioKox::kBackendSdlMixer, nullptr);
+        EXPECT_NE(again.StartAudio(dir.path() + "clip.wav", 101, 127, 0, nullptr, 0, 0), kNoAudioID);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_EQ(said, "no sound device: playing silently\n");
+}

@@ -2,6 +2,7 @@
 // character it listed (frames fall back to missing images).
 
 #include <Tolvane/Scene/SceneManager.h>
+#include <Tolvane/Foundation/MissingAssets.h>
 
 #include <cstdint>
 #include <sstream>
@@ -12,8 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Tolvane::SceneManager manager("/nonexistent/");
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     manager.readCharacterInfo(in);
-    // Names are the first byte-strings of records; try the shortest few.
-    for (const char* name : {"", "a", "logo"}) {
+    // A record starts with its name (a length byte and that many bytes): try the
+    // first record's and a few short ones.
+    std::string first;
+    if (size > 0 && size_t(data[0]) + 1 <= size) {
+        first.assign(reinterpret_cast<const char*>(data + 1), data[0]);
+    }
+    for (const std::string& name : {first, std::string(), std::string("a"), std::string("logo")}) {
         Tolvane::SceneManager::CharacterInfo info;
         if (!manager.findCharacterInfo(name, info)) {
             continue;
@@ -26,5 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             manager.getCharacter(name);
         }
     }
+    Tolvane::MissingAssets::clear(); // names from the data would pile up
     return 0;
 }

@@ -32,12 +32,14 @@ uint32_t bigEndian(const uint8_t* p)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // Headers claiming huge images only make the fuzzer allocate; the reader's size
-    // checks are covered by the tests.
-    if (size >= 24 && uint64_t(bigEndian(data + 16)) * bigEndian(data + 20) > (1u << 22)) {
-        return 0;
-    }
-    if (size >= 16 && uint64_t(bigEndian(data + 8)) * bigEndian(data + 12) > (1u << 22)) {
-        return 0;
+    // checks are covered by the tests.  The first chunk is the header (IHDR): its
+    // length, its type, then the width and the height.
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const bool hasSignature = size >= 8 && std::memcmp(data, signature, 8) == 0;
+    const size_t header = hasSignature ? 8 : 0;
+    if (size >= header + 16 && std::memcmp(data + header + 4, "IHDR", 4) == 0 &&
+        uint64_t(bigEndian(data + header + 8)) * bigEndian(data + header + 12) > (1u << 22)) {
+        return -1;
     }
     const std::string path = scratchPath();
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -46,14 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // Inputs without the signature get it in front, so that the mutations reach
     // the chunks; files that are not PNGs at all are covered by the tests.
-    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (size < 8 || std::memcmp(data, signature, 8) != 0) {
+    if (!hasSignature) {
         std::fwrite(signature, 1, 8, f);
     }
     // Correct every whole chunk's checksum, so that mutations reach the decoder
     // instead of stopping at the CRC test.
     std::vector<uint8_t> bytes(data, data + size);
-    size_t at = (size >= 8 && std::memcmp(data, signature, 8) == 0) ? 8 : 0;
+    size_t at = header;
     while (at + 12 <= bytes.size()) {
         const uint64_t length = bigEndian(&bytes[at]);
         if (at + 12 + length > bytes.size()) {

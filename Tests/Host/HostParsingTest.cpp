@@ -137,6 +137,19 @@ TEST(HostScript, BadLinesAreRefusedWithTheirNumber)
         EXPECT_EQ(error.rfind("line 2:", 0), 0u) << line << ": " << error;
         EXPECT_TRUE(events.empty());
     }
+
+    // A line too long to be a command is refused by its number, without being quoted;
+    // a long comment is still a comment.
+    const std::string huge(3u << 20, 'q');
+    std::istringstream in("# " + huge + "\n0 quit\n10 " + huge + "\n");
+    std::vector<ScriptEvent> events;
+    std::string error;
+    EXPECT_FALSE(parseScript(in, events, error));
+    EXPECT_EQ(error, "line 3: too long to be a command (" + std::to_string(huge.size() + 3) + " characters)");
+    // Words quoted in messages are cut short.
+    std::istringstream unknown("10 " + std::string(200, 'j') + "\n");
+    EXPECT_FALSE(parseScript(unknown, events, error));
+    EXPECT_EQ(error, "line 1: unknown event: " + std::string(40, 'j') + "...");
 }
 
 } // namespace

@@ -165,4 +165,29 @@ TEST_F(HostRun, FailuresGiveNonZeroExitCodes)
     EXPECT_EQ(run("--frames 3").exitCode, 0);
 }
 
+TEST_F(HostRun, BadTitlesAndScriptsAreRefusedWithAClearMessage)
+{
+    std::ofstream(dir + "/file.txt") << "not a title\n";
+    std::system(("mkdir '" + dir + "/folder'").c_str());
+    std::ofstream(dir + "/long.txt") << "0 button 0\n# a comment\n100 " << std::string(1 << 20, 'x') << "\n";
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--title '" + dir + "/missing'", 2, "snorvel: the title folder " + dir + "/missing does not exist\n"},
+        {"--title '" + dir + "/file.txt'", 2, "snorvel: the title " + dir + "/file.txt is not a folder\n"},
+        {"--script '" + dir + "/folder'", 2, "snorvel: cannot open the script " + dir + "/folder: it is a folder\n"},
+        {"--script '" + dir + "/missing.txt'", 2, "snorvel: cannot open the script " + dir + "/missing.txt\n"},
+        {"--script '" + dir + "/long.txt'", 2,
+         "snorvel: " + dir + "/long.txt: line 3: too long to be a command (1048580 characters)\n"},
+    };
+    for (const Case& c : cases) {
+        RunResult result = run(c.arguments + " --frames 5");
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments;
+        EXPECT_EQ(result.output, c.message) << c.arguments;
+    }
+}
+
 } // namespace

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <thread>
+#include <vector>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ImageTest;
 
@@ -73,4 +79,144 @@ TEST(FileAtomic, RefusesWhatItCannotDo)
     std::fputs("x", f);
     EXPECT_EQ(EOF, fcloseAtomic(f));
     EXPECT_EQ(1, fileCount(dir));
+}
+
+namespace {
+
+int folderSyncCalls = 0;
+int folderSyncFailsAt = 0; // 1: the sync before the rename; 2: the one after
+
+int injectedFolderSync(int fd)
+{
+    if (++folderSyncCalls == folderSyncFailsAt) {
+        errno = EIO;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+
+struct InjectedFolderSync {
+    explicit InjectedFolderSync(int failAt)
+    {
+        folderSyncCalls = 0;
+        folderSyncFailsAt = failAt;
+        fileAtomicSetFolderSync(injectedFolderSync);
+    }
+    ~InjectedFolderSync() { fileAtomicSetFolderSync(nullptr); }
+};
+
+bool exists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+} // namespace
+
+TEST(FileAtomic, AFolderThatCannotBeSyncedFailsTheSave)
+{
+    TempDir dir;
+    const std::string path = dir / "save.bin";
+    writeFile(path, {'o', 'l', 'd'});
+    {
+        InjectedFolderSync failing(1);
+        FILE* f = fopenAtomic(path.c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        std::fputs("new", f);
+        EXPECT_EQ(EOF, fcloseAtomic(f));
+        EXPECT_EQ(1, folderSyncCalls);
+    }
+    EXPECT_EQ("old", contents(path));
+    EXPECT_EQ(1, fileCount(dir));
+    {
+        // Failing after the rename: the save is still reported as failed.
+        InjectedFolderSync failing(2);
+        FILE* f = fopenAtomic(path.c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        std::fputs("new", f);
+        EXPECT_EQ(EOF, fcloseAtomic(f));
+        EXPECT_EQ(2, folderSyncCalls);
+    }
+    EXPECT_EQ(1, fileCount(dir));
+}
+
+TEST(FileAtomic, TheNextSaveRemovesTemporariesLeftByACrash)
+{
+    TempDir dir;
+    const std::string path = dir / "save.bin";
+    writeFile(path, {'o', 'l', 'd'});
+    writeFile(dir / "save.bin.tmpA1b2C3", {'h', 'a', 'l', 'f'});
+    writeFile(dir / "save.bin.tmpZZZZZZ", {'h', 'a', 'l', 'f'});
+    writeFile(dir / "save.bin.tmp", {'k'});           // not a temporary name: kept
+    writeFile(dir / "save.bin.tmpToolong", {'k'});    // kept
+    writeFile(dir / "other.bin.tmpA1b2C3", {'k'});    // another file's: kept
+    dir.mkdir("save.bin.tmpFolder");                  // not a file: kept
+
+    // A save of the same file still being written is not a stray.
+    FILE* open = fopenAtomic(path.c_str(), "wb");
+    ASSERT_NE(nullptr, open);
+    FILE* f = fopenAtomic(path.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    std::fputs("new", f);
+    EXPECT_EQ(0, fcloseAtomic(f));
+    EXPECT_EQ("new", contents(path));
+    EXPECT_FALSE(exists(dir / "save.bin.tmpA1b2C3"));
+    EXPECT_FALSE(exists(dir / "save.bin.tmpZZZZZZ"));
+    EXPECT_TRUE(exists(dir / "save.bin.tmp"));
+    EXPECT_TRUE(exists(dir / "save.bin.tmpToolong"));
+    EXPECT_TRUE(exists(dir / "other.bin.tmpA1b2C3"));
+    EXPECT_TRUE(exists(dir / "save.bin.tmpFolder"));
+    std::fputs("newer", open);
+    EXPECT_EQ(0, fcloseAtomic(open));
+    EXPECT_EQ("newer", contents(path));
+    EXPECT_EQ(5, fileCount(dir));
+}
+
+TEST(FileAtomicThreads, SavesFromSeveralThreadsKeepTheUmask)
+{
+    TempDir dir;
+    const mode_t before = ::umask(027);
+    std::vector<std::thread> writers;
+    const int threads = 8;
+    std::vector<int> failures(threads, 0);
+    std::vector<int> wrongModes(threads, 0);
+    std::atomic<int> ready{0};
+    for (int t = 0; t < threads; ++t) {
+        writers.emplace_back([&, t] {
+            const std::string path = dir / ("save" + std::to_string(t) + ".bin");
+            ++ready;
+            while (ready.load() < threads) {
+            }
+            // Many opens (thrown away) to meet the others' opens, then a few saves.
+            for (int i = 0; i < 2000; ++i) {
+                FILE* f = fopenAtomic(path.c_str(), "wb");
+                if (f == nullptr) {
+                    ++failures[t];
+                    continue;
+                }
+                struct stat st;
+                if (fstat(fileno(f), &st) != 0 || (st.st_mode & 0777) != 0640) {
+                    ++wrongModes[t];
+                }
+                if (i % 200 == 0) {
+                    std::fputs("x", f);
+                    failures[t] += fcloseAtomic(f) != 0;
+                } else {
+                    fabortAtomic(f);
+                }
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    const mode_t after = ::umask(before);
+    EXPECT_EQ(0027u, after);
+    for (int t = 0; t < threads; ++t) {
+        EXPECT_EQ(0, failures[t]) << t;
+        EXPECT_EQ(0, wrongModes[t]) << t;
+        struct stat st;
+        ASSERT_EQ(0, stat((dir / ("save" + std::to_string(t) + ".bin")).c_str(), &st));
+        EXPECT_EQ(0640u, st.st_mode & 0777) << t;
+    }
 }

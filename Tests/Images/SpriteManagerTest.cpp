@@ -4,6 +4,7 @@
 
 #include <Tolvane/Foundation/Debug.h>
 #include <Tolvane/Scene/SpriteManager.h>
+#include <Tolvane/Foundation/MissingAssets.h>
 
 #include <gtest/gtest.h>
 
@@ -128,8 +129,14 @@ TEST(SpriteManager, NewestMetadataDirectoryAndFirstEntryWin)
     m.addMetadataPath(t.contentMetadata);
     m.addSpriteInfo("shared.tex");
     m.addSpriteInfo("state.tex");
+    MissingAssets::clear();
+    m.addSpriteInfo("missing.tex");
     m.addSpriteInfo("missing.tex");
     m.addSpriteInfo("../title/metadata/state.tex");
+    EXPECT_EQ(MissingAssets::reported(),
+              (std::vector<std::string>{"could not load the sprite-sheet directory " + t.metadata + "missing.tex",
+                                        "could not load the sprite-sheet directory ../title/metadata/state.tex"}));
+    MissingAssets::clear();
     SpriteInfo info;
     ASSERT_TRUE(m.findSpriteInfo("s", info));
     EXPECT_EQ("new.png", info.textureName);

@@ -2,6 +2,7 @@
 #include "PngWriter.h"
 
 #include <Tolvane/Scene/TextureManager.h>
+#include <Tolvane/Foundation/MissingAssets.h>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,35 @@ TEST(TextureManager, MissingImagesGiveCheckerboard)
     // The next request searches again.
     writePngFixture(bare.images + "nope.png", rgbSpec(2, 2));
     EXPECT_TRUE(noChecker.getTexture("nope.png"));
+}
+
+TEST(TextureManager, EachMissingOrDamagedImageIsReportedOnceWithItsPath)
+{
+    Title t;
+    writeFile(t.images + "damaged.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'});
+    TextureManager manager(t.title);
+    MissingAssets::clear();
+    testing::internal::CaptureStderr();
+    manager.getTexture("nope.png");
+    manager.getTexture("nope.png"); // released and searched again: not reported again
+    manager.getTexture("damaged.png");
+    manager.getTexture("../outside.png");
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(MissingAssets::reported(),
+              (std::vector<std::string>{"could not load the texture " + t.images + "nope.png",
+                                        "could not load the texture " + t.images + "damaged.png",
+                                        "could not load the texture ../outside.png"}));
+    // libpng's own message names the file.
+    EXPECT_NE(printed.find("libpng error: " + t.images + "damaged.png: "), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("libpng error: " + t.images + "damaged.png: ", printed.find("libpng error") + 1),
+              std::string::npos)
+        << printed;
+
+    Title bare(false);
+    TextureManager noChecker(bare.title);
+    noChecker.getTexture("nope.png");
+    EXPECT_EQ(MissingAssets::reported().back(), "could not load the texture " + bare.images + "textures/checker.png");
+    MissingAssets::clear();
 }
 
 // The loading thread and the main thread ask for the same images at once: every

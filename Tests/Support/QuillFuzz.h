@@ -15,7 +15,7 @@
 inline int FuzzQuillDecode(int32_t Kind, const uint8_t* Data, size_t Size)
 {
   if (Size < 7) {
-    return 0;
+    return -1;
   }
   const bool Reversed = (Data[0] & 1) != 0;
   const bool Chunk = (Data[0] & 2) != 0;

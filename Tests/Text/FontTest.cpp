@@ -2,6 +2,7 @@
 
 #include <Tolvane/Scene/Font.h>
 #include <Tolvane/Scene/Text.h>
+#include <Tolvane/Foundation/MissingAssets.h>
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,11 @@ TEST_F(FontFile, OpensMeasuresAndReportsFailures)
 {
     EXPECT_FALSE(Font::fromFile(dir + "absent.ttf", 14));
     writeAll(dir + "not-a-font.ttf", {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'});
+    MissingAssets::clear();
     EXPECT_FALSE(Font::fromFile(dir + "not-a-font.ttf", 14));
+    EXPECT_FALSE(Font::fromFile(dir + "not-a-font.ttf", 14));
+    EXPECT_EQ(MissingAssets::reported(), std::vector<std::string>{"could not load the font " + dir + "not-a-font.ttf"});
+    MissingAssets::clear();
     EXPECT_FALSE(Font::isLibraryOpen());
     EXPECT_EQ(Font::getFontCount(), 0);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "Varrow/Varrow.h"
@@ -246,4 +247,75 @@ TEST(VarrowDataTypes, SharedRecordsPointAtConvertedCopies) {
     const int32_t Value = OutB->Value;
     EXPECT_EQ(Value, 42);
     VarrowDeallocate(Out);
+}
+
+TEST(VarrowDataTypes, FloatsBecomeIntegersSaturatedToTheirWidth) {
+    // One float source member converted into every integer width.
+    const data_type_definition Source[] = {M(Real32, "I8"), M(Real32, "U8"), M(Real32, "I16"),
+                                           M(Real32, "U16"), M(Real32, "I32"), M(Real32, "U32"), END};
+    const data_type_definition Target[] = {M(Int8, "I8"), M(UInt8, "U8"), M(Int16, "I16"),
+                                           M(UInt16, "U16"), M(Int32, "I32"), M(UInt32, "U32"), END};
+    struct expected {
+        float Value;
+        int8_t I8;
+        uint8_t U8;
+        int16_t I16;
+        uint16_t U16;
+        int32_t I32;
+        uint32_t U32;
+    };
+    const float NaN = std::numeric_limits<float>::quiet_NaN();
+    const float Inf = std::numeric_limits<float>::infinity();
+    const expected Cases[] = {
+        {2.7e20f, 127, 255, 32767, 65535, INT32_MAX, UINT32_MAX},
+        {-2.7e20f, -128, 0, -32768, 0, INT32_MIN, 0},
+        {Inf, 127, 255, 32767, 65535, INT32_MAX, UINT32_MAX},
+        {-Inf, -128, 0, -32768, 0, INT32_MIN, 0},
+        {NaN, 0, 0, 0, 0, 0, 0},
+        {-NaN, 0, 0, 0, 0, 0, 0},
+        {0.5f, 1, 1, 1, 1, 1, 1},
+        {-0.5f, 0, 0, 0, 0, 0, 0},
+        {0.49f, 0, 0, 0, 0, 0, 0},
+        {-1.5f, -1, 0, -1, 0, -1, 0},
+        {127.4f, 127, 127, 127, 127, 127, 127},
+        {127.5f, 127, 128, 128, 128, 128, 128},
+        {-128.6f, -128, 0, -128, 0, -128, 0},
+        {255.5f, 127, 255, 256, 256, 256, 256},
+        {65535.5f, 127, 255, 32767, 65535, 65536, 65536},
+        {3.0e9f, 127, 255, 32767, 65535, INT32_MAX, 3000000000u},
+        {-3.0e9f, -128, 0, -32768, 0, INT32_MIN, 0},
+    };
+    for (const expected& C : Cases) {
+        float In[6];
+        for (float& V : In) V = C.Value;
+        uint8_t Out[1 + 1 + 2 + 2 + 4 + 4];
+        std::memset(Out, 0xEE, sizeof(Out));
+        ConvertSingleObject(Source, In, Target, Out);
+        int8_t I8;
+        uint8_t U8;
+        int16_t I16;
+        uint16_t U16;
+        int32_t I32;
+        uint32_t U32;
+        std::memcpy(&I8, Out, 1);
+        std::memcpy(&U8, Out + 1, 1);
+        std::memcpy(&I16, Out + 2, 2);
+        std::memcpy(&U16, Out + 4, 2);
+        std::memcpy(&I32, Out + 6, 4);
+        std::memcpy(&U32, Out + 10, 4);
+        EXPECT_EQ(I8, C.I8) << C.Value;
+        EXPECT_EQ(U8, C.U8) << C.Value;
+        EXPECT_EQ(I16, C.I16) << C.Value;
+        EXPECT_EQ(U16, C.U16) << C.Value;
+        EXPECT_EQ(I32, C.I32) << C.Value;
+        EXPECT_EQ(U32, C.U32) << C.Value;
+    }
+
+    // Half floats saturate too.
+    const data_type_definition HalfSource[] = {M(Real16, "I8"), END};
+    const data_type_definition HalfTarget[] = {M(Int8, "I8"), END};
+    const uint16_t Half = 0x7BFF; // 65504
+    uint8_t HalfOut = 0;
+    ConvertSingleObject(HalfSource, &Half, HalfTarget, &HalfOut);
+    EXPECT_EQ(int8_t(HalfOut), 127);
 }

@@ -9,6 +9,7 @@
 // All art is drawn here from simple shapes.
 #include "collectible_models.h"
 #include "trick_shapes.h"
+#include "window_art.h"
 
 #include <png.h>
 
@@ -494,30 +495,22 @@ int collectibleCategory(int id)
     return id >= 36 ? 2 : id % 3;
 }
 
-// The collectibles case ("housepopups"), on two sheets of its own:
-//   housepopups_case_sheet.png         the case (320x240, the whole screen), the
-//                                      arrows, the slot box, the exit and the question
-//                                      mark, each button picture with _up and _down
+// The collectibles case ("housepopups"), on two sheets of its own.  The case base,
+// the slot box (66x90 at (0, -50) of its slot) and the exit are shared with the
+// trophy case and the friends list (window_art.cpp); these are the case's own:
+//   housepopups_case_sheet.png         the arrows (_up, _down) and the question mark
 //   housepopups_collectibles_sheet.png the 40 pictures by case name, 56x56 tiles
-// The slots stand at (50, 135), (123, 135), (196, 135): the box (70x70) at the slot,
-// a picture 7 pixels inside it; the exit button stands 20 to the left of its picture.
+// The slots stand at (50, 135), (123, 135), (196, 135); a picture sits at (5, -33)
+// of its slot, inside the box.
 void drawCollectiblesCaseArt(const std::string& title, std::vector<TexEntry>& entries, bool& ok)
 {
     const std::string caseSheet = "housepopups_case_sheet.png";
     const std::string pictureSheet = "housepopups_collectibles_sheet.png";
     Image sheet(512, 512);
-    const uint8_t wood[3] = {120, 70, 35}, glass[3] = {200, 225, 235}, shelf[3] = {160, 100, 50};
-    // The case: a wooden frame around a glass front, a shelf under the slots.
-    frame(sheet, 0, 0, 320, 240, 10, wood, glass);
-    fillRect(sheet, 10, 105, 310, 117, shelf[0], shelf[1], shelf[2]);
-    drawLabelLine(sheet, 160, 16, "COLLECTIBLES", 80, 45, 20);
-    drawLabelLine(sheet, 160, 160, "TOUCH A BOX TO HEAR", 80, 80, 90);
-    drawLabelLine(sheet, 160, 172, "HOW MANY YOU HAVE", 80, 80, 90);
-    entries.push_back({"housepopups/trophy_collectible_base.png", 0, 320, 0, 240, 0, 0, caseSheet});
 
     // Arrows, 28x40: yellow up, orange down; left at x 12, right at x 280, y 150.
     for (int k = 0; k < 4; ++k) {
-        int left = 330 + 30 * k;
+        int left = 30 * k;
         bool pointsLeft = k < 2, down = k % 2 == 1;
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 28; ++x) {
@@ -526,32 +519,16 @@ void drawCollectiblesCaseArt(const std::string& title, std::vector<TexEntry>& en
                 if (along <= reach * 28 / 20) sheet.set(left + x, y, 250, down ? 140 : 215, 40);
             }
     }
-    entries.push_back({"housepopups/trophy_collectible_arrow_left_up.png", 330, 358, 0, 40, 12, 150, caseSheet});
-    entries.push_back({"housepopups/trophy_collectible_arrow_left_down.png", 360, 388, 0, 40, 12, 150, caseSheet});
-    entries.push_back({"housepopups/trophy_collectible_arrow_right_up.png", 390, 418, 0, 40, 280, 150, caseSheet});
-    entries.push_back({"housepopups/trophy_collectible_arrow_right_down.png", 420, 448, 0, 40, 280, 150, caseSheet});
-
-    // Slot box, 70x70, up and down.
-    const uint8_t boxUp[3] = {250, 245, 230}, boxDown[3] = {215, 205, 185};
-    drawBox(sheet, 0, 250, 70, 70, boxUp, wood);
-    drawBox(sheet, 80, 250, 70, 70, boxDown, wood);
-    entries.push_back({"housepopups/trophy_collectible_box_up.png", 0, 70, 250, 320, 0, 0, caseSheet});
-    entries.push_back({"housepopups/trophy_collectible_box_down.png", 80, 150, 250, 320, 0, 0, caseSheet});
-
-    // Exit, a red disc with an X, 30x30, top right (x 282, y 200 on screen).
-    for (int k = 0; k < 2; ++k) {
-        int left = 160 + 40 * k;
-        disc(sheet, left + 15, 265, 14.5, k ? 150 : 220, 40, 40);
-        drawLabelLine(sheet, left + 15, 262, "X", 255, 255, 255);
-    }
-    entries.push_back({"housepopups/exit_up.png", 160, 190, 250, 280, 302, 200, caseSheet});
-    entries.push_back({"housepopups/exit_down.png", 200, 230, 250, 280, 302, 200, caseSheet});
+    entries.push_back({"housepopups/trophy_collectible_arrow_left_up.png", 0, 28, 0, 40, 12, 150, caseSheet});
+    entries.push_back({"housepopups/trophy_collectible_arrow_left_down.png", 30, 58, 0, 40, 12, 150, caseSheet});
+    entries.push_back({"housepopups/trophy_collectible_arrow_right_up.png", 60, 88, 0, 40, 280, 150, caseSheet});
+    entries.push_back({"housepopups/trophy_collectible_arrow_right_down.png", 90, 118, 0, 40, 280, 150, caseSheet});
 
     // The question mark of a collectible not yet found.
     const uint8_t grey[3] = {205, 205, 210}, darkGrey[3] = {110, 110, 120};
-    drawBox(sheet, 240, 250, 56, 56, grey, darkGrey);
-    drawText(sheet, 240 + 13, 250 + 7, "?", 6, 90, 90, 100);
-    entries.push_back({"housepopups/collectible_question_mark.png", 240, 296, 250, 306, 7, 7, caseSheet});
+    drawBox(sheet, 0, 50, 56, 56, grey, darkGrey);
+    drawText(sheet, 13, 50 + 7, "?", 6, 90, 90, 100);
+    entries.push_back({"housepopups/collectible_question_mark.png", 0, 56, 50, 106, 5, -33, caseSheet});
     ok &= writePng(title + "images/" + caseSheet, sheet);
 
     Image pictures(512, 512);
@@ -561,7 +538,7 @@ void drawCollectiblesCaseArt(const std::string& title, std::vector<TexEntry>& en
         drawNameTile(pictures, left, top, 56, COLLECTIBLE_CASE_NAMES[id], CATEGORY_FILL[kind], CATEGORY_BORDER[kind],
                      CATEGORY_INK[kind]);
         entries.push_back({std::string("housepopups/") + COLLECTIBLE_CASE_NAMES[id] + ".png", left, left + 56, top,
-                           top + 56, 7, 7, pictureSheet});
+                           top + 56, 5, -33, pictureSheet});
     }
     ok &= writePng(title + "images/" + pictureSheet, pictures);
 }
@@ -743,6 +720,10 @@ int main(int argc, char** argv)
         ok &= writePng(title + "images/task/" + dot.name + ".png", picture);
     }
     ok &= writeTrickShapes(title);
+
+    // The game windows: "menu", "keyboard", "anim2d", and their "housepopups"
+    // pictures, appended to the directory written above.
+    ok &= writeWindowArt(title);
 
     // The title's metadata, for the usage log's title-start record.
     ok &= writeFile(title + "metainfo.json",

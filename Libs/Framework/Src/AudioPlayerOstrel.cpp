@@ -6,6 +6,7 @@
 #include <Tolvane/Foundation/ContentSearch.h>
 #include <Tolvane/Foundation/Debug.h>
 #include <Tolvane/Foundation/System.h>
+#include <Tolvane/Foundation/MissingAssets.h>
 
 #include <CAudioEventMessage.h>
 #include <CAudioKox.h>
@@ -96,6 +97,7 @@ uint32_t AudioPlayer::playAudio(const std::string& name, uint8_t priority, uint8
         })) {
         return id;
     }
+    MissingAssets::report("sound", ContentSearch::isSafeName(name) && !audioPaths.empty() ? audioPaths.front() + name : name);
     Debug::assertion(false, "Could not find audio " + name);
     return NO_AUDIO;
 }

@@ -1,5 +1,7 @@
 #include <Tolvane/Scene/Font.h>
 
+#include <Tolvane/Foundation/MissingAssets.h>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -23,6 +25,7 @@ FontPtr Font::fromFile(const std::string& path, int pixelHeight)
     }
     FT_Face face = nullptr;
     if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+        MissingAssets::report("font", path);
         if (fontCount == 0) {
             FT_Done_FreeType(library);
             library = nullptr;

@@ -2,6 +2,7 @@
 
 #include <Tolvane/Foundation/ContentSearch.h>
 #include <Tolvane/Foundation/Debug.h>
+#include <Tolvane/Foundation/MissingAssets.h>
 #include <Tolvane/Mathematics/Vector3.h>
 #include <Tolvane/Scene/Sprite.h>
 
@@ -57,6 +58,9 @@ void SpriteManager::addSpriteInfo(const std::string& fileName)
         readSpriteInfo(file);
         return;
     }
+    const std::vector<std::string> directories = getMetadataPaths();
+    MissingAssets::report("sprite-sheet directory",
+                          isSafeRelativeName(fileName) && !directories.empty() ? directories.front() + fileName : fileName);
     Debug::assertion(false, "Could not find the requested metadata " + fileName);
 }
 

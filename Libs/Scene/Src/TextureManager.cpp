@@ -2,6 +2,7 @@
 
 #include <Tolvane/Foundation/ContentSearch.h>
 #include <Tolvane/Foundation/Debug.h>
+#include <Tolvane/Foundation/MissingAssets.h>
 
 namespace Tolvane {
 
@@ -40,7 +41,13 @@ TexturePtr TextureManager::findTexture(const std::string& name)
         return texture;
     }
     Debug::write("Could not find file " + name + "\n", 1);
-    return Texture::fromFile(titleFolder + CHECKER_IMAGE);
+    const std::vector<std::string> directories = getTexturePaths();
+    MissingAssets::report("texture", isSafeRelativeName(name) && !directories.empty() ? directories.front() + name : name);
+    TexturePtr checker = Texture::fromFile(titleFolder + CHECKER_IMAGE);
+    if (!checker) {
+        MissingAssets::report("texture", titleFolder + CHECKER_IMAGE);
+    }
+    return checker;
 }
 
 TexturePtr TextureManager::getTexture(const std::string& name)

@@ -19,12 +19,26 @@ namespace Tolvane {
 
 namespace {
 
+// libpng's messages, prefixed with the file they are about.
+void pngError(png_structp png, png_const_charp message)
+{
+    const char* path = static_cast<const char*>(png_get_error_ptr(png));
+    std::fprintf(stderr, "libpng error: %s: %s\n", path ? path : "?", message);
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp png, png_const_charp message)
+{
+    const char* path = static_cast<const char*>(png_get_error_ptr(png));
+    std::fprintf(stderr, "libpng warning: %s: %s\n", path ? path : "?", message);
+}
+
 // Everything between setjmp and the end of these functions is plain data: libpng
 // reports errors by a long jump, which skips destructors.
 
-Texture* readPng(FILE* file)
+Texture* readPng(FILE* file, const char* path)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, const_cast<char*>(path), pngError, pngWarning);
     if (png == nullptr) {
         return nullptr;
     }
@@ -117,7 +131,7 @@ Texture* readPng(FILE* file)
     return t;
 }
 
-bool writePng(FILE* file, const Texture& texture)
+bool writePng(FILE* file, const char* path, const Texture& texture)
 {
     int colorType;
     switch (texture.getFormat()) {
@@ -137,7 +151,7 @@ bool writePng(FILE* file, const Texture& texture)
     if (texture.getWidth() <= 0 || texture.getHeight() <= 0) {
         return false; // PNG has no empty images
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, const_cast<char*>(path), pngError, pngWarning);
     if (png == nullptr) {
         return false;
     }
@@ -200,7 +214,7 @@ Texture* Texture::loadPng(const std::string& path)
     if (file == nullptr) {
         return nullptr;
     }
-    Texture* texture = readPng(file);
+    Texture* texture = readPng(file, path.c_str());
     std::fclose(file);
     return texture;
 }
@@ -232,7 +246,7 @@ bool Texture::savePng(const std::string& path) const
         std::cout << "Could not save file " << path << std::endl;
         return false;
     }
-    if (!writePng(file, *this)) {
+    if (!writePng(file, path.c_str(), *this)) {
         // Leave the old file whole.
         fabortAtomic(file);
         return false;

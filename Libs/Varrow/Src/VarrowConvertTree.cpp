@@ -1,6 +1,7 @@
 // Conversion of a data tree into other record layouts, members matched by name.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -105,6 +106,16 @@ const data_type_definition* FindMember(const data_type_definition* Type, const c
 
 bool IsNumber(member_type Kind) { return Kind >= Real32Member && Kind <= Real16Member; }
 
+// A float rounded half up, as the conversion always has, and saturated to [Low, High];
+// NaN gives 0.
+int64_t RoundSaturated(float V, int64_t Low, int64_t High) {
+    if (V != V) return 0;
+    const float Rounded = V + 0.5f;
+    if (Rounded <= float(Low)) return Low;
+    if (Rounded >= float(High)) return High;
+    return static_cast<int64_t>(Rounded);
+}
+
 // Source value as an integer and as a float.
 void ReadValue(convert_context& Ctx, member_type Kind, const uint8_t* P, int32_t& I, float& R) {
     I = 0;
@@ -118,7 +129,7 @@ void ReadValue(convert_context& Ctx, member_type Kind, const uint8_t* P, int32_t
         }
         break;
     }
-    case Real32Member: R = Load<float>(P); I = static_cast<int32_t>(R + 0.5f); break;
+    case Real32Member: R = Load<float>(P); I = int32_t(RoundSaturated(R, INT32_MIN, INT32_MAX)); break;
     case Int8Member: I = Load<int8_t>(P); R = float(I); break;
     case UInt8Member: I = Load<uint8_t>(P); R = float(I); break;
     case BinormalInt8Member: {
@@ -149,7 +160,7 @@ void ReadValue(convert_context& Ctx, member_type Kind, const uint8_t* P, int32_t
     }
     case Int32Member: I = Load<int32_t>(P); R = float(I); break;
     case UInt32Member: { const uint32_t V = Load<uint32_t>(P); I = int32_t(V); R = float(V); break; }
-    case Real16Member: R = Real16ToReal32(Load<uint16_t>(P)); I = static_cast<int32_t>(R + 0.5f); break;
+    case Real16Member: R = Real16ToReal32(Load<uint16_t>(P)); I = int32_t(RoundSaturated(R, INT32_MIN, INT32_MAX)); break;
     default: break;
     }
 }
@@ -162,16 +173,38 @@ int64_t Truncate(float V) {
     return static_cast<int64_t>(V);
 }
 
+bool IsFloat(member_type Kind) { return Kind == Real32Member || Kind == Real16Member; }
+
 void WriteValue(member_type Kind, uint8_t* P, member_type SourceKind, const uint8_t* Source, int32_t I, float R) {
+    // Floats become integers saturated to the width written; integers keep their low bits.
+    const bool Saturate = IsFloat(SourceKind);
     switch (Kind) {
     case Real32Member: Store<float>(P, R); break;
-    case Int8Member: case UInt8Member: Store<uint8_t>(P, uint8_t(I)); break;
+    case Int8Member:
+        if (Saturate) I = int32_t(RoundSaturated(R, INT8_MIN, INT8_MAX));
+        Store<uint8_t>(P, uint8_t(I));
+        break;
+    case UInt8Member:
+        if (Saturate) I = int32_t(RoundSaturated(R, 0, UINT8_MAX));
+        Store<uint8_t>(P, uint8_t(I));
+        break;
+    case Int16Member:
+        if (Saturate) I = int32_t(RoundSaturated(R, INT16_MIN, INT16_MAX));
+        Store<uint16_t>(P, uint16_t(I));
+        break;
+    case UInt16Member:
+        if (Saturate) I = int32_t(RoundSaturated(R, 0, UINT16_MAX));
+        Store<uint16_t>(P, uint16_t(I));
+        break;
     case BinormalInt8Member: Store<uint8_t>(P, uint8_t(Truncate(R * 127.0f + 0.5f))); break;
     case NormalUInt8Member: Store<uint8_t>(P, uint8_t(Truncate(R * 255.0f + 0.5f))); break;
-    case Int16Member: case UInt16Member: Store<uint16_t>(P, uint16_t(I)); break;
     case BinormalInt16Member: Store<uint16_t>(P, uint16_t(Truncate(R * 32767.0f + 0.5f))); break;
     case NormalUInt16Member: Store<uint16_t>(P, uint16_t(Truncate(R * 65535.0f + 0.5f))); break;
-    case Int32Member: case UInt32Member: Store<int32_t>(P, I); break;
+    case Int32Member: Store<int32_t>(P, I); break;
+    case UInt32Member:
+        if (Saturate) Store<uint32_t>(P, uint32_t(RoundSaturated(R, 0, UINT32_MAX)));
+        else Store<int32_t>(P, I);
+        break;
     case Real16Member:
         Store<uint16_t>(P, SourceKind == Real16Member ? Load<uint16_t>(Source) : Real32ToReal16(R));
         break;

@@ -153,6 +153,11 @@ bool ReadFileHeader(file_reader* Reader, vrn_file_magic_value& Magic, vrn_file_h
             VarrowDeallocate(Buffer);
             return false;
         }
+    } else if (Header->SectionArrayOffset % alignof(vrn_section) != 0) {
+        // The records are read in place: a table off its alignment cannot be.
+        Log(ErrorLogMessage, "Section table is not aligned");
+        VarrowDeallocate(Buffer);
+        return false;
     } else if (static_cast<uint64_t>(Header->SectionArrayOffset) +
                    static_cast<uint64_t>(Header->SectionCount) * sizeof(vrn_section) >
                RegionSize) {

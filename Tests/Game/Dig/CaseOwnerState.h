@@ -22,9 +22,10 @@
 
 class CaseOwnerState : public Tolvane::SnorvelGameState {
 public:
-    // The case spot: a box picture at (125, 20), 70x70.
+    // The case spot: the case's box picture (66x90 at (0, -50)) placed at (125, 60),
+    // so it spans x 125-191, y 10-100 up from the bottom.
     static constexpr int SPOT_X = 125;
-    static constexpr int SPOT_Y = 20;
+    static constexpr int SPOT_Y = 60;
 
     void load() override
     {

@@ -60,20 +60,20 @@ TEST(CaseRun, TheCaseOpensOverTheHouseScrollsAndClosesAndTheSeenByteIsSaved)
     // The owner's scene: the title picture's sky at the top left.
     run.screenshot("case_run_house.png");
     const std::array<int, 4> sky = run.pixel(20, 20);
-    EXPECT_FALSE(near(sky, 200, 225, 235)) << str(sky);
+    EXPECT_FALSE(near(sky, 150, 95, 45)) << str(sky);
 
-    // The case spot spans x 125-195, 20-90 up from the bottom.
+    // The case spot spans x 125-191, 10-100 up from the bottom.
     tap(run, *state, 160, 240 - 55);
     ASSERT_TRUE(state->caseWindow->isVisible());
     run.runFor(100);
     run.screenshot("case_run_open.png");
-    // The glass front of the case, its wooden frame, and three slots with question
-    // marks (grey tiles 7 pixels inside the boxes at x 50, 123, 196, y 135 up).
-    EXPECT_TRUE(near(run.pixel(20, 20), 200, 225, 235)) << str(run.pixel(20, 20));
-    EXPECT_TRUE(near(run.pixel(4, 120), 120, 70, 35)) << str(run.pixel(4, 120));
+    // The wooden case with its dark frame, and three slots with question marks (grey
+    // tiles at (5, -33) of the slots at x 50, 123, 196, y 135 up: y 102-158).
+    EXPECT_TRUE(near(run.pixel(20, 20), 150, 95, 45)) << str(run.pixel(20, 20));
+    EXPECT_TRUE(near(run.pixel(4, 120), 90, 55, 25)) << str(run.pixel(4, 120));
     for (int x : {50, 123, 196}) {
         // Inside the question-mark tile, left of its "?".
-        EXPECT_TRUE(near(run.pixel(x + 12, 240 - 170), 205, 205, 210)) << x << " " << str(run.pixel(x + 12, 70));
+        EXPECT_TRUE(near(run.pixel(x + 10, 240 - 130), 205, 205, 210)) << x << " " << str(run.pixel(x + 10, 110));
     }
 
     // The right arrow (x 280-308, 150-190 up): collectible 3 (ribcage, a bone) comes
@@ -82,8 +82,8 @@ TEST(CaseRun, TheCaseOpensOverTheHouseScrollsAndClosesAndTheSeenByteIsSaved)
     run.runFor(100);
     run.screenshot("case_run_scrolled.png");
     EXPECT_EQ(state->caseWindow->firstIndex, 1);
-    EXPECT_TRUE(near(run.pixel(196 + 12, 240 - 170), 235, 225, 195)) << str(run.pixel(208, 70));
-    EXPECT_TRUE(near(run.pixel(123 + 12, 240 - 170), 205, 205, 210)) << str(run.pixel(135, 70));
+    EXPECT_TRUE(near(run.pixel(196 + 10, 240 - 130), 235, 225, 195)) << str(run.pixel(206, 110));
+    EXPECT_TRUE(near(run.pixel(123 + 10, 240 - 130), 205, 205, 210)) << str(run.pixel(133, 110));
 
     // The back button closes the case; the house shows again.
     Quendral::Kavo::tButtonData2 back{};

@@ -2,7 +2,7 @@
 // end (headless) and read back.
 
 #include "RenderTestUtil.h"
-#include "UITestKit.h"
+#include "../UI/UITestKit.h"
 
 #include <Tolvane/Scene/Text.h>
 

@@ -1,5 +1,5 @@
 // Sound emitters played through the audio player on the simulated audio module.
-#include "SceneTestUtil.h"
+#include "../Scene/SceneTestUtil.h"
 
 #include <Tolvane/Framework/AudioPlayer.h>
 #include <Tolvane/Framework/PlayerAudioRenderer.h>

@@ -1,4 +1,4 @@
-#include "UITestKit.h"
+#include "../UI/UITestKit.h"
 
 #include <Tolvane/Framework/AudioPlayer.h>
 #include <Tolvane/Scene/BlinkController.h>

@@ -1,0 +1,2 @@
+# The character pixel test writes character directories.
+target_link_libraries(${TEST_TARGET} PRIVATE ContentWriters)

@@ -1,0 +1,17 @@
+# cmake -DFROM=SampleTitle -DTO=FuzzSeeds -P CopySampleTitleSeeds.cmake
+# The sample title's images, sprite-sheet and character directories and trick shapes
+# as fuzz seeds.
+foreach(pair "png_read;*.png" "tex_read;*.tex" "chr_read;*.chr" "trick_task;trick_*.task")
+  list(GET pair 0 target)
+  list(GET pair 1 pattern)
+  file(GLOB_RECURSE files ${FROM}/${pattern})
+  if(NOT files)
+    message(FATAL_ERROR "no ${pattern} files in ${FROM}")
+  endif()
+  file(MAKE_DIRECTORY ${TO}/${target})
+  foreach(f ${files})
+    file(RELATIVE_PATH name ${FROM} ${f})
+    string(REPLACE "/" "-" name "${name}")
+    configure_file(${f} ${TO}/${target}/sample-${name} COPYONLY)
+  endforeach()
+endforeach()
