@@ -121,8 +121,8 @@ std::string texBlock(const std::string& sheet, const std::vector<TexEntry>& entr
         putInt(out, e.x1 << 16);
         putInt(out, e.y0 << 16);
         putInt(out, e.y1 << 16);
-        putInt(out, e.offsetX << 16);
-        putInt(out, e.offsetY << 16);
+        putInt(out, e.offsetX * 65536);
+        putInt(out, e.offsetY * 65536);
     }
     return out;
 }
