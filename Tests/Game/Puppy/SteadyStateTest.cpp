@@ -112,6 +112,8 @@ void* operator new[](std::size_t size, std::align_val_t alignment, const std::no
         return nullptr;
     }
 }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept
 {
     std::free(p);
@@ -160,6 +162,7 @@ void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcep
 {
     std::free(p);
 }
+#pragma GCC diagnostic pop
 
 TEST(PuppySteadyState, IdlingPuppiesAllocateNothingPerFrame)
 {
