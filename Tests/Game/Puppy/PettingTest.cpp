@@ -231,3 +231,30 @@ TEST_F(Petting, WithoutTheHeartsCharacterPettingStillWorks)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Petting, TheHandlersLeaveTheButtonWithThePuppyAndFollowANewBody)
+{
+    puppy->initPetting(scenes, camera);
+    boost::shared_ptr<Button> first = puppy->pettingButton;
+    const size_t before = first->pressEvent.delegates.size();
+    // A new body brings a new button: the handlers move to it.
+    puppy->setBody(BODY);
+    EXPECT_NE(first, puppy->pettingButton);
+    EXPECT_EQ(before - 1, first->pressEvent.delegates.size());
+    boost::shared_ptr<Button> second = puppy->pettingButton;
+    frame();
+    press();
+    press();
+    EXPECT_EQ(1, petCommands());
+    // A button kept elsewhere outlives the puppy without calling into it.
+    root.reset();
+    puppy.reset();
+    EXPECT_TRUE(second->pressEvent.delegates.empty());
+    EXPECT_TRUE(second->releaseEvent.delegates.empty());
+    EXPECT_TRUE(second->rolloffEvent.delegates.empty());
+    second->pressEvent(UIEventArgs());
+}
+
+} // namespace
