@@ -17,6 +17,7 @@ const float* const IdentityFor[3] = {CurveIdentityPosition, CurveIdentityOrienta
 // Evaluates a curve of a sound track at the context's clock.
 void EvaluateCurve(const sample_context& Context, int Dimension, const curve2& Curve, float* Result,
                    const float* Identity, bool Normalize) {
+    if (SamplePlainCurveInside(Dimension, Normalize, Context.OverflowLoop, Curve, Context.LocalClock, Result)) return;
     if (CurveIsIdentity(Curve)) {
         std::memcpy(Result, Identity, sizeof(float) * Dimension);
         return;

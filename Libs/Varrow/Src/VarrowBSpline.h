@@ -32,6 +32,12 @@ void UncheckedSampleBSpline(int Degree, int Dimension, const float* Knots, const
 void UncheckedSampleBSplineN(int Degree, int Dimension, const float* Knots, const float* Controls, float t,
                              float* Result);
 
+// Samples a float-keyed curve (two or more knots, degree 0 to 3, dimension 3, 4 or 9) straight from
+// its arrays when the knot window at t lies inside the curve, with the evaluator SampleBSpline
+// would use; false (nothing written) otherwise.
+bool SamplePlainCurveInside(int Dimension, bool Normalize, bool LoopAfter, const curve2& Curve, float t,
+                            float* Result);
+
 // Basis weights of the piece ending at Knots[0], written at Weights[-Degree] .. Weights[0].
 void Coefficients(int Degree, const float* Knots, float t, float* Weights);
 

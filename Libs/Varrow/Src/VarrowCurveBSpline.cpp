@@ -300,6 +300,50 @@ bspline_evaluator* const NormalizedEvaluators[4][10] = {
 
 }  // namespace
 
+bool SamplePlainCurveInside(int Dimension, bool Normalize, bool LoopAfter, const curve2& Curve, float t,
+                            float* Result) {
+    const curve_data_header* h = CurveHeader(Curve);
+    if (!h || h->Format != CurveFormatDaK32fC32f) return false;
+    const auto* r = reinterpret_cast<const curve_data_da_k32f_c32f*>(h);
+    const int K = r->KnotCount;
+    const int d = h->Degree;
+    if (K < 2 || d > MaxBSplineDegree) return false;
+    const int i = FindKnot(K, r->Knots, t);
+    // The window Knots[i - d] .. Knots[i + d] must lie inside the curve, the looped end knot excluded.
+    if (d != 0 && (i < d || i + d > K - (LoopAfter ? 1 : 0))) return false;
+    const float* k = r->Knots + i;
+    const float* c = r->Controls + Dimension * i;
+    // The evaluators SampleBSpline picks for these cases.
+#define VARROW_CASES(D)                                                         \
+    case D:                                                                     \
+        switch (Dimension) {                                                    \
+            case 3:                                                             \
+                Evaluate<D, 3, 0>(3, k, c, t, Result);                          \
+                return true;                                                    \
+            case 4:                                                             \
+                if (Normalize && D > 0)                                         \
+                    Evaluate<D, 4, (D > 0 ? 2 : 0)>(4, k, c, t, Result);        \
+                else                                                            \
+                    Evaluate<D, 4, 0>(4, k, c, t, Result);                      \
+                return true;                                                    \
+            case 9:                                                             \
+                Evaluate<D, 9, 0>(9, k, c, t, Result);                          \
+                return true;                                                    \
+            default:                                                            \
+                return false;                                                   \
+        }
+    if (Normalize && Dimension != 4 && d > 0) return false;
+    switch (d) {
+        VARROW_CASES(0)
+        VARROW_CASES(1)
+        VARROW_CASES(2)
+        VARROW_CASES(3)
+        default:
+            return false;
+    }
+#undef VARROW_CASES
+}
+
 void SampleBSpline(int Degree, int Dimension, bool Normalize, const float* Knots, const float* Controls, float t,
                    float* Result) {
     if (Degree < 0 || Degree > MaxBSplineDegree) return;  // "Degree" out of range [0, 4)
