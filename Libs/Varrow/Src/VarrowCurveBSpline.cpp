@@ -170,7 +170,11 @@ bool ConstructBSplineBuffers(int Dimension, const curve2* PriorCurve, const curv
 
 // ---- evaluation
 
-void Coefficients(int Degree, const float* k, float t, float* w) {
+namespace {
+
+// The basis weights of degrees 0 to 3, inline in the evaluators.
+template <int Degree>
+inline void CoefficientsOf(const float* k, float t, float* w) {
     switch (Degree) {
         case 0:
             w[0] = 1;
@@ -191,7 +195,7 @@ void Coefficients(int Degree, const float* k, float t, float* w) {
             w[0] = A * C;
             return;
         }
-        case 3: {
+        default: {
             float E = (t - k[-3]) / (k[0] - k[-3]);
             float F = (t - k[-1]) / (k[0] - k[-1]);
             float G = (t - k[-2]) / (k[0] - k[-2]);
@@ -207,6 +211,25 @@ void Coefficients(int Degree, const float* k, float t, float* w) {
             w[0] = X * (F * R);
             return;
         }
+    }
+}
+
+}  // namespace
+
+void Coefficients(int Degree, const float* k, float t, float* w) {
+    switch (Degree) {
+        case 0:
+            CoefficientsOf<0>(k, t, w);
+            return;
+        case 1:
+            CoefficientsOf<1>(k, t, w);
+            return;
+        case 2:
+            CoefficientsOf<2>(k, t, w);
+            return;
+        case 3:
+            CoefficientsOf<3>(k, t, w);
+            return;
         default: {
             // Cox-de Boor recursion; basis j of degree p spans knots k[j-1] .. k[j+p].
             if (Degree > 15) return;
@@ -248,7 +271,7 @@ template <int Degree, int Dim, int Norm>  // Norm: 0 none, 1 Newton step for 3-v
 void Evaluate(int, const float* k, const float* c, float t, float* r) {
     float Weights[4];
     float* w = Weights + Degree;
-    Coefficients(Degree, k, t, w);
+    CoefficientsOf<Degree>(k, t, w);
     for (int j = 0; j < Dim; ++j) {
         float Sum = 0;
         for (int s = -Degree; s <= 0; ++s) Sum += w[s] * c[s * Dim + j];
@@ -267,7 +290,7 @@ template <int Degree>
 void EvaluateGeneral(int D, bool Normalize, const float* k, const float* c, float t, float* r) {
     float Weights[4];
     float* w = Weights + Degree;
-    Coefficients(Degree, k, t, w);
+    CoefficientsOf<Degree>(k, t, w);
     for (int j = 0; j < D; ++j) {
         float Sum = 0;
         for (int s = -Degree; s <= 0; ++s) Sum += w[s] * c[s * D + j];

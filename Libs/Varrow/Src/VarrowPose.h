@@ -56,8 +56,54 @@ float GetLocalPoseFillThreshold(const local_pose& Pose);
 void SetLocalPoseFillThreshold(local_pose& Pose, float Threshold);
 void BeginLocalPoseAccumulation(local_pose& Pose, int32_t FirstBone, int32_t BoneCount,
                                 const int32_t* SparseBoneArray);
-void AccumulateLocalTransform(local_pose& Pose, int32_t EntryIndex, int32_t BoneIndex, float Weight,
-                              const skeleton& Skeleton, int Mode, const transform& T);
+inline float PoseDot4(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3]; }
+
+// Adds Weight x T into a pose entry (the first contribution of a traversal replaces it); inline
+// in the per-frame loops.
+inline void AccumulateLocalTransform(local_pose& Pose, int32_t EntryIndex, int32_t BoneIndex, float Weight,
+                                     const skeleton& Skeleton, int Mode, const transform& T) {
+    local_pose_entry& E = Pose.Transforms[EntryIndex];
+    const transform& R = Skeleton.Bones[BoneIndex].Transform;
+    const bool Started = E.TraversalID == Pose.TraversalID;
+    float OrientationWeight = Weight;
+    switch (Mode) {
+        case QuaternionModeNegate:
+            OrientationWeight = -Weight;
+            break;
+        case QuaternionModeNearRest:
+            if (PoseDot4(T.Orientation, R.Orientation) < 0) OrientationWeight = -Weight;
+            break;
+        case QuaternionModeNearSum:
+            if (PoseDot4(T.Orientation, Started ? E.Transform.Orientation : R.Orientation) < 0) OrientationWeight = -Weight;
+            break;
+        default:
+            break;
+    }
+    transform& D = E.Transform;
+    float* DS = ScaleShearOf(D);
+    const float* TS = ScaleShearOf(T);
+    if (Started) {
+        D.Flags |= T.Flags;
+        for (int i = 0; i < 3; ++i) D.Position[i] += Weight * T.Position[i];
+        for (int i = 0; i < 4; ++i) D.Orientation[i] += OrientationWeight * T.Orientation[i];
+        for (int i = 0; i < 9; ++i) DS[i] += Weight * TS[i];
+        E.Weight += Weight;
+        E.Count += 1;
+        return;
+    }
+    if (Weight == 1.0f) {
+        D = T;
+    } else {
+        D.Flags = T.Flags;
+        for (int i = 0; i < 3; ++i) D.Position[i] = Weight * T.Position[i];
+        for (int i = 0; i < 9; ++i) DS[i] = Weight * TS[i];
+    }
+    for (int i = 0; i < 4; ++i) D.Orientation[i] = OrientationWeight * T.Orientation[i];
+    E.Weight = Weight;
+    E.Count = 1;
+    E.TraversalID = Pose.TraversalID;
+}
+
 void EndLocalPoseAccumulationLOD(local_pose& Pose, int32_t FirstBone, int32_t BoneCount, const skeleton& Skeleton,
                                  float AllowedError, const int32_t* SparseBoneArray);
 void EndLocalPoseAccumulation(local_pose& Pose, int32_t FirstBone, int32_t BoneCount, const skeleton& Skeleton,
