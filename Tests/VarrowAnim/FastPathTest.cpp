@@ -2,6 +2,7 @@
 // sampled straight from their arrays, and bone world matrices built inline.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -112,5 +113,51 @@ TEST(VarrowFastPath, InlineWorldMatrixEqualsCompositeTimesParent) {
         EXPECT_TRUE(SameBits(Result, Expected, 16)) << "case " << Case;
         BuildBoneWorldMatrix(T, Parent, Parent);  // in place
         EXPECT_TRUE(SameBits(Parent, Expected, 16)) << "case " << Case << " in place";
+    }
+}
+
+// The hinted knot search gives the plain search's answer from any hint, for knots that never
+// descend in the search's bit order: repeated knots, negative times (they sort last), times
+// before, on, between and past the knots, and the hint it leaves is that answer.
+TEST(VarrowFastPath, HintedKnotSearchEqualsPlainSearch) {
+    const std::vector<std::vector<float>> Tables = {
+        {0, 1, 2, 3}, {0, 0.25f, 0.25f, 0.25f, 0.5f, 1}, {0, 0}, {0.5f, 2, 7, 7.5f}};
+    const float Times[] = {-1, -0.0f, 0, 0.1f, 0.25f, 0.3f, 0.5f, 1, 1.5f, 2, 2.5f, 3, 7, 7.25f, 7.5f, 9};
+    for (const std::vector<float>& Knots : Tables) {
+        const int Count = int(Knots.size());
+        for (int Start = 0; Start <= Count; ++Start) {
+            for (float t : Times) {
+                uint16_t Hint = uint16_t(Start);
+                const int Expected = FindKnot(Count, Knots.data(), t);
+                EXPECT_EQ(FindKnotFromHint(Count, Knots.data(), t, &Hint), Expected) << "t " << t << " hint " << Start;
+                EXPECT_EQ(Hint, Expected);
+            }
+        }
+    }
+}
+
+// With a hint carried from sample to sample, a clock running forward, jumping back and
+// wrapping still samples exactly as without one.
+TEST(VarrowFastPath, PlainCurveWithHintEqualsWithout) {
+    std::vector<float> Knots(31), Controls(31 * 4);
+    for (int k = 0; k < 31; ++k) Knots[size_t(k)] = float(k) / 30.0f;
+    for (size_t i = 0; i < Controls.size(); ++i) Controls[i] = std::sin(float(i));
+    for (int Degree = 0; Degree <= 3; ++Degree) {
+        curve_data_da_k32f_c32f Record{};
+        curve2 Curve{};
+        CurveMakeStaticDaK32fC32f(&Curve, &Record, 31, Degree, 4, Knots.data(), Controls.data());
+        uint16_t Hint = 0;
+        float t = 0;
+        for (int Frame = 0; Frame < 400; ++Frame) {
+            t = Frame % 97 == 50 ? t * 0.25f : t + 1.0f / 60;
+            if (t > 1) t -= 1;
+            float WithHint[4], Without[4];
+            const bool a = SamplePlainCurveInside(4, true, true, Curve, t, WithHint, &Hint);
+            const bool b = SamplePlainCurveInside(4, true, true, Curve, t, Without);
+            ASSERT_EQ(a, b);
+            if (a) {
+                EXPECT_TRUE(SameBits(WithHint, Without, 4)) << "degree " << Degree << " t " << t;
+            }
+        }
     }
 }

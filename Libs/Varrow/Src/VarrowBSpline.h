@@ -34,9 +34,13 @@ void UncheckedSampleBSplineN(int Degree, int Dimension, const float* Knots, cons
 
 // Samples a float-keyed curve (two or more knots, degree 0 to 3, dimension 3, 4 or 9) straight from
 // its arrays when the knot window at t lies inside the curve, with the evaluator SampleBSpline
-// would use; false (nothing written) otherwise.
+// would use; false (nothing written) otherwise. A knot hint (only for knots that never descend in
+// the search's order) starts the knot search where the last sample found its knot.
 bool SamplePlainCurveInside(int Dimension, bool Normalize, bool LoopAfter, const curve2& Curve, float t,
-                            float* Result);
+                            float* Result, uint16_t* KnotHint = nullptr);
+// FindKnot's answer for knots that never descend, trying the hinted knot and the next first; the
+// hint becomes the answer.
+int FindKnotFromHint(int KnotCount, const float* Knots, float t, uint16_t* Hint);
 
 // Basis weights of the piece ending at Knots[0], written at Weights[-Degree] .. Weights[0].
 void Coefficients(int Degree, const float* Knots, float t, float* Weights);

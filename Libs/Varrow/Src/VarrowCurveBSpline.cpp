@@ -323,15 +323,32 @@ bspline_evaluator* const NormalizedEvaluators[4][10] = {
 
 }  // namespace
 
+int FindKnotFromHint(int KnotCount, const float* Knots, float t, uint16_t* Hint) {
+    const uint32_t Key = Bits(t);
+    const int Held = __atomic_load_n(Hint, __ATOMIC_RELAXED);
+    const int h = Held < KnotCount ? Held : 0;
+    // The knot the search finds is the first one above t; with knots that never descend, the
+    // hinted knot or the one after it is that knot when t is just past the last sample.
+    int i;
+    if (Key < Bits(Knots[h]) && (h == 0 || Bits(Knots[h - 1]) <= Key))
+        i = h;
+    else if (h + 1 < KnotCount && Key < Bits(Knots[h + 1]) && Bits(Knots[h]) <= Key)
+        i = h + 1;
+    else
+        i = FindKnot(KnotCount, Knots, t);
+    if (i != Held) __atomic_store_n(Hint, uint16_t(i), __ATOMIC_RELAXED);
+    return i;
+}
+
 bool SamplePlainCurveInside(int Dimension, bool Normalize, bool LoopAfter, const curve2& Curve, float t,
-                            float* Result) {
+                            float* Result, uint16_t* KnotHint) {
     const curve_data_header* h = CurveHeader(Curve);
     if (!h || h->Format != CurveFormatDaK32fC32f) return false;
     const auto* r = reinterpret_cast<const curve_data_da_k32f_c32f*>(h);
     const int K = r->KnotCount;
     const int d = h->Degree;
     if (K < 2 || d > MaxBSplineDegree) return false;
-    const int i = FindKnot(K, r->Knots, t);
+    const int i = KnotHint && K <= 65535 ? FindKnotFromHint(K, r->Knots, t, KnotHint) : FindKnot(K, r->Knots, t);
     // The window Knots[i - d] .. Knots[i + d] must lie inside the curve, the looped end knot excluded.
     if (d != 0 && (i < d || i + d > K - (LoopAfter ? 1 : 0))) return false;
     const float* k = r->Knots + i;
