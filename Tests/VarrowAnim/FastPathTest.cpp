@@ -54,6 +54,14 @@ TEST(VarrowFastPath, PlainCurveEqualsGeneralPathBitForBit) {
                                                  FindKnot(KnotCount, Knots.data(), At), At, General,
                                                  Dimension == 4 ? CurveIdentityOrientation : nullptr);
                         EXPECT_TRUE(SameBits(Quick, General, Dimension)) << "at t = " << At;
+                        // Left unnormalised and finished by the caller: the same bits.
+                        float Deferred[9];
+                        bool Unnormalised = false;
+                        ASSERT_TRUE(SamplePlainCurveInside(Dimension, Normalize, Loop, Curve, At, Deferred, nullptr,
+                                                           &Unnormalised));
+                        EXPECT_EQ(Unnormalised, Normalize && Dimension == 4 && Degree > 0);
+                        if (Unnormalised) NormalizeQuaternionLength(Deferred);
+                        EXPECT_TRUE(SameBits(Deferred, General, Dimension)) << "deferred, at t = " << At;
                     }
                     // The fast path declines only the 3-vector and 9-vector normalised cases above degree 0.
                     if (Normalize && Dimension != 4 && Degree > 0)

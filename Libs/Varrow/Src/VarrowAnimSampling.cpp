@@ -16,9 +16,10 @@ const float* const IdentityFor[3] = {CurveIdentityPosition, CurveIdentityOrienta
 
 // Evaluates a curve of a sound track at the context's clock.
 void EvaluateCurve(const sample_context& Context, int Dimension, const curve2& Curve, float* Result,
-                   const float* Identity, bool Normalize, uint16_t* KnotHint = nullptr) {
+                   const float* Identity, bool Normalize, uint16_t* KnotHint = nullptr,
+                   bool* Unnormalised = nullptr) {
     if (SamplePlainCurveInside(Dimension, Normalize, Context.OverflowLoop, Curve, Context.LocalClock, Result,
-                               KnotHint))
+                               KnotHint, Unnormalised))
         return;
     if (CurveIsIdentity(Curve)) {
         std::memcpy(Result, Identity, sizeof(float) * Dimension);
@@ -116,7 +117,7 @@ namespace {
 // One part of a track into Out by the track's flags for it.
 inline void SamplePart(const sample_context& Context, uint32_t Character, const curve2& Curve, int Dim,
                        const float* Constant, const float* Identity, uint32_t Flag, bool Normalize, float* Out,
-                       uint32_t& Flags, uint16_t* KnotHint = nullptr) {
+                       uint32_t& Flags, uint16_t* KnotHint = nullptr, bool* Unnormalised = nullptr) {
     switch (Character) {
         case TrackIdentity:
             std::memcpy(Out, Identity, sizeof(float) * size_t(Dim));
@@ -128,7 +129,7 @@ inline void SamplePart(const sample_context& Context, uint32_t Character, const 
             CurveExtractKnotValue(Curve, Context.FrameIndex, Out, Identity);
             break;
         default:
-            EvaluateCurve(Context, Dim, Curve, Out, Identity, Normalize, KnotHint);
+            EvaluateCurve(Context, Dim, Curve, Out, Identity, Normalize, KnotHint, Unnormalised);
             break;
     }
     Flags |= Flag;
@@ -137,6 +138,12 @@ inline void SamplePart(const sample_context& Context, uint32_t Character, const 
 
 void SampleTrackUUULocal(const sample_context& Context, const transform_track* SourceTrack,
                          const bound_transform_track& Track, transform& Result) {
+    SampleTrackUUULocalDeferred(Context, SourceTrack, Track, Result, nullptr);
+}
+
+void SampleTrackUUULocalDeferred(const sample_context& Context, const transform_track* SourceTrack,
+                                 const bound_transform_track& Track, transform& Result, bool* Unnormalised) {
+    if (Unnormalised) *Unnormalised = false;
     const uint32_t f = Track.TrackFlags;
     // Knot hints only for the curves this binding was made for.
     const bool Own = SourceTrack == Track.SourceTrack;
@@ -145,7 +152,7 @@ void SampleTrackUUULocal(const sample_context& Context, const transform_track* S
                Own && (Track.AscendingKnots & 1) ? &Track.KnotHint[0] : nullptr);
     SamplePart(Context, (f >> 2) & 3, SourceTrack->OrientationCurve, 4, Track.LODTransform.Orientation,
                CurveIdentityOrientation, OrientationFlag, true, Result.Orientation, Result.Flags,
-               Own && (Track.AscendingKnots & 2) ? &Track.KnotHint[1] : nullptr);
+               Own && (Track.AscendingKnots & 2) ? &Track.KnotHint[1] : nullptr, Unnormalised);
     SamplePart(Context, (f >> 4) & 3, SourceTrack->ScaleShearCurve, 9, ScaleShearOf(Track.LODTransform),
                CurveIdentityScaleShear, ScaleShearFlag, false, ScaleShearOf(Result), Result.Flags);
 }

@@ -42,6 +42,10 @@ struct bound_transform_track {
 void SetContextFrameIndex(sample_context& Context, float Clock, float Duration, float TimeStep);
 void SampleTrackUUULocal(const sample_context& Context, const transform_track* SourceTrack,
                          const bound_transform_track& Track, transform& Result);
+// SampleTrackUUULocal, except that a quaternion the plain-curve path would normalise may be left
+// for the caller (NormalizeQuaternionLength), as *Unnormalised then says.
+void SampleTrackUUULocalDeferred(const sample_context& Context, const transform_track* SourceTrack,
+                                 const bound_transform_track& Track, transform& Result, bool* Unnormalised);
 void SampleTrackUUULocalAtTime0(const transform_track* SourceTrack, transform& Result);
 void SampleTrackPOLocal(const sample_context& Context, const transform_track* SourceTrack,
                         const bound_transform_track& Track, float* ResultPosition, float* ResultOrientation);

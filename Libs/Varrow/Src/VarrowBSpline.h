@@ -1,6 +1,7 @@
 // Knot search, B-spline windows and evaluation.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "VarrowAnimBase.h"
@@ -36,8 +37,18 @@ void UncheckedSampleBSplineN(int Degree, int Dimension, const float* Knots, cons
 // its arrays when the knot window at t lies inside the curve, with the evaluator SampleBSpline
 // would use; false (nothing written) otherwise. A knot hint (only for knots that never descend in
 // the search's order) starts the knot search where the last sample found its knot.
+// With Unnormalised, a normalised quaternion above degree 0 is left unnormalised and
+// *Unnormalised set, for the caller to finish with NormalizeQuaternionLength.
 bool SamplePlainCurveInside(int Dimension, bool Normalize, bool LoopAfter, const curve2& Curve, float t,
-                            float* Result, uint16_t* KnotHint = nullptr);
+                            float* Result, uint16_t* KnotHint = nullptr, bool* Unnormalised = nullptr);
+
+// The length normalisation of the normalised evaluators, for four values.
+inline void NormalizeQuaternionLength(float* r) {
+    float Sum = 0;
+    for (int j = 0; j < 4; ++j) Sum += r[j] * r[j];
+    float Inv = float(1.0 / std::sqrt(double(Sum)));
+    for (int j = 0; j < 4; ++j) r[j] *= Inv;
+}
 // FindKnot's answer for knots that never descend, trying the hinted knot and the next first; the
 // hint becomes the answer.
 int FindKnotFromHint(int KnotCount, const float* Knots, float t, uint16_t* Hint);

@@ -341,7 +341,8 @@ int FindKnotFromHint(int KnotCount, const float* Knots, float t, uint16_t* Hint)
 }
 
 bool SamplePlainCurveInside(int Dimension, bool Normalize, bool LoopAfter, const curve2& Curve, float t,
-                            float* Result, uint16_t* KnotHint) {
+                            float* Result, uint16_t* KnotHint, bool* Unnormalised) {
+    if (Unnormalised) *Unnormalised = false;
     const curve_data_header* h = CurveHeader(Curve);
     if (!h || h->Format != CurveFormatDaK32fC32f) return false;
     const auto* r = reinterpret_cast<const curve_data_da_k32f_c32f*>(h);
@@ -361,10 +362,11 @@ bool SamplePlainCurveInside(int Dimension, bool Normalize, bool LoopAfter, const
                 Evaluate<D, 3, 0>(3, k, c, t, Result);                          \
                 return true;                                                    \
             case 4:                                                             \
-                if (Normalize && D > 0)                                         \
+                if (Normalize && D > 0 && !Unnormalised)                        \
                     Evaluate<D, 4, (D > 0 ? 2 : 0)>(4, k, c, t, Result);        \
                 else                                                            \
                     Evaluate<D, 4, 0>(4, k, c, t, Result);                      \
+                if (Normalize && D > 0 && Unnormalised) *Unnormalised = true;   \
                 return true;                                                    \
             case 9:                                                             \
                 Evaluate<D, 9, 0>(9, k, c, t, Result);                          \
