@@ -109,6 +109,8 @@ private:
     void AddFixup(dest_ref Slot, dest_ref Target) { FixupRequests.push_back({Slot, Target}); }
     uint8_t* DestBytes(dest_ref At) { return Sections[At.Section].Parts[At.Part].data() + At.Offset; }
     dest_ref Reserve(int32_t Section, int32_t Part, size_t Size, uint32_t Align);
+    // Reserve and copy in one step: the bytes are written once, with no zero-fill first.
+    dest_ref Append(int32_t Section, int32_t Part, const uint8_t* Data, size_t Size, uint32_t Align);
     uint32_t Source32(const uint8_t* P) const;
     void Dest32(uint8_t* P, uint32_t V) const;
 

@@ -43,6 +43,15 @@ tree_copier::dest_ref tree_copier::Reserve(int32_t Section, int32_t Part, size_t
     return {Section, Part, Offset};
 }
 
+tree_copier::dest_ref tree_copier::Append(int32_t Section, int32_t Part, const uint8_t* Data, size_t Size,
+                                          uint32_t Align) {
+    std::vector<uint8_t>& Bytes = Sections[static_cast<size_t>(Section)].Parts[Part];
+    const uint32_t Offset = varrow::Align(static_cast<uint32_t>(Bytes.size()), Align);
+    Bytes.resize(Offset, 0);
+    Bytes.insert(Bytes.end(), Data, Data + Size);
+    return {Section, Part, Offset};
+}
+
 bool tree_copier::MemberSizes(const parsed_member& M, int32_t& SourceSize, int32_t& DestSize, int Depth) {
     if (M.Kind == InlineMember) {
         if (!M.HasRef) {
@@ -270,9 +279,16 @@ bool tree_copier::CopyObject(tree_ref Object, parsed_type* Type, int32_t Count, 
     const uint32_t Flags = Type->Marshalling;
     const int32_t Part = (Flags == 4 || Flags == 0) ? 0 : Flags == 2 ? 1 : 2;
     const int32_t Section = Source.PlaceObject(Object, Type->At);
-    Out = Reserve(Section, Part, size_t(Type->DestSize) * size_t(Count), Part == 1 ? 2u : uint32_t(DestPointer));
-    Objects[Key] = {Out, Count};
-    WriteRecords(Src, Type, Count, Out);
+    const uint32_t RecordAlign = Part == 1 ? 2u : uint32_t(DestPointer);
+    if (Type->Plain && SourceSwap == DestSwap && Type->SourceSize == Type->DestSize) {
+        // Values only, same byte order and size: the run is appended as it stands.
+        Out = Append(Section, Part, Src, size_t(Type->DestSize) * size_t(Count), RecordAlign);
+        Objects[Key] = {Out, Count};
+    } else {
+        Out = Reserve(Section, Part, size_t(Type->DestSize) * size_t(Count), RecordAlign);
+        Objects[Key] = {Out, Count};
+        WriteRecords(Src, Type, Count, Out);
+    }
     if (IsMixedMarshalling(Flags)) {
         dest_ref TypeDest;
         if (!CopyType(Type, TypeDest, Depth + 1)) return false;
