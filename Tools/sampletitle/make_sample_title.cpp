@@ -8,6 +8,7 @@
 //   data/trick_<name>.task         trick shapes (trick_shapes.cpp)
 // All art is drawn here from simple shapes.
 #include "trick_shapes.h"
+#include "window_art.h"
 
 #include <png.h>
 
@@ -465,12 +466,17 @@ int main(int argc, char** argv)
     ok &= writeFile(title + "metadata/shared.tex", texBlocks("shared_sheet.png", sharedEntries));
     ok &= writeFile(title + "metadata/shared.chr", chrRecord("paw", {{"shared", "paw", PAW_FRAMES}}));
 
+    // The game windows: "menu", "keyboard", "anim2d", and their "housepopups"
+    // pictures, listed after the paw meter.
+    std::string windowHousePopUps;
+    ok &= writeWindowArt(title, windowHousePopUps);
+
     // "housepopups": the friendship paw meter, a bar with ten segments.
     Image housePopUps(512, 512);
     std::vector<TexEntry> houseEntries;
     drawPawMeter(housePopUps, houseEntries);
     ok &= writePng(title + "images/housepopups_sheet.png", housePopUps);
-    ok &= writeFile(title + "metadata/housepopups.tex", texBlock("housepopups_sheet.png", houseEntries));
+    ok &= writeFile(title + "metadata/housepopups.tex", texBlock("housepopups_sheet.png", houseEntries) + windowHousePopUps);
 
     // "gadrow": the studio logo character, 128x128 frames centred on the screen.
     // "on" (30 frames, 2.5 s at 12 frames a second) grows in four drawn steps and

@@ -1,0 +1,433 @@
+// The game windows' placeholder art, drawn from boxes, discs and a block font.
+// Sprite offsets are the lower-left corners in the owner's node, y up.
+#include "window_art.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Sheet {
+    static const int SIZE = 512;
+    std::vector<uint8_t> rgba = std::vector<uint8_t>(static_cast<size_t>(SIZE) * SIZE * 4, 0);
+
+    void set(int x, int y, const uint8_t c[3], uint8_t a = 255)
+    {
+        if (x < 0 || y < 0 || x >= SIZE || y >= SIZE) return;
+        uint8_t* p = &rgba[(static_cast<size_t>(y) * SIZE + x) * 4];
+        p[0] = c[0]; p[1] = c[1]; p[2] = c[2]; p[3] = a;
+    }
+};
+
+struct Entry {
+    std::string name;
+    int x0, x1, y0, y1;   // sheet pixels, from the top-left
+    int offsetX, offsetY; // lower-left corner in the parent
+};
+
+typedef uint8_t Colour[3];
+
+const Colour WHITE = {250, 250, 245};
+const Colour BLACK = {25, 25, 30};
+
+// 5 x 7 capitals, dash and question mark, row by row.
+const char* glyphRows(char c)
+{
+    static const char* const letters[26] = {
+        " ### #   ##   #######   ##   ##   #", "#### #   ##   ##### #   ##   ##### ",
+        " #####    #    #    #    #     ####", "#### #   ##   ##   ##   ##   ##### ",
+        "######    #    #### #    #    #####", "######    #    #### #    #    #    ",
+        " #####    #    #  ###   ##   # ####", "#   ##   ##   #######   ##   ##   #",
+        " ###   #    #    #    #    #   ### ", "  ###" "   # " "   # " "   # " "#  # " "#  # " " ##  ",
+        "#   ##  # # #  ##   # #  #  # #   #", "#    #    #    #    #    #    #####",
+        "#   ### ### # ## # ##   ##   ##   #", "#   ###  ## # ## # ##  ###   ##   #",
+        " ### #   ##   ##   ##   ##   # ### ", "#### #   ##   ##### #    #    #    ",
+        " ### #   ##   ##   ## # ##  #  ## #", "#### #   ##   ##### # #  #  # #   #",
+        " #####    #     ###     #    ##### ", "#####  #    #    #    #    #    #  ",
+        "#   ##   ##   ##   ##   ##   # ### ", "#   ##   ##   ##   # # #  # #   #  ",
+        "#   ##   ##   ## # ## # ## # # # # ", "#   # # #   #    #    #   # # #   #",
+        "#   # # #   #    #    #    #    #  ", "#####    #   #   #   #   #    #####",
+    };
+    if (c >= 'A' && c <= 'Z') return letters[c - 'A'];
+    if (c == '-') return "               #####               ";
+    if (c == '?') return " ### #   #    #   #   #         #  ";
+    return nullptr;
+}
+
+int textWidth(const std::string& text, int scale)
+{
+    return text.empty() ? 0 : static_cast<int>(text.size()) * 6 * scale - scale;
+}
+
+// Text with its top-left corner at (x, y).
+void drawText(Sheet& sheet, int x, int y, const std::string& text, int scale, const Colour colour)
+{
+    for (char c : text) {
+        const char* rows = glyphRows(c);
+        for (int row = 0; rows && row < 7; ++row)
+            for (int col = 0; col < 5; ++col)
+                if (rows[row * 5 + col] == '#')
+                    for (int dy = 0; dy < scale; ++dy)
+                        for (int dx = 0; dx < scale; ++dx) sheet.set(x + col * scale + dx, y + row * scale + dy, colour);
+        x += 6 * scale;
+    }
+}
+
+// Text centred in the rectangle.
+void drawCentred(Sheet& sheet, int x0, int y0, int x1, int y1, const std::string& text, int scale, const Colour colour)
+{
+    drawText(sheet, x0 + (x1 - x0 - textWidth(text, scale)) / 2, y0 + (y1 - y0 - 7 * scale) / 2, text, scale, colour);
+}
+
+void fill(Sheet& sheet, int x0, int y0, int x1, int y1, const Colour colour)
+{
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) sheet.set(x, y, colour);
+}
+
+// A box with a border and cut corners.
+void box(Sheet& sheet, int x0, int y0, int x1, int y1, int border, const Colour out, const Colour in)
+{
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            int dx = std::min(x - x0, x1 - 1 - x), dy = std::min(y - y0, y1 - 1 - y);
+            if (dx + dy < 3) continue;
+            sheet.set(x, y, dx < border || dy < border ? out : in);
+        }
+}
+
+// A frame only: the inside stays transparent.
+void ring(Sheet& sheet, int x0, int y0, int x1, int y1, int border, const Colour colour)
+{
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            int dx = std::min(x - x0, x1 - 1 - x), dy = std::min(y - y0, y1 - 1 - y);
+            if (dx < border || dy < border) sheet.set(x, y, colour);
+        }
+}
+
+void disc(Sheet& sheet, double cx, double cy, double radius, const Colour colour, uint8_t alpha = 255)
+{
+    for (int y = static_cast<int>(cy - radius) - 1; y <= static_cast<int>(cy + radius) + 1; ++y)
+        for (int x = static_cast<int>(cx - radius) - 1; x <= static_cast<int>(cx + radius) + 1; ++x) {
+            double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            if (dx * dx + dy * dy <= radius * radius) sheet.set(x, y, colour, alpha);
+        }
+}
+
+// A triangle pointing up (or down) in the rectangle.
+void arrow(Sheet& sheet, int x0, int y0, int size, bool up, const Colour colour)
+{
+    for (int y = 0; y < size; ++y) {
+        int row = up ? y : size - 1 - y;
+        int half = row / 2;
+        for (int x = size / 2 - half; x <= size / 2 + half; ++x) sheet.set(x0 + x, y0 + y, colour);
+    }
+}
+
+// A four-pointed star of `radius` around the centre, as sparkles are drawn.
+void star(Sheet& sheet, double cx, double cy, double radius, const Colour colour)
+{
+    for (int y = static_cast<int>(cy - radius); y <= static_cast<int>(cy + radius); ++y)
+        for (int x = static_cast<int>(cx - radius); x <= static_cast<int>(cx + radius); ++x) {
+            double dx = std::fabs(x + 0.5 - cx), dy = std::fabs(y + 0.5 - cy);
+            if (std::sqrt(dx) + std::sqrt(dy) <= std::sqrt(radius)) sheet.set(x, y, colour);
+        }
+}
+
+void putName(std::string& out, const std::string& name)
+{
+    out += static_cast<char>(name.size());
+    out += name;
+}
+
+void putInt(std::string& out, int32_t value)
+{
+    uint32_t v = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// Whole pixels as 16.16 (negative offsets included).
+int32_t fixed(int pixels)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(pixels) << 16);
+}
+
+std::string texBlock(const std::string& sheet, const std::vector<Entry>& entries)
+{
+    std::string out;
+    putName(out, sheet);
+    putInt(out, static_cast<int32_t>(entries.size()));
+    for (const Entry& e : entries) {
+        putName(out, e.name);
+        putInt(out, 0);
+        putInt(out, fixed(e.x0));
+        putInt(out, fixed(e.x1));
+        putInt(out, fixed(e.y0));
+        putInt(out, fixed(e.y1));
+        putInt(out, fixed(e.offsetX));
+        putInt(out, fixed(e.offsetY));
+    }
+    return out;
+}
+
+bool writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+bool writePng(const std::string& path, const Sheet& sheet)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, Sheet::SIZE, Sheet::SIZE, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < Sheet::SIZE; ++y)
+        png_write_row(png, const_cast<png_bytep>(&sheet.rgba[static_cast<size_t>(y) * Sheet::SIZE * 4]));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+// ---- "menu": the yes/no dialog ----
+// The pop-up, 190 x 120 at (0, 60) of the dialog node; yes and no, 70 x 34, at
+// (18, 72) and (102, 72); their highlight is a yellow frame over the button.
+bool writeMenu(const std::string& title)
+{
+    Sheet sheet;
+    std::vector<Entry> entries;
+    const Colour cream = {250, 240, 205}, brown = {130, 80, 30}, green = {60, 170, 70}, darkGreen = {30, 100, 40},
+                 red = {210, 60, 50}, darkRed = {120, 30, 25}, yellow = {255, 220, 40};
+    box(sheet, 0, 0, 190, 120, 5, brown, cream);
+    drawCentred(sheet, 0, 8, 190, 50, "SURE?", 3, brown);
+    entries.push_back({"menu/dialog_pop_up.png", 0, 190, 0, 120, 0, 60});
+
+    struct Answer {
+        const char* name;
+        const char* label;
+        const uint8_t* light;
+        const uint8_t* dark;
+        int offsetX;
+    };
+    const Answer answers[2] = {{"yes", "YES", green, darkGreen, 18}, {"no", "NO", red, darkRed, 102}};
+    for (int a = 0; a < 2; ++a) {
+        const Answer& answer = answers[a];
+        int top = 130 + a * 40;
+        box(sheet, 0, top, 70, top + 34, 3, WHITE, answer.light);
+        drawCentred(sheet, 0, top, 70, top + 34, answer.label, 2, WHITE);
+        box(sheet, 80, top, 150, top + 34, 3, WHITE, answer.dark);
+        drawCentred(sheet, 80, top + 2, 150, top + 36, answer.label, 2, WHITE);
+        ring(sheet, 160, top, 230, top + 34, 4, yellow);
+        const std::string base = std::string("menu/") + answer.name;
+        entries.push_back({base + "_up.png", 0, 70, top, top + 34, answer.offsetX, 72});
+        entries.push_back({base + "_down.png", 80, 150, top, top + 34, answer.offsetX, 72});
+        entries.push_back({base + "_hi.png", 160, 230, top, top + 34, answer.offsetX, 72});
+    }
+    return writePng(title + "images/menu_sheet.png", sheet) &&
+           writeFile(title + "metadata/menu.tex", texBlock("menu_sheet.png", entries));
+}
+
+// ---- "keyboard": the naming screen's keys ----
+// 28 x 28 keys in the three rows "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM_" ('_' is the
+// dash key), rows at y 70, 38 and 6 of the keyboard node, each indented a little more.
+bool writeKeyboard(const std::string& title)
+{
+    Sheet sheet;
+    std::vector<Entry> entries;
+    const Colour face = {235, 235, 250}, edge = {70, 80, 140}, pressed = {150, 160, 220};
+    const char* const rows[3] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM_"};
+    const int rowY[3] = {70, 38, 6};
+    const int rowX[3] = {4, 19, 35};
+    int slot = 0;
+    for (int r = 0; r < 3; ++r) {
+        for (int k = 0; rows[r][k] != '\0'; ++k, ++slot) {
+            char c = rows[r][k];
+            std::string key = c == '_' ? "dash" : std::string(1, static_cast<char>(c - 'A' + 'a'));
+            std::string label = c == '_' ? "-" : std::string(1, c);
+            int left = (slot % 9) * 56, top = (slot / 9) * 30;
+            box(sheet, left, top, left + 28, top + 28, 2, edge, face);
+            drawCentred(sheet, left, top, left + 28, top + 28, label, 2, edge);
+            box(sheet, left + 28, top, left + 56, top + 28, 2, edge, pressed);
+            drawCentred(sheet, left + 28, top + 1, left + 56, top + 29, label, 2, WHITE);
+            int x = rowX[r] + 31 * k;
+            entries.push_back({"keyboard/" + key + "_up.png", left, left + 28, top, top + 28, x, rowY[r]});
+            entries.push_back({"keyboard/" + key + "_down.png", left + 28, left + 56, top, top + 28, x, rowY[r]});
+        }
+    }
+    return writePng(title + "images/keyboard_sheet.png", sheet) &&
+           writeFile(title + "metadata/keyboard.tex", texBlock("keyboard_sheet.png", entries));
+}
+
+// ---- "anim2d": the sparkle character ----
+// "hintwhite": four 56 x 56 frames of white stars growing and turning, drawn over
+// the sparkle's position (offset (0, -25)).
+const int SPARKLE_FRAMES = 4;
+
+bool writeAnim2d(const std::string& title)
+{
+    Sheet sheet;
+    std::vector<Entry> entries;
+    const Colour glow = {255, 250, 200};
+    for (int k = 1; k <= SPARKLE_FRAMES; ++k) {
+        int left = (k - 1) * 56;
+        double big = 12 + 4 * (k % 2 ? k : 5 - k);
+        star(sheet, left + 28, 28, big, glow);
+        star(sheet, left + 28, 28, big * 0.6, WHITE);
+        star(sheet, left + 10 + 2 * k, 12, 6, WHITE);
+        star(sheet, left + 46 - 2 * k, 44, 5, WHITE);
+        char name[64];
+        std::snprintf(name, sizeof(name), "anim2d/anim2d_hintwhite_%03d.png", k);
+        entries.push_back({name, left, left + 56, 0, 56, 0, -25});
+    }
+    // Character record: name, one animation (directory, name, frames).
+    std::string chr;
+    putName(chr, "anim2d");
+    putInt(chr, 1);
+    putName(chr, "anim2d");
+    putName(chr, "hintwhite");
+    putInt(chr, SPARKLE_FRAMES);
+    return writePng(title + "images/anim2d_sheet.png", sheet) &&
+           writeFile(title + "metadata/anim2d.tex", texBlock("anim2d_sheet.png", entries)) &&
+           writeFile(title + "metadata/anim2d.chr", chr);
+}
+
+// ---- "housepopups": the friends list ----
+// Base 320 x 240 at the origin; title at (60, 205); the slider bar at x 285-293;
+// arrows at (277, 168) and (277, 4); exit at (25, 205); row boxes 195 x 62 at
+// (0, -8) of each row; the knob 18 x 14 centred on the slider's point; portraits
+// 44 x 44 at (6, 1) of the row; the question mark (before its move by (11, 9)) at
+// (-5, -8).
+const char* const FRIENDS[10] = {"Cupcake", "Ginger", "Zoe", "Sadie", "Mona",
+                                 "Max", "Charlie", "Lucky", "Sam", "Buddy"};
+const Colour FRIEND_COLOURS[10] = {{240, 150, 170}, {220, 120, 50}, {150, 110, 200}, {200, 170, 110},
+                                   {120, 180, 220}, {110, 90, 70}, {90, 160, 100}, {230, 200, 60},
+                                   {160, 160, 170}, {200, 90, 80}};
+
+std::string writeFriendsList(const std::string& title, bool& ok)
+{
+    Sheet sheet;
+    std::vector<Entry> entries;
+    const Colour panel = {60, 110, 150}, frame = {240, 220, 150}, titleBack = {250, 200, 80}, dark = {40, 60, 90},
+                 boxFill = {90, 140, 180}, yellow = {255, 230, 60}, bar = {30, 50, 80}, knob = {250, 200, 80};
+
+    box(sheet, 0, 0, 320, 240, 6, frame, panel);
+    entries.push_back({"housepopups/friends_base.png", 0, 320, 0, 240, 0, 0});
+
+    box(sheet, 320, 0, 500, 30, 3, dark, titleBack);
+    drawCentred(sheet, 320, 0, 500, 30, "FRIENDS", 2, dark);
+    entries.push_back({"housepopups/friends_title.png", 320, 500, 0, 30, 70, 204});
+
+    fill(sheet, 320, 40, 328, 167, bar);
+    entries.push_back({"housepopups/slider_bar.png", 320, 328, 40, 167, 285, 31});
+
+    arrow(sheet, 340, 40, 24, true, yellow);
+    arrow(sheet, 364, 40, 24, true, knob);
+    arrow(sheet, 340, 70, 24, false, yellow);
+    arrow(sheet, 364, 70, 24, false, knob);
+    entries.push_back({"housepopups/arrow_top_up.png", 340, 364, 40, 64, 277, 170});
+    entries.push_back({"housepopups/arrow_top_down.png", 364, 388, 40, 64, 277, 170});
+    entries.push_back({"housepopups/arrow_bottom_up.png", 340, 364, 70, 94, 277, 4});
+    entries.push_back({"housepopups/arrow_bottom_down.png", 364, 388, 70, 94, 277, 4});
+
+    const Colour exitRed = {220, 50, 40}, exitDark = {140, 30, 25};
+    disc(sheet, 415, 55, 14.5, exitRed);
+    drawText(sheet, 410, 52 - 3, "X", 2, WHITE);
+    disc(sheet, 445, 55, 14.5, exitDark);
+    drawText(sheet, 440, 52 - 3, "X", 2, WHITE);
+    entries.push_back({"housepopups/exit_up.png", 400, 430, 40, 70, 25, 205});
+    entries.push_back({"housepopups/exit_down.png", 430, 460, 40, 70, 25, 205});
+
+    box(sheet, 470, 40, 488, 54, 2, dark, knob);
+    entries.push_back({"housepopups/slider.png", 470, 488, 40, 54, -9, -7});
+
+    box(sheet, 0, 240, 195, 302, 3, frame, boxFill);
+    entries.push_back({"housepopups/friend_box.png", 0, 195, 240, 302, 0, -8});
+    ring(sheet, 200, 240, 395, 302, 4, yellow);
+    entries.push_back({"housepopups/friend_box_hi.png", 200, 395, 240, 302, 0, -8});
+
+    const Colour grey = {200, 200, 210};
+    box(sheet, 400, 240, 436, 280, 2, dark, grey);
+    drawCentred(sheet, 400, 240, 436, 280, "?", 3, dark);
+    entries.push_back({"housepopups/question_mark.png", 400, 436, 240, 280, -5, -8});
+
+    for (int i = 0; i < 10; ++i) {
+        int left = (i % 8) * 48, top = 310 + (i / 8) * 48;
+        box(sheet, left, top, left + 44, top + 44, 2, WHITE, FRIEND_COLOURS[i]);
+        const Colour face = {250, 245, 235};
+        disc(sheet, left + 22, top + 24, 13, face);
+        drawCentred(sheet, left, top + 4, left + 44, top + 44, std::string(1, FRIENDS[i][0]), 3, BLACK);
+        entries.push_back({std::string("housepopups/") + FRIENDS[i] + ".png", left, left + 44, top, top + 44, 6, 1});
+    }
+    ok &= writePng(title + "images/housepopups_friends.png", sheet);
+    return texBlock("housepopups_friends.png", entries);
+}
+
+// ---- "housepopups": the trophy case ----
+// Base 320 x 240 at the origin; boxes 66 x 90 at (0, -50) of each box position;
+// trophies 40 x 56 at (13, -42) of their box; the trophy case's exit is the friends
+// list's picture moved by (-20, 0).
+std::string writeTrophyCase(const std::string& title, bool& ok)
+{
+    Sheet sheet;
+    std::vector<Entry> entries;
+    const Colour wood = {150, 95, 45}, woodDark = {90, 55, 25}, glass = {200, 225, 235}, glassDark = {150, 180, 195},
+                 shelf = {110, 70, 30};
+    box(sheet, 0, 0, 320, 240, 8, woodDark, wood);
+    fill(sheet, 20, 150, 300, 162, shelf);
+    const Colour gold = {250, 230, 160};
+    drawCentred(sheet, 0, 12, 320, 48, "TROPHIES", 3, gold);
+    entries.push_back({"housepopups/trophy_collectible_base.png", 0, 320, 0, 240, 0, 0});
+
+    box(sheet, 320, 0, 386, 90, 3, woodDark, glass);
+    box(sheet, 390, 0, 456, 90, 3, woodDark, glassDark);
+    entries.push_back({"housepopups/trophy_collectible_box_up.png", 320, 386, 0, 90, 0, -50});
+    entries.push_back({"housepopups/trophy_collectible_box_down.png", 390, 456, 0, 90, 0, -50});
+
+    const Colour metals[3] = {{245, 200, 40}, {200, 200, 210}, {200, 120, 60}};
+    const char* const names[3] = {"trophy_1st", "trophy_2nd", "trophy_3rd"};
+    for (int t = 0; t < 3; ++t) {
+        int left = 320 + t * 44, top = 100;
+        // Cup, stem and foot, then the place number.
+        for (int y = 0; y < 24; ++y) {
+            int half = 18 - y / 3;
+            fill(sheet, left + 20 - half, top + y, left + 20 + half, top + y + 1, metals[t]);
+        }
+        fill(sheet, left + 17, top + 24, left + 23, top + 44, metals[t]);
+        fill(sheet, left + 8, top + 44, left + 32, top + 56, woodDark);
+        // The place: one, two or three bars on the cup.
+        for (int b = 0; b <= t; ++b) fill(sheet, left + 13 + b * 6, top + 6, left + 16 + b * 6, top + 16, BLACK);
+        entries.push_back({std::string("housepopups/") + names[t] + ".png", left, left + 40, top, top + 56, 13, -42});
+    }
+    ok &= writePng(title + "images/housepopups_trophies.png", sheet);
+    return texBlock("housepopups_trophies.png", entries);
+}
+
+} // namespace
+
+bool writeWindowArt(const std::string& title, std::string& housePopUpsBlocks)
+{
+    bool ok = writeMenu(title);
+    ok &= writeKeyboard(title);
+    ok &= writeAnim2d(title);
+    housePopUpsBlocks = writeFriendsList(title, ok);
+    housePopUpsBlocks += writeTrophyCase(title, ok);
+    return ok;
+}
