@@ -283,8 +283,9 @@ bool writeStoreMenu(const std::string& title)
         entries.push_back({std::string("store_menu/") + okNames[i] + ".png", left, left + 34, 120, 150, 0, 0});
     }
 
-    // Piggy bank: a pink pig and a box the coin count is written into.
-    box(sheet, 320, 160, 440, 200, 2, frame, boxFill);
+    // Piggy bank: a pink pig and a dark box the white coin count is written into.
+    const Colour bank = {120, 70, 140};
+    box(sheet, 320, 160, 440, 200, 2, WHITE, bank);
     disc(sheet, 340, 180, 14, pink);
     disc(sheet, 350, 176, 3, darkRed);
     fill(sheet, 336, 166, 344, 169, BLACK);
