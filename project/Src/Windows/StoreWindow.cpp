@@ -27,6 +27,8 @@ const char* const StoreWindow::numberSpeech[NUMBER_SPEECH_COUNT] = {
     "Q7BN_OT_800_2.ogg", "Q7BN_OT_900_2.ogg",
 };
 
+std::string StoreWindow::fontFile = "fonts/QebCurry.ttf";
+
 namespace {
 
 typedef UIBase::UIEvent::MethodDelegate<StoreWindow> UICallback;
@@ -35,7 +37,6 @@ typedef Event<void, const DialogEventArgs&>::MethodDelegate<StoreWindow> DialogC
 
 const char* const SELECT_SOUND = "h_SX_SelectSfx_6.ogg";
 const char* const LIMIT_SOUND = "h_KROM_LimitSfx_6.ogg";
-const char* const FONT_FILE = "fonts/QebCurry.ttf";
 
 Vector3<tFixed> at(int x, int y, float z = 0.0f)
 {
@@ -150,7 +151,7 @@ StoreWindow::StoreWindow(SceneManager* sceneManager, AudioPlayer* audioPlayer, i
         piggyBankButton.reset(new Button(sprite("store_menu/total_box.png"), sprite("store_menu/total_box.png"),
                                          SpatialPtr()));
         piggyBankButton->releaseEvent += new UICallback(this, &StoreWindow::onPiggyBankPressed);
-        FontPtr font = Font::fromFile(System::getPath() + FONT_FILE, 24);
+        FontPtr font = Font::fromFile(System::getPath() + fontFile, 24);
         if (font) {
             font->spaceWidth = 4;
             moneyText.reset(new Text(font, 75, 82, ColorRGBA<unsigned char>(255, 255, 255, 255)));
@@ -245,7 +246,7 @@ FontPtr StoreWindow::getPriceFont()
 {
     if (!priceFontTried) {
         priceFontTried = true;
-        priceFont = Font::fromFile(System::getPath() + FONT_FILE, 14);
+        priceFont = Font::fromFile(System::getPath() + fontFile, 14);
         if (priceFont) {
             priceFont->spaceWidth = 4;
         }

@@ -148,6 +148,8 @@ public:
     UIManager* uiManager;      // not owned
 
     static const char* const numberSpeech[NUMBER_SPEECH_COUNT];
+    // The font of the coin count and the price text, under the title folder.
+    static std::string fontFile;
 
 private:
     bool hasBuyButtons() const { return buyButton && buyOffButton; }
