@@ -467,17 +467,12 @@ int main(int argc, char** argv)
     ok &= writeFile(title + "metadata/shared.tex", texBlocks("shared_sheet.png", sharedEntries));
     ok &= writeFile(title + "metadata/shared.chr", chrRecord("paw", {{"shared", "paw", PAW_FRAMES}}));
 
-    // The game windows: "menu", "keyboard", "anim2d", and their "housepopups"
-    // pictures, listed after the paw meter.
-    std::string windowHousePopUps;
-    ok &= writeWindowArt(title, windowHousePopUps);
-
     // "housepopups": the friendship paw meter, a bar with ten segments.
     Image housePopUps(512, 512);
     std::vector<TexEntry> houseEntries;
     drawPawMeter(housePopUps, houseEntries);
     ok &= writePng(title + "images/housepopups_sheet.png", housePopUps);
-    ok &= writeFile(title + "metadata/housepopups.tex", texBlock("housepopups_sheet.png", houseEntries) + windowHousePopUps);
+    ok &= writeFile(title + "metadata/housepopups.tex", texBlock("housepopups_sheet.png", houseEntries));
 
     // "gadrow": the studio logo character, 128x128 frames centred on the screen.
     // "on" (30 frames, 2.5 s at 12 frames a second) grows in four drawn steps and
@@ -554,6 +549,10 @@ int main(int argc, char** argv)
         ok &= writePng(title + "images/task/" + dot.name + ".png", picture);
     }
     ok &= writeTrickShapes(title);
+
+    // The game windows: "menu", "keyboard", "anim2d", and their "housepopups"
+    // pictures, appended to the directory written above.
+    ok &= writeWindowArt(title);
 
     // The catalogue window: "store_menu", the icon scenes and the catalogue files.
     ok &= writeCatalogueContent(title);

@@ -422,12 +422,14 @@ std::string writeTrophyCase(const std::string& title, bool& ok)
 
 } // namespace
 
-bool writeWindowArt(const std::string& title, std::string& housePopUpsBlocks)
+bool writeWindowArt(const std::string& title)
 {
     bool ok = writeMenu(title);
     ok &= writeKeyboard(title);
     ok &= writeAnim2d(title);
-    housePopUpsBlocks = writeFriendsList(title, ok);
-    housePopUpsBlocks += writeTrophyCase(title, ok);
-    return ok;
+    std::string blocks = writeFriendsList(title, ok);
+    blocks += writeTrophyCase(title, ok);
+    std::ofstream out(title + "metadata/housepopups.tex", std::ios::binary | std::ios::app);
+    out.write(blocks.data(), static_cast<std::streamsize>(blocks.size()));
+    return ok && static_cast<bool>(out);
 }
