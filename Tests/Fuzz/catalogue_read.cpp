@@ -126,6 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             exercise(kind, scene, audio, *player);
         }
     }
+    // The simulated module must not outlive the platform clock at exit.
+    AudioPlayer::releaseInstance();
     SnorvelPlayer::setCurrentPlayerData(previous);
     return 0;
 }
