@@ -12,15 +12,17 @@ namespace varrow {
 
 namespace {
 
+// Never destroyed: files held by static objects are freed during static destruction,
+// possibly after a function-local static made later would already be gone.
 std::mutex& AllocatorMutex() {
-    static std::mutex Mutex;
-    return Mutex;
+    static std::mutex* Mutex = new std::mutex;
+    return *Mutex;
 }
 
 // Live blocks: aligned address -> the address malloc gave.
 std::unordered_map<void*, void*>& LiveBlocks() {
-    static std::unordered_map<void*, void*> Blocks;
-    return Blocks;
+    static std::unordered_map<void*, void*>* Blocks = new std::unordered_map<void*, void*>;
+    return *Blocks;
 }
 
 void* DefaultAllocate(const char* File, int32_t Line, int32_t Alignment, size_t Size) {

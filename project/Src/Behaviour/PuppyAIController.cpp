@@ -113,6 +113,49 @@ bool PuppyAIController::addMoveController(Node* node, BezierPathPtr path, PuppyG
     return true;
 }
 
+void PuppyAIController::addAnimationSeqForMoodChange(PuppyNeedsNotification n)
+{
+    PuppyActor* p = puppy();
+    if (p == nullptr) {
+        return;
+    }
+    int scene = ANIM_NONE;
+    switch (static_cast<int>(n)) {
+    case 0:
+        scene = 57;
+        break;
+    case 1:
+        scene = 58;
+        break;
+    case 2:
+    case 13:
+        scene = 59;
+        break;
+    case 3:
+        scene = 60;
+        break;
+    case 4:
+    case 6:
+    case 9:
+        scene = 61;
+        break;
+    case 5:
+        scene = 62;
+        break;
+    case 7:
+    case 8:
+        scene = 63;
+        break;
+    case 11:
+    case 12:
+        scene = 64;
+        break;
+    default:
+        return;
+    }
+    p->addAnimationSequence(static_cast<PuppyAnimSeqType>(scene));
+}
+
 void PuppyAIController::setIdleCallback()
 {
     PuppyActor* p = puppy();

@@ -54,6 +54,9 @@ public:
     bool addMoveController(Node* node, BezierPathPtr path, PuppyGod* god);
     // Listens to the puppy body's animation events.
     void setIdleCallback();
+    // Loads the clips of the mood-change scene played for notification n (none for
+    // notifications without one).
+    void addAnimationSeqForMoodChange(PuppyNeedsNotification n);
 
     // Queues a command; a path (copied) goes with walk and run commands.
     void pushCommand(PuppyAnimSeqType command, const Path* path);
