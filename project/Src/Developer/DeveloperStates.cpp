@@ -1,0 +1,29 @@
+#include "Developer/DeveloperStates.h"
+
+#include <CSystemData.h>
+
+#include <cstdio>
+
+namespace Tolvane {
+
+GameState* DeveloperStates::create(const std::string& name)
+{
+    (void)name;
+    return nullptr;
+}
+
+GameState* DeveloperStates::createStartState()
+{
+    CSystemData* system = CSystemData::Instance();
+    const std::string name = system->GetStartState();
+    if (name.empty() || !system->IsDeveloper()) {
+        return nullptr;
+    }
+    GameState* state = create(name);
+    if (!state) {
+        std::fprintf(stderr, "snorvel: unknown start state \"%s\"; starting normally\n", name.c_str());
+    }
+    return state;
+}
+
+} // namespace Tolvane
