@@ -1,5 +1,7 @@
 #include "Developer/DeveloperStates.h"
 
+#include "Developer/LoadSceneTestState.h"
+
 #include <CSystemData.h>
 
 #include <cstdio>
@@ -8,7 +10,9 @@ namespace Tolvane {
 
 GameState* DeveloperStates::create(const std::string& name)
 {
-    (void)name;
+    if (name == "load-scene-test") {
+        return new LoadSceneTestState();
+    }
     return nullptr;
 }
 
