@@ -1,5 +1,6 @@
 #include "Developer/DeveloperStates.h"
 
+#include "Developer/FPSTestState.h"
 #include "Developer/LoadSceneTestState.h"
 
 #include <CSystemData.h>
@@ -10,6 +11,9 @@ namespace Tolvane {
 
 GameState* DeveloperStates::create(const std::string& name)
 {
+    if (name == "fps-test") {
+        return new FPSTestState();
+    }
     if (name == "load-scene-test") {
         return new LoadSceneTestState();
     }
