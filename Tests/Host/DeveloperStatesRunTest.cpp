@@ -152,4 +152,47 @@ TEST_F(DeveloperRun, LoadSceneTestOrbitsHidesSlidesStopsTheWalkAndEnds)
     EXPECT_GT(changed(shot("before_slide.png"), shot("slide.png"), VIEW), 0.1) << "0x80 slides the view";
 }
 
+TEST_F(DeveloperRun, FpsTestShowsTheHouseAndItsSwitchesWork)
+{
+    // Screen rows from the top: the check boxes sit along the top edge (y 6..34),
+    // PUP 1..3 and PROPS centred at x 97, 159, 221 and 283.
+    const std::string script = "500 screenshot calculating.png\n"
+                               "2500 screenshot house.png\n"
+                               "2600 button 0x200\n"
+                               "2650 button 0\n"
+                               "2700 screenshot no_menu.png\n"
+                               "2800 button 0x200\n"
+                               "2850 button 0\n"
+                               "2900 touch down 283 20\n"
+                               "2950 touch up 283 20\n"
+                               "3000 screenshot no_props.png\n"
+                               "3100 touch down 97 20\n"
+                               "3150 touch up 97 20\n"
+                               "3200 touch down 159 20\n"
+                               "3250 touch up 159 20\n"
+                               "3300 touch down 221 20\n"
+                               "3350 touch up 221 20\n"
+                               "3400 screenshot no_puppies.png\n"
+                               "3500 button 0x100\n"
+                               "3550 button 0\n";
+    ASSERT_EQ(run("fps-test", script), 0) << log;
+    EXPECT_NE(log.find("the game ended"), std::string::npos) << log;
+
+    const std::vector<uint8_t> house = shot("house.png");
+    const Box menu = {6, 8, 314, 32};
+    const Box room = {0, 40, 320, 240};
+    const Box props = {30, 60, 300, 135};
+    const Box puppies = {120, 145, 310, 185};
+    const Box meter = {0, 0, 200, 34};
+    EXPECT_GT(changed(shot("calculating.png"), house, meter), 0.01) << "the meter refreshed";
+    EXPECT_GT(changed(house, shot("no_menu.png"), menu), 0.3) << "0x200 hides the menu";
+    const std::vector<uint8_t> noProps = shot("no_props.png");
+    EXPECT_GT(changed(house, noProps, props), 0.1) << "the props box hides the props";
+    EXPECT_LT(changed(house, noProps, {0, 200, 320, 240}), 0.01) << "the floor stays";
+    EXPECT_GT(changed(noProps, shot("no_puppies.png"), puppies), 0.05) << "three puppies were drawn";
+    // The house: no flat screen.
+    const uint8_t* first = at(house, 160, 60);
+    EXPECT_LT(share(house, first, room), 0.8);
+}
+
 } // namespace
