@@ -346,6 +346,7 @@ TEST_F(PuppyConstruction, TheBodysEventsReachTheBrainThroughThePuppy)
 TEST_F(PuppyConstruction, ABodyChangedWhileAnimatingKeepsPlaying)
 {
     PuppyPtr puppy = lookPuppy(look(BODY, EARS, TAIL));
+    puppy->aiController->randomIdlesEnabled = false;
     uint32_t now = 1000;
     for (; now < 1500; now += 16) {
         puppy->update(now);

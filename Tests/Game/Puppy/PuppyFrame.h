@@ -5,6 +5,7 @@
 // test and the benchmark measure (brains, three animation stacks each, palettes and
 // attachment nodes).  Needs the sample title (build/SampleTitle).
 
+#include "Behaviour/PuppyAIController.h"
 #include "Puppy/Puppy.h"
 #include "Puppy/PuppyData.h"
 
@@ -44,6 +45,8 @@ struct Frame {
             if (puppy->toyNode) {
                 puppy->toyNode->addChild(NodePtr(new Node()));
             }
+            // The steady frame plays the base idle only: no random idles in between.
+            puppy->aiController->randomIdlesEnabled = false;
             root->addChild(puppy);
             puppies.push_back(puppy);
         }

@@ -30,6 +30,7 @@ class CharacterController;
 class PuppyData;
 class PuppyEyesController;
 class SceneManager;
+class VertexBuffer;
 
 // The 3D puppy: body, ears and tail as skinned meshes, each with its own animation
 // stack; hat, glasses and toy nodes that follow the head and jaw bones; an invisible
@@ -128,6 +129,9 @@ public:
     void setEyesTexture(TexturePtr eyes);
     // Eye coordinates of the body (set 1) from "varrow/eyetest.VR2".
     void setEyeUVs();
+    // Set 0 of the eye model into set 1 of the body, for the vertices both have;
+    // u of 0.25 and more and v of 0.125 and more become 1.0.
+    static void copyEyeUVs(VertexBuffer& body, const VertexBuffer& eyes);
     void setEyeMood(PuppyEyeEmotions::Type emotion);
 
     // Shirt painted into the puppy's own skin copy; removeShirt paints the clean skin back.
@@ -218,6 +222,10 @@ private:
     // A model's first mesh, or null when the file does not open.
     static DeformingMeshPtr loadItem(const std::string& file);
     bool brainShowsBubble() const;
+    // The petting handlers on the button's press, release and roll-off events.
+    Event<void, const UIEventArgs&>::DelegatePtr pettingDelegates[3];
+    void connectPettingButton();
+    void releasePettingButton();
 };
 
 typedef boost::shared_ptr<Puppy> PuppyPtr;

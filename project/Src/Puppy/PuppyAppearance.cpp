@@ -153,14 +153,18 @@ void Puppy::setEyeUVs()
     if (!eyes.vertexBuffer) {
         return;
     }
-    VertexBuffer& body = *bodyMesh->vertexBuffer;
-    const tFixed* from = eyes.vertexBuffer->getTextureCoordinates(0);
+    copyEyeUVs(*bodyMesh->vertexBuffer, *eyes.vertexBuffer);
+}
+
+void Puppy::copyEyeUVs(VertexBuffer& body, const VertexBuffer& eyes)
+{
+    const tFixed* from = eyes.getTextureCoordinates(0);
     tFixed* to = body.getTextureCoordinates(1);
-    if (from == nullptr || to == nullptr) {
+    if (from == nullptr || to == nullptr || from == to) {
         return;
     }
     // Only the vertices both models have.
-    const int32_t count = std::min(body.vertexCount, eyes.vertexBuffer->vertexCount);
+    const int32_t count = std::min(body.vertexCount, eyes.vertexCount);
     for (int32_t i = 0; i < count; ++i) {
         const int32_t u = from[2 * i].raw();
         const int32_t v = from[2 * i + 1].raw();
