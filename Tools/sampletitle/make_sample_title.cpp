@@ -120,8 +120,8 @@ std::string texBlock(const std::string& sheet, const std::vector<TexEntry>& entr
         putInt(out, e.x1 << 16);
         putInt(out, e.y0 << 16);
         putInt(out, e.y1 << 16);
-        putInt(out, e.offsetX << 16);
-        putInt(out, e.offsetY << 16);
+        putInt(out, e.offsetX * 65536); // may be negative
+        putInt(out, e.offsetY * 65536);
     }
     return out;
 }
@@ -420,6 +420,87 @@ void drawPawMeter(Image& sheet, std::vector<TexEntry>& entries)
     }
 }
 
+// ---- need and points bubbles ----
+
+// Letters of the bubble labels that glyph() lacks, in the same 5 x 7 form.
+const char* bubbleGlyph(char c)
+{
+    switch (c) {
+    case 'D': return "#### #   ##   ##   ##   ##   #### ";
+    case 'F': return "######    #### #    #    #    #    ";
+    case 'G': return " #####    #    #  ###   ##   # ### ";
+    case 'H': return "#   ##   ##   #######   ##   ##   #";
+    case 'L': return "#    #    #    #    #    #    #####";
+    case 'N': return "#   ###  ## # ##  ###   ##   ##   #";
+    case 'O': return " ### #   ##   ##   ##   ##   # ### ";
+    case 'P': return "#### #   ##   ##### #    #    #    ";
+    case 'U': return "#   ##   ##   ##   ##   ##   # ### ";
+    case 'V': return "#   ##   ##   ##   # # #  # #   #  ";
+    case 'W': return "#   ##   ##   ## # ## # ### ###   #";
+    case 'Y': return "#   # # #   #    #    #    #    #  ";
+    case '+': return "       #    #  #####  #    #       ";
+    case '1': return "  #   ##    #    #    #    #   ### ";
+    case '2': return " ### #   #    #   #   #   #   #####";
+    default: return glyph(c);
+    }
+}
+
+// One label line centred on cx, its top at y.
+void drawBubbleLabel(Image& image, int cx, int y, const std::string& text, int scale, uint8_t r, uint8_t g, uint8_t b)
+{
+    int x = cx - (static_cast<int>(text.size()) * 6 - 1) * scale / 2;
+    for (char c : text) {
+        if (const char* rows = bubbleGlyph(c))
+            for (int row = 0; row < 7; ++row)
+                for (int col = 0; col < 5; ++col)
+                    if (rows[row * 5 + col] == '#')
+                        for (int dy = 0; dy < scale; ++dy)
+                            for (int dx = 0; dx < scale; ++dx)
+                                image.set(x + col * scale + dx, y + row * scale + dy, r, g, b);
+        x += 6 * scale;
+    }
+}
+
+// The bubbles over a puppy's head, on a sheet of their own ("shared_bubbles_sheet.png"):
+//   shared/single_bubble.png   72x72 white thought bubble with a dark rim
+//   shared/<need>.png           48x48 labelled tiles for the eleven needs
+//   shared/points_1.png, _2     48x48 gold tiles "+1" and "+2"
+// Every picture is centred on its sprite's origin (offsets -w/2, -h/2).
+void drawNeedBubbles(Image& sheet, std::vector<TexEntry>& entries)
+{
+    for (int y = 0; y < 72; ++y)
+        for (int x = 0; x < 72; ++x) {
+            double dx = x + 0.5 - 37, dy = y + 0.5 - 37;
+            double d = std::sqrt(dx * dx + dy * dy);
+            if (d <= 35) sheet.set(x, y, d > 32 ? 60 : 250, d > 32 ? 60 : 250, d > 32 ? 70 : 250);
+        }
+    disc(sheet, 6, 66, 4, 60, 60, 70); // the little thought puff
+    disc(sheet, 6, 66, 2.5, 250, 250, 250);
+    entries.push_back({"shared/single_bubble.png", 0, 72, 0, 72, -36, -36});
+    struct Tile {
+        const char* name;
+        const char* label;
+        uint8_t r, g, b;
+    };
+    const Tile tiles[] = {{"thirsty", "THIRSTY", 60, 140, 230},  {"hungry", "HUNGRY", 230, 120, 40},
+                          {"sleepy", "SLEEPY", 110, 90, 200},    {"dirty", "DIRTY", 140, 100, 60},
+                          {"dogshow", "SHOW", 200, 60, 140},     {"love", "LOVE", 230, 60, 90},
+                          {"outside", "OUT", 60, 170, 80},       {"dressup", "DRESS", 170, 80, 200},
+                          {"toy", "TOY", 240, 190, 40},          {"trick", "TRICK", 40, 170, 170},
+                          {"wants_to_visit_a_friend", "FRIEND", 90, 120, 160},
+                          {"points_1", "+1", 240, 200, 40},      {"points_2", "+2", 240, 160, 20}};
+    int k = 0;
+    for (const Tile& t : tiles) {
+        const int left = (k % 10) * 48, top = 72 + (k / 10) * 48;
+        const uint8_t rim[3] = {40, 40, 40}, fill[3] = {t.r, t.g, t.b};
+        frame(sheet, left, top, left + 48, top + 48, 2, rim, fill);
+        const bool points = t.label[0] == '+';
+        drawBubbleLabel(sheet, left + 24, top + (points ? 14 : 20), t.label, points ? 3 : 1, 255, 255, 255);
+        entries.push_back({std::string("shared/") + t.name + ".png", left, left + 48, top, top + 48, -24, -24});
+        ++k;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -461,6 +542,15 @@ int main(int argc, char** argv)
         e.sheet = "shared_popups_sheet.png";
         sharedEntries.push_back(e);
     }
+    // The need and points bubbles have a sheet of their own.
+    Image bubbleSheet(512, 512);
+    std::vector<TexEntry> bubbleEntries;
+    drawNeedBubbles(bubbleSheet, bubbleEntries);
+    for (TexEntry e : bubbleEntries) {
+        e.sheet = "shared_bubbles_sheet.png";
+        sharedEntries.push_back(e);
+    }
+    ok &= writePng(title + "images/shared_bubbles_sheet.png", bubbleSheet);
     ok &= writePng(title + "images/shared_popups_sheet.png", popUps);
     ok &= writePng(title + "images/shared_sheet.png", shared);
     ok &= writeFile(title + "metadata/shared.tex", texBlocks("shared_sheet.png", sharedEntries));

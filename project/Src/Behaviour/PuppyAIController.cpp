@@ -1,5 +1,6 @@
 #include "Behaviour/PuppyAIController.h"
 
+#include "Behaviour/HouseLife.h"
 #include "Behaviour/PuppyGod.h"
 
 #include <Tolvane/Framework/AudioPlayer.h>
@@ -24,7 +25,44 @@ const PuppyAnimSeqType PuppyAIController::MOOD_IDLE[MOOD_COUNT] = {
     ANIM_SAD        // lonely
 };
 
+const PuppyMoodType PuppyAIController::MOOD_FOR_NEED[NEED_NONE + 1] = {
+    MOOD_SAD,       // 0 thirsty
+    MOOD_SAD,       // 1 hungry
+    MOOD_EXHAUSTED, // 2 sleepy
+    MOOD_AGITATED,  // 3 dirty
+    MOOD_SHOW_OFF,  // 4 dog show
+    MOOD_EXCITED,   // 5 love
+    MOOD_FRISKY,    // 6 outside
+    MOOD_SILLY,     // 7 dress-up
+    MOOD_FRISKY,    // 8 toy
+    MOOD_CURIOUS,   // 9 trick
+    MOOD_LONELY,    // 10 visit a friend
+    MOOD_HAPPY,     // 11 thirsty (warning)
+    MOOD_HAPPY,     // 12 hungry (warning)
+    MOOD_TIRED,     // 13 sleepy (warning)
+    MOOD_HAPPY,     MOOD_HAPPY, MOOD_HAPPY, MOOD_HAPPY, MOOD_HAPPY,
+    MOOD_HAPPY,     MOOD_HAPPY, MOOD_HAPPY, MOOD_HAPPY // 14-21, 22 none
+};
+
+const std::string PuppyAIController::SLEEP_LINES[5] = {"WV2_BN1807.ogg", "WV2_BN1808.ogg", "WV2_BN1809.ogg",
+                                                       "WV2_BN1810.ogg", "WV2_BN1811.ogg"};
+
 namespace {
+
+// Mood-change speech by need id 0-13 (0 and 11, 1 and 12 share their lines; 2 and 13
+// speak a sleep line): one puppy, several puppies, first-time explanation (0-10).
+const char* const ONE_PUPPY_LINE[14] = {
+    "WV2_BN0907.ogg", "WV2_BN0904.ogg", nullptr,          "WV2_BN0910.ogg", "WV2_BN0940.ogg",
+    "WV2_BN0919.ogg", "WV2_BN0924.ogg", "WV2_BN0933.ogg", "WV2_BN0930.ogg", "WV2_BN0937.ogg",
+    "WV2_BN0927.ogg", "WV2_BN0907.ogg", "WV2_BN0904.ogg", nullptr};
+const char* const SEVERAL_PUPPIES_LINE[14] = {
+    "WV2_BN0908.ogg", "WV2_BN0905.ogg", nullptr,          "WV2_BN0911.ogg", "WV2_BN0941.ogg",
+    "WV2_BN0920.ogg", "WV2_BN0925.ogg", "WV2_BN0934.ogg", "WV2_BN0931.ogg", "WV2_BN0938.ogg",
+    "WV2_BN0928.ogg", "WV2_BN0908.ogg", "WV2_BN0905.ogg", nullptr};
+const char* const FIRST_TIME_LINE[NEED_CLOCK_COUNT] = {
+    "WV2_BN0909.ogg", "WV2_BN0906.ogg", nullptr,          "WV2_BN0912.ogg", "WV2_BN0942.ogg", "WV2_BN0921.ogg",
+    "WV2_BN0926.ogg", "WV2_BN0936.ogg", "WV2_BN0932.ogg", "WV2_BN0939.ogg", "WV2_BN0929.ogg"};
+const char* const FIRST_TIME_PAUSE = "half_second_silence.ogg";
 
 void reportMissing(const char* operation, const char* what)
 {
@@ -212,17 +250,124 @@ bool PuppyAIController::update(uint32_t now)
     return false;
 }
 
-// The mood change, the random idles and sleeping come with the brain's mood half.
+PuppyAnimSeqType PuppyAIController::getMoodChangeScene(int need)
+{
+    switch (need) {
+    case NEED_THIRSTY:
+        return static_cast<PuppyAnimSeqType>(57);
+    case NEED_HUNGRY:
+        return static_cast<PuppyAnimSeqType>(58);
+    case NEED_SLEEPY:
+    case NEED_VISIT_FRIEND:
+    case NEED_SLEEPY + NEED_WARNING_FIRST:
+        return static_cast<PuppyAnimSeqType>(59);
+    case NEED_DIRTY:
+        return static_cast<PuppyAnimSeqType>(60);
+    case NEED_DOG_SHOW:
+    case NEED_OUTSIDE:
+    case NEED_TRICK:
+        return static_cast<PuppyAnimSeqType>(61);
+    case NEED_LOVE:
+        return static_cast<PuppyAnimSeqType>(62);
+    case NEED_DRESS_UP:
+    case NEED_TOY:
+        return static_cast<PuppyAnimSeqType>(63);
+    case NEED_THIRSTY + NEED_WARNING_FIRST:
+    case NEED_HUNGRY + NEED_WARNING_FIRST:
+        return static_cast<PuppyAnimSeqType>(64);
+    default:
+        return ANIM_NONE;
+    }
+}
+
+int32_t PuppyAIController::wakeLevel()
+{
+    return PuppyNeedsController::getNeedResetTime(NEED_SLEEPY) * 3 / 4;
+}
+
+// A new priority need: its bubble, its speech, its mood and its scene.
 void PuppyAIController::moodStep(uint32_t)
 {
+    if (!needs || !needs->needsEffectMood || busy != 0) {
+        return;
+    }
+    if (audio != nullptr && audio->isSpeechPlaying()) {
+        return;
+    }
+    const PuppyNeedsNotification need = needs->getPriorityNeed();
+    if (need == currentNeed) {
+        return;
+    }
+    currentNeed = need;
+    if (need != NEED_NONE) {
+        needs->newAlert(need);
+    }
+    playAudioForMoodChange(need);
+    mood = need >= 0 && need <= NEED_NONE ? MOOD_FOR_NEED[need] : MOOD_HAPPY;
+    pushAnimationSeqForMoodChange(need);
 }
 
-void PuppyAIController::randomIdleStep(uint32_t)
+void PuppyAIController::playAudioForMoodChange(PuppyNeedsNotification need)
 {
+    std::vector<std::string> list;
+    if (need == NEED_SLEEPY || need == NEED_SLEEPY + NEED_WARNING_FIRST) {
+        list.push_back(SLEEP_LINES[Random::next(5)]);
+    } else if (need >= 0 && need < 14) {
+        const char* line = puppyCount == 1 ? ONE_PUPPY_LINE[need] : SEVERAL_PUPPIES_LINE[need];
+        list.push_back(line);
+    }
+    if (need >= 0 && need < NEED_CLOCK_COUNT && HouseLife::first_act[need] != 0) {
+        list.push_back(FIRST_TIME_PAUSE);
+        if (FIRST_TIME_LINE[need] != nullptr) {
+            list.push_back(FIRST_TIME_LINE[need]);
+        }
+        HouseLife::first_act[need] = 0;
+    }
+    if (!list.empty() && audio != nullptr) {
+        audio->playSpeechList(list);
+    }
 }
 
+void PuppyAIController::pushAnimationSeqForMoodChange(PuppyNeedsNotification need)
+{
+    const PuppyAnimSeqType scene = getMoodChangeScene(need);
+    if (scene != ANIM_NONE && puppy() != nullptr) {
+        pushCommand(scene, nullptr);
+    }
+}
+
+// A free puppy with nothing queued: an idle of its mood now and then, or sleep
+// when it is exhausted.
+void PuppyAIController::randomIdleStep(uint32_t now)
+{
+    PuppyActor* p = puppy();
+    if (!randomIdlesEnabled || !(now - idleStamp > idleDelay) || p == nullptr) {
+        return;
+    }
+    if (mood == MOOD_EXHAUSTED) {
+        busy = 8;
+        p->pushAnimationSequence(ANIM_SLEEP_LOOP, 0, tFixed(-1), 0.0f);
+        return;
+    }
+    const std::vector<PuppyAnimSeqType>& idles = p->moodIdleLists[mood >= 0 && mood < MOOD_COUNT ? mood : MOOD_HAPPY];
+    if (idles.empty()) {
+        return;
+    }
+    commands.push_back(idles[Random::next() % static_cast<int>(idles.size())]);
+}
+
+// Asleep: rest until the sleep clock is above three quarters of its full time.
 void PuppyAIController::sleepStep(uint32_t)
 {
+    if (puppy() == nullptr || !needs) {
+        return;
+    }
+    if (!needs->resting) {
+        needs->rest(true);
+    }
+    if (needs->clocks != nullptr && needs->clocks[NEED_SLEEPY] > wakeLevel()) {
+        needs->rest(false);
+    }
 }
 
 void PuppyAIController::startCommand()
@@ -542,6 +687,38 @@ void PuppyAIController::setNeedsEffectMood(bool on)
     if (hasNeeds("setNeedsEffectMood")) {
         needs->needsEffectMood = on;
     }
+}
+
+bool PuppyAIController::bubbleShowing() const
+{
+    return needs && needs->bubbleShowing();
+}
+
+PuppyNeedsNotification PuppyAIController::pushAlert(PuppyNeedsNotification id)
+{
+    return hasNeeds("pushAlert") ? needs->pushAlert(id) : id;
+}
+
+PuppyNeedsNotification PuppyAIController::newAlert(PuppyNeedsNotification id)
+{
+    return hasNeeds("newAlert") ? needs->newAlert(id) : id;
+}
+
+void PuppyAIController::popNextNeedsBubble()
+{
+    if (hasNeeds("popNextNeedsBubble")) {
+        needs->popNextNeedsBubble();
+    }
+}
+
+PuppyNeedsNotification PuppyAIController::getNextNeedsBubble() const
+{
+    return hasNeeds("getNextNeedsBubble") ? needs->getNextNeedsBubble() : NEED_NONE;
+}
+
+bool PuppyAIController::pushNeedsNotifications()
+{
+    return hasNeeds("pushNeedsNotifications") && needs->pushNeedsNotifications();
 }
 
 } // namespace Tolvane

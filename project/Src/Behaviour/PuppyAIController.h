@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace Tolvane {
@@ -109,6 +110,31 @@ public:
     // Writes the clock of need 0-10; false (nothing written) for other ids.
     bool setNeed(int id, int32_t seconds);
     void setNeedsEffectMood(bool on);
+
+    // Bubble forwards.  bubbleShowing is false without a needs model; the others
+    // need one (pushAlert and newAlert return the id they were given).
+    bool bubbleShowing() const;
+    PuppyNeedsNotification pushAlert(PuppyNeedsNotification id);
+    PuppyNeedsNotification newAlert(PuppyNeedsNotification id);
+    void popNextNeedsBubble();
+    PuppyNeedsNotification getNextNeedsBubble() const;
+    bool pushNeedsNotifications();
+
+    // The mood taken on when a need becomes the priority, by need id 0-22.
+    static const PuppyMoodType MOOD_FOR_NEED[NEED_NONE + 1];
+    // The mood-change scene of a need id; ANIM_NONE for ids without one.
+    static PuppyAnimSeqType getMoodChangeScene(int need);
+    // The speech of a mood change: the need's line for one puppy or for several,
+    // then, the first time for needs 0-10, half a second of silence and the
+    // explanation.
+    void playAudioForMoodChange(PuppyNeedsNotification need);
+    // Queues the need's mood-change scene.
+    void pushAnimationSeqForMoodChange(PuppyNeedsNotification need);
+
+    // The five sleep lines, one picked at random for needs 2 and 13.
+    static const std::string SLEEP_LINES[5];
+    // Sleeping ends once the sleep clock is above three quarters of its full time.
+    static int32_t wakeLevel();
 
     AudioPlayer* audio; // not owned
     Node* puppyNode;    // not owned

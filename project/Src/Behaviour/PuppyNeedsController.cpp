@@ -4,6 +4,9 @@
 #include "Behaviour/PuppyActor.h"
 
 #include <Tolvane/Foundation/Random.h>
+#include <Tolvane/Framework/AudioPlayer.h>
+#include <Tolvane/Scene/SceneManager.h>
+#include <Tolvane/Scene/Sprite.h>
 
 #include <CKernelKox.h>
 
@@ -14,7 +17,20 @@ namespace Tolvane {
 const int32_t PuppyNeedsController::NEED_RESET_TIME[NEED_CLOCK_COUNT] = {
     1800, 1200, 900, 9600, 1800, 600, 900, 1800, 1800, 1800, 1200};
 
+const std::string PuppyNeedsController::needs_sprites[NEED_CLOCK_COUNT] = {
+    "shared/thirsty.png", "shared/hungry.png",  "shared/sleepy.png",  "shared/dirty.png",
+    "shared/dogshow.png", "shared/love.png",    "shared/outside.png", "shared/dressup.png",
+    "shared/toy.png",     "shared/trick.png",   "shared/wants_to_visit_a_friend.png"};
+const std::string PuppyNeedsController::points_sprites[2] = {"shared/points_1.png", "shared/points_2.png"};
+const std::string PuppyNeedsController::BUBBLE_FRAME = "shared/single_bubble.png";
+const char* const PuppyNeedsController::POINTS_SOUND = "PuppyPoint_Sfx.wav";
+
 namespace {
+
+bool isAlertId(int id)
+{
+    return id >= 0 && id < NEED_NONE;
+}
 
 int32_t saturate(int64_t v)
 {
@@ -71,13 +87,49 @@ int32_t PuppyNeedsController::warningThreshold(int need)
     }
 }
 
-PuppyNeedsController::PuppyNeedsController(Node* node, int32_t* row, SceneManager&, boost::shared_ptr<Camera>,
-                                           bool effectMood)
+PuppyNeedsController::PuppyNeedsController(Node* node, int32_t* row, SceneManager& scenes,
+                                           boost::shared_ptr<Camera> camera, bool effectMood)
     : clocks(row), needsEffectMood(effectMood), resting(false), lastSecond(0), firstUpdateTime(0),
       puppyNode(node), bubbleStamp(0), alertMode(false)
 {
     repeatType = RepeatType::WRAP;
+    for (const std::string& picture : needs_sprites) {
+        addBubble(scenes, camera, picture);
+    }
+    for (const std::string& picture : points_sprites) {
+        addBubble(scenes, camera, picture);
+    }
+    bubbleStamp = 0;
     clearBubbleFlags();
+}
+
+// Billboard -> node scaled by 0.5 -> frame, then the picture in front of it;
+// hung above the puppy's head, hidden.
+void PuppyNeedsController::addBubble(SpriteManager& sprites, boost::shared_ptr<Camera> camera,
+                                     const std::string& picture)
+{
+    int slot = 0;
+    while (slot < BUBBLE_COUNT && bubbles[slot]) {
+        ++slot;
+    }
+    if (slot == BUBBLE_COUNT) {
+        return;
+    }
+    BillboardPtr billboard(new Billboard(camera));
+    NodePtr scale(new Node());
+    scale->setUniformScale(tFixed(0.5f));
+    billboard->addChild(scale);
+    scale->addChild(sprites.getSprite(BUBBLE_FRAME, PixelFormat::RGBA4444));
+    SpritePtr image = sprites.getSprite(picture, PixelFormat::RGBA4444);
+    image->movePosition(Vector3<tFixed>(tFixed(0), tFixed(0), tFixed(1)));
+    scale->addChild(image);
+    if (puppyNode != nullptr) {
+        puppyNode->addChild(billboard);
+    }
+    billboard->movePosition(Vector3<tFixed>(tFixed(-20), tFixed(0), tFixed(45)));
+    billboard->cullMode = CullingMode::ALWAYS;
+    bubbles[slot] = billboard;
+    bubbleStamp = 0;
 }
 
 PuppyNeedsController::~PuppyNeedsController()
@@ -99,7 +151,127 @@ bool PuppyNeedsController::update(uint32_t now)
     if (!Controller::update(now)) {
         return false;
     }
+    updateBubbles(now);
     return true;
+}
+
+uint32_t PuppyNeedsController::dueStamp() const
+{
+    const uint32_t stamp = firstUpdateTime - 1000;
+    return stamp == 0 ? 0xFFFFFFFFu : stamp;
+}
+
+void PuppyNeedsController::hideBubbles()
+{
+    for (const BillboardPtr& bubble : bubbles) {
+        if (bubble) {
+            bubble->cullMode = CullingMode::ALWAYS;
+        }
+    }
+}
+
+void PuppyNeedsController::updateBubbles(uint32_t now)
+{
+    PuppyActor* puppy = typeCast<PuppyActor>(puppyNode);
+    if (bubbleStamp == 0) {
+        // Points bubbles wait for an idle puppy; need bubbles are made due by their queue operation.
+        if (puppy != nullptr && puppy->aiController && puppy->aiController->isIdle() &&
+            (pointsBubbleFlags[0] || pointsBubbleFlags[1])) {
+            bubbleStamp = dueStamp();
+        }
+        if (bubbleStamp == 0) {
+            return;
+        }
+    }
+    const uint32_t displayTime = alertMode ? ALERT_DISPLAY_TIME : DISPLAY_TIME;
+    if (now - bubbleStamp <= displayTime) {
+        return;
+    }
+    hideBubbles();
+    const PuppyNeedsNotification next = getNextNeedsBubble();
+    if (next != NEED_NONE) {
+        const BillboardPtr& bubble = bubbles[next % NEED_CLOCK_COUNT];
+        if (bubble) {
+            bubble->cullMode = CullingMode::NEVER;
+        }
+        needBubbleFlags[next] = false;
+        bubbleStamp = now;
+        return;
+    }
+    if (pointsBubbleFlags[0] || pointsBubbleFlags[1]) {
+        const int which = pointsBubbleFlags[0] ? 0 : 1;
+        const BillboardPtr& bubble = bubbles[NEED_CLOCK_COUNT + which];
+        if (bubble) {
+            bubble->cullMode = CullingMode::NEVER;
+        }
+        pointsBubbleFlags[which] = false;
+        bubbleStamp = now;
+        if (puppy != nullptr && puppy->aiController && puppy->aiController->audio != nullptr) {
+            puppy->aiController->audio->playWav(POINTS_SOUND, false);
+        }
+        return;
+    }
+    bubbleStamp = 0;
+    if (alertMode) {
+        // The puppy as a shared pointer; empty when no shared pointer owns it.
+        ObjectPtr owner = object != nullptr ? object->weak_from_this().lock() : ObjectPtr();
+        bubblesDoneEvent(owner);
+    }
+}
+
+PuppyNeedsNotification PuppyNeedsController::pushAlert(PuppyNeedsNotification id)
+{
+    if (!isAlertId(id)) {
+        return id;
+    }
+    alertMode = true;
+    needBubbleFlags[id] = true;
+    bubbleStamp = dueStamp();
+    return id;
+}
+
+PuppyNeedsNotification PuppyNeedsController::newAlert(PuppyNeedsNotification id)
+{
+    if (!isAlertId(id)) {
+        return id;
+    }
+    clearBubbleFlags();
+    return pushAlert(id);
+}
+
+void PuppyNeedsController::popNextNeedsBubble()
+{
+    const PuppyNeedsNotification next = getNextNeedsBubble();
+    if (next != NEED_NONE) {
+        needBubbleFlags[next] = false;
+    }
+}
+
+PuppyNeedsNotification PuppyNeedsController::getNextNeedsBubble() const
+{
+    for (int id = 0; id < NEED_NONE; ++id) {
+        if (needBubbleFlags[id]) {
+            return static_cast<PuppyNeedsNotification>(id);
+        }
+    }
+    return NEED_NONE;
+}
+
+int PuppyNeedsController::getNextPointsBubble() const
+{
+    if (pointsBubbleFlags[0]) {
+        return 0;
+    }
+    return pointsBubbleFlags[1] ? 1 : 2;
+}
+
+void PuppyNeedsController::popNextPointsBubble()
+{
+    if (pointsBubbleFlags[0]) {
+        pointsBubbleFlags[0] = false;
+    } else {
+        pointsBubbleFlags[1] = false;
+    }
 }
 
 void PuppyNeedsController::updateClocks(uint32_t now)
@@ -336,16 +508,14 @@ bool PuppyNeedsController::attachClocks(int32_t* row)
 
 bool PuppyNeedsController::pushPuppyPoints(int points)
 {
-    if (points != 1 && points != 2) {
+    PuppyActor* puppy = typeCast<PuppyActor>(puppyNode);
+    if ((points != 1 && points != 2) || puppy == nullptr) {
         return false;
     }
     alertMode = false;
     clearBubbleFlags();
     pointsBubbleFlags[points - 1] = true;
-    PuppyActor* puppy = typeCast<PuppyActor>(puppyNode);
-    if (puppy != nullptr) {
-        puppy->pendingPoints += points;
-    }
+    puppy->pendingPoints += points;
     return true;
 }
 
@@ -364,7 +534,7 @@ bool PuppyNeedsController::pushNeedsNotifications()
         }
     }
     if (any) {
-        bubbleStamp = firstUpdateTime - 1000;
+        bubbleStamp = dueStamp();
     }
     return any;
 }
