@@ -278,21 +278,6 @@ void Puppy::loadCollisionMarker(SceneManager&)
 {
 }
 
-void Puppy::playPet()
-{
-    if (heartsBillboard) {
-        heartsBillboard->cullMode = CullingMode::NEVER;
-    }
-    if (aiController) {
-        aiController->playPet();
-    }
-}
-
-void Puppy::closeEyes(bool)
-{
-    // The eyes controller forwards here once the puppy has eyes.
-}
-
 int Puppy::getBodyAnimationCount() const
 {
     return bodyController ? static_cast<int>(bodyController->stack.size()) : 0;
