@@ -11,13 +11,9 @@ namespace Tolvane {
 // It needs no named puppy.
 class HouseMenu : public SnorvelGameState, public HouseLife {
 public:
-    // The placeholder room's clear colour (the house's flat screen colour).
-    static const float SCREEN_COLOUR[3];
-
     HouseMenu();
     ~HouseMenu() override;
 
-    void enter() override;
     void load() override;
     void processButtonEvent(const Quendral::Kavo::tButtonData2& buttons) override;
 };
