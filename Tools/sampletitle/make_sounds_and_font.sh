@@ -38,6 +38,49 @@ silence "$title/audio/quarter_second_silence.ogg" 0.25
 silence "$title/audio/half_second_silence.ogg" 0.5
 silence "$title/audio/one_second_silence.ogg" 1
 
+# The puppy's bubbles and moods: the points sound (WAV), the mood-change lines for
+# one puppy and for several, the first-time explanations and the sleep lines.
+sox -n -r 22050 -c 1 -b 16 "$title/audio/PuppyPoint_Sfx.wav" synth 0.3 sine 990:1480 fade 0.02 0.3 0.08
+while IFS='|' read -r clip text; do
+  speak "$title/audio/$clip" "$text"
+done <<'CLIPS'
+WV2_BN0907.ogg|Your puppy is thirsty.
+WV2_BN0908.ogg|One of your puppies is thirsty.
+WV2_BN0909.ogg|Give your puppy water from the bowl.
+WV2_BN0904.ogg|Your puppy is hungry.
+WV2_BN0905.ogg|One of your puppies is hungry.
+WV2_BN0906.ogg|Feed your puppy from the food bowl.
+WV2_BN0910.ogg|Your puppy is dirty.
+WV2_BN0911.ogg|One of your puppies is dirty.
+WV2_BN0912.ogg|Give your puppy a bath.
+WV2_BN0940.ogg|Your puppy wants to go to the dog show.
+WV2_BN0941.ogg|One of your puppies wants to go to the dog show.
+WV2_BN0942.ogg|Take your puppy to the dog show in town.
+WV2_BN0919.ogg|Your puppy wants some love.
+WV2_BN0920.ogg|One of your puppies wants some love.
+WV2_BN0921.ogg|Pet your puppy with the stylus.
+WV2_BN0924.ogg|Your puppy wants to go outside.
+WV2_BN0925.ogg|One of your puppies wants to go outside.
+WV2_BN0926.ogg|Take your puppy out through the front door.
+WV2_BN0933.ogg|Your puppy wants to dress up.
+WV2_BN0934.ogg|One of your puppies wants to dress up.
+WV2_BN0936.ogg|Open the closet to dress up your puppy.
+WV2_BN0930.ogg|Your puppy wants to play with a toy.
+WV2_BN0931.ogg|One of your puppies wants to play with a toy.
+WV2_BN0932.ogg|Pick a toy from the toy box.
+WV2_BN0937.ogg|Your puppy wants to do a trick.
+WV2_BN0938.ogg|One of your puppies wants to do a trick.
+WV2_BN0939.ogg|Blow the whistle to ask for a trick.
+WV2_BN0927.ogg|Your puppy wants to visit a friend.
+WV2_BN0928.ogg|One of your puppies wants to visit a friend.
+WV2_BN0929.ogg|Visit a friend in town.
+WV2_BN1807.ogg|Your puppy is sleepy.
+WV2_BN1808.ogg|Your puppy needs a nap.
+WV2_BN1809.ogg|Time for a little sleep.
+WV2_BN1810.ogg|Your puppy is yawning.
+WV2_BN1811.ogg|Shh, your puppy is tired.
+CLIPS
+
 # The trick window: menu, trick names, replies, tracing instructions, praise.
 while IFS='|' read -r clip text; do
   speak "$title/audio/$clip" "$text"
@@ -151,49 +194,6 @@ puppy_sound No_Sfx.wav 0.3 sawtooth 250:200
 puppy_sound Drink_Sfx.wav 0.5 sine 900 tremolo 10 90
 puppy_sound Eat_Sfx.wav 0.5 brownnoise tremolo 6 90
 puppy_sound Petting_Puppy_Sfx.wav 0.5 sine 520:780
-
-# The puppy's bubbles and moods: the points sound (WAV), the mood-change lines for
-# one puppy and for several, the first-time explanations and the sleep lines.
-sox -n -r 22050 -c 1 -b 16 "$title/audio/PuppyPoint_Sfx.wav" synth 0.3 sine 990:1480 fade 0.02 0.3 0.08
-while IFS='|' read -r clip text; do
-  speak "$title/audio/$clip" "$text"
-done <<'CLIPS'
-WV2_BN0907.ogg|Your puppy is thirsty.
-WV2_BN0908.ogg|One of your puppies is thirsty.
-WV2_BN0909.ogg|Give your puppy water from the bowl.
-WV2_BN0904.ogg|Your puppy is hungry.
-WV2_BN0905.ogg|One of your puppies is hungry.
-WV2_BN0906.ogg|Feed your puppy from the food bowl.
-WV2_BN0910.ogg|Your puppy is dirty.
-WV2_BN0911.ogg|One of your puppies is dirty.
-WV2_BN0912.ogg|Give your puppy a bath.
-WV2_BN0940.ogg|Your puppy wants to go to the dog show.
-WV2_BN0941.ogg|One of your puppies wants to go to the dog show.
-WV2_BN0942.ogg|Take your puppy to the dog show in town.
-WV2_BN0919.ogg|Your puppy wants some love.
-WV2_BN0920.ogg|One of your puppies wants some love.
-WV2_BN0921.ogg|Pet your puppy with the stylus.
-WV2_BN0924.ogg|Your puppy wants to go outside.
-WV2_BN0925.ogg|One of your puppies wants to go outside.
-WV2_BN0926.ogg|Take your puppy out through the front door.
-WV2_BN0933.ogg|Your puppy wants to dress up.
-WV2_BN0934.ogg|One of your puppies wants to dress up.
-WV2_BN0936.ogg|Open the closet to dress up your puppy.
-WV2_BN0930.ogg|Your puppy wants to play with a toy.
-WV2_BN0931.ogg|One of your puppies wants to play with a toy.
-WV2_BN0932.ogg|Pick a toy from the toy box.
-WV2_BN0937.ogg|Your puppy wants to do a trick.
-WV2_BN0938.ogg|One of your puppies wants to do a trick.
-WV2_BN0939.ogg|Blow the whistle to ask for a trick.
-WV2_BN0927.ogg|Your puppy wants to visit a friend.
-WV2_BN0928.ogg|One of your puppies wants to visit a friend.
-WV2_BN0929.ogg|Visit a friend in town.
-WV2_BN1807.ogg|Your puppy is sleepy.
-WV2_BN1808.ogg|Your puppy needs a nap.
-WV2_BN1809.ogg|Time for a little sleep.
-WV2_BN1810.ogg|Your puppy is yawning.
-WV2_BN1811.ogg|Shh, your puppy is tired.
-CLIPS
 
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 if [ -f "$font" ]; then

@@ -296,6 +296,7 @@ TEST(PuppySleep, SleepsAndWakes)
     // it sees 680 after 68 counted seconds, in the 69th frame.
     EXPECT_EQ(seconds, 69);
     EXPECT_GE(kit.clocks[NEED_SLEEPY], 676);
+    EXPECT_EQ(kit.clocks[NEED_SLEEPY], 679); // 680, then this frame's second awake
     EXPECT_EQ(kit.brain->busy, 10);
     EXPECT_FALSE(kit.needs->resting);
     EXPECT_EQ(kit.puppy->takeLog(), (Calls{"eyes open", "pop"}));
