@@ -222,6 +222,10 @@ private:
     // A model's first mesh, or null when the file does not open.
     static DeformingMeshPtr loadItem(const std::string& file);
     bool brainShowsBubble() const;
+    // The petting handlers on the button's press, release and roll-off events.
+    Event<void, const UIEventArgs&>::DelegatePtr pettingDelegates[3];
+    void connectPettingButton();
+    void releasePettingButton();
 };
 
 typedef boost::shared_ptr<Puppy> PuppyPtr;

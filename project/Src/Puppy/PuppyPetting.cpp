@@ -12,6 +12,8 @@
 #include <Tolvane/Scene/SceneManager.h>
 #include <Tolvane/UI/Button.h>
 
+#include <algorithm>
+
 namespace Tolvane {
 
 namespace {
@@ -28,12 +30,7 @@ void Puppy::initPetting(SceneManager& scenes, boost::shared_ptr<Camera> camera)
     if (pettingEnabled || heartsBillboard) {
         return; // once per puppy
     }
-    if (pettingButton) {
-        typedef Event<void, const UIEventArgs&>::MethodDelegate<Puppy> Delegate;
-        pettingButton->pressEvent += new Delegate(this, &Puppy::puppyPressCallback);
-        pettingButton->releaseEvent += new Delegate(this, &Puppy::puppyReleaseCallback);
-        pettingButton->rolloffEvent += new Delegate(this, &Puppy::puppyReleaseCallback);
-    }
+    connectPettingButton();
     addAnimationSequence(PET_COMMAND);
     scenes.addSceneInfo("anim2d");
     CharacterPtr hearts = scenes.getCharacter("anim2d");
@@ -49,6 +46,37 @@ void Puppy::initPetting(SceneManager& scenes, boost::shared_ptr<Camera> camera)
     heartsBillboard->cullMode = CullingMode::ALWAYS;
     addChild(heartsBillboard);
     pettingEnabled = true;
+}
+
+void Puppy::connectPettingButton()
+{
+    if (!pettingButton) {
+        return;
+    }
+    typedef Event<void, const UIEventArgs&>::MethodDelegate<Puppy> Delegate;
+    pettingDelegates[0].reset(new Delegate(this, &Puppy::puppyPressCallback));
+    pettingDelegates[1].reset(new Delegate(this, &Puppy::puppyReleaseCallback));
+    pettingDelegates[2].reset(new Delegate(this, &Puppy::puppyReleaseCallback));
+    pettingButton->pressEvent += pettingDelegates[0];
+    pettingButton->releaseEvent += pettingDelegates[1];
+    pettingButton->rolloffEvent += pettingDelegates[2];
+}
+
+void Puppy::releasePettingButton()
+{
+    // The button may outlive the puppy (a UI manager holds it): take the handlers off.
+    if (!pettingButton) {
+        return;
+    }
+    UIBase::UIEvent* events[3] = {&pettingButton->pressEvent, &pettingButton->releaseEvent,
+                                  &pettingButton->rolloffEvent};
+    for (int i = 0; i < 3; ++i) {
+        if (pettingDelegates[i]) {
+            auto& list = events[i]->delegates;
+            list.erase(std::remove(list.begin(), list.end(), pettingDelegates[i]), list.end());
+            pettingDelegates[i].reset();
+        }
+    }
 }
 
 bool Puppy::brainShowsBubble() const
