@@ -123,6 +123,27 @@ TEST_F(TitleMenu, TheNamedSlotsChooseTheFirstScreen)
     EXPECT_EQ(CullingMode::ALWAYS, menu->mainScreen->cullMode);
 }
 
+// The first screen is begun by begin() on the main thread, not at the end of the
+// load on the loading thread: until then no speech starts and no scene is active.
+TEST_F(TitleMenu, TheFirstScreenIsBegunOnTheMainThreadInBegin)
+{
+    for (int named : {0, 1}) {
+        run.reset();
+        run.reset(new GameRun(noDraw()));
+        FixedText::setCut(run->player().puppyNames[0], named ? "Rex" : "+++");
+        menu = run->push(new Menu());
+        run->frame();
+        ASSERT_TRUE(menu->isLoaded()) << named;
+        ASSERT_FALSE(menu->hasBegun()) << named;
+        EXPECT_EQ(1u, menu->screenStack.size()) << named;
+        EXPECT_TRUE(speech().empty()) << named;
+        EXPECT_FALSE(audio().isSpeechPlaying()) << named;
+        EXPECT_EQ(nullptr, menu->uiManager.activeUIScene) << named;
+        ASSERT_TRUE(run->runUntil([this] { return menu->hasBegun(); }, 1000));
+        EXPECT_TRUE(audio().isSpeechPlaying()) << named;
+    }
+}
+
 TEST_F(TitleMenu, ANewMicromodIsAnnouncedOnceWithTheSparkles)
 {
     run.reset();
