@@ -381,16 +381,23 @@ TEST_F(TitleMenu, SongHandsOverOnceAfterItsListEnds)
     const int below = run->states().getStackSize();
     int pushes = 0;
     bool speechWhenPushed = true;
+    int32_t lastClipStarted = -1;
+    int32_t indexWhenPushed = -1;
     ASSERT_TRUE(run->runUntil(
         [&] {
+            if (pushes == 0 && audio().getSpeechIndex() > lastClipStarted) {
+                lastClipStarted = audio().getSpeechIndex();
+            }
             if (run->states().getStackSize() > below && pushes == 0) {
                 ++pushes;
                 speechWhenPushed = audio().isSpeechPlaying();
+                indexWhenPushed = lastClipStarted;
             }
             return pushes > 0;
         },
         60000));
     EXPECT_FALSE(speechWhenPushed);
+    EXPECT_EQ(9, indexWhenPushed) << "pushed after the last clip, not between two";
     EXPECT_TRUE(menu->newGameStatesPushed);
     EXPECT_EQ(below + 1, run->states().getStackSize()) << "pushed once";
     run->frame();
