@@ -104,6 +104,11 @@ TEST(FriendshipSequence, FirstPuppyNamesTheFriendLightsPawOnePaysTwentyAndEnds)
     EXPECT_EQ(0, r.scene->meter->pawCount);
     EXPECT_EQ(1, r.scene->meter->cullMode) << "hidden until the scene starts";
     EXPECT_EQ(1, r.scene->picture->cullMode);
+    // The last list's completion and the update that returns true share one frame.
+    ASSERT_TRUE(r.run.runUntil([&] { return r.scene->step >= 15; }, 60000));
+    EXPECT_FALSE(r.state->done);
+    ASSERT_TRUE(r.run.runUntil([&] { return r.scene->step == 16; }, 60000));
+    EXPECT_TRUE(r.state->done);
     ASSERT_TRUE(r.finish());
     const Trace expected = {
         "friend:seq 20", "wav: bark v0",
