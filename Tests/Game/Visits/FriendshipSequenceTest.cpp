@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace SceneKit;
 
 namespace {
@@ -45,8 +47,8 @@ struct Setup {
 template <class Kind>
 class SequenceRun {
 public:
-    explicit SequenceRun(const Setup& setup, std::function<void(Kind&)> tweak = nullptr)
-        : random({1})
+    explicit SequenceRun(const Setup& setup, std::function<void(Kind&)> tweak = nullptr, bool draw = false)
+        : random({1}), run(options(draw))
     {
         SnorvelPlayer& player = run.player();
         for (int i = 0; i < 10; ++i) {
@@ -84,14 +86,14 @@ public:
     }
 
     ScriptedRandom random;
-    GameRun run{noDraw()};
+    GameRun run;
     SceneState* state = nullptr;
     Kind* scene = nullptr;
 
-    static GameRun::Options noDraw()
+    static GameRun::Options options(bool draw)
     {
         GameRun::Options o;
-        o.draw = false;
+        o.draw = draw;
         return o;
     }
 };
@@ -290,4 +292,23 @@ TEST(FriendshipSequence, ReportsAfterTheSceneIsDeletedCallNothing)
     r.state->owned.reset(); // deletes the scene; its delegate stays with the player
     r.run.runFor(1500);     // the silence completes and is dispatched
     SUCCEED();
+}
+
+// Drawn headless: after the first friend's scene the meter shows paw 1 lit and paw 2
+// dark over the bar, and the coin below it ("friendship_first_puppy.png").
+TEST(FriendshipSequenceShot, MeterAndCoinOnScreen)
+{
+    SequenceRun<SocialFriendshipSequenceFirstPuppy> r({0, 0, 0}, nullptr, true);
+    ASSERT_TRUE(r.finish());
+    r.run.frame();
+    EXPECT_FALSE(r.run.screenshot("friendship_first_puppy.png").empty());
+    auto near = [&](int x, int y, int red, int green, int blue) {
+        const std::array<int, 4> p = r.run.pixel(x, y);
+        return std::abs(p[0] - red) < 24 && std::abs(p[1] - green) < 24 && std::abs(p[2] - blue) < 24;
+    };
+    // UI units are pixels up from the bottom-left; pixel() counts rows from the top:
+    // the paws span rows 21-40, the coin rows 50-90.
+    EXPECT_TRUE(near(106, 24, 235, 110, 60)) << "paw 1 lit";
+    EXPECT_TRUE(near(118, 24, 245, 235, 215)) << "paw 2 dark: the bar shows";
+    EXPECT_TRUE(near(15, 240 - 185, 250, 210, 60)) << "the coin";
 }
