@@ -3,6 +3,8 @@
 
 #include "PuppyFrame.h"
 
+#include "Puppy/PuppyEyesController.h"
+
 #include <Varrow/VarrowFile.h>
 
 #include <gtest/gtest.h>
@@ -194,4 +196,28 @@ TEST(PuppySteadyState, TheCounterSeesAnAllocation)
     frame.puppies[0]->pushAnimation("a clip name longer than any short string", 1, tFixed(0), 1.0f);
     counting = false;
     EXPECT_GT(allocations.load(), 0);
+}
+
+TEST(PuppySteadyState, ABlinkingPuppyAllocatesNothingPerFrame)
+{
+    PuppyFrame::Frame frame(1);
+    const Tolvane::PuppyPtr& puppy = frame.puppies[0];
+    puppy->setEyesTexture(frame.scenes.getTexture("jackrussell/jack_russell_eye_sheet.png"));
+    ASSERT_TRUE(puppy->eyesController);
+    for (int i = 0; i < 120; ++i) {
+        frame.step();
+    }
+    // 400 frames of 16 ms: at least two blinks (one every 2 to 3 s).
+    uint32_t changes = 0;
+    int lastFrame = puppy->eyesController->frame;
+    counting = true;
+    allocations = 0;
+    for (int i = 0; i < 400; ++i) {
+        frame.step();
+        changes += puppy->eyesController->frame != lastFrame ? 1 : 0;
+        lastFrame = puppy->eyesController->frame;
+    }
+    counting = false;
+    EXPECT_EQ(0, allocations.load());
+    EXPECT_GE(changes, 10u);
 }

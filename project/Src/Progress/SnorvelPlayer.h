@@ -1,6 +1,7 @@
 #ifndef SNORVEL_SNORVELPLAYER_H
 #define SNORVEL_SNORVELPLAYER_H
 
+#include "Behaviour/PuppyAnimSeqType.h"
 #include "Progress/AchievementName.h"
 #include "Progress/AchievementRecord.h"
 #include "Progress/AchievementTitle.h"
@@ -30,8 +31,12 @@ class Value;
 
 namespace Tolvane {
 
+class AudioPlayer;
 class BreedDownload;
+class Camera;
 class ClosetItemDownload;
+class Puppy;
+class SceneManager;
 
 // The game's player profile: the three save records (their members are the
 // profile's own, read and written by name), the progress rules and the downloaded
@@ -70,6 +75,12 @@ public:
     // Reads the platform identity; the records are filled by load() (or reset()).
     SnorvelPlayer();
     virtual ~SnorvelPlayer();
+
+    // A new puppy of save slot 0-2 (meshes, name, skin and eyes, idle lists, the
+    // outfit when dressed, size); its needs model works on the slot's row of
+    // needClocks in place.  Null for a slot outside 0-2.
+    boost::shared_ptr<Puppy> getPlayerPuppy(AudioPlayer* audio, SceneManager& scenes, boost::shared_ptr<Camera> camera,
+                                            int slot, bool dressed, bool houseMode, std::vector<PuppyAnimSeqType>* idles);
 
     std::string getPlayerDataPath() const;
     std::string getAchievementDataPath() const;

@@ -99,6 +99,7 @@ Puppy::Puppy(AudioPlayer* audio, SceneManager& scenes, boost::shared_ptr<Camera>
 
 Puppy::~Puppy()
 {
+    releasePettingButton();
     // The body controller may outlive the puppy on a mesh held elsewhere.
     if (bodyController && bodyEventDelegate) {
         auto& list = bodyController->animationEvent.delegates;
@@ -190,7 +191,11 @@ void Puppy::setTail(const std::string& file)
 
 void Puppy::initialize()
 {
+    releasePettingButton();
     pettingButton.reset(new Button(SpatialPtr(), SpatialPtr(), SpatialPtr()));
+    if (pettingEnabled) {
+        connectPettingButton(); // a new body keeps petting on
+    }
     if (bodyMesh) {
         // The same object: the button is picked by the body's bound as it moves.
         pettingButton->worldBound = bodyMesh->worldBound;
@@ -276,21 +281,6 @@ void Puppy::movePosition(tFixed x, tFixed y, tFixed z)
 
 void Puppy::loadCollisionMarker(SceneManager&)
 {
-}
-
-void Puppy::playPet()
-{
-    if (heartsBillboard) {
-        heartsBillboard->cullMode = CullingMode::NEVER;
-    }
-    if (aiController) {
-        aiController->playPet();
-    }
-}
-
-void Puppy::closeEyes(bool)
-{
-    // The eyes controller forwards here once the puppy has eyes.
 }
 
 int Puppy::getBodyAnimationCount() const

@@ -4,11 +4,13 @@
 #include "Behaviour/PuppyActor.h"
 #include "Behaviour/PuppyAnimSeqType.h"
 #include "Behaviour/PuppyMoodType.h"
+#include "Puppy/PuppyEyeEmotions.h"
 
 #include <Tolvane/Mathematics/Vector3.h>
 #include <Tolvane/Scene/DeformMeshController.h>
 #include <Tolvane/Scene/DeformingMesh.h>
 #include <Tolvane/Scene/Texture.h>
+#include <Tolvane/UI/UIEventArgs.h>
 
 #include <Varrow/Varrow.h>
 
@@ -28,6 +30,7 @@ class CharacterController;
 class PuppyData;
 class PuppyEyesController;
 class SceneManager;
+class VertexBuffer;
 
 // The 3D puppy: body, ears and tail as skinned meshes, each with its own animation
 // stack; hat, glasses and toy nodes that follow the head and jaw bones; an invisible
@@ -118,14 +121,48 @@ public:
     std::string getBodyTopClipName() const override;
     bool isBodyCrossFading() const override;
 
-    // Appearance, outfit and eyes; these steps do nothing yet.
+    // Skin: linear filters; the puppy's own painted copy goes on its three meshes and
+    // a clean copy is kept.  The texture given is never painted.
     void setSkinTexture(TexturePtr skin);
+    // Eye sheet in unit 1 of the body (clamped); the first call makes the eyes
+    // controller, later ones only replace the sheet.
     void setEyesTexture(TexturePtr eyes);
-    void setShirt(TexturePtr shirt);
-    void setHat(SpatialPtr hat);
-    void setGlasses(SpatialPtr glasses);
-    void changeEars(SpatialPtr hat);
+    // Eye coordinates of the body (set 1) from "varrow/eyetest.VR2".
     void setEyeUVs();
+    // Set 0 of the eye model into set 1 of the body, for the vertices both have;
+    // u of 0.25 and more and v of 0.125 and more become 1.0.
+    static void copyEyeUVs(VertexBuffer& body, const VertexBuffer& eyes);
+    void setEyeMood(PuppyEyeEmotions::Type emotion);
+
+    // Shirt painted into the puppy's own skin copy; removeShirt paints the clean skin back.
+    void setShirt(TexturePtr shirt);
+    void removeShirt();
+
+    // Items on the attachment nodes.  Nothing happens without the node or the item.
+    void setHat(const std::string& file);
+    void setHat(SpatialPtr hat);
+    void removeHat();
+    bool hasHat() const;
+    void setGlasses(const std::string& file);
+    void setGlasses(SpatialPtr glasses);
+    void removeGlasses();
+    bool hasGlasses() const;
+    void setToy(const std::string& file);
+    void setToy(SpatialPtr toy);
+    // Drops the toy, onto newParent (keeping its world placement) when given.
+    void detachToy(NodePtr newParent);
+    bool hasToy() const;
+    // Ears under a hat, from the hat's object name and the ears model.
+    void changeEars(SpatialPtr hat);
+    // States: 0 hide, 1 show, 2 hide and add the hat ears (long or floppy ears only).
+    // Both left as they are when no keyword is in the name.
+    static void getEarStateForHat(const std::string& name, int& longEarsState, int& otherEarsState);
+
+    // Petting: button handlers, the hearts billboard, sequence 21.  Once per puppy.
+    void initPetting(SceneManager& scenes, boost::shared_ptr<Camera> camera);
+    void puppyPressCallback(const UIEventArgs& args);
+    void puppyReleaseCallback(const UIEventArgs& args);
+    void showHearts(bool show);
 
     // The clip-file caches (path → file, empty files kept), shared by all puppies.
     static ClipFileMap openedPuppyBodyAniFilesMap;
@@ -152,6 +189,8 @@ public:
     NodePtr glassesNode;
     NodePtr toyNode;
     TexturePtr skinCopy;
+    // The skin the meshes show, owned by this puppy alone (painted by setShirt).
+    TexturePtr paintedSkin;
     PuppySize size;
     bool shirtOn;
     bool playingAnimations;
@@ -175,6 +214,18 @@ private:
     void onBodyEvent(const DeformMeshController::DeformMeshEventArgs& args);
 
     Event<void, const DeformMeshController::DeformMeshEventArgs&>::DelegatePtr bodyEventDelegate;
+
+    // The body's unit-0 texture as this puppy's own copy (made on first need); null
+    // without a body texture.
+    TexturePtr ownSkin();
+    void setPartTextures(const TexturePtr& texture);
+    // A model's first mesh, or null when the file does not open.
+    static DeformingMeshPtr loadItem(const std::string& file);
+    bool brainShowsBubble() const;
+    // The petting handlers on the button's press, release and roll-off events.
+    Event<void, const UIEventArgs&>::DelegatePtr pettingDelegates[3];
+    void connectPettingButton();
+    void releasePettingButton();
 };
 
 typedef boost::shared_ptr<Puppy> PuppyPtr;
