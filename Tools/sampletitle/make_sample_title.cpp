@@ -7,6 +7,7 @@
 //   images/shared_lines_*.png      the trick window's line pictures
 //   data/trick_<name>.task         trick shapes (trick_shapes.cpp)
 // All art is drawn here from simple shapes.
+#include "catalogue_art.h"
 #include "trick_shapes.h"
 #include "window_art.h"
 
@@ -642,6 +643,9 @@ int main(int argc, char** argv)
     // The game windows: "menu", "keyboard", "anim2d", and their "housepopups"
     // pictures, appended to the directory written above.
     ok &= writeWindowArt(title);
+
+    // The catalogue window: "store_menu", the icon scenes and the catalogue files.
+    ok &= writeCatalogueContent(title);
 
     // The title's metadata, for the usage log's title-start record.
     ok &= writeFile(title + "metainfo.json",
