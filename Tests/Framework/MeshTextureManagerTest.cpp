@@ -17,3 +17,16 @@ TEST_F(ShellTest, EntryPointsModelTexturesAtTheStatesSceneManager)
     state->waitForLoad();
     EXPECT_EQ(static_cast<const TextureManager*>(&state->sceneManager), seenByLoad);
 }
+
+TEST_F(ShellTest, ADestroyedStateLeavesNoTextureManagerBehind)
+{
+    {
+        GameStateHandler handler;
+        ProbeState* state = new ProbeState("A", true, &log);
+        handler.push(state);
+        state->waitForLoad();
+        ASSERT_EQ(DeformingMesh::textureManager, static_cast<TextureManager*>(&state->sceneManager));
+    }
+    // Meshes built now load no textures instead of reaching a freed manager.
+    EXPECT_EQ(DeformingMesh::textureManager, nullptr);
+}

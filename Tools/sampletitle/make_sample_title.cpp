@@ -8,6 +8,7 @@
 //   data/trick_<name>.task         trick shapes (trick_shapes.cpp)
 // All art is drawn here from simple shapes.
 #include "catalogue_art.h"
+#include "collectible_models.h"
 #include "trick_shapes.h"
 #include "window_art.h"
 
@@ -502,6 +503,173 @@ void drawNeedBubbles(Image& sheet, std::vector<TexEntry>& entries)
     }
 }
 
+// ---- collectibles case and dig pictures ----
+
+// A 5 x 7 font for the collectible labels: A-Z and 0-9.
+const char* labelGlyph(char c)
+{
+    static const char* const letters[26] = {
+        " ### #   ##   #######   ##   ##   #", "#### #   ##   ##### #   ##   ##### ", " #####    #    #    #    #     ####",
+        "#### #   ##   ##   ##   ##   ##### ", "######    #### #    #    #    #####", "######    #### #    #    #    #    ",
+        " #####    #    #  ###   ##   # ####", "#   ##   ##   #######   ##   ##   #", " ###   #    #    #    #    #   ### ",
+        "    #    #    #    #    ##   # ### ", "#   ##  # # #  ##   # #  #  # #   #", "#    #    #    #    #    #    #####",
+        "#   ### ### # ## # ##   ##   ##   #", "#   ###  ## # ##  ###   ##   ##   #", " ### #   ##   ##   ##   ##   # ### ",
+        "#### #   ##   ##### #    #    #    ", " ### #   ##   ##   ## # ##  #  ## #", "#### #   ##   ##### # #  #  # #   #",
+        " #####    #     ###     #    ##### ", "#####  #    #    #    #    #    #  ", "#   ##   ##   ##   ##   ##   # ### ",
+        "#   ##   ##   ##   # # #  # #   #  ", "#   ##   ##   ## # ## # ### ###   #", "#   # # #   #    #    #   # # #   #",
+        "#   # # #   #    #    #    #    #  ", "#####    #   #   #   #   #    #####"};
+    static const char* const digits[10] = {
+        " ### #   ##  ### # ###  ##   # ### ", "  #   ##    #    #    #    #   ### ", " ### #   #    #  ##  #   #    #####",
+        " ### #   #    #  ##     ##   # ### ", "   #   ##  # # #  # #####   #    # ", "######    ####     #    ##   # ### ",
+        " ### #    #    #### #   ##   # ### ", "#####    #   #   #   #    #    #   ", " ### #   ##   # ### #   ##   # ### ",
+        " ### #   ##   # ####    #    # ### "};
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z') return letters[c - 'A'];
+    if (c >= '0' && c <= '9') return digits[c - '0'];
+    return nullptr;
+}
+
+// One line of label text, centred on cx, top at y.
+void drawLabelLine(Image& image, int cx, int y, const std::string& text, uint8_t r, uint8_t g, uint8_t b)
+{
+    int x = cx - (static_cast<int>(text.size()) * 6 - 1) / 2;
+    for (char c : text) {
+        const char* rows = labelGlyph(c);
+        if (rows)
+            for (int row = 0; row < 7; ++row)
+                for (int col = 0; col < 5; ++col)
+                    if (rows[row * 5 + col] == '#') image.set(x + col, y + row, r, g, b);
+        x += 6;
+    }
+}
+
+// A size x size tile with the name in lines (split at "_" and " "), centred.
+void drawNameTile(Image& sheet, int left, int top, int size, const std::string& name, const uint8_t fill[3],
+                  const uint8_t border[3], const uint8_t ink[3])
+{
+    drawBox(sheet, left, top, size, size, fill, border);
+    std::vector<std::string> lines(1);
+    for (char c : name) {
+        if (c == '_' || c == ' ') lines.emplace_back();
+        else lines.back() += c;
+    }
+    int y = top + (size - static_cast<int>(lines.size()) * 9 + 2) / 2;
+    for (const std::string& line : lines) {
+        drawLabelLine(sheet, left + size / 2, y, line, ink[0], ink[1], ink[2]);
+        y += 9;
+    }
+}
+
+const char* const COLLECTIBLE_CASE_NAMES[40] = {
+    "skull",    "pupponium", "plimm",   "ribcage",   "diamond",    "teddy",     "pelvis",  "ruby",
+    "elephant", "tail",      "emerald", "kangaroo",  "left_leg",   "sapphire",  "pig",     "left_foot",
+    "pearl",    "cow",       "right_leg", "onyx",    "penguin",    "right_foot", "amythyst", "horse",
+    "left_arm", "jade",      "frog",    "left_hand", "coral",      "monkey",    "right_arm", "felspar",
+    "sheep",    "right_hand", "golden_acorn", "zebra", "cat",      "squirrel",  "dragon",  "unicorn"};
+
+// Category colours: bone, gem, stuffed animal.
+const uint8_t CATEGORY_FILL[3][3] = {{235, 225, 195}, {150, 210, 245}, {245, 190, 215}};
+const uint8_t CATEGORY_BORDER[3][3] = {{140, 110, 70}, {40, 90, 170}, {170, 70, 120}};
+const uint8_t CATEGORY_INK[3][3] = {{90, 60, 30}, {20, 40, 110}, {110, 30, 70}};
+
+int collectibleCategory(int id)
+{
+    return id >= 36 ? 2 : id % 3;
+}
+
+// The collectibles case ("housepopups"), on two sheets of its own.  The case base,
+// the slot box (66x90 at (0, -50) of its slot) and the exit are shared with the
+// trophy case and the friends list (window_art.cpp); these are the case's own:
+//   housepopups_case_sheet.png         the arrows (_up, _down) and the question mark
+//   housepopups_collectibles_sheet.png the 40 pictures by case name, 56x56 tiles
+// The slots stand at (50, 135), (123, 135), (196, 135); a picture sits at (5, -33)
+// of its slot, inside the box.
+void drawCollectiblesCaseArt(const std::string& title, std::vector<TexEntry>& entries, bool& ok)
+{
+    const std::string caseSheet = "housepopups_case_sheet.png";
+    const std::string pictureSheet = "housepopups_collectibles_sheet.png";
+    Image sheet(512, 512);
+
+    // Arrows, 28x40: yellow up, orange down; left at x 12, right at x 280, y 150.
+    for (int k = 0; k < 4; ++k) {
+        int left = 30 * k;
+        bool pointsLeft = k < 2, down = k % 2 == 1;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 28; ++x) {
+                int reach = 20 - std::abs(y - 20);
+                int along = pointsLeft ? 27 - x : x;
+                if (along <= reach * 28 / 20) sheet.set(left + x, y, 250, down ? 140 : 215, 40);
+            }
+    }
+    entries.push_back({"housepopups/trophy_collectible_arrow_left_up.png", 0, 28, 0, 40, 12, 150, caseSheet});
+    entries.push_back({"housepopups/trophy_collectible_arrow_left_down.png", 30, 58, 0, 40, 12, 150, caseSheet});
+    entries.push_back({"housepopups/trophy_collectible_arrow_right_up.png", 60, 88, 0, 40, 280, 150, caseSheet});
+    entries.push_back({"housepopups/trophy_collectible_arrow_right_down.png", 90, 118, 0, 40, 280, 150, caseSheet});
+
+    // The question mark of a collectible not yet found.
+    const uint8_t grey[3] = {205, 205, 210}, darkGrey[3] = {110, 110, 120};
+    drawBox(sheet, 0, 50, 56, 56, grey, darkGrey);
+    drawText(sheet, 13, 50 + 7, "?", 6, 90, 90, 100);
+    entries.push_back({"housepopups/collectible_question_mark.png", 0, 56, 50, 106, 5, -33, caseSheet});
+    ok &= writePng(title + "images/" + caseSheet, sheet);
+
+    Image pictures(512, 512);
+    for (int id = 0; id < 40; ++id) {
+        int left = (id % 9) * 56, top = (id / 9) * 56;
+        int kind = collectibleCategory(id);
+        drawNameTile(pictures, left, top, 56, COLLECTIBLE_CASE_NAMES[id], CATEGORY_FILL[kind], CATEGORY_BORDER[kind],
+                     CATEGORY_INK[kind]);
+        entries.push_back({std::string("housepopups/") + COLLECTIBLE_CASE_NAMES[id] + ".png", left, left + 56, top,
+                           top + 56, 5, -33, pictureSheet});
+    }
+    ok &= writePng(title + "images/" + pictureSheet, pictures);
+}
+
+// The dig's pictures ("digspot", sheet digspot_sheet.png): the 40 collectibles by
+// their dig names ("teddy bear", "feldspar"), the six distracters and the coin, 60x60
+// tiles.  Also the textures of the mound, the ring and the house's collectible models,
+// and the model files themselves (collectible_models.cpp).
+void drawDigspotArt(const std::string& title, bool& ok)
+{
+    Image sheet(512, 512);
+    std::vector<TexEntry> entries;
+    int tile = 0;
+    auto place = [&](const std::string& name, const uint8_t fill[3], const uint8_t border[3], const uint8_t ink[3],
+                     const std::string& label) {
+        int left = (tile % 8) * 62, top = (tile / 8) * 62;
+        ++tile;
+        drawNameTile(sheet, left, top, 60, label, fill, border, ink);
+        entries.push_back({"digspot/" + name + ".png", left, left + 60, top, top + 60, 0, 0});
+    };
+    for (int id = 0; id < 40; ++id) {
+        std::string name = COLLECTIBLE_CASE_NAMES[id];
+        if (name == "teddy") name = "teddy bear";
+        if (name == "felspar") name = "feldspar";
+        int kind = collectibleCategory(id);
+        place(name, CATEGORY_FILL[kind], CATEGORY_BORDER[kind], CATEGORY_INK[kind], name);
+    }
+    const uint8_t junk[3] = {170, 160, 140}, junkBorder[3] = {90, 80, 60}, junkInk[3] = {50, 45, 35};
+    for (const char* name : {"boot", "tire", "can", "yarn", "rock", "acorn"})
+        place(std::string("dist_") + name, junk, junkBorder, junkInk, name);
+    const uint8_t gold[3] = {250, 210, 60}, goldBorder[3] = {170, 120, 20}, goldInk[3] = {110, 70, 10};
+    place("coin", gold, goldBorder, goldInk, "coin");
+    ok &= writePng(title + "images/digspot_sheet.png", sheet);
+    ok &= writeFile(title + "metadata/digspot.tex", texBlock("digspot_sheet.png", entries));
+
+    struct Flat {
+        const char* name;
+        uint8_t r, g, b;
+    };
+    for (const Flat& t : {Flat{"digspot_mound.png", 125, 80, 40}, Flat{"digspot_ring.png", 215, 190, 120},
+                          Flat{"collectables_bone.png", 235, 225, 195}, Flat{"collectables_gem.png", 80, 170, 235},
+                          Flat{"collectables_toy.png", 235, 130, 180}}) {
+        Image texture(8, 8);
+        fillRect(texture, 0, 0, 8, 8, t.r, t.g, t.b);
+        ok &= writePng(title + "images/textures/" + t.name, texture);
+    }
+    ok &= writeCollectibleModels(title);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -561,8 +729,12 @@ int main(int argc, char** argv)
     Image housePopUps(512, 512);
     std::vector<TexEntry> houseEntries;
     drawPawMeter(housePopUps, houseEntries);
+    drawCollectiblesCaseArt(title, houseEntries, ok);
     ok &= writePng(title + "images/housepopups_sheet.png", housePopUps);
-    ok &= writeFile(title + "metadata/housepopups.tex", texBlock("housepopups_sheet.png", houseEntries));
+    ok &= writeFile(title + "metadata/housepopups.tex", texBlocks("housepopups_sheet.png", houseEntries));
+
+    // "digspot": the dig's pictures, the mound and ring models, the collectible models.
+    drawDigspotArt(title, ok);
 
     // "gadrow": the studio logo character, 128x128 frames centred on the screen.
     // "on" (30 frames, 2.5 s at 12 frames a second) grows in four drawn steps and

@@ -195,6 +195,32 @@ puppy_sound Drink_Sfx.wav 0.5 sine 900 tremolo 10 90
 puppy_sound Eat_Sfx.wav 0.5 brownnoise tremolo 6 90
 puppy_sound Petting_Puppy_Sfx.wav 0.5 sine 520:780
 
+# The collectibles case: introductions and the spoken counts.
+while IFS='|' read -r clip text; do
+  speak "$title/audio/$clip" "$text"
+done <<'CLIPS'
+WV2_BN1351.ogg|This is your collectibles case. Everything you dig up goes here.
+WV2_BN1350.ogg|Your case is empty. Go digging in town to find treasures.
+WV2_BN0317.ogg|Look at all the treasures you have found.
+WV2_BN0319.ogg|You have found
+WV2_BN0062.ogg|You still need
+WV2_BN0320.ogg|dinosaur bones.
+WV2_BN0321.ogg|dinosaur bone.
+WV2_BN0322.ogg|more dinosaur bones.
+WV2_BN0323.ogg|more dinosaur bone.
+WV2_BN0324.ogg|You have found all the dinosaur bones.
+WV2_BN0329.ogg|gems.
+WV2_BN0034.ogg|gem.
+WV2_BN0330.ogg|more gems.
+WV2_BN0331.ogg|more gem.
+WV2_BN0332.ogg|You have found all the gems.
+WV2_BN0325.ogg|stuffed animals.
+WV2_BN0036.ogg|stuffed animal.
+WV2_BN0326.ogg|more stuffed animals.
+WV2_BN0327.ogg|more stuffed animal.
+WV2_BN0328.ogg|You have found all the stuffed animals.
+CLIPS
+
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 if [ -f "$font" ]; then
   cp "$font" "$title/fonts/QebCurry.ttf"

@@ -248,6 +248,11 @@ void GameState::exit()
         GraphicsState::defaultStates[i].reset();
     }
     unregisterEventListeners();
+    // Meshes built after this visit must not reach this state's manager, which may
+    // be gone by then.
+    if (DeformingMesh::textureManager == &sceneManager) {
+        DeformingMesh::textureManager = nullptr;
+    }
     exited = true;
 }
 
