@@ -2,7 +2,9 @@
 //   varrow/house_map/house_inside.VR2    the room (floor, back and side walls)
 //   varrow/house_map/<prop>.VR2          the 14 props, the two micro-download variants
 //                                        and the five food bags
-//   images/textures/house_*.png          their flat colours
+//   images/textures/house_palette.png    their flat colours, one 8 x 8 cell each (a
+//                                        model shows one texture: every face's
+//                                        coordinates point at its colour's cell)
 //   images/house_sheet.png, metadata/house.tex, metadata/house.chr
 //                                        digits, arrows, pop-ups, stylus, A button and
 //                                        the "water" and "food" pouring characters
@@ -17,6 +19,7 @@
 
 #include "CharacterDirectoryWriter.h"
 #include "PlaceholderImageWriter.h"
+#include "screen_colours.h"
 #include "VarrowWriter/SkinnedModel.h"
 
 #include <sys/stat.h>
@@ -35,8 +38,8 @@ using varrow::pwnt3432_vertex;
 using varrow_writer::skinned_mesh;
 using varrow_writer::skinned_model;
 
-// The house's screen colour: the back wall (and the clear colour behind the room).
-const Rgba WALL = {205, 160, 110, 255};
+// The house's screen colour: the back wall.
+const Rgba WALL = {HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, 255};
 
 struct Colour {
     const char* name;
@@ -45,7 +48,7 @@ struct Colour {
 
 const Colour COLOURS[] = {
     {"wall", WALL},
-    {"floor", {120, 80, 50, 255}},
+    {"floor", {HOUSE_FLOOR.r, HOUSE_FLOOR.g, HOUSE_FLOOR.b, 255}},
     {"side", {185, 140, 95, 255}},
     {"door", {150, 90, 40, 255}},
     {"yellow", {250, 210, 40, 255}},
@@ -97,9 +100,25 @@ pwnt3432_vertex vertex(float x, float y, float z, float nx, float ny, float nz, 
     return out;
 }
 
-// One mesh per box, each with its colour's texture.
+const int CELL = 8;
+const int PALETTE_WIDTH = 256; // 32 cells
+const int COLOUR_COUNT = static_cast<int>(sizeof(COLOURS) / sizeof(COLOURS[0]));
+
+int colourIndex(const char* name)
+{
+    for (int i = 0; i < COLOUR_COUNT; ++i) {
+        if (std::string(COLOURS[i].name) == name) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+// One mesh per box, all on the palette, at the centre of the box colour's cell.
 skinned_mesh boxMesh(const Box& b, int index)
 {
+    const float u = (static_cast<float>(colourIndex(b.colour)) + 0.5f) * CELL / static_cast<float>(PALETTE_WIDTH);
+    const float v = 0.5f;
     skinned_mesh mesh;
     mesh.Name = "Box" + std::to_string(index);
     mesh.Bones = {"root"};
@@ -115,18 +134,16 @@ skinned_mesh boxMesh(const Box& b, int index)
         {{1, 0, 0}, {{b.x1, b.y0, b.z0}, {b.x1, b.y1, b.z0}, {b.x1, b.y1, b.z1}, {b.x1, b.y0, b.z1}}},
         {{-1, 0, 0}, {{b.x0, b.y1, b.z0}, {b.x0, b.y0, b.z0}, {b.x0, b.y0, b.z1}, {b.x0, b.y1, b.z1}}},
     };
-    const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     for (const Face& f : faces) {
         const uint16_t base = static_cast<uint16_t>(mesh.Vertices.size());
         for (int k = 0; k < 4; ++k) {
-            mesh.Vertices.push_back(
-                vertex(f.c[k][0], f.c[k][1], f.c[k][2], f.n[0], f.n[1], f.n[2], uv[k][0], uv[k][1]));
+            mesh.Vertices.push_back(vertex(f.c[k][0], f.c[k][1], f.c[k][2], f.n[0], f.n[1], f.n[2], u, v));
         }
         mesh.Indices.insert(mesh.Indices.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
                                                  base, static_cast<uint16_t>(base + 2),
                                                  static_cast<uint16_t>(base + 3)});
     }
-    mesh.DiffuseTextures = {std::string("house_") + b.colour + ".png"};
+    mesh.DiffuseTextures = {"C:\\art\\house\\house_palette.png"};
     return mesh;
 }
 
@@ -185,8 +202,8 @@ struct Prop {
 std::vector<Prop> props()
 {
     return {
-        {"toybox_yellow", {{-280, -220, 80, 110, 0, 35, "yellow"}}},
-        {"toybox_aqua", {{-280, -220, 80, 110, 0, 35, "aqua"}}},
+        {"toybox_yellow", {{-272, -228, 85, 110, 0, 24, "yellow"}}},
+        {"toybox_aqua", {{-272, -228, 85, 110, 0, 24, "aqua"}}},
         {"piggybank", {{-14, 14, 115, 135, 10, 34, "pink"}, {-10, 10, 112, 138, 0, 10, "frame"}}},
         {"food_bowl_red", bowl(400, 20, "red")},
         {"food_bowl_green", bowl(400, 20, "green")},
@@ -378,10 +395,11 @@ int main(int argc, char** argv)
         makeFolders(title + folder);
     }
     bool ok = true;
-    for (const Colour& c : COLOURS) {
-        PlaceholderImage texture(8, 8, c.rgba);
-        ok = texture.writePng(title + "images/textures/house_" + c.name + ".png") && ok;
+    PlaceholderImage palette(PALETTE_WIDTH, CELL, Rgba{0, 0, 0, 255});
+    for (int i = 0; i < COLOUR_COUNT; ++i) {
+        palette.fillBox(i * CELL, 0, CELL, CELL, COLOURS[i].rgba);
     }
+    ok = palette.writePng(title + "images/textures/house_palette.png") && ok;
     const std::string folder = title + "varrow/house_map/";
     ok = writeModel(folder + "house_inside.VR2", "house_inside", room()) && ok;
     for (const Prop& p : props()) {

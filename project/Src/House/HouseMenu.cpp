@@ -19,7 +19,6 @@
 
 #include <Tolvane/Foundation/Random.h>
 #include <Tolvane/Framework/AudioPlayer.h>
-#include <Tolvane/Framework/StateRenderer.h>
 #include <Tolvane/Scene/Billboard.h>
 #include <Tolvane/Scene/Camera.h>
 #include <Tolvane/Scene/Character.h>
@@ -58,8 +57,6 @@ bool shownNode(const Spatial* node)
 const char* const HOUSE_SCENES[3] = {"house", "store_icons", "anim2d"};
 
 } // namespace
-
-const float HouseMenu::SCREEN_COLOUR[3] = {205.0f / 255.0f, 160.0f / 255.0f, 110.0f / 255.0f};
 
 const char* const HouseMenu::intro_single_speech[4] = {"WV2_BN1523.ogg", "WV2_BN0282.ogg", "WV2_BN1525.ogg",
                                                        "WV2_BN1526.ogg"};
@@ -110,9 +107,6 @@ void HouseMenu::enter()
 {
     gameLogEvent.reset(new GameLogEvent("DE"));
     areaLogEvent.reset(new GameAreaLogEvent("3"));
-    if (renderer != nullptr) {
-        renderer->setClearColor(SCREEN_COLOUR[0], SCREEN_COLOUR[1], SCREEN_COLOUR[2], 1.0f);
-    }
     SnorvelGameState::enter();
 }
 

@@ -43,9 +43,6 @@ class TrophyCaseWindow;
 // A node is shown with cull mode 2 (never culled) and hidden with 1 (always).
 class HouseMenu : public SnorvelGameState, public HouseLife {
 public:
-    // The house's flat screen colour (the clear colour behind the room).
-    static const float SCREEN_COLOUR[3];
-
     HouseMenu();
     ~HouseMenu() override;
 
