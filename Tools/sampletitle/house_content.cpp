@@ -1,26 +1,15 @@
-// Writes the puppy house of the sample title:
-//   varrow/house_map/house_inside.VR2    the room (floor, back and side walls)
-//   varrow/house_map/<prop>.VR2          the 14 props, the two micro-download variants
-//                                        and the five food bags
-//   images/textures/house_palette.png    their flat colours, one 8 x 8 cell each (a
-//                                        model shows one texture: every face's
-//                                        coordinates point at its colour's cell)
+// Writes the puppy house's pictures in the sample title (its room, props and food
+// bags come from house_props.cpp):
 //   images/house_sheet.png, metadata/house.tex, metadata/house.chr
-//                                        digits, arrows, pop-ups, stylus, A button and
-//                                        the "water" and "food" pouring characters
+//                       digits, arrows, whistle, pop-ups, stylus, A button and the
+//                       "water" and "food" pouring characters
 //   images/store_icons_sheet.png, metadata/store_icons.tex
+// Both sheets are 512 x 512.
 //
 // Usage: make_house_content TITLE_FOLDER
-//
-// The room is z up, the camera looks along +y: floor on z = 0 from x -620 to 680 and
-// y -200 to 320, the back wall at y 320.  Every prop stands where its model places it
-// (its node stays at the origin), at the x of the house's hint spots; the kitchen,
-// bathroom and closet doors are in the default view (centre x -300).
 
 #include "CharacterDirectoryWriter.h"
 #include "PlaceholderImageWriter.h"
-#include "screen_colours.h"
-#include "VarrowWriter/SkinnedModel.h"
 
 #include <sys/stat.h>
 
@@ -34,45 +23,6 @@ namespace {
 
 using ContentWriters::PlaceholderImage;
 using ContentWriters::Rgba;
-using varrow::pwnt3432_vertex;
-using varrow_writer::skinned_mesh;
-using varrow_writer::skinned_model;
-
-// The house's screen colour: the back wall.
-const Rgba WALL = {HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, 255};
-
-struct Colour {
-    const char* name;
-    Rgba rgba;
-};
-
-const Colour COLOURS[] = {
-    {"wall", WALL},
-    {"floor", {HOUSE_FLOOR.r, HOUSE_FLOOR.g, HOUSE_FLOOR.b, 255}},
-    {"side", {185, 140, 95, 255}},
-    {"door", {150, 90, 40, 255}},
-    {"yellow", {250, 210, 40, 255}},
-    {"aqua", {40, 200, 200, 255}},
-    {"pink", {250, 150, 190, 255}},
-    {"red", {220, 40, 40, 255}},
-    {"green", {60, 190, 70, 255}},
-    {"blue", {50, 90, 220, 255}},
-    {"glass", {170, 220, 250, 255}},
-    {"gold", {240, 190, 30, 255}},
-    {"silver", {200, 200, 210, 255}},
-    {"frame", {90, 60, 30, 255}},
-    {"white", {245, 245, 245, 255}},
-    {"bag_stripe", {80, 170, 90, 255}},
-    {"bag_crown", {150, 70, 200, 255}},
-    {"bag_bone", {230, 120, 40, 255}},
-    {"bag_heart", {230, 70, 120, 255}},
-    {"bag_star", {60, 130, 230, 255}},
-};
-
-struct Box {
-    float x0, x1, y0, y1, z0, z1;
-    const char* colour;
-};
 
 void makeFolders(const std::string& path)
 {
@@ -83,156 +33,6 @@ void makeFolders(const std::string& path)
             mkdir(partial.c_str(), 0755);
         }
     }
-}
-
-pwnt3432_vertex vertex(float x, float y, float z, float nx, float ny, float nz, float u, float v)
-{
-    pwnt3432_vertex out{};
-    out.Position[0] = x;
-    out.Position[1] = y;
-    out.Position[2] = z;
-    out.BoneWeights[0] = 255;
-    out.Normal[0] = nx;
-    out.Normal[1] = ny;
-    out.Normal[2] = nz;
-    out.UV[0] = u;
-    out.UV[1] = v;
-    return out;
-}
-
-const int CELL = 8;
-const int PALETTE_WIDTH = 256; // 32 cells
-const int COLOUR_COUNT = static_cast<int>(sizeof(COLOURS) / sizeof(COLOURS[0]));
-
-int colourIndex(const char* name)
-{
-    for (int i = 0; i < COLOUR_COUNT; ++i) {
-        if (std::string(COLOURS[i].name) == name) {
-            return i;
-        }
-    }
-    return 0;
-}
-
-// One mesh per box, all on the palette, at the centre of the box colour's cell.
-skinned_mesh boxMesh(const Box& b, int index)
-{
-    const float u = (static_cast<float>(colourIndex(b.colour)) + 0.5f) * CELL / static_cast<float>(PALETTE_WIDTH);
-    const float v = 0.5f;
-    skinned_mesh mesh;
-    mesh.Name = "Box" + std::to_string(index);
-    mesh.Bones = {"root"};
-    struct Face {
-        float n[3];
-        float c[4][3];
-    };
-    const Face faces[6] = {
-        {{0, 0, 1}, {{b.x0, b.y0, b.z1}, {b.x1, b.y0, b.z1}, {b.x1, b.y1, b.z1}, {b.x0, b.y1, b.z1}}},
-        {{0, 0, -1}, {{b.x0, b.y1, b.z0}, {b.x1, b.y1, b.z0}, {b.x1, b.y0, b.z0}, {b.x0, b.y0, b.z0}}},
-        {{0, -1, 0}, {{b.x0, b.y0, b.z0}, {b.x1, b.y0, b.z0}, {b.x1, b.y0, b.z1}, {b.x0, b.y0, b.z1}}},
-        {{0, 1, 0}, {{b.x1, b.y1, b.z0}, {b.x0, b.y1, b.z0}, {b.x0, b.y1, b.z1}, {b.x1, b.y1, b.z1}}},
-        {{1, 0, 0}, {{b.x1, b.y0, b.z0}, {b.x1, b.y1, b.z0}, {b.x1, b.y1, b.z1}, {b.x1, b.y0, b.z1}}},
-        {{-1, 0, 0}, {{b.x0, b.y1, b.z0}, {b.x0, b.y0, b.z0}, {b.x0, b.y0, b.z1}, {b.x0, b.y1, b.z1}}},
-    };
-    for (const Face& f : faces) {
-        const uint16_t base = static_cast<uint16_t>(mesh.Vertices.size());
-        for (int k = 0; k < 4; ++k) {
-            mesh.Vertices.push_back(vertex(f.c[k][0], f.c[k][1], f.c[k][2], f.n[0], f.n[1], f.n[2], u, v));
-        }
-        mesh.Indices.insert(mesh.Indices.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
-                                                 base, static_cast<uint16_t>(base + 2),
-                                                 static_cast<uint16_t>(base + 3)});
-    }
-    mesh.DiffuseTextures = {"C:\\art\\house\\house_palette.png"};
-    return mesh;
-}
-
-bool writeModel(const std::string& path, const std::string& name, const std::vector<Box>& boxes)
-{
-    skinned_model model;
-    model.Name = name;
-    model.Bones.resize(1);
-    model.Bones[0].Name = "root";
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        model.Meshes.push_back(boxMesh(boxes[i], static_cast<int>(i)));
-    }
-    std::string error;
-    if (!varrow_writer::WriteFixtureTree(varrow_writer::MakeSkinnedFile({model}), path, {}, &error)) {
-        std::fprintf(stderr, "make_house_content: %s: %s\n", path.c_str(), error.c_str());
-        return false;
-    }
-    return true;
-}
-
-// A door on the back wall centred on x.
-std::vector<Box> door(float x)
-{
-    return {{x - 28, x + 28, 312, 318, 0, 120, "door"}, {x + 16, x + 22, 308, 312, 55, 61, "gold"}};
-}
-
-std::vector<Box> glassCase(float x, const char* trim)
-{
-    return {{x - 35, x + 35, 270, 300, 0, 110, "glass"}, {x - 37, x + 37, 268, 302, 110, 116, trim}};
-}
-
-std::vector<Box> frames(float x, const char* inner)
-{
-    return {{x - 40, x - 5, 314, 318, 110, 150, "frame"},
-            {x - 36, x - 9, 312, 314, 114, 146, inner},
-            {x + 5, x + 40, 314, 318, 110, 150, "frame"},
-            {x + 9, x + 36, 312, 314, 114, 146, inner}};
-}
-
-std::vector<Box> bowl(float x, float y, const char* colour)
-{
-    return {{x - 12, x + 12, y - 10, y + 10, 0, 7, colour}};
-}
-
-std::vector<Box> bag(const char* colour)
-{
-    // Standing on the shelf slot's origin; the house moves the slot node.
-    return {{-10, 10, -6, 6, 0, 26, colour}};
-}
-
-struct Prop {
-    const char* file;
-    std::vector<Box> boxes;
-};
-
-std::vector<Prop> props()
-{
-    return {
-        {"toybox_yellow", {{-272, -228, 85, 110, 0, 24, "yellow"}}},
-        {"toybox_aqua", {{-272, -228, 85, 110, 0, 24, "aqua"}}},
-        {"piggybank", {{-14, 14, 115, 135, 10, 34, "pink"}, {-10, 10, 112, 138, 0, 10, "frame"}}},
-        {"food_bowl_red", bowl(400, 20, "red")},
-        {"food_bowl_green", bowl(400, 20, "green")},
-        {"water_bowl", bowl(345, 20, "blue")},
-        {"water_pitcher", {{300, 314, 60, 74, 0, 26, "glass"}}},
-        {"bathroom_door", door(-330)},
-        {"closet_door", door(-200)},
-        {"kitchen_door", door(-440)},
-        {"livingroom_door", {{-612, -606, 120, 190, 0, 120, "door"}}},
-        {"trophy_case", glassCase(-135, "gold")},
-        {"collectables_case", glassCase(-50, "silver")},
-        {"picture_frames", frames(85, "blue")},
-        {"picture_frames2", frames(200, "green")},
-        {"fridge", {{470, 530, 260, 310, 0, 150, "white"}, {474, 478, 256, 260, 70, 110, "silver"}}},
-        // The shelf the bags stand on (part of the room).
-    };
-}
-
-std::vector<Box> room()
-{
-    return {
-        {-620, 680, -200, 320, -4, 0, "floor"},
-        {-620, 680, 320, 330, 0, 240, "wall"},
-        {-630, -620, -200, 330, 0, 240, "side"},
-        {680, 690, -200, 330, 0, 240, "side"},
-        // The food-bag shelves.
-        {280, 470, 180, 200, 34, 38, "frame"},
-        {395, 470, 180, 200, 66, 70, "frame"},
-    };
 }
 
 // ---- sprite sheets ----
@@ -391,26 +191,10 @@ int main(int argc, char** argv)
     if (title.empty() || title.back() != '/') {
         title += '/';
     }
-    for (const char* folder : {"images/textures/", "metadata/", "varrow/house_map/"}) {
+    for (const char* folder : {"images/", "metadata/"}) {
         makeFolders(title + folder);
     }
     bool ok = true;
-    PlaceholderImage palette(PALETTE_WIDTH, CELL, Rgba{0, 0, 0, 255});
-    for (int i = 0; i < COLOUR_COUNT; ++i) {
-        palette.fillBox(i * CELL, 0, CELL, CELL, COLOURS[i].rgba);
-    }
-    ok = palette.writePng(title + "images/textures/house_palette.png") && ok;
-    const std::string folder = title + "varrow/house_map/";
-    ok = writeModel(folder + "house_inside.VR2", "house_inside", room()) && ok;
-    for (const Prop& p : props()) {
-        ok = writeModel(folder + p.file + ".VR2", p.file, p.boxes) && ok;
-    }
-    const char* const bags[5][2] = {{"food_bag_stripe_05", "bag_stripe"}, {"food_bag_crown_02", "bag_crown"},
-                                    {"food_bag_bone_01", "bag_bone"},     {"food_bag_heart_03", "bag_heart"},
-                                    {"food_bag_star_04", "bag_star"}};
-    for (const auto& b : bags) {
-        ok = writeModel(folder + b[0] + ".VR2", b[0], bag(b[1])) && ok;
-    }
     ok = writeHouseSheet(title) && ok;
     ok = writeStoreIcons(title) && ok;
     return ok ? 0 : 1;

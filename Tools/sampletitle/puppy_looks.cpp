@@ -1,6 +1,6 @@
 // Writes the sample title's puppy looks: the Jack Russell skin and eye sheet, two
 // shirts, the eye-coordinate model "varrow/eyetest.VR2", the hats, the hat ears, a pair
-// of glasses, a toy, and the "anim2d" sprite sheet with the petting hearts.
+// of glasses and a toy (the petting hearts are in the "anim2d" sheet).
 //
 // Usage: make_puppy_looks TITLE_FOLDER
 //
@@ -66,13 +66,6 @@ bool write(const varrow_writer::fixture_tree& tree, const std::string& path)
         return false;
     }
     return true;
-}
-
-bool writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
 }
 
 skinned_bone bone(const char* name, int parent, float x, float y, float z)
@@ -247,65 +240,6 @@ bool writeItemColours(const std::string& path)
     return image.writePng(path);
 }
 
-// Sprite-sheet directory: one block (sheet name, entries of name and rectangle).
-void putName(std::string& out, const std::string& name)
-{
-    out += static_cast<char>(name.size());
-    out += name;
-}
-
-void putInt(std::string& out, int32_t value)
-{
-    const uint32_t v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) {
-        out += static_cast<char>((v >> (8 * i)) & 0xFF);
-    }
-}
-
-const int HEART_FRAMES = 4;
-
-// "anim2d": a 512 x 512 sheet with the hearts frames, its directory and the character.
-bool writeHearts(const std::string& title)
-{
-    PlaceholderImage sheet(512, 512, Rgba{0, 0, 0, 0});
-    std::string tex;
-    putName(tex, "anim2d_sheet.png");
-    putInt(tex, HEART_FRAMES);
-    for (int k = 0; k < HEART_FRAMES; ++k) {
-        const int left = k * 32;
-        const int rise = k * 3;
-        for (int y = 0; y < 32; ++y) {
-            for (int x = 0; x < 32; ++x) {
-                // A heart: two discs over a triangle, rising with the frame.
-                const double px = (x - 15.5) / 8.0;
-                const double py = (y + rise - 12.0) / 8.0;
-                const bool lobes = (px + 0.5) * (px + 0.5) + py * py < 0.3 || (px - 0.5) * (px - 0.5) + py * py < 0.3;
-                const bool point = py >= 0 && py < 1.3 && (px < 0 ? -px : px) < 1.05 - py * 0.8;
-                if (y + rise < 32 && (lobes || point)) {
-                    sheet.set(left + x, y, Rgba{230, 40, 90, 255});
-                }
-            }
-        }
-        char name[64];
-        std::snprintf(name, sizeof(name), "anim2d/anim2d_hearts_%03d.png", k + 1);
-        putName(tex, name);
-        putInt(tex, 0); // not rotated
-        putInt(tex, left << 16);
-        putInt(tex, (left + 32) << 16);
-        putInt(tex, 0);
-        putInt(tex, 32 << 16);
-        putInt(tex, 0);
-        putInt(tex, 0);
-    }
-    bool ok = sheet.writePng(title + "images/anim2d_sheet.png");
-    ok = writeBytes(title + "metadata/anim2d.tex", tex) && ok;
-    ContentWriters::ChrCharacter hearts;
-    hearts.name = "anim2d";
-    hearts.animations.push_back(ContentWriters::ChrAnimation{"anim2d", "hearts", HEART_FRAMES});
-    ok = ContentWriters::writeCharacterDirectory(title + "metadata/anim2d.chr", {hearts}) && ok;
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -337,6 +271,5 @@ int main(int argc, char** argv)
     ok = write(varrow_writer::MakeSkinnedFile({hatEarsModel()}), title + "varrow/hats/ears_floppy_hats.VR2") && ok;
     ok = write(varrow_writer::MakeSkinnedFile({glassesModel()}), title + "varrow/glasses/round_glasses.VR2") && ok;
     ok = write(varrow_writer::MakeSkinnedFile({toyModel()}), title + "varrow/toys/ball_red.VR2") && ok;
-    ok = writeHearts(title) && ok;
     return ok ? 0 : 1;
 }

@@ -276,10 +276,11 @@ bool writeKeyboard(const std::string& title)
            writeFile(title + "metadata/keyboard.tex", texBlock("keyboard_sheet.png", entries));
 }
 
-// ---- "anim2d": the sparkle character ----
+// ---- "anim2d": the sparkle and the petting hearts ----
 // "hintwhite": four 56 x 56 frames of white stars growing and turning, drawn over
 // the sparkle's position (offset (0, -25)).
 const int SPARKLE_FRAMES = 4;
+const int HEART_FRAMES = 4;
 
 bool writeAnim2d(const std::string& title)
 {
@@ -297,13 +298,34 @@ bool writeAnim2d(const std::string& title)
         std::snprintf(name, sizeof(name), "anim2d/anim2d_hintwhite_%03d.png", k);
         entries.push_back({name, left, left + 56, 0, 56, 0, -25});
     }
-    // Character record: name, one animation (directory, name, frames).
+    // "hearts": four 32 x 32 frames of a heart rising, shown when a puppy is petted.
+    const Colour heartRed = {230, 40, 90};
+    for (int k = 0; k < HEART_FRAMES; ++k) {
+        const int left = k * 32, top = 64, rise = k * 3;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                // Two discs over a triangle.
+                const double px = (x - 15.5) / 8.0;
+                const double py = (y + rise - 12.0) / 8.0;
+                const bool lobes = (px + 0.5) * (px + 0.5) + py * py < 0.3 || (px - 0.5) * (px - 0.5) + py * py < 0.3;
+                const bool point = py >= 0 && py < 1.3 && (px < 0 ? -px : px) < 1.05 - py * 0.8;
+                if (y + rise < 32 && (lobes || point)) sheet.set(left + x, top + y, heartRed);
+            }
+        }
+        char name[64];
+        std::snprintf(name, sizeof(name), "anim2d/anim2d_hearts_%03d.png", k + 1);
+        entries.push_back({name, left, left + 32, top, top + 32, 0, 0});
+    }
+    // Character record: name, its animations (directory, name, frames).
     std::string chr;
     putName(chr, "anim2d");
-    putInt(chr, 1);
+    putInt(chr, 2);
     putName(chr, "anim2d");
     putName(chr, "hintwhite");
     putInt(chr, SPARKLE_FRAMES);
+    putName(chr, "anim2d");
+    putName(chr, "hearts");
+    putInt(chr, HEART_FRAMES);
     return writePng(title + "images/anim2d_sheet.png", sheet) &&
            writeFile(title + "metadata/anim2d.tex", texBlock("anim2d_sheet.png", entries)) &&
            writeFile(title + "metadata/anim2d.chr", chr);

@@ -1,0 +1,226 @@
+// Writes the house room and its props: "varrow/house_map/house_inside.VR2", the 14
+// props of the house's spot table (with the micro-download variants "toybox_aqua" and
+// "food_bowl_green"), the nine food bags "food_bag_<kind>_<nn>", their palette
+// texture, and the "food" and "water" pouring characters (metadata/food.*,
+// metadata/water.*).
+//
+// Usage: make_house_props TITLE_FOLDER
+//
+// The room is z up and the house's camera looks along +y: floor on z = 0 from x -620
+// to 680 and y -200 to 320, the back wall at y 320 (the house's screen colour), the
+// food-bag shelves at x 280-470.  Every prop stands where its model places it (its
+// node stays at the origin), at the x of the house's hint spots; the kitchen, bathroom
+// and closet doors are in the house's default view (centre x -300).  A food bag stands
+// on its own origin: the house places each shelf slot's node.
+
+#include "CharacterDirectoryWriter.h"
+#include "screen_colours.h"
+#include "box_models.h"
+#include "sheet_writer.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using box_models::Box;
+using ContentWriters::Rgba;
+
+const char* const PALETTE = "C:\\art\\house\\house_palette.png";
+
+// Palette cells.
+enum Colour {
+    FLOOR, WALL, SKIRTING, DOOR, DOOR_KNOB, YELLOW, AQUA, PINK, RED, GREEN, BLUE, GLASS, WOOD,
+    GOLD, SILVER, FRAME, PICTURE_A, PICTURE_B, WHITE, GREY, BAG_BONE, BAG_CROWN, BAG_HEART, BAG_STAR,
+    BAG_STRIPE, BLACK, COLOUR_COUNT
+};
+
+std::vector<Rgba> palette()
+{
+    std::vector<Rgba> c(COLOUR_COUNT);
+    c[FLOOR] = {HOUSE_FLOOR.r, HOUSE_FLOOR.g, HOUSE_FLOOR.b, 255};
+    c[WALL] = {HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, 255};
+    c[SKIRTING] = {150, 110, 70, 255};
+    c[DOOR] = {200, 150, 100, 255};
+    c[DOOR_KNOB] = {240, 200, 60, 255};
+    c[YELLOW] = {250, 210, 40, 255};
+    c[AQUA] = {40, 200, 200, 255};
+    c[PINK] = {250, 150, 190, 255};
+    c[RED] = {220, 40, 40, 255};
+    c[GREEN] = {60, 190, 70, 255};
+    c[BLUE] = {50, 90, 220, 255};
+    c[GLASS] = {170, 220, 250, 255};
+    c[WOOD] = {120, 80, 40, 255};
+    c[GOLD] = {240, 190, 30, 255};
+    c[SILVER] = {200, 200, 210, 255};
+    c[FRAME] = {90, 60, 30, 255};
+    c[PICTURE_A] = {120, 180, 240, 255};
+    c[PICTURE_B] = {240, 160, 120, 255};
+    c[WHITE] = {245, 245, 245, 255};
+    c[GREY] = {150, 150, 155, 255};
+    c[BAG_BONE] = {230, 120, 40, 255};
+    c[BAG_CROWN] = {150, 70, 200, 255};
+    c[BAG_HEART] = {230, 70, 120, 255};
+    c[BAG_STAR] = {60, 130, 230, 255};
+    c[BAG_STRIPE] = {80, 170, 90, 255};
+    c[BLACK] = {30, 30, 30, 255};
+    return c;
+}
+
+struct Prop {
+    std::string file;
+    std::vector<Box> boxes;
+};
+
+// A door on the back wall centred on x, or on the left wall centred on y.
+std::vector<Box> door(float x)
+{
+    return {{x - 28, x + 28, 312, 318, 0, 120, DOOR}, {x + 16, x + 22, 308, 312, 55, 61, DOOR_KNOB}};
+}
+
+std::vector<Box> sideDoor(float y)
+{
+    return {{-612, -606, y - 35, y + 35, 0, 120, DOOR}, {-606, -602, y + 20, y + 26, 55, 61, DOOR_KNOB}};
+}
+
+std::vector<Box> toyBox(int colour)
+{
+    return {{-272, -228, 85, 110, 0, 22, colour}, {-274, -226, 83, 112, 22, 25, WOOD}};
+}
+
+std::vector<Box> bowl(float x, int colour)
+{
+    return {{x - 12, x + 12, 10, 30, 0, 4, colour}, {x - 10, x + 10, 12, 28, 4, 7, colour}};
+}
+
+std::vector<Box> glassCase(float x, int shelfColour)
+{
+    const float x0 = x - 35;
+    std::vector<Box> boxes = {{x0, x0 + 70, 280, 310, 0, 6, WOOD},
+                              {x0, x0 + 70, 280, 310, 104, 110, WOOD},
+                              {x0, x0 + 3, 280, 310, 6, 104, WOOD},
+                              {x0 + 67, x0 + 70, 280, 310, 6, 104, WOOD},
+                              {x0 + 3, x0 + 67, 282, 308, 6, 104, GLASS},
+                              {x0 + 3, x0 + 67, 280, 308, 52, 54, WOOD}};
+    for (int i = 0; i < 3; ++i) {
+        const float bx = x0 + 10 + 20 * static_cast<float>(i);
+        boxes.push_back({bx, bx + 10, 278, 282, 10, 26, shelfColour});
+        boxes.push_back({bx, bx + 10, 278, 282, 58, 74, shelfColour});
+    }
+    return boxes;
+}
+
+std::vector<Box> pictures(float x, int a, int b)
+{
+    return {{x - 40, x - 5, 314, 318, 110, 150, FRAME}, {x - 36, x - 9, 312, 314, 114, 146, a},
+            {x + 5, x + 40, 314, 318, 116, 156, FRAME}, {x + 9, x + 36, 312, 314, 120, 152, b}};
+}
+
+std::vector<Prop> props()
+{
+    std::vector<Prop> list = {
+        {"toybox_yellow", toyBox(YELLOW)},
+        {"toybox_aqua", toyBox(AQUA)},
+        {"piggybank", {{-14, 14, 115, 135, 10, 32, PINK}, {14, 18, 122, 128, 20, 26, PINK},
+                       {-10, -6, 122, 128, 32, 34, BLACK}, {-10, 10, 112, 138, 0, 10, WOOD}}},
+        {"food_bowl_red", bowl(400, RED)},
+        {"food_bowl_green", bowl(400, GREEN)},
+        {"water_bowl", bowl(345, BLUE)},
+        {"water_pitcher", {{300, 314, 60, 74, 0, 26, GLASS}, {314, 318, 64, 70, 10, 20, GLASS}}},
+        {"bathroom_door", door(-330)},
+        {"closet_door", door(-200)},
+        {"kitchen_door", door(-440)},
+        {"livingroom_door", sideDoor(155)},
+        {"trophy_case", glassCase(-135, GOLD)},
+        {"collectables_case", glassCase(-50, SILVER)},
+        {"picture_frames", pictures(85, PICTURE_A, PICTURE_B)},
+        {"picture_frames2", pictures(200, PICTURE_B, PICTURE_A)},
+        {"fridge", {{470, 530, 260, 310, 0, 150, WHITE}, {474, 478, 256, 260, 70, 110, GREY}}},
+    };
+    const char* const bags[9] = {"bone_01", "crown_02", "heart_03", "star_04", "stripe_05",
+                                 "bone_06", "crown_07", "star_08", "stripe_09"};
+    const int colours[9] = {BAG_BONE, BAG_CROWN, BAG_HEART, BAG_STAR, BAG_STRIPE,
+                            BAG_BONE, BAG_CROWN, BAG_STAR, BAG_STRIPE};
+    for (int i = 0; i < 9; ++i) {
+        list.push_back({std::string("food_bag_") + bags[i],
+                        {{-10, 10, -6, 6, 0, 26, colours[i]}, {-6, 6, -7, -6, 8, 18, WHITE}}});
+    }
+    return list;
+}
+
+Prop room()
+{
+    return {"house_inside",
+            {{-620, 680, -200, 320, -4, 0, FLOOR},
+             {-620, 680, 320, 330, 0, 240, WALL},
+             {-630, -620, -200, 330, 0, 240, WALL},
+             {680, 690, -200, 330, 0, 240, WALL},
+             {-620, 680, 318, 320, 0, 8, SKIRTING},
+             // The food-bag shelves.
+             {280, 470, 180, 200, 34, 38, WOOD},
+             {395, 470, 180, 200, 66, 70, WOOD}}};
+}
+
+// The pouring pictures: two frames each on one 512 x 512 sheet.
+bool writePouring(const std::string& title)
+{
+    ContentWriters::PlaceholderImage sheet(sheet_writer::SHEET_SIZE, sheet_writer::SHEET_SIZE, Rgba{0, 0, 0, 0});
+    struct Pour {
+        const char* character;
+        const char* animation;
+        Rgba colour;
+        const char* label;
+    };
+    const Pour pours[2] = {{"water", "pour", Rgba{80, 150, 250, 255}, "WATER"},
+                           {"food", "pour0", Rgba{190, 120, 60, 255}, "FOOD"}};
+    bool ok = true;
+    for (int p = 0; p < 2; ++p) {
+        std::vector<sheet_writer::Entry> entries;
+        for (int k = 1; k <= 2; ++k) {
+            const int left = (k - 1) * 64;
+            const int top = p * 64;
+            sheet.fillBox(left + 8, top + 4 * k, 48, 56 - 4 * k, pours[p].colour);
+            sheet.drawLabel(pours[p].label, left, top + 20, 64, 24, 1, Rgba{0, 0, 0, 255});
+            entries.push_back({ContentWriters::characterFrameName("house", pours[p].character, pours[p].animation, k),
+                               left, left + 64, top, top + 64, 0, 0});
+        }
+        ok = sheet_writer::writeFile(title + "metadata/" + pours[p].character + ".tex",
+                                     sheet_writer::texBlock("house_pour_sheet.png", entries)) &&
+             ok;
+        ContentWriters::ChrCharacter character;
+        character.name = pours[p].character;
+        character.animations.push_back({"house", pours[p].animation, 2});
+        ok = ContentWriters::writeCharacterDirectory(title + "metadata/" + pours[p].character + ".chr", {character}) &&
+             ok;
+    }
+    return sheet.writePng(title + "images/house_pour_sheet.png") && ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_house_props TITLE_FOLDER\n");
+        return 2;
+    }
+    std::string title = argv[1];
+    if (title.empty() || title.back() != '/') {
+        title += '/';
+    }
+    const std::string folder = title + "varrow/house_map/";
+    box_models::makeFolders(folder);
+    box_models::makeFolders(title + "images/textures");
+    box_models::makeFolders(title + "metadata");
+
+    bool ok = box_models::writePalette(title + "images/textures/house_palette.png", palette());
+    const Prop house = room();
+    ok = box_models::writeModel(box_models::boxModel(house.file, house.boxes, PALETTE), folder + house.file + ".VR2") && ok;
+    for (const Prop& prop : props()) {
+        ok = box_models::writeModel(box_models::boxModel(prop.file, prop.boxes, PALETTE), folder + prop.file + ".VR2") &&
+             ok;
+    }
+    ok = writePouring(title) && ok;
+    return ok ? 0 : 1;
+}
