@@ -64,6 +64,7 @@ TEST(HousePuppies, LinedUpByCountWithTheirSettings)
             EXPECT_EQ(3.0f, brain.mover->arrivalRadius.toFloat());
             EXPECT_EQ(80.0f, brain.mover->turnRate.toFloat());
         }
+        EXPECT_EQ(static_cast<HouseLife*>(house), house->puppyGod->house);
         ASSERT_EQ(2u, house->puppyGod->obstacles.size());
         EXPECT_EQ(house->sceneRoot.get(), house->puppyGod->parent);
     }
@@ -290,4 +291,17 @@ TEST(HousePuppies, PuppiesFacingTheCameraGetItsEye)
     Vector3<tFixed> eye, target, up;
     house->camera->getLookAt(eye, target, up);
     EXPECT_EQ(eye.y.raw(), house->puppies[1]->aiController->mover->lookAtPoint.y.raw());
+}
+
+TEST(HousePuppies, FreePlayRunsTheManagersFrame)
+{
+    ScriptedRandom random({3});
+    HouseRun h(2); // play scenes are for two puppies
+    HouseMenu* house = h.start();
+    ASSERT_TRUE(h.run.runUntil([&] { return house->mode == 7; }, 10000));
+    h.run.frame();
+    // The manager's play-scene clock starts on the house's frames in free play.
+    EXPECT_NE(0u, house->puppyGod->sceneTime);
+    h.run.runFor(30000);
+    EXPECT_EQ(2u, house->puppies.size());
 }

@@ -208,7 +208,9 @@ void HouseMenu::update(unsigned int now)
 {
     frameDelta = lastUpdateTime == 0 ? 0.0f : static_cast<float>(now) - static_cast<float>(lastUpdateTime);
 
-    // The puppy manager's own frame (play scenes in free play) comes with its update.
+    if (puppyGod) {
+        puppyGod->update(now);
+    }
     if (trophyCaseWindow) {
         trophyCaseWindow->update(now);
     }
@@ -575,8 +577,7 @@ void HouseMenu::InitPuppies()
     puppyGod.reset(new PuppyGod());
     puppyGod->addObstacle("water", Vector2<tFixed>(tFixed(345), tFixed(28)), tFixed(0.5f));
     puppyGod->addObstacle("food", Vector2<tFixed>(tFixed(408), tFixed(408)), tFixed(1.0f));
-    // The manager reaches the house (mode, view, free spots, paths) once it has its
-    // house pointer.
+    puppyGod->house = this;
 
     puppies.clear();
     const int n = player != nullptr ? countNamedSlots(player->puppyNames) : 0;

@@ -86,14 +86,14 @@ public:
     static int countNamedSlots(const char names[3][16]);
 
     // Navigation (also used by the puppy manager).
-    tFixed getSafeXLoc(int index, tFixed range);
-    void resetNav(Vector3<tFixed> from, Vector3<tFixed> to, int index);
+    tFixed getSafeXLoc(int index, tFixed range) override;
+    void resetNav(Vector3<tFixed> from, Vector3<tFixed> to, int index) override;
     // What the puppy manager reads of the house.
-    int32_t getHouseMode() const { return mode; }
-    tFixed getViewCentreX() const { return viewCentre.x; }
-    SpatialPtr getToyNode() const { return toyNode; }
-    int32_t getToyPuppy() const { return toyPuppy; }
-    void setToyPuppy(int32_t index) { toyPuppy = index; }
+    int32_t getHouseMode() const override { return mode; }
+    tFixed getViewCentreX() const override { return viewCentre.x; }
+    SpatialPtr getToyNode() const override { return toyNode; }
+    int32_t getToyPuppy() const override { return toyPuppy; }
+    void setToyPuppy(int32_t index) override { toyPuppy = index; }
 
     // Puppy handlers.
     void puppyPressCallback(const UIEventArgs& args);
