@@ -10,6 +10,8 @@
 #include "Puppy/Puppy.h"
 
 #include <Tolvane/Framework/Application.h>
+#include <Tolvane/Framework/AudioPlayer.h>
+#include <Tolvane/Scene/Sprite.h>
 #include <Tolvane/UI/Button.h>
 
 #include <gtest/gtest.h>
@@ -304,4 +306,40 @@ TEST(HousePuppies, FreePlayRunsTheManagersFrame)
     EXPECT_NE(0u, house->puppyGod->sceneTime);
     h.run.runFor(30000);
     EXPECT_EQ(2u, house->puppies.size());
+}
+
+TEST(HousePuppies, TutorialPettingPressOnlyAtStepFiveWhileThePuppyIsPetted)
+{
+    HouseRun h(2);
+    HouseMenu* house = h.start();
+    house->tutorialPointer.reset(new Sprite());
+    house->tutorialPointer->cullMode = CullingMode::NEVER;
+    PuppyAIController& first = *house->puppies[0]->aiController;
+    const UIEventArgs onSecond(100, 100, house->puppies[1]->pettingButton.get());
+    struct Case {
+        int mode;
+        int step;
+        int busy;
+        bool acts;
+    };
+    for (const Case& c : {Case{0, 4, 9, false}, Case{7, 5, 9, false}, Case{0, 5, 0, false}, Case{0, 5, 9, true}}) {
+        house->mode = c.mode;
+        house->tutorialStep = c.step;
+        first.busy = c.busy;
+        house->tutorialPointer->cullMode = CullingMode::NEVER;
+        house->puppyPressCallback(onSecond);
+        EXPECT_EQ(c.acts ? c.step + 1 : c.step, house->tutorialStep) << c.mode << " " << c.step << " " << c.busy;
+        EXPECT_EQ(c.acts ? CullingMode::ALWAYS : CullingMode::NEVER, house->tutorialPointer->cullMode);
+        if (c.acts) {
+            EXPECT_EQ((std::vector<std::string>{"WV2_BN1484.ogg", "WV2_BN1485.ogg"}),
+                      house->audioPlayer->getSpeechList());
+            EXPECT_EQ(0, static_cast<int>(first.mood));
+        }
+    }
+    // A widget that is not on a puppy does nothing.
+    ButtonPtr loose(new Button(SpatialPtr(), SpatialPtr(), SpatialPtr()));
+    house->tutorialStep = 5;
+    first.busy = 9;
+    house->puppyPressCallback(UIEventArgs(1, 1, loose.get()));
+    EXPECT_EQ(5, house->tutorialStep);
 }

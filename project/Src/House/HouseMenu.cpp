@@ -676,7 +676,21 @@ void HouseMenu::resetNav(Vector3<tFixed> from, Vector3<tFixed> to, int index)
 
 void HouseMenu::puppyPressCallback(const UIEventArgs& args)
 {
-    (void)args;
+    if (!sceneReady() || args.sender == nullptr || dynamic_cast<Puppy*>(args.sender->parent) == nullptr) {
+        return;
+    }
+    if (mode != 0 || tutorialStep != 5 || puppies.empty() || !puppies[0] || !puppies[0]->aiController ||
+        puppies[0]->aiController->busy != 9) {
+        return;
+    }
+    // The tutorial's next line; its end handler comes with the tutorial.
+    if (audioPlayer != nullptr) {
+        audioPlayer->playSpeechList({"WV2_BN1484.ogg", "WV2_BN1485.ogg"});
+    }
+    show(tutorialPointer, false);
+    ++tutorialStep;
+    puppies[0]->aiController->mood = static_cast<PuppyMoodType>(0);
+    puppies[0]->aiController->idle();
 }
 
 void HouseMenu::puppyReleaseCallback(const UIEventArgs& args)
