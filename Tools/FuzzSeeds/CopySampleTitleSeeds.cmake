@@ -1,7 +1,7 @@
 # cmake -DFROM=SampleTitle -DTO=FuzzSeeds -P CopySampleTitleSeeds.cmake
-# The sample title's images, sprite-sheet and character directories and trick shapes
-# as fuzz seeds.
-foreach(pair "png_read;*.png" "tex_read;*.tex" "chr_read;*.chr" "trick_task;trick_*.task")
+# The sample title's images, sprite-sheet and character directories, trick shapes and
+# catalogue files as fuzz seeds.
+foreach(pair "png_read;*.png" "tex_read;*.tex" "chr_read;*.chr" "trick_task;trick_*.task" "catalogue_read;data/*.json")
   list(GET pair 0 target)
   list(GET pair 1 pattern)
   file(GLOB_RECURSE files ${FROM}/${pattern})
