@@ -128,8 +128,8 @@ bool writeMainButtons(const std::string& title)
         ring(sheet, columns[2], top, b.width, b.height, 4, yellow);
         const char* suffixes[3] = {"_up.png", "_down.png", "_hi.png"};
         for (int k = 0; k < 3; ++k) {
-            entries.push_back({std::string(b.name) + suffixes[k], columns[k], columns[k] + b.width, top,
-                               top + b.height, b.offsetX, b.offsetY});
+            entries.push_back({std::string(b.name) + suffixes[k], columns[k], columns[k] + b.width, top, top + b.height,
+                               b.offsetX, b.offsetY});
         }
         top += b.height + 10;
     }
@@ -206,17 +206,15 @@ bool writeTitleScene(const std::string& title)
     makeFolders(title + "images/textures");
     bool ok = PlaceholderImage(8, 8, rgb(TITLE_SCREEN)).writePng(title + "images/textures/title_wall.png");
     ok = PlaceholderImage(8, 8, rgb(TITLE_GROUND)).writePng(title + "images/textures/title_ground.png") && ok;
-    const varrow_writer::skinned_model ground =
-        quad("title_ground", "C:\\art\\title\\title_ground.png",
-             {corner(-600, -100, 0, 0, 0, 1), corner(600, -100, 0, 0, 0, 1), corner(600, 420, 0, 0, 0, 1),
-              corner(-600, 420, 0, 0, 0, 1)});
-    const varrow_writer::skinned_model wall =
-        quad("title_wall", "C:\\art\\title\\title_wall.png",
-             {corner(-900, 420, -50, 0, -1, 0), corner(900, 420, -50, 0, -1, 0), corner(900, 420, 700, 0, -1, 0),
-              corner(-900, 420, 700, 0, -1, 0)});
+    const varrow_writer::skinned_model ground = quad("title_ground", "C:\\art\\title\\title_ground.png",
+                                                     {corner(-600, -100, 0, 0, 0, 1), corner(600, -100, 0, 0, 0, 1),
+                                                      corner(600, 420, 0, 0, 0, 1), corner(-600, 420, 0, 0, 0, 1)});
+    const varrow_writer::skinned_model wall = quad("title_wall", "C:\\art\\title\\title_wall.png",
+                                                   {corner(-900, 420, -50, 0, -1, 0), corner(900, 420, -50, 0, -1, 0),
+                                                    corner(900, 420, 700, 0, -1, 0), corner(-900, 420, 700, 0, -1, 0)});
     std::string error;
-    if (!varrow_writer::WriteFixtureTree(varrow_writer::MakeSkinnedFile({ground, wall}),
-                                         title + "varrow/main_menu.VR2", {}, &error)) {
+    if (!varrow_writer::WriteFixtureTree(varrow_writer::MakeSkinnedFile({ground, wall}), title + "varrow/main_menu.VR2",
+                                         {}, &error)) {
         std::fprintf(stderr, "make_title_menu_content: main_menu.VR2: %s\n", error.c_str());
         return false;
     }

@@ -123,6 +123,27 @@ TEST_F(TitleMenu, TheNamedSlotsChooseTheFirstScreen)
     EXPECT_EQ(CullingMode::ALWAYS, menu->mainScreen->cullMode);
 }
 
+// The first screen is begun by begin() on the main thread, not at the end of the
+// load on the loading thread: until then no speech starts and no scene is active.
+TEST_F(TitleMenu, TheFirstScreenIsBegunOnTheMainThreadInBegin)
+{
+    for (int named : {0, 1}) {
+        run.reset();
+        run.reset(new GameRun(noDraw()));
+        FixedText::setCut(run->player().puppyNames[0], named ? "Rex" : "+++");
+        menu = run->push(new Menu());
+        run->frame();
+        ASSERT_TRUE(menu->isLoaded()) << named;
+        ASSERT_FALSE(menu->hasBegun()) << named;
+        EXPECT_EQ(1u, menu->screenStack.size()) << named;
+        EXPECT_TRUE(speech().empty()) << named;
+        EXPECT_FALSE(audio().isSpeechPlaying()) << named;
+        EXPECT_EQ(nullptr, menu->uiManager.activeUIScene) << named;
+        ASSERT_TRUE(run->runUntil([this] { return menu->hasBegun(); }, 1000));
+        EXPECT_TRUE(audio().isSpeechPlaying()) << named;
+    }
+}
+
 TEST_F(TitleMenu, ANewMicromodIsAnnouncedOnceWithTheSparkles)
 {
     run.reset();
@@ -157,21 +178,32 @@ TEST_F(TitleMenu, ScreenStackTable)
         Clips speech;
     };
     const Step steps[] = {
-        {"micromods", [&] { menu->micromodsReleaseCallback(none); }, {Menu::MAIN_SCREEN, Menu::MICROMODS_SCREEN},
+        {"micromods",
+         [&] { menu->micromodsReleaseCallback(none); },
+         {Menu::MAIN_SCREEN, Menu::MICROMODS_SCREEN},
          {"h_SX_SelectSfx_6.ogg", "WV2_BN0051.ogg", "half_second_silence.ogg", "WV2_BN1428.ogg"}},
         {"back from micromods", [&] { press(0x100); }, {Menu::MAIN_SCREEN}, {"quarter_second_silence.ogg"}},
-        {"badges", [&] { menu->badgesReleaseCallback(none); }, {Menu::MAIN_SCREEN, Menu::BADGES_SCREEN},
+        {"badges",
+         [&] { menu->badgesReleaseCallback(none); },
+         {Menu::MAIN_SCREEN, Menu::BADGES_SCREEN},
          {"h_SX_SelectSfx_6.ogg", "WV2_BN0050.ogg", "half_second_silence.ogg", "WV2_BN1416.ogg"}},
         {"back from badges", [&] { press(0x20); }, {Menu::MAIN_SCREEN}, {"quarter_second_silence.ogg"}},
-        {"badges again", [&] { menu->badgesReleaseCallback(none); }, {Menu::MAIN_SCREEN, Menu::BADGES_SCREEN},
+        {"badges again",
+         [&] { menu->badgesReleaseCallback(none); },
+         {Menu::MAIN_SCREEN, Menu::BADGES_SCREEN},
          {"h_SX_SelectSfx_6.ogg", "WV2_BN0050.ogg"}},
         {"back", [&] { press(0x100); }, {Menu::MAIN_SCREEN}, {"quarter_second_silence.ogg"}},
-        {"options", [&] { menu->optionsReleaseCallback(none); }, {Menu::MAIN_SCREEN, Menu::OPTIONS_SCREEN},
+        {"options",
+         [&] { menu->optionsReleaseCallback(none); },
+         {Menu::MAIN_SCREEN, Menu::OPTIONS_SCREEN},
          {"h_SX_SelectSfx_6.ogg", "WV2_BN0052.ogg"}},
-        {"credits", [&] { menu->pushState(Menu::CREDITS_SCREEN); },
+        {"credits",
+         [&] { menu->pushState(Menu::CREDITS_SCREEN); },
          {Menu::MAIN_SCREEN, Menu::OPTIONS_SCREEN, Menu::CREDITS_SCREEN},
          {"h_SX_SelectSfx_6.ogg", "WV2_BN0057.ogg"}},
-        {"back from credits", [&] { press(0x100); }, {Menu::MAIN_SCREEN, Menu::OPTIONS_SCREEN},
+        {"back from credits",
+         [&] { press(0x100); },
+         {Menu::MAIN_SCREEN, Menu::OPTIONS_SCREEN},
          {"h_SX_SelectSfx_6.ogg", "WV2_BN0052.ogg"}},
         {"back from options", [&] { press(0x100); }, {Menu::MAIN_SCREEN}, {"quarter_second_silence.ogg"}},
     };
@@ -349,16 +381,23 @@ TEST_F(TitleMenu, SongHandsOverOnceAfterItsListEnds)
     const int below = run->states().getStackSize();
     int pushes = 0;
     bool speechWhenPushed = true;
+    int32_t lastClipStarted = -1;
+    int32_t indexWhenPushed = -1;
     ASSERT_TRUE(run->runUntil(
         [&] {
+            if (pushes == 0 && audio().getSpeechIndex() > lastClipStarted) {
+                lastClipStarted = audio().getSpeechIndex();
+            }
             if (run->states().getStackSize() > below && pushes == 0) {
                 ++pushes;
                 speechWhenPushed = audio().isSpeechPlaying();
+                indexWhenPushed = lastClipStarted;
             }
             return pushes > 0;
         },
         60000));
     EXPECT_FALSE(speechWhenPushed);
+    EXPECT_EQ(9, indexWhenPushed) << "pushed after the last clip, not between two";
     EXPECT_TRUE(menu->newGameStatesPushed);
     EXPECT_EQ(below + 1, run->states().getStackSize()) << "pushed once";
     run->frame();

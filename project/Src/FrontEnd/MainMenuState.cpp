@@ -80,12 +80,11 @@ const char* const MainMenuState::MAIN_BUTTONS[5] = {"menu/main_play_bttn", "menu
                                                     "menu/main_options_bttn"};
 const char* const MainMenuState::MAIN_INSTRUCTIONS[5] = {"WV2_BN0049.ogg", "WV2_BN0051.ogg", "WV2_BN0050.ogg",
                                                          "WV2_BN0052.ogg", "WV2_BN0048.ogg"};
-const char* const MainMenuState::SONG_CLIPS[10] = {
-    "SnorvelSong.ogg", "WV2_BN1408.ogg", HALF_SILENCE, "WV2_BN1409.ogg", HALF_SILENCE,
-    "WV2_BN1410.ogg",  HALF_SILENCE,     "WV2_BN1411.ogg", HALF_SILENCE, "WV2_BN1412.ogg"};
+const char* const MainMenuState::SONG_CLIPS[10] = {"SnorvelSong.ogg", "WV2_BN1408.ogg", HALF_SILENCE, "WV2_BN1409.ogg",
+                                                   HALF_SILENCE,      "WV2_BN1410.ogg", HALF_SILENCE, "WV2_BN1411.ogg",
+                                                   HALF_SILENCE,      "WV2_BN1412.ogg"};
 
-MainMenuState::MainMenuState()
-    : lastUpdateTime(0), newGameStatesPushed(false), micromodsScroll(0), micromodsCount(0)
+MainMenuState::MainMenuState() : lastUpdateTime(0), newGameStatesPushed(false), micromodsScroll(0), micromodsCount(0)
 {
     titleLog.reset(new TitleLogEvent());
     for (uint8_t& flag : HouseLife::first_act) {
@@ -314,8 +313,8 @@ void MainMenuState::update(unsigned int now)
         case CREDITS_SCREEN:
             if (creditsText) {
                 const float d = static_cast<float>(now - previous) / 1000.0f * 20.0f * 65536.0f;
-                creditsText->movePosition(Vector3<tFixed>(tFixed(0), tFixed::fromRaw(static_cast<int32_t>(d)),
-                                                          tFixed(0)));
+                creditsText->movePosition(
+                    Vector3<tFixed>(tFixed(0), tFixed::fromRaw(static_cast<int32_t>(d)), tFixed(0)));
             }
             break;
         default:

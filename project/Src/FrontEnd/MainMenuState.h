@@ -106,7 +106,7 @@ public:
     static const char* const MAIN_INSTRUCTIONS[5];
     static const char* const SONG_CLIPS[10];
 
-    std::vector<boost::shared_ptr<Puppy> > titlePuppies;
+    std::vector<boost::shared_ptr<Puppy>> titlePuppies;
     uint32_t lastUpdateTime;
     bool newGameStatesPushed;
     std::deque<MenuScreenType> screenStack;
@@ -125,7 +125,7 @@ public:
     DialogBoxPtr quitDialog;
     boost::shared_ptr<StoreWindow> badgesWindow;
     boost::shared_ptr<StoreWindow> micromodsWindow;
-    std::vector<boost::shared_ptr<Character> > sparkles;
+    std::vector<boost::shared_ptr<Character>> sparkles;
     boost::shared_ptr<Node> titleScene;
     int32_t micromodsScroll;
     int32_t micromodsCount;
