@@ -158,12 +158,12 @@ TEST(FPSTestState, ButtonTableMovesTheCamera)
         r.look(eye0, target0);
         r.state->processButtonEvent(held(row.mask));
         r.look(eye, target);
-        EXPECT_EQ((eye - eye0).x.raw(), row.eye[0] << 16);
-        EXPECT_EQ((eye - eye0).y.raw(), row.eye[1] << 16);
-        EXPECT_EQ((eye - eye0).z.raw(), row.eye[2] << 16);
-        EXPECT_EQ((target - target0).x.raw(), row.target[0] << 16);
-        EXPECT_EQ((target - target0).y.raw(), row.target[1] << 16);
-        EXPECT_EQ((target - target0).z.raw(), row.target[2] << 16);
+        EXPECT_EQ((eye - eye0).x.raw(), row.eye[0] * 65536);
+        EXPECT_EQ((eye - eye0).y.raw(), row.eye[1] * 65536);
+        EXPECT_EQ((eye - eye0).z.raw(), row.eye[2] * 65536);
+        EXPECT_EQ((target - target0).x.raw(), row.target[0] * 65536);
+        EXPECT_EQ((target - target0).y.raw(), row.target[1] * 65536);
+        EXPECT_EQ((target - target0).z.raw(), row.target[2] * 65536);
         if (row.mask & 0x100) {
             r.run.frame();
             r.run.frame();
