@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::ofstream out(System::getPath() + name, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    static SceneManager scene(System::getPath());
+    SceneManager scene(System::getPath());
 
     // A profile of our own with some of everything, put back afterwards.
     boost::shared_ptr<SnorvelPlayer> previous = SnorvelPlayer::currentPlayer;
@@ -126,6 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             exercise(kind, scene, audio, *player);
         }
     }
+    // The simulated module must not outlive the platform clock at exit.
+    AudioPlayer::releaseInstance();
     SnorvelPlayer::setCurrentPlayerData(previous);
     return 0;
 }
