@@ -243,8 +243,10 @@ TEST_F(HostRun, ReturningPlayerPlaysIntoTheHouseAndQuitsFromTheTitle)
     EXPECT_TRUE(isTitleWall(pixel(title, 160, 70))) << "title scene";
     expectColour(pixel(title, 105, 218), 240, 120, 40, "play button");
     expectColour(pixel(title, 30, 28), 150, 90, 200, "micromods button");
-    expectColour(pixel(house, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "house");
-    expectColour(pixel(house, 310, 230), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "house");
+    expectColour(pixel(house, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "house wall");
+    expectColour(pixel(house, 310, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "house wall");
+    // The floor, drawn darker than it is painted.
+    expectColour(pixel(house, 10, 230), HOUSE_FLOOR.r * 2 / 3, HOUSE_FLOOR.g * 2 / 3, HOUSE_FLOOR.b * 2 / 3, "house floor");
     EXPECT_TRUE(isTitleWall(pixel(again, 160, 70))) << "back in the house returns to the title";
     expectColour(pixel(again, 105, 218), 240, 120, 40, "play button");
     // The quit dialog's box, cream, in front of the scene.

@@ -14,7 +14,9 @@ struct ScreenColour {
 // a little darker) and its ground.
 const ScreenColour TITLE_SCREEN = {"title", 90, 170, 235};
 const ScreenColour TITLE_GROUND = {"title ground", 110, 190, 90};
-// The house stand-in's room.
+// The house's back wall (the 3D room; it faces the lights, so screenshots show this
+// colour) and its floor (painted this colour, drawn darker: about 82, 54, 34).
 const ScreenColour HOUSE_SCREEN = {"house", 205, 160, 110};
+const ScreenColour HOUSE_FLOOR = {"house floor", 120, 80, 50};
 
 #endif

@@ -138,6 +138,7 @@ bool writeMainButtons(const std::string& title)
            writeBytes(title + "metadata/menu.tex", texBlock("title_menu_sheet.png", entries), true);
 }
 
+// The store window frame, appended to the catalogue's "store_menu" directory.
 bool writeStoreMenu(const std::string& title)
 {
     PlaceholderImage sheet(SHEET, SHEET, Rgba{0, 0, 0, 0});
