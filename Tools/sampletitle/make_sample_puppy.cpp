@@ -6,10 +6,14 @@
 // Usage: make_sample_puppy TITLE_FOLDER
 //
 // All parts share one skeleton, so that a clip that turns the head turns the ears with
-// it.  The puppy stands on y = 0, faces +x, its back at y = 28.  Body clips turn the
-// head or the neck (the mood idles a front paw instead); ears clips turn the same bone
-// (an ear for the mood idles); tail clips wag the tail.  Every clip turns out and back
-// within a pass, so endless clips loop without a jump.
+// it.  The game's world is z up and a mover's heading 0 turns the puppy's -y toward +x,
+// so the puppy stands on z = 0, legs toward -z, its back at z = 28, and faces -y.  The
+// boxes and bones below are laid out in a y-up frame facing +x (x forward, y up, z to the
+// left); the root bone's rest turn takes that frame into the model's, so every bone's own
+// frame (the clips' turn axes, the hat, glasses and toy offsets) stays x forward, y up.
+// Body clips turn the head or the neck (the mood idles a front paw instead); ears clips
+// turn the same bone (an ear for the mood idles); tail clips wag the tail.  Every clip
+// turns out and back within a pass, so endless clips loop without a jump.
 
 #include "PlaceholderImageWriter.h"
 #include "VarrowWriter/SkinnedModel.h"
@@ -60,9 +64,32 @@ skinned_bone bone(const char* name, int parent, float x, float y, float z)
     return b;
 }
 
+// The layout frame in model space: x -> -y, y -> z, z -> -x.
+void toModel(const float in[3], float out[3])
+{
+    const float x = in[0];
+    const float y = in[1];
+    const float z = in[2];
+    out[0] = -z;
+    out[1] = -x;
+    out[2] = y;
+}
+
+skinned_bone root()
+{
+    skinned_bone b = bone("dog_bone_root", -1, 0, 0, 0);
+    const float layout[3] = {0, 20, 0};
+    toModel(layout, b.Position);
+    // The same turn as toModel: 120 degrees about (1, -1, -1).
+    const float k = 0.57735027f;
+    b.Axis[0] = k, b.Axis[1] = -k, b.Axis[2] = -k;
+    b.Angle = 2.0943951f;
+    return b;
+}
+
 std::vector<skinned_bone> skeleton()
 {
-    return {bone("dog_bone_root", -1, 0, 20, 0),    bone("dog_bone_spine", 0, 0, 0, 0),
+    return {root(),    bone("dog_bone_spine", 0, 0, 0, 0),
             bone("dog_bone_neck", 1, 14, 4, 0),      bone("dog_bone_head", 2, 4, 8, 0),
             bone("dog_bone_jaw", 3, 6, -3, 0),       bone("dog_bone_tail", 1, -16, 4, 0),
             bone("dog_bone_leg_fl", 1, 12, -4, 4),   bone("dog_bone_leg_fr", 1, 12, -4, -4),
@@ -70,7 +97,7 @@ std::vector<skinned_bone> skeleton()
             bone("dog_bone_ear_l", 3, 0, 6, 4),      bone("dog_bone_ear_r", 3, 0, 6, -4)};
 }
 
-// A box in model space on one binding of the mesh, one flat skin colour.
+// A box in the layout frame on one binding of the mesh, one flat skin colour.
 void addBox(skinned_mesh& mesh, int binding, float x0, float x1, float y0, float y1, float z0, float z1, float u)
 {
     static const int FACES[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
@@ -80,14 +107,11 @@ void addBox(skinned_mesh& mesh, int binding, float x0, float x1, float y0, float
         for (int k = 0; k < 4; ++k) {
             const int c = FACES[f][k]; // corner bits: x 4, y 2, z 1
             varrow::pwnt3432_vertex v{};
-            v.Position[0] = (c & 4) ? x1 : x0;
-            v.Position[1] = (c & 2) ? y1 : y0;
-            v.Position[2] = (c & 1) ? z1 : z0;
+            const float corner[3] = {(c & 4) ? x1 : x0, (c & 2) ? y1 : y0, (c & 1) ? z1 : z0};
+            toModel(corner, v.Position);
+            toModel(NORMALS[f], v.Normal);
             v.BoneWeights[0] = 255;
             v.BoneIndices[0] = static_cast<uint8_t>(binding);
-            v.Normal[0] = NORMALS[f][0];
-            v.Normal[1] = NORMALS[f][1];
-            v.Normal[2] = NORMALS[f][2];
             v.UV[0] = u;
             v.UV[1] = 0.5f;
             mesh.Vertices.push_back(v);

@@ -140,10 +140,26 @@ skinned_model eyeModel()
         addBox(mesh, 0, boxes[b][0], boxes[b][1], boxes[b][2], boxes[b][3], boxes[b][4], boxes[b][5], 1.0f, 1.0f,
                b == 2);
     }
+    // Stood up as the body is: layout x -> -y, y -> z, z -> -x (only the UVs are read).
+    for (varrow::pwnt3432_vertex& vertex : mesh.Vertices) {
+        for (float* v : {vertex.Position, vertex.Normal}) {
+            const float x = v[0];
+            const float y = v[1];
+            const float z = v[2];
+            v[0] = -z;
+            v[1] = -x;
+            v[2] = y;
+        }
+    }
     return oneBoneModel("eyetest", mesh);
 }
 
-// A hat: a brim and a crown around the hat node, in its own colour.
+// The items are z up in their own frames, as the world is.  The hat node's frame takes
+// z up and x forward; the glasses and the hat ears are turned a quarter about z in their
+// nodes, so they face -y, across x.
+
+// A hat: a brim sitting on the head's top (4.5 below the hat node) and a crown, in its
+// own colour.
 skinned_model hatModel(const std::string& name, int stripe)
 {
     skinned_mesh mesh;
@@ -151,31 +167,33 @@ skinned_model hatModel(const std::string& name, int stripe)
     mesh.Bones = {"item_root"};
     mesh.DiffuseTextures = {ITEM_COLOURS};
     const float u = stripeU(stripe);
-    addBox(mesh, 0, -6, 6, -1, 1, -6, 6, u, 0.5f);
-    addBox(mesh, 0, -3.5f, 3.5f, 1, 7, -3.5f, 3.5f, u, 0.5f);
+    addBox(mesh, 0, -6, 6, -6, 6, -4.5f, -3, u, 0.5f);
+    addBox(mesh, 0, -3.5f, 3.5f, -3.5f, 3.5f, -3, 3, u, 0.5f);
     return oneBoneModel(name, mesh);
 }
 
+// Two flaps hanging beside the head; the node sits 2.5 off the head's middle along -x.
 skinned_model hatEarsModel()
 {
     skinned_mesh mesh;
     mesh.Name = "ears_floppy_hats";
     mesh.Bones = {"item_root"};
     mesh.DiffuseTextures = {SKIN};
-    addBox(mesh, 0, -4, 4, -8, 0, 5, 8, 0.625f, 0.5f);
-    addBox(mesh, 0, -4, 4, -8, 0, -8, -5, 0.625f, 0.5f);
+    addBox(mesh, 0, 2.5f, 5.5f, -4, 4, -8, 0, 0.625f, 0.5f);
+    addBox(mesh, 0, -10.5f, -7.5f, -4, 4, -8, 0, 0.625f, 0.5f);
     return oneBoneModel("ears_floppy_hats", mesh);
 }
 
+// Two lenses and a bridge, set back toward the face (+y) from the glasses node.
 skinned_model glassesModel()
 {
     skinned_mesh mesh;
     mesh.Name = "round_glasses";
     mesh.Bones = {"item_root"};
     mesh.DiffuseTextures = {ITEM_COLOURS};
-    addBox(mesh, 0, -1, 1, -1.5f, 1.5f, 1, 4, stripeU(7), 0.5f);
-    addBox(mesh, 0, -1, 1, -1.5f, 1.5f, -4, -1, stripeU(7), 0.5f);
-    addBox(mesh, 0, -0.5f, 0.5f, 0, 0.5f, -1, 1, stripeU(7), 0.5f);
+    addBox(mesh, 0, 1, 4, 1.5f, 3.5f, -1.5f, 1.5f, stripeU(7), 0.5f);
+    addBox(mesh, 0, -4, -1, 1.5f, 3.5f, -1.5f, 1.5f, stripeU(7), 0.5f);
+    addBox(mesh, 0, -1, 1, 2.25f, 2.75f, 0, 0.5f, stripeU(7), 0.5f);
     return oneBoneModel("round_glasses", mesh);
 }
 

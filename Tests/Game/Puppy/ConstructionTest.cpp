@@ -235,14 +235,16 @@ TEST_F(PuppyConstruction, AttachmentNodesSitAtTheirOffsetsInTheBonesSpace)
     PuppyPtr puppy = barePuppy(BODY, "", "");
     puppy->bodyMesh->RenderModel(puppy->bodyMesh->model.get());
     puppy->bodyMesh->updateAttachments();
-    // At rest the head bone is at (18, 32, 0) and the jaw bone at (24, 29, 0), unrotated.
+    // At rest the head bone is at (0, -18, 32) and the jaw bone at (0, -24, 29); their frames
+    // are x forward (model -y), y up (model z), z to the left (model -x).  The hat and the
+    // glasses nodes end z up, x forward; the toy's node x along the bone's -z.
     const struct {
         NodePtr node;
         double x, y, z;
-        unsigned minusOne, plusOne, one; // matrix elements of the quarter turn
-    } cases[] = {{puppy->hatNode, 23.0, 46.5, 0.0, 6, 9, 0},
-                 {puppy->glassesNode, 30.0, 39.0, -0.5, 6, 9, 0},
-                 {puppy->toyNode, 28.0, 29.0, 0.0, 2, 8, 5}};
+        unsigned minusOne, plusOne, one; // matrix elements of the turn
+    } cases[] = {{puppy->hatNode, 0.0, -23.0, 46.5, 1, 4, 10},
+                 {puppy->glassesNode, 0.5, -30.0, 39.0, 1, 4, 10},
+                 {puppy->toyNode, 0.0, -28.0, 29.0, 9, 6, 0}};
     for (const auto& c : cases) {
         const Matrix<tFixed>& m = c.node->localTransform.matrix;
         EXPECT_TRUE(near(m.getElementRef(12), c.x)) << m.getElementRef(12).toDouble();

@@ -34,9 +34,10 @@ protected:
         DeformingMesh::textureManager = &scenes;
         camera.reset(new Camera());
         camera->setPerspectiveFrustum(tFixed(45), 4.0f / 3.0f, tFixed(10), tFixed(1500));
-        camera->setLookAt(Vector3<tFixed>(tFixed(0), tFixed(22), tFixed(170)),
-                          Vector3<tFixed>(tFixed(0), tFixed(22), tFixed(0)),
-                          Vector3<tFixed>(tFixed(0), tFixed(1), tFixed(0)));
+        // z up; from the puppy's left (-x), so its forward (-y) is to the right.
+        camera->setLookAt(Vector3<tFixed>(tFixed(-170), tFixed(0), tFixed(22)),
+                          Vector3<tFixed>(tFixed(0), tFixed(0), tFixed(22)),
+                          Vector3<tFixed>(tFixed(0), tFixed(0), tFixed(1)));
         renderer->setCamera(camera);
     }
     void TearDown() override
@@ -47,7 +48,8 @@ protected:
         RendererFixture::TearDown();
     }
 
-    PuppyPtr puppyAt(int x)
+    // A puppy `across` units right of the frame's middle.
+    PuppyPtr puppyAt(int across)
     {
         PuppyPtr p(new Puppy(nullptr, scenes, boost::shared_ptr<Camera>(), false, nullptr));
         p->setBody(BODY);
@@ -55,7 +57,7 @@ protected:
         p->setTail(TAIL);
         p->setSkinTexture(scenes.getTexture("jackrussell/jack_russell_skin.png"));
         p->setEyesTexture(scenes.getTexture("jackrussell/jack_russell_eye_sheet.png"));
-        p->setPosition(tFixed(x), tFixed(0), tFixed(0));
+        p->setPosition(tFixed(0), tFixed(-across), tFixed(0));
         root->addChild(p);
         return p;
     }

@@ -39,9 +39,10 @@ protected:
         // From the side, 150 units away, level with the puppy's back.
         camera.reset(new Camera());
         camera->setPerspectiveFrustum(tFixed(45), 4.0f / 3.0f, tFixed(10), tFixed(1500));
-        camera->setLookAt(Vector3<tFixed>(tFixed(0), tFixed(22), tFixed(150)),
-                          Vector3<tFixed>(tFixed(0), tFixed(22), tFixed(0)),
-                          Vector3<tFixed>(tFixed(0), tFixed(1), tFixed(0)));
+        // z up; from the puppy's left (-x), so its forward (-y) is to the right.
+        camera->setLookAt(Vector3<tFixed>(tFixed(-150), tFixed(0), tFixed(22)),
+                          Vector3<tFixed>(tFixed(0), tFixed(0), tFixed(22)),
+                          Vector3<tFixed>(tFixed(0), tFixed(0), tFixed(1)));
         renderer->setCamera(camera);
     }
     void TearDown() override
