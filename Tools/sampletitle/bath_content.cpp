@@ -229,7 +229,7 @@ bool writeDogShowSheet(const std::string& title)
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
                 const int dx = x < 16 ? 15 - x : x - 16, dy = y < 16 ? 15 - y : y - 16;
-                if (dx + dy < 15 || (dx < 3 || dy < 3) && dx + dy < 17) {
+                if (dx + dy < 15 || ((dx < 3 || dy < 3) && dx + dy < 17)) {
                     sheet.set(left + x, y, Rgba{255, 215, 40, 255});
                 }
             }

@@ -96,8 +96,8 @@ private:
 
 class BathFixture : public ::testing::Test {
 protected:
-    void start(BathroomState::BatheLocation location, Tolvane::DogShowState* show = nullptr, bool draw = false,
-               uint32_t frameTime = 16)
+    // At the show (location 0) a show state that is not on the stack takes the result.
+    void start(BathroomState::BatheLocation location, bool draw = false, uint32_t frameTime = 16)
     {
         GameRun::Options options;
         options.draw = draw;
@@ -106,7 +106,10 @@ protected:
         run->player().onReset();
         Tolvane::FixedText::setOrRefuse(run->player().puppyNames[0], "Rex");
         BathroomState::houseBathePoint = 0;
-        bath = run->push(new BathroomState(location, show));
+        if (location == BathroomState::DOG_SHOW) {
+            show.reset(new Tolvane::DogShowState());
+        }
+        bath = run->push(new BathroomState(location, show.get()));
         frame();
         frame();
         frame();
@@ -135,6 +138,17 @@ protected:
     void finishOpening()
     {
         ASSERT_TRUE(frameUntil([&] { return trace.count("WV2_BN1729.ogg") > 0; }));
+    }
+    // Frames until no speech and no effect plays (the step's prompt has been heard).
+    void waitForQuiet()
+    {
+        // Quiet for ten frames running: a play list may pause a frame between clips.
+        int quietFrames = 0;
+        ASSERT_TRUE(frameUntil([&] {
+            const bool quiet = !bath->audioPlayer->isSpeechPlaying() && !bath->audioPlayer->isSfxPlaying();
+            quietFrames = quiet ? quietFrames + 1 : 0;
+            return quietFrames >= 10;
+        }));
     }
     void touch(int x, int y, uint16_t state)
     {
@@ -183,7 +197,7 @@ protected:
         }
         return {static_cast<int>(sx / n), static_cast<int>(sy / n)};
     }
-    bool shown(const Tolvane::Spatial* node) { return node->cullMode == Tolvane::CullingMode::NEVER; }
+    bool shown(const Tolvane::Spatial* node) { return node->cullMode != Tolvane::CullingMode::ALWAYS; }
     // Rubs every visible mesh at its centre until the running step ends.
     void rubClean()
     {
@@ -211,6 +225,7 @@ protected:
 
     ScriptedRandom random{{0}};
     std::unique_ptr<GameRun> run;
+    std::unique_ptr<Tolvane::DogShowState> show;
     BathroomState* bath = nullptr;
     SoundTrace trace;
     std::vector<int> steps;

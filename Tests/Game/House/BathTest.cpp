@@ -3,6 +3,7 @@
 
 #include "BathKit.h"
 
+#include "Behaviour/PuppyAIController.h"
 #include "Progress/BadgeName.h"
 #include "Progress/Tutorials.h"
 #include "Puppy/Puppy.h"
@@ -31,6 +32,7 @@ TEST(BathStars, TheMeanGivesOneTwoOrThreeStars)
 
 TEST(DogShowSeed, KeepsOnlyStagesZeroToTwoAndStarsZeroToThree)
 {
+    TempPlayerData data;
     DogShowState show;
     EXPECT_FALSE(show.quitShow);
     show.setResultForStage(0, 3);
@@ -47,6 +49,7 @@ TEST(DogShowSeed, KeepsOnlyStagesZeroToTwoAndStarsZeroToThree)
 
 TEST(BathLocations, TheShowGivesFifteenSecondsAStepTheHouseThirty)
 {
+    TempPlayerData data;
     EXPECT_EQ(15000u, BathroomState(BathroomState::DOG_SHOW, nullptr).stepTimeLimit);
     EXPECT_EQ(30000u, BathroomState(BathroomState::HOUSE_BATHROOM, nullptr).stepTimeLimit);
     EXPECT_EQ(30000u, BathroomState(static_cast<BathroomState::BatheLocation>(5), nullptr).stepTimeLimit);
@@ -150,9 +153,13 @@ TEST_F(BathPlay, AScriptedHouseBathRunsEveryStepAndEarnsThreeStars)
     EXPECT_TRUE(trace.inOrder({"WV2_BN1727.ogg", "one_second_silence.ogg", "WV2_BN1729.ogg"})) << trace.text();
     EXPECT_TRUE(bath->uiManager.touchEnabled);
 
-    // Shower: the first prompt of the save has the longer opening.
-    tapTool(0);
+    // Shower: the first prompt of the save has the longer opening.  The stylus goes
+    // down on the tool and is dragged onto the puppy; it is lifted only after the
+    // step has ended.
+    touch(32, 36, 1);
     ASSERT_EQ(0, bath->step);
+    waitForQuiet();
+    const std::size_t showerStart = trace.heard.size();
     EXPECT_TRUE(bath->timerRunning);
     EXPECT_TRUE(shown(bath->showerButton->highlightGeo.get()));
     EXPECT_EQ(1, run->player().tutorialsDone[Tolvane::Tutorials::BATH_INTRO]);
@@ -175,8 +182,8 @@ TEST_F(BathPlay, AScriptedHouseBathRunsEveryStepAndEarnsThreeStars)
     EXPECT_EQ(water, mesh(first)->textures[0]);
     EXPECT_EQ(1, bath->armorTouches[first].stateWord);
 
-    const std::size_t showerStart = trace.heard.size();
     rubClean();
+    EXPECT_TRUE(bath->toolReleased) << "the lift after the step's end still lets go of the tool";
     EXPECT_FALSE(bath->timerRunning);
     EXPECT_FALSE(bath->uiManager.touchEnabled);
     EXPECT_FALSE(shown(bath->showerButton->highlightGeo.get()));
@@ -191,6 +198,7 @@ TEST_F(BathPlay, AScriptedHouseBathRunsEveryStepAndEarnsThreeStars)
     ASSERT_TRUE(frameUntil([&] { return !bath->audioPlayer->isSpeechPlaying(); }));
     tapTool(1);
     ASSERT_EQ(1, bath->step);
+    waitForQuiet();
     rubClean();
     Tolvane::TexturePtr bubbles = bath->sceneManager.getTexture("textures/bubbles.png");
     for (const auto& hide : bath->hideMeshes) {
@@ -202,6 +210,7 @@ TEST_F(BathPlay, AScriptedHouseBathRunsEveryStepAndEarnsThreeStars)
     // Rinse: every piece counts; the hide pieces go.
     tapTool(0);
     ASSERT_EQ(2, bath->step);
+    waitForQuiet();
     rubClean();
     for (const auto& hide : bath->hideMeshes) {
         EXPECT_FALSE(shown(hide.get()));
@@ -211,6 +220,7 @@ TEST_F(BathPlay, AScriptedHouseBathRunsEveryStepAndEarnsThreeStars)
     // Towel: every piece is rubbed away.
     tapTool(2);
     ASSERT_EQ(3, bath->step);
+    waitForQuiet();
     rubClean();
     for (int i = 0; i < bath->armorMeshCount; ++i) {
         EXPECT_FALSE(shown(mesh(i)));
@@ -281,7 +291,7 @@ TEST_F(BathPlay, OverlappingBoundsEachCountAndOneTouchCanFinishTwoPieces)
 
 TEST_F(BathPlay, AStepEndsInTheFrameItsCountedTimeReachesTheLimit)
 {
-    start(BathroomState::DOG_SHOW, nullptr, false, 20);
+    start(BathroomState::DOG_SHOW, false, 20);
     finishOpening();
     // Time in a waiting step is not counted.
     for (int i = 0; i < 100; ++i) {
@@ -349,12 +359,14 @@ TEST_F(BathPlay, TheSameToolAgainDuringItsStepIsAWrongPickWithoutALine)
 {
     start(BathroomState::HOUSE_BATHROOM);
     finishOpening();
-    tapTool(0);
+    touch(32, 36, 1); // held: not lifted yet
     ASSERT_EQ(0, bath->step);
     const std::string prompt = bath->audioPlayer->getCurrentSpeechFile();
     // A second press without a release does nothing.
     bath->showerCallback(Tolvane::UIEventArgs());
     EXPECT_EQ(0, bath->wrongToolCount);
+    EXPECT_EQ(0u, trace.count("h_KROM_WrongAnswerSfx_6.ogg"));
+    bath->toolReleasedCallback(Tolvane::UIEventArgs());
     tapTool(0);
     frame();
     EXPECT_EQ(1u, trace.count("h_KROM_WrongAnswerSfx_6.ogg"));
@@ -401,8 +413,7 @@ TEST_F(BathPlay, ABathWithNothingRubbedGivesOneStarAndIsNotCounted)
 
 TEST_F(BathPlay, TheShowHearsAndSeesItsStarsAndGetsTheResult)
 {
-    DogShowState show;
-    start(BathroomState::DOG_SHOW, &show);
+    start(BathroomState::DOG_SHOW);
     for (int stars = 1; stars <= 3; ++stars) {
         SCOPED_TRACE(stars);
         const float means[3] = {0.3f, 0.6f, 0.9f};
@@ -413,7 +424,7 @@ TEST_F(BathPlay, TheShowHearsAndSeesItsStarsAndGetsTheResult)
         }
         bath->outroAudioCallback2(completed());
         EXPECT_EQ(stars, bath->starCount);
-        EXPECT_EQ(stars, show.getResultForStage(0));
+        EXPECT_EQ(stars, show->getResultForStage(0));
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(i < stars, shown(bath->starSprites[i].get()));
         }
@@ -438,15 +449,14 @@ TEST_F(BathPlay, InTheHouseOnlyThreeStarsSetTheFlag)
 
 TEST_F(BathPlay, LeavingAtTheShowQuitsTheShowWithoutStars)
 {
-    DogShowState show;
-    start(BathroomState::DOG_SHOW, &show);
+    start(BathroomState::DOG_SHOW);
     Quendral::Kavo::tButtonData2 buttons{};
     buttons.buttonState = 0x100;
     bath->processButtonEvent(buttons);
-    EXPECT_TRUE(show.quitShow);
+    EXPECT_TRUE(show->quitShow);
     frame();
     EXPECT_TRUE(run->ended());
-    EXPECT_EQ(0, show.getResultForStage(0));
+    EXPECT_EQ(0, show->getResultForStage(0));
     EXPECT_EQ(0, bath->starCount);
 }
 
@@ -509,7 +519,7 @@ TEST_F(BathPlay, ADoneRinseAwardsThePointBadgesOnce)
 
 TEST_F(BathPlay, TheHouseBathShowsItsColourAndRubbingChangesTheArmour)
 {
-    start(BathroomState::HOUSE_BATHROOM, nullptr, true);
+    start(BathroomState::HOUSE_BATHROOM, true);
     finishOpening();
     std::string path = run->screenshot("bath_house.png");
     EXPECT_FALSE(path.empty());

@@ -783,6 +783,13 @@ void BathroomState::processTouchEvent(const Quendral::Kavo::tTouchData& touch)
             endState();
         }
     }
+    if (touch.touchState == 0 && !uiManager.touchEnabled) {
+        // The UI manager drops records while its touch is off; a lift it never saw
+        // would leave the tool held and make the next press a move.
+        toolReleased = true;
+        uiManager.pressedWidget.reset();
+        uiManager.lastTouchState = 0;
+    }
     GameState::processTouchEvent(touch);
 }
 
