@@ -13,6 +13,7 @@
 
 #include "CharacterDirectoryWriter.h"
 #include "box_models.h"
+#include "screen_colours.h"
 #include "sheet_writer.h"
 
 #include <cmath>
@@ -25,11 +26,10 @@ namespace {
 using box_models::Box;
 using ContentWriters::Rgba;
 
-// The bath's screen colour: the back wall of both bath rooms faces the lights, so
-// screenshots show it as it stands here.  (Belongs with the other screens' colours
-// in the sample title's screen colour table once that table is on this branch.)
-const Rgba BATH_SCREEN = {150, 215, 190, 255};
-const Rgba SHOW_SCREEN = {170, 60, 90, 255};
+Rgba colourOf(const ScreenColour& screen)
+{
+    return Rgba{screen.r, screen.g, screen.b, 255};
+}
 
 const char* const PALETTE = "C:\\art\\bathroom\\bath_palette.png";
 
@@ -38,11 +38,11 @@ enum Colour { WALL, FLOOR, TUB, TILE, SHOW_WALL, CURTAIN, COLOUR_COUNT };
 std::vector<Rgba> palette()
 {
     std::vector<Rgba> c(COLOUR_COUNT);
-    c[WALL] = BATH_SCREEN;
+    c[WALL] = colourOf(BATH_SCREEN);
     c[FLOOR] = {110, 150, 170, 255};
     c[TUB] = {245, 245, 250, 255};
     c[TILE] = {120, 180, 200, 255};
-    c[SHOW_WALL] = SHOW_SCREEN;
+    c[SHOW_WALL] = colourOf(SHOW_BATH_SCREEN);
     c[CURTAIN] = {120, 30, 50, 255};
     return c;
 }

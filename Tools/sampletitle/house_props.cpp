@@ -6,11 +6,15 @@
 //
 // Usage: make_house_props TITLE_FOLDER
 //
-// The room is z up: floor on z = 0 from x -220 to 220 and y -150 to 320, the back
-// wall at y 320.  Every prop stands where its model places it (its node stays at the
-// origin).
+// The room is z up and the house's camera looks along +y: floor on z = 0 from x -620
+// to 680 and y -200 to 320, the back wall at y 320 (the house's screen colour), the
+// food-bag shelves at x 280-470.  Every prop stands where its model places it (its
+// node stays at the origin), at the x of the house's hint spots; the kitchen, bathroom
+// and closet doors are in the house's default view (centre x -300).  A food bag stands
+// on its own origin: the house places each shelf slot's node.
 
 #include "CharacterDirectoryWriter.h"
+#include "screen_colours.h"
 #include "box_models.h"
 #include "sheet_writer.h"
 
@@ -35,8 +39,8 @@ enum Colour {
 std::vector<Rgba> palette()
 {
     std::vector<Rgba> c(COLOUR_COUNT);
-    c[FLOOR] = {176, 124, 72, 255};
-    c[WALL] = {236, 220, 176, 255};
+    c[FLOOR] = {HOUSE_FLOOR.r, HOUSE_FLOOR.g, HOUSE_FLOOR.b, 255};
+    c[WALL] = {HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, 255};
     c[SKIRTING] = {150, 110, 70, 255};
     c[DOOR] = {200, 150, 100, 255};
     c[DOOR_KNOB] = {240, 200, 60, 255};
@@ -69,47 +73,48 @@ struct Prop {
     std::vector<Box> boxes;
 };
 
-std::vector<Box> door(float x0, float x1, float y0, float y1)
+// A door on the back wall centred on x, or on the left wall centred on y.
+std::vector<Box> door(float x)
 {
-    const bool side = (x1 - x0) < (y1 - y0);
-    std::vector<Box> boxes = {{x0, x1, y0, y1, 0, 95, DOOR}};
-    if (side) {
-        boxes.push_back({x0 - 1, x1 + 1, y0 + 6, y0 + 12, 40, 46, DOOR_KNOB});
-    } else {
-        boxes.push_back({x1 - 12, x1 - 6, y0 - 1, y1 + 1, 40, 46, DOOR_KNOB});
-    }
-    return boxes;
+    return {{x - 28, x + 28, 312, 318, 0, 120, DOOR}, {x + 16, x + 22, 308, 312, 55, 61, DOOR_KNOB}};
+}
+
+std::vector<Box> sideDoor(float y)
+{
+    return {{-612, -606, y - 35, y + 35, 0, 120, DOOR}, {-606, -602, y + 20, y + 26, 55, 61, DOOR_KNOB}};
 }
 
 std::vector<Box> toyBox(int colour)
 {
-    return {{-175, -120, 170, 210, 0, 28, colour}, {-177, -118, 168, 212, 28, 32, WOOD}};
+    return {{-272, -228, 85, 110, 0, 22, colour}, {-274, -226, 83, 112, 22, 25, WOOD}};
 }
 
-std::vector<Box> bowl(float x0, int colour)
+std::vector<Box> bowl(float x, int colour)
 {
-    return {{x0, x0 + 22, 10, 30, 0, 4, colour}, {x0 + 2, x0 + 20, 12, 28, 4, 7, colour}};
+    return {{x - 12, x + 12, 10, 30, 0, 4, colour}, {x - 10, x + 10, 12, 28, 4, 7, colour}};
 }
 
-std::vector<Box> glassCase(float x0, int shelfColour)
+std::vector<Box> glassCase(float x, int shelfColour)
 {
-    std::vector<Box> boxes = {{x0, x0 + 60, 298, 318, 0, 6, WOOD},
-                              {x0, x0 + 60, 298, 318, 80, 84, WOOD},
-                              {x0, x0 + 3, 298, 318, 6, 80, WOOD},
-                              {x0 + 57, x0 + 60, 298, 318, 6, 80, WOOD},
-                              {x0 + 3, x0 + 57, 300, 316, 40, 42, WOOD}};
+    const float x0 = x - 35;
+    std::vector<Box> boxes = {{x0, x0 + 70, 280, 310, 0, 6, WOOD},
+                              {x0, x0 + 70, 280, 310, 104, 110, WOOD},
+                              {x0, x0 + 3, 280, 310, 6, 104, WOOD},
+                              {x0 + 67, x0 + 70, 280, 310, 6, 104, WOOD},
+                              {x0 + 3, x0 + 67, 282, 308, 6, 104, GLASS},
+                              {x0 + 3, x0 + 67, 280, 308, 52, 54, WOOD}};
     for (int i = 0; i < 3; ++i) {
-        const float x = x0 + 8 + 17 * static_cast<float>(i);
-        boxes.push_back({x, x + 9, 304, 312, 6, 20, shelfColour});
-        boxes.push_back({x, x + 9, 304, 312, 42, 56, shelfColour});
+        const float bx = x0 + 10 + 20 * static_cast<float>(i);
+        boxes.push_back({bx, bx + 10, 278, 282, 10, 26, shelfColour});
+        boxes.push_back({bx, bx + 10, 278, 282, 58, 74, shelfColour});
     }
     return boxes;
 }
 
-std::vector<Box> pictures(float x0, float z0, int a, int b)
+std::vector<Box> pictures(float x, int a, int b)
 {
-    return {{x0, x0 + 30, 316, 319, z0, z0 + 24, FRAME},     {x0 + 3, x0 + 27, 315, 316, z0 + 3, z0 + 21, a},
-            {x0 + 40, x0 + 62, 316, 319, z0 + 6, z0 + 30, FRAME}, {x0 + 43, x0 + 59, 315, 316, z0 + 9, z0 + 27, b}};
+    return {{x - 40, x - 5, 314, 318, 110, 150, FRAME}, {x - 36, x - 9, 312, 314, 114, 146, a},
+            {x + 5, x + 40, 314, 318, 116, 156, FRAME}, {x + 9, x + 36, 312, 314, 120, 152, b}};
 }
 
 std::vector<Prop> props()
@@ -117,30 +122,29 @@ std::vector<Prop> props()
     std::vector<Prop> list = {
         {"toybox_yellow", toyBox(YELLOW)},
         {"toybox_aqua", toyBox(AQUA)},
-        {"piggybank",
-         {{-100, -78, 240, 254, 0, 14, PINK}, {-78, -74, 244, 250, 5, 10, PINK}, {-96, -92, 244, 250, 14, 16, BLACK}}},
-        {"food_bowl_red", bowl(-95, RED)},
-        {"food_bowl_green", bowl(-95, GREEN)},
-        {"water_bowl", bowl(-65, BLUE)},
-        {"water_pitcher", {{-36, -24, 14, 26, 0, 22, GLASS}, {-24, -20, 18, 22, 8, 18, GLASS}}},
-        {"bathroom_door", door(-200, -155, 316, 320)},
-        {"closet_door", door(-60, -15, 316, 320)},
-        {"kitchen_door", door(216, 220, 120, 165)},
-        {"livingroom_door", door(-220, -216, 60, 105)},
-        {"trophy_case", glassCase(20, GOLD)},
-        {"collectables_case", glassCase(100, SILVER)},
-        {"picture_frames", pictures(-140, 105, PICTURE_A, PICTURE_B)},
-        {"picture_frames2", pictures(150, 115, PICTURE_B, PICTURE_A)},
-        {"fridge", {{175, 215, 230, 275, 0, 110, WHITE}, {173, 175, 236, 240, 60, 90, GREY}}},
+        {"piggybank", {{-14, 14, 115, 135, 10, 32, PINK}, {14, 18, 122, 128, 20, 26, PINK},
+                       {-10, -6, 122, 128, 32, 34, BLACK}, {-10, 10, 112, 138, 0, 10, WOOD}}},
+        {"food_bowl_red", bowl(400, RED)},
+        {"food_bowl_green", bowl(400, GREEN)},
+        {"water_bowl", bowl(345, BLUE)},
+        {"water_pitcher", {{300, 314, 60, 74, 0, 26, GLASS}, {314, 318, 64, 70, 10, 20, GLASS}}},
+        {"bathroom_door", door(-330)},
+        {"closet_door", door(-200)},
+        {"kitchen_door", door(-440)},
+        {"livingroom_door", sideDoor(155)},
+        {"trophy_case", glassCase(-135, GOLD)},
+        {"collectables_case", glassCase(-50, SILVER)},
+        {"picture_frames", pictures(85, PICTURE_A, PICTURE_B)},
+        {"picture_frames2", pictures(200, PICTURE_B, PICTURE_A)},
+        {"fridge", {{470, 530, 260, 310, 0, 150, WHITE}, {474, 478, 256, 260, 70, 110, GREY}}},
     };
     const char* const bags[9] = {"bone_01", "crown_02", "heart_03", "star_04", "stripe_05",
                                  "bone_06", "crown_07", "star_08", "stripe_09"};
     const int colours[9] = {BAG_BONE, BAG_CROWN, BAG_HEART, BAG_STAR, BAG_STRIPE,
                             BAG_BONE, BAG_CROWN, BAG_STAR, BAG_STRIPE};
     for (int i = 0; i < 9; ++i) {
-        const float x = 95 + 8.5f * static_cast<float>(i);
         list.push_back({std::string("food_bag_") + bags[i],
-                        {{x, x + 7, 250, 258, 0, 14, colours[i]}, {x + 1, x + 6, 249, 250, 5, 10, WHITE}}});
+                        {{-10, 10, -6, 6, 0, 26, colours[i]}, {-6, 6, -7, -6, 8, 18, WHITE}}});
     }
     return list;
 }
@@ -148,11 +152,14 @@ std::vector<Prop> props()
 Prop room()
 {
     return {"house_inside",
-            {{-230, 230, -150, 330, -4, 0, FLOOR},
-             {-230, 230, 320, 330, 0, 200, WALL},
-             {-230, -220, -150, 330, 0, 200, WALL},
-             {220, 230, -150, 330, 0, 200, WALL},
-             {-220, 220, 318, 320, 0, 8, SKIRTING}}};
+            {{-620, 680, -200, 320, -4, 0, FLOOR},
+             {-620, 680, 320, 330, 0, 240, WALL},
+             {-630, -620, -200, 330, 0, 240, WALL},
+             {680, 690, -200, 330, 0, 240, WALL},
+             {-620, 680, 318, 320, 0, 8, SKIRTING},
+             // The food-bag shelves.
+             {280, 470, 180, 200, 34, 38, WOOD},
+             {395, 470, 180, 200, 66, 70, WOOD}}};
 }
 
 // The pouring pictures: two frames each on one 512 x 512 sheet.

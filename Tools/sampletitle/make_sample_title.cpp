@@ -7,8 +7,8 @@
 //   images/shared_lines_*.png      the trick window's line pictures
 //   data/trick_<name>.task         trick shapes (trick_shapes.cpp)
 // All art is drawn here from simple shapes.
-#include "collectible_models.h"
 #include "catalogue_art.h"
+#include "collectible_models.h"
 #include "trick_shapes.h"
 #include "window_art.h"
 

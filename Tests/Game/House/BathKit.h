@@ -10,6 +10,7 @@
 
 #include "DogShow/DogShowState.h"
 #include "House/BathroomState.h"
+#include "House/HouseMenu.h"
 #include "Progress/FixedText.h"
 #include "Progress/SnorvelPlayer.h"
 
@@ -105,7 +106,7 @@ protected:
         run.reset(new GameRun(options));
         run->player().onReset();
         Tolvane::FixedText::setOrRefuse(run->player().puppyNames[0], "Rex");
-        BathroomState::houseBathePoint = 0;
+        Tolvane::HouseMenu::bathe_point = 0;
         if (location == BathroomState::DOG_SHOW) {
             show.reset(new Tolvane::DogShowState());
         }

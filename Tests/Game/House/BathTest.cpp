@@ -231,7 +231,7 @@ TEST_F(BathPlay, AScriptedHouseBathRunsEveryStepAndEarnsThreeStars)
 
     ASSERT_TRUE(frameUntil([&] { return run->ended(); }));
     EXPECT_EQ((std::vector<int>{6, 0, 7, 1, 8, 2, 9, 3, 5}), steps);
-    EXPECT_EQ(1, BathroomState::houseBathePoint);
+    EXPECT_EQ(1, Tolvane::HouseMenu::bathe_point);
     EXPECT_TRUE(trace.inOrder({"WV2_BN1737.ogg", "half_second_silence.ogg", "WV2_BN0731.ogg", "WV2_BN1731.ogg",
                                "WV2_BN0732.ogg", "WV2_BN1733.ogg", "WV2_BN0731.ogg", "WV2_BN1735.ogg",
                                "WV2_BN0734.ogg", "quarter_second_silence.ogg", "WV2_BN0749.ogg", "Sparkle_Sfx.ogg"}))
@@ -407,7 +407,7 @@ TEST_F(BathPlay, ABathWithNothingRubbedGivesOneStarAndIsNotCounted)
     ASSERT_TRUE(frameUntil([&] { return run->ended(); }));
     EXPECT_EQ((std::vector<int>{6, 0, 7, 1, 8, 2, 9, 3, 5}), steps);
     EXPECT_EQ(0, run->player().bathCount);
-    EXPECT_EQ(0, BathroomState::houseBathePoint);
+    EXPECT_EQ(0, Tolvane::HouseMenu::bathe_point);
     EXPECT_EQ(1u, trace.count("WV2_BN0747.ogg"));
 }
 
@@ -430,7 +430,7 @@ TEST_F(BathPlay, TheShowHearsAndSeesItsStarsAndGetsTheResult)
         }
         const char* const numbers[3] = {"WV2_DNA0185.ogg", "WV2_DNA0186.ogg", "WV2_DNA0187.ogg"};
         EXPECT_EQ(numbers[stars - 1], bath->audioPlayer->getCurrentSpeechFile());
-        EXPECT_EQ(0, BathroomState::houseBathePoint);
+        EXPECT_EQ(0, Tolvane::HouseMenu::bathe_point);
     }
 }
 
@@ -442,7 +442,7 @@ TEST_F(BathPlay, InTheHouseOnlyThreeStarsSetTheFlag)
         bath->percentageSum = means[stars - 1];
         bath->percentageCount = 1;
         bath->outroAudioCallback2(completed());
-        EXPECT_EQ(stars == 3 ? 1 : 0, BathroomState::houseBathePoint) << stars;
+        EXPECT_EQ(stars == 3 ? 1 : 0, Tolvane::HouseMenu::bathe_point) << stars;
         EXPECT_EQ(0, bath->starCount);
     }
 }
@@ -472,7 +472,7 @@ TEST_F(BathPlay, LeavingTheHouseBathReportsNothing)
     bath->processButtonEvent(buttons);
     frame();
     EXPECT_TRUE(run->ended());
-    EXPECT_EQ(0, BathroomState::houseBathePoint);
+    EXPECT_EQ(0, Tolvane::HouseMenu::bathe_point);
     EXPECT_EQ(0, run->player().bathCount);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Behaviour/PuppyAIController.h"
 #include "DogShow/DogShowState.h"
+#include "House/HouseMenu.h"
 #include "Progress/BadgeName.h"
 #include "Progress/ExitReason.h"
 #include "Progress/GameAreaLogEvent.h"
@@ -94,16 +95,6 @@ const char* const BathroomState::SP_MAJ_ENCOURAGE[5] = {"WV2_DNA0197.ogg", "WV2_
                                                         "WV2_DNA0200.ogg", "WV2_DNA0201.ogg"};
 const char* const BathroomState::SP_MED_ENCOURAGE[3] = {"WV2_DNA0202.ogg", "WV2_DNA0203.ogg", "WV2_DNA0190.ogg"};
 const char* const BathroomState::SP_MIN_ENCOURAGE[3] = {"WV2_DNA0204.ogg", "WV2_DNA0205.ogg", "WV2_DNA0206.ogg"};
-
-uint8_t BathroomState::houseBathePoint = 0;
-
-// HOUSE SEAM: the house's reward flag (HouseMenu::bathe_point) is not on main yet;
-// the three-star bath sets this stand-in, and this one call becomes
-// `HouseMenu::bathe_point = 1;` once the house has it.
-void BathroomState::reportThreeStarsToHouse()
-{
-    houseBathePoint = 1;
-}
 
 BathroomState::BathroomState(BatheLocation location, DogShowState* showState)
     : showState(showState), location(location), step(6), percentageSum(0.0f), percentageCount(0),
@@ -912,7 +903,7 @@ void BathroomState::outroAudioCallback2(const AudioEventArgs& args)
     if (location == HOUSE_BATHROOM) {
         list.push_back(stars == 1 ? "WV2_BN0747.ogg" : stars == 2 ? "WV2_BN0748.ogg" : "WV2_BN0749.ogg");
         if (stars == 3) {
-            reportThreeStarsToHouse();
+            HouseMenu::bathe_point = 1;
         }
     } else {
         list.push_back(SP_NUM_STARS[stars - 1]);

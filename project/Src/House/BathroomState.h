@@ -98,9 +98,6 @@ public:
 
     // Stars for a mean share m: below 0.5 one, up to 0.74 (m as a double) two, else three.
     static int starsForMean(float m);
-    // The house's reward flag for a three-star bath (see the .cpp).
-    static void reportThreeStarsToHouse();
-    static uint8_t houseBathePoint;
 
     static const float MIN_FACE_X_POSITION;
     static const float MIN_FACE_Y_POSITION;

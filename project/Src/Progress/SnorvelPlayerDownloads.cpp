@@ -6,6 +6,7 @@
 #include <CJSonFile.h>
 #include <Tolvane/Foundation/Debug.h>
 #include <Tolvane/Foundation/ContentSearch.h>
+#include <Tolvane/Scene/TextureManager.h>
 
 #include <climits>
 #include <cstdlib>

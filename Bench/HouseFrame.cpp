@@ -1,0 +1,157 @@
+// The house's frame with three puppies, entered through the real state handler with a
+// three-puppy profile, drawn headless through the OpenGL ES back end (llvmpipe),
+// simulated audio, virtual clock.  Measured after the greeting and 60 frames of free
+// play:
+//   HouseFrame_Submit  CPU time of a frame up to the submit (input, the house's
+//                      update with the puppy manager and brains, propagate, cull,
+//                      draw calls), and heap allocations per frame;
+//   HouseFrame_Pan     the same while the view pans (the camera placed every frame);
+//   HouseFrame_Still   the same with every puppy kept on its clip (the house in its
+//                      tutorial mode, where the manager sends nobody off, and the
+//                      brains' random idles off).  Each clip a puppy starts
+//                      allocates (the model runtime's animation records), and the
+//                      idles start clips in turn, so this still allocates a little;
+//   HouseFrame_Empty   the house's own frame: room, props, windows, camera, an
+//                      empty manager; the steady state allocates nothing.
+// The harness's virtual clock is advanced outside the measure.  Needs
+// build/SampleTitle.
+#include "../Tests/Game/Support/GameRun.h"
+
+#include "Behaviour/PuppyAIController.h"
+#include "House/HouseMenu.h"
+#include "Puppy/Puppy.h"
+#include "Progress/FixedText.h"
+#include "Progress/SnorvelPlayer.h"
+#include "Progress/Tutorials.h"
+
+#include <Tolvane/Foundation/Random.h>
+
+#include <CKernelKox.h>
+#include <GLES/gl.h>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+using Tolvane::HouseMenu;
+
+int fixedDraw()
+{
+    return 7;
+}
+
+HouseMenu* enterHouse(GameRun& run, int puppies)
+{
+    Tolvane::SnorvelPlayer& profile = run.player();
+    profile.onReset();
+    const char* const names[3] = {"Rex", "Daisy", "Bo"};
+    for (int slot = 0; slot < 3; ++slot) {
+        Tolvane::FixedText::setCut(profile.puppyNames[slot], slot < puppies ? names[slot] : "+++");
+    }
+    profile.tutorialsDone[Tolvane::Tutorials::HOUSE_TUTORIAL] = 1;
+    profile.tutorialsDone[Tolvane::Tutorials::SECOND_PUPPY_INTRO] = 1;
+    HouseMenu* house = run.push(new HouseMenu());
+    run.runUntil([&] { return house->mode == 7; }, 20000);
+    for (int i = 0; i < 60; ++i) {
+        run.frame();
+    }
+    return house;
+}
+
+enum Variant { PLAY, PAN, STILL, EMPTY };
+
+void run(benchmark::State& bench, Variant variant)
+{
+    const bool pan = variant == PAN;
+    Tolvane::Random::Generator previous = Tolvane::Random::setGenerator(&fixedDraw);
+    {
+        GameRun game;
+        HouseMenu* house = enterHouse(game, variant == EMPTY ? 0 : 3);
+        if (variant == STILL) {
+            house->mode = 0;
+            house->tutorialStep = 30;
+            for (const Tolvane::PuppyPtr& puppy : house->puppies) {
+                puppy->aiController->randomIdlesEnabled = false;
+                puppy->aiController->idle();
+            }
+            game.runFor(3000);
+        }
+        long frames = 0;
+        long allocated = 0;
+        for (auto _ : bench) {
+            if (pan) {
+                // Back and forth across the room without reaching its ends.
+                house->viewVelocity.x = tFixed::fromRaw((frames / 200) % 2 == 0 ? 6553 : -6553);
+            }
+            const long before = allocations.load(std::memory_order_relaxed);
+            game.states().update(game.now());
+            allocated += allocations.load(std::memory_order_relaxed) - before;
+            ++frames;
+            bench.PauseTiming();
+            glFinish();
+            // The harness's clock (its observer list) stays out of the count.
+            Quendral::Kavo::CKernelKox::AdvanceVirtualTime(16);
+            bench.ResumeTiming();
+        }
+        bench.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocated) / frames);
+    }
+    Tolvane::Random::setGenerator(previous);
+}
+
+void HouseFrame_Submit(benchmark::State& bench)
+{
+    run(bench, PLAY);
+}
+BENCHMARK(HouseFrame_Submit)->Unit(benchmark::kMicrosecond);
+
+void HouseFrame_Pan(benchmark::State& bench)
+{
+    run(bench, PAN);
+}
+BENCHMARK(HouseFrame_Pan)->Unit(benchmark::kMicrosecond);
+
+void HouseFrame_Still(benchmark::State& bench)
+{
+    run(bench, STILL);
+}
+BENCHMARK(HouseFrame_Still)->Unit(benchmark::kMicrosecond);
+
+void HouseFrame_Empty(benchmark::State& bench)
+{
+    run(bench, EMPTY);
+}
+BENCHMARK(HouseFrame_Empty)->Unit(benchmark::kMicrosecond);
+
+} // namespace

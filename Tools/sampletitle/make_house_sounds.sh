@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The puppy house's music and spoken lines (sox, espeak-ng).  System sounds other
+# screens also write are made only when missing.
+set -euo pipefail
+title=$1
+mkdir -p "$title/audio"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+tone() { # file, seconds, sox synth arguments...
+  local out=$1 length=$2; shift 2
+  sox -n -r 22050 -c 1 "$out" synth "$length" "$@" fade 0.02 "$length" 0.1
+}
+speak() { # file, text
+  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
+    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
+  else
+    tone "$1" 1.2 sine 440
+  fi
+}
+
+# A short looping tune.
+sox -n -r 22050 -c 1 "$tmp/a.wav" synth 0.4 sine 523 fade 0.02 0.4 0.05
+sox -n -r 22050 -c 1 "$tmp/b.wav" synth 0.4 sine 659 fade 0.02 0.4 0.05
+sox -n -r 22050 -c 1 "$tmp/c.wav" synth 0.4 sine 784 fade 0.02 0.4 0.05
+sox "$tmp/a.wav" "$tmp/b.wav" "$tmp/c.wav" "$tmp/b.wav" "$title/audio/wv2_mus_PuppyHouse.ogg"
+[ -f "$title/audio/quarter_second_silence.ogg" ] || sox -n -r 22050 -c 1 "$title/audio/quarter_second_silence.ogg" trim 0 0.25
+[ -f "$title/audio/h_KROM_BackSfx_6.ogg" ] || tone "$title/audio/h_KROM_BackSfx_6.ogg" 0.15 sine 520
+
+while IFS='|' read -r clip text; do
+  speak "$title/audio/$clip" "$text"
+done <<'CLIPS'
+WV2_BN1523.ogg|Welcome home! Your puppy missed you.
+WV2_BN0282.ogg|Hi there! Let's take care of the puppies.
+WV2_BN1524.ogg|Welcome home! Your puppies missed you.
+WV2_BN1525.ogg|Look who's here!
+WV2_BN1526.ogg|Your puppy is so happy to see you.
+WV2_BN1527.ogg|Your puppies are so happy to see you.
+WV2_BN0796.ogg|Looking good!
+WV2_BN1752.ogg|What a great outfit.
+WV2_BN0799.ogg|Very stylish!
+WV2_BN1753.ogg|So fancy!
+WV2_BN1754.ogg|That looks great.
+WV2_BN1755.ogg|Nice choice.
+WV2_BN1756.ogg|Your puppy looks wonderful.
+WV2_BN1757.ogg|Ready for the dog show!
+CLIPS

@@ -1,0 +1,26 @@
+#ifndef SAMPLETITLE_SCREEN_COLOURS_H
+#define SAMPLETITLE_SCREEN_COLOURS_H
+
+#include <cstdint>
+
+// One flat colour per screen of the sample title: placeholder backdrops are painted
+// in it, and host runs recognise a screen by it.
+struct ScreenColour {
+    const char* screen;
+    uint8_t r, g, b;
+};
+
+// The title's backdrop wall (the 3D title scene; drawn lit, so screenshots show it
+// a little darker) and its ground.
+const ScreenColour TITLE_SCREEN = {"title", 90, 170, 235};
+const ScreenColour TITLE_GROUND = {"title ground", 110, 190, 90};
+// The house's back wall (the 3D room; it faces the lights, so screenshots show this
+// colour) and its floor (painted this colour, drawn darker: about 82, 54, 34).
+const ScreenColour HOUSE_SCREEN = {"house", 205, 160, 110};
+const ScreenColour HOUSE_FLOOR = {"house floor", 120, 80, 50};
+// The bath's back wall, in the house bathroom and backstage at the show (the 3D
+// rooms; it faces the lights, so screenshots show this colour).
+const ScreenColour BATH_SCREEN = {"bath", 150, 215, 190};
+const ScreenColour SHOW_BATH_SCREEN = {"show bath", 170, 60, 90};
+
+#endif

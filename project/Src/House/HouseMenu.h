@@ -1,0 +1,236 @@
+#ifndef SNORVEL_HOUSEMENU_H
+#define SNORVEL_HOUSEMENU_H
+
+#include "Behaviour/HouseLife.h"
+#include "Shell/SnorvelGameState.h"
+
+#include <Tolvane/Framework/AudioEventArgs.h>
+#include <Tolvane/Mathematics/Vector3.h>
+#include <Tolvane/Scene/Node.h>
+#include <Tolvane/UI/UIEventArgs.h>
+
+#include <boost/shared_ptr.hpp>
+#include <tFixed.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tolvane {
+
+class ActivityLogEvent;
+class Billboard;
+class Button;
+class CharacterController;
+class CollectiblesCaseWindow;
+class FriendsListWindow;
+class GameAreaLogEvent;
+class GameLogEvent;
+class InventoryItem;
+class Puppy;
+class PuppyGod;
+class Sprite;
+class StoreWindow;
+class TaskWindow;
+class Text;
+class TrophyCaseWindow;
+
+// The puppy house: a 3D room with up to three of the player's puppies, touchable
+// furniture, the pop-up windows of the cases and catalogues, and a camera that pans
+// along the room.  Covered by the bath or the closet it is exited and entered again
+// (a full load); the view, mode, tutorial step and the way it was left survive.
+//
+// A node is shown with cull mode 2 (never culled) and hidden with 1 (always).
+class HouseMenu : public SnorvelGameState, public HouseLife {
+public:
+    HouseMenu();
+    ~HouseMenu() override;
+
+    void enter() override;
+    void load() override;
+    void update(unsigned int now) override;
+    void begin() override;
+    void exit() override;
+    void processTouchEvent(const Quendral::Kavo::tTouchData& touch) override;
+    void processButtonEvent(const Quendral::Kavo::tButtonData2& buttons) override;
+
+    // True while one of the eight pop-ups is present and shown.
+    bool anyBoxOpen() const;
+
+    // Building, in the order load calls them.
+    void InitSpots();
+    void InitArrows();
+    void InitCoins();
+    void InitPuppyPoints();
+    void InitMicromods();
+    void InitPuppies();
+    void InitTrophies();
+    void InitCollectibles();
+    void InitTrickMenu();
+    void InitPictureFrames();
+    void InitTutorialGfx();
+
+    // The camera from viewCentre, viewAngle and viewDistance (eye and look-at written
+    // directly; the up vector is left as it is).
+    void placeCamera();
+
+    // The model file of each of the 14 props for the given micro-download switches
+    // (switch 9 = 0: aqua toy box; switch 10 = 0: green bowl).
+    static std::vector<std::string> spotModels(int32_t toyBoxSwitch, int32_t foodBowlSwitch);
+    // The bag type of each shelf slot for the player's bag counts of types 1-4
+    // (counts[0] unused): the basic bag, then 1, 2, 3, 4, 1, ... as owned, at most
+    // eight fancy bags.
+    static std::vector<int> shelfTypes(const int counts[5]);
+    // The number of filled name slots: names other than "+++", each read within its
+    // 16 bytes.
+    static int countNamedSlots(const char names[3][16]);
+
+    // Navigation (also used by the puppy manager).
+    tFixed getSafeXLoc(int index, tFixed range) override;
+    void resetNav(Vector3<tFixed> from, Vector3<tFixed> to, int index) override;
+    // What the puppy manager reads of the house.
+    int32_t getHouseMode() const override { return mode; }
+    tFixed getViewCentreX() const override { return viewCentre.x; }
+    SpatialPtr getToyNode() const override { return toyNode; }
+    int32_t getToyPuppy() const override { return toyPuppy; }
+    void setToyPuppy(int32_t index) override { toyPuppy = index; }
+
+    // Puppy handlers.
+    void puppyPressCallback(const UIEventArgs& args);
+    void puppyReleaseCallback(const UIEventArgs& args);
+    void pupMoveCallback(const ObjectPtr object);
+    void pupBubbleCallback(const ObjectPtr object);
+    // End of the greeting or return line: needs drive the moods again, free play.
+    void instrucAudioCallback(const AudioEventArgs& args);
+
+    // Prop, shelf and window handlers.  The care, door, case and display handlers
+    // are filled by the activities they start.
+    void toyBoxCallback(const UIEventArgs& args);
+    void piggyBankCallback(const UIEventArgs& args);
+    void foodDishCallback(const UIEventArgs& args);
+    void waterDishCallback(const UIEventArgs& args);
+    void bathroomCallback(const UIEventArgs& args);
+    void closetCallback(const UIEventArgs& args);
+    void exitDoorCallback(const UIEventArgs& args);
+    void trophyCallback(const UIEventArgs& args);
+    void collectibleCallback(const UIEventArgs& args);
+    void portraitCallback(const UIEventArgs& args);
+    void fridgeCallback(const UIEventArgs& args);
+    void foodBagCallback(const UIEventArgs& args);
+    void toyPicked(const InventoryItem* item);
+    void toyBoxExitCallback(const InventoryItem* item);
+    void dogPicked(const InventoryItem* item);
+
+    // Care steps of free play; 1 while nothing was counted this frame.
+    int updateWater(unsigned int now);
+    int updateFood(unsigned int now);
+    int updateToy(unsigned int now);
+
+    // Tables.
+    static const char* const intro_single_speech[4];
+    static const char* const intro_multiple_speech[4];
+    static const char* const closet_return[9];
+    static const char* const QUARTER_SILENCE;
+    static const char* const MUSIC;
+    static const char* const ROOM_MODEL;
+    static const char* const FOOD_BAG_MODELS[5];
+    static const float foodbag_pos[9][3];
+    static const int32_t utility_anims[16];
+    static const int32_t VIEW_MAX_X_RAW;
+    static const int32_t VIEW_MIN_X_RAW;
+
+    // Flags set by other screens and read here.
+    static uint8_t new_food;
+    static uint8_t new_toy;
+    static uint8_t new_clothes;
+    static uint8_t bathe_point;
+    static uint8_t dressup_point;
+
+    // Members, in declaration order.
+    NodePtr houseScene;
+    std::vector<NodePtr> spotNodes;
+    boost::shared_ptr<Sprite> hundredsDigit;
+    boost::shared_ptr<Sprite> tensDigit;
+    boost::shared_ptr<Sprite> onesDigit;
+    boost::shared_ptr<StoreWindow> toyBoxWindow;
+    NodePtr toyNode;
+    uint32_t toyStepTime;
+    int32_t toyMotion;
+    float toyVelocityX;
+    float toyVelocityZ;
+    int32_t toyBounces;
+    boost::shared_ptr<StoreWindow> dogPickerWindow;
+    boost::shared_ptr<Billboard> waterPour;
+    boost::shared_ptr<CharacterController> waterCharacter;
+    uint32_t waterPourTime;
+    uint8_t waterServed;
+    boost::shared_ptr<Billboard> foodPour;
+    boost::shared_ptr<CharacterController> foodCharacter;
+    uint32_t foodPourTime;
+    std::vector<NodePtr> foodBagNodes;
+    int32_t selectedFoodBag;
+    uint8_t foodServed;
+    std::vector<boost::shared_ptr<Button> > arrowButtons;
+    uint8_t arrowSoundPlayed;
+    int32_t devNeedIndex;
+    std::vector<NodePtr> micromodNodes;
+    boost::shared_ptr<Sprite> coinsWindow;
+    boost::shared_ptr<Text> coinsText;
+    boost::shared_ptr<Sprite> pointsWindow;
+    boost::shared_ptr<Text> pointsText;
+    uint32_t lastUpdateTime;
+    uint32_t lastPromptTime;
+    Vector3<tFixed> viewCentre;
+    Vector3<tFixed> viewVelocity;
+    float viewAngle;
+    float viewDistance;
+    uint8_t freshEntry;
+    int32_t returnRoom;
+    int32_t tutorialStep;
+    boost::shared_ptr<Sprite> tutorialPointer;
+    boost::shared_ptr<Sprite> tutorialSprite;
+    boost::shared_ptr<Billboard> hintSparkle;
+    boost::shared_ptr<CharacterController> hintSparkleController;
+    NodePtr tutorialCharacter1;
+    NodePtr tutorialCharacter2;
+    boost::shared_ptr<CharacterController> tutorialController1;
+    boost::shared_ptr<CharacterController> tutorialController2;
+    boost::shared_ptr<PuppyGod> puppyGod;
+    std::vector<boost::shared_ptr<Puppy> > puppies;
+    int32_t trickPuppy;
+    int32_t drinkingPuppy;
+    int32_t eatingPuppy;
+    int32_t toyPuppy;
+    int32_t mode;
+    float frameDelta;
+    NodePtr trophyModels[9];
+    uint8_t noTrophies;
+    NodePtr collectibleModels[3];
+    uint8_t noCollectibles;
+    NodePtr pictureFrames[10];
+    uint8_t noPortraits;
+    boost::shared_ptr<TrophyCaseWindow> trophyCaseWindow;
+    boost::shared_ptr<CollectiblesCaseWindow> collectiblesCaseWindow;
+    boost::shared_ptr<FriendsListWindow> friendsListWindow;
+    boost::shared_ptr<TaskWindow> trickWindow;
+    boost::shared_ptr<Button> whistleButton;
+    boost::shared_ptr<GameLogEvent> gameLogEvent;
+    boost::shared_ptr<GameAreaLogEvent> areaLogEvent;
+    boost::shared_ptr<ActivityLogEvent> tutorialActivityEvent;
+
+private:
+    // One touchable model under parent: a node at position holding the mesh of the
+    // file and a geometry-less button sharing the mesh's world bound.
+    NodePtr makeProp(const std::string& file, const Vector3<tFixed>& position,
+                     void (HouseMenu::*handler)(const UIEventArgs&), int tag);
+    // A hidden camera-facing pouring picture of the character.
+    boost::shared_ptr<Billboard> makePour(const std::string& character, const std::string& idle,
+                                          boost::shared_ptr<CharacterController>& controller,
+                                          const Vector3<tFixed>& offset);
+    // True while a handler may touch the scene: loaded and not exited.
+    bool sceneReady() const;
+};
+
+} // namespace Tolvane
+
+#endif
