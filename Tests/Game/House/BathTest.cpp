@@ -144,6 +144,29 @@ TEST_F(BathLoad, ShareIsCappedAndAnEmptyDenominatorGivesZero)
     bath->armorTouches.resize(20);
 }
 
+TEST_F(BathLoad, AnArmourWithMoreThanSevenHidePiecesKeepsTheRestAsOrdinaryPieces)
+{
+    start(BathroomState::HOUSE_BATHROOM);
+    Tolvane::NodePtr armour(new Tolvane::Node());
+    for (int i = 0; i < 10; ++i) {
+        Tolvane::DeformingMeshPtr piece(new Tolvane::DeformingMesh(boost::shared_ptr<varrow_file>(), ""));
+        piece->name = i < 9 ? "foam_hide_" + std::to_string(i) : "plain";
+        armour->addChild(piece);
+    }
+    bath->armorScene = armour;
+    for (auto& hide : bath->hideMeshes) {
+        hide.reset();
+    }
+    bath->dressArmor();
+    EXPECT_EQ(10, bath->armorMeshCount);
+    EXPECT_EQ(10u, bath->armorTouches.size());
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(i < 7, !shown(mesh(i))) << i;
+        EXPECT_EQ(bath->sceneManager.getTexture("textures/mud.png"), mesh(i)->textures[0]);
+    }
+    EXPECT_EQ(mesh(6), bath->hideMeshes[6].get());
+}
+
 using BathPlay = BathFixture;
 
 TEST_F(BathPlay, AScriptedHouseBathRunsEveryStepAndEarnsThreeStars)

@@ -205,22 +205,7 @@ void BathroomState::load()
 
     // The armour: every piece muddy, the seven "hide" pieces kept apart and hidden.
     armorScene = varrow_helper::loadStaticScene("varrow/bathroom/armor.VR2");
-    armorMeshCount = armorScene ? armorScene->getQuantity() : 0;
-    TexturePtr mud = sceneManager.getTexture(MUD_TEXTURE);
-    int hideCount = 0;
-    for (int i = 0; i < armorMeshCount; ++i) {
-        DeformingMesh* mesh = dynamic_cast<DeformingMesh*>(armorScene->getChild(i).get());
-        if (mesh == nullptr) {
-            continue;
-        }
-        mesh->setTexture(mud, 0);
-        // More than seven "hide" pieces: the extra ones are ordinary pieces.
-        if (mesh->name.find("hide") != std::string::npos && hideCount < HIDE_MESH_COUNT) {
-            hideMeshes[hideCount++] = boost::static_pointer_cast<DeformingMesh>(armorScene->getChild(i));
-            show(hideMeshes[hideCount - 1], false);
-        }
-    }
-    armorTouches.assign(static_cast<std::size_t>(armorMeshCount), ArmorTouch{0, 0});
+    dressArmor();
     if (armorScene) {
         puppyGroup->addChild(armorScene);
     }
@@ -244,6 +229,27 @@ void BathroomState::load()
         camera->setLookAt(eye, target, up);
     }
     SnorvelGameState::load();
+}
+
+void BathroomState::dressArmor()
+{
+    armorMeshCount = armorScene ? armorScene->getQuantity() : 0;
+    TexturePtr mud = sceneManager.getTexture(MUD_TEXTURE);
+    int hideCount = 0;
+    for (int i = 0; i < armorMeshCount; ++i) {
+        DeformingMesh* mesh = dynamic_cast<DeformingMesh*>(armorScene->getChild(i).get());
+        if (mesh == nullptr) {
+            continue;
+        }
+        mesh->setTexture(mud, 0);
+        // More than seven "hide" pieces: the extra ones are ordinary pieces.
+        if (mesh->name.find("hide") != std::string::npos && hideCount < HIDE_MESH_COUNT) {
+            hideMeshes[hideCount] = boost::static_pointer_cast<DeformingMesh>(armorScene->getChild(i));
+            show(hideMeshes[hideCount], false);
+            ++hideCount;
+        }
+    }
+    armorTouches.assign(static_cast<std::size_t>(armorMeshCount), ArmorTouch{0, 0});
 }
 
 void BathroomState::buildInterface()

@@ -98,6 +98,9 @@ public:
 
     // Stars for a mean share m: below 0.5 one, up to 0.74 (m as a double) two, else three.
     static int starsForMean(float m);
+    // Muds every piece of armorScene, keeps and hides the first seven "hide" pieces,
+    // and makes one zeroed touch record per piece.
+    void dressArmor();
 
     static const float MIN_FACE_X_POSITION;
     static const float MIN_FACE_Y_POSITION;
