@@ -340,32 +340,41 @@ TEST_F(BathPlay, WrongPicksSpeakPerWaitingStepAndBlinkFromTheSecond)
 {
     start(BathroomState::HOUSE_BATHROOM);
     finishOpening();
-    typedef void (BathroomState::*Tool)(const Tolvane::UIEventArgs&);
+    // Tools: 0 shower, 1 shampoo, 2 towel.
     const struct {
         int step;
-        Tool wrong;
+        int wrong;
         const char* first;
         const char* later;
-        int blinking; // 0 shower, 1 shampoo, 2 towel
-    } table[] = {{6, &BathroomState::dryerCallback, "WV2_BN0736.ogg", "WV2_BN0737.ogg", 0},
-                 {7, &BathroomState::showerCallback, "WV2_BN0738.ogg", "WV2_BN0739.ogg", 1},
-                 {8, &BathroomState::shampooCallback, "WV2_BN0740.ogg", "WV2_BN0741.ogg", 0},
-                 {9, &BathroomState::shampooCallback, "WV2_BN0742.ogg", "WV2_BN0743.ogg", 2}};
+        int blinking;
+    } table[] = {{6, 2, "WV2_BN0736.ogg", "WV2_BN0737.ogg", 0},
+                 {7, 0, "WV2_BN0738.ogg", "WV2_BN0739.ogg", 1},
+                 {8, 1, "WV2_BN0740.ogg", "WV2_BN0741.ogg", 0},
+                 {9, 1, "WV2_BN0742.ogg", "WV2_BN0743.ogg", 2}};
+    auto press = [this](int tool) {
+        const Tolvane::UIEventArgs args;
+        if (tool == 0) {
+            bath->showerCallback(args);
+        } else if (tool == 1) {
+            bath->shampooCallback(args);
+        } else {
+            bath->dryerCallback(args);
+        }
+        bath->toolReleasedCallback(args);
+    };
     for (const auto& row : table) {
         SCOPED_TRACE(row.step);
         bath->step = row.step;
         bath->wrongToolCount = 0;
         const Tolvane::ButtonPtr buttons[3] = {bath->showerButton, bath->shampooButton, bath->towelButton};
         const std::size_t before = trace.count("h_KROM_WrongAnswerSfx_6.ogg");
-        (bath->*row.wrong)(Tolvane::UIEventArgs());
-        bath->toolReleasedCallback(Tolvane::UIEventArgs());
+        press(row.wrong);
         EXPECT_EQ(row.first, bath->audioPlayer->getCurrentSpeechFile());
         EXPECT_FALSE(bath->uiManager.touchEnabled);
         EXPECT_FALSE(buttons[row.blinking]->getController(0));
         ASSERT_TRUE(frameUntil([&] { return bath->uiManager.touchEnabled; }));
 
-        (bath->*row.wrong)(Tolvane::UIEventArgs());
-        bath->toolReleasedCallback(Tolvane::UIEventArgs());
+        press(row.wrong);
         EXPECT_EQ(row.later, bath->audioPlayer->getCurrentSpeechFile());
         Tolvane::ControllerPtr blink = buttons[row.blinking]->getController(0);
         ASSERT_TRUE(blink);
