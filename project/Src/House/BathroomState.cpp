@@ -345,7 +345,8 @@ void BathroomState::begin()
 
 void BathroomState::update(unsigned int now)
 {
-    if (timerRunning) {
+    // A step started before the first update counts from that update.
+    if (timerRunning && lastUpdateTime != 0) {
         stepElapsed += now - lastUpdateTime;
         if (stepElapsed >= stepTimeLimit) {
             endState();
