@@ -18,5 +18,9 @@ const ScreenColour TITLE_GROUND = {"title ground", 110, 190, 90};
 // colour) and its floor (painted this colour, drawn darker: about 82, 54, 34).
 const ScreenColour HOUSE_SCREEN = {"house", 205, 160, 110};
 const ScreenColour HOUSE_FLOOR = {"house floor", 120, 80, 50};
+// The bath's back wall, in the house bathroom and backstage at the show (the 3D
+// rooms; it faces the lights, so screenshots show this colour).
+const ScreenColour BATH_SCREEN = {"bath", 150, 215, 190};
+const ScreenColour SHOW_BATH_SCREEN = {"show bath", 170, 60, 90};
 
 #endif

@@ -316,16 +316,26 @@ bool writeAnim2d(const std::string& title)
         std::snprintf(name, sizeof(name), "anim2d/anim2d_hearts_%03d.png", k + 1);
         entries.push_back({name, left, left + 32, top, top + 32, 0, 0});
     }
+    // "sparkles": the bath's closing sparkles, the hintwhite frames drawn from their
+    // lower-left corner.
+    for (int k = 1; k <= SPARKLE_FRAMES; ++k) {
+        char name[64];
+        std::snprintf(name, sizeof(name), "anim2d/anim2d_sparkles_%03d.png", k);
+        entries.push_back({name, (k - 1) * 56, k * 56, 0, 56, 0, 0});
+    }
     // Character record: name, its animations (directory, name, frames).
     std::string chr;
     putName(chr, "anim2d");
-    putInt(chr, 2);
+    putInt(chr, 3);
     putName(chr, "anim2d");
     putName(chr, "hintwhite");
     putInt(chr, SPARKLE_FRAMES);
     putName(chr, "anim2d");
     putName(chr, "hearts");
     putInt(chr, HEART_FRAMES);
+    putName(chr, "anim2d");
+    putName(chr, "sparkles");
+    putInt(chr, SPARKLE_FRAMES);
     return writePng(title + "images/anim2d_sheet.png", sheet) &&
            writeFile(title + "metadata/anim2d.tex", texBlock("anim2d_sheet.png", entries)) &&
            writeFile(title + "metadata/anim2d.chr", chr);
