@@ -1,5 +1,7 @@
 #include "Shell/SnorvelCamera.h"
 
+#include <cstdint>
+
 #include <Tolvane/Mathematics/SafeMath.h>
 #include <Tolvane/Scene/Camera.h>
 
@@ -55,7 +57,9 @@ void SnorvelCamera::update(unsigned int now)
         // The unsigned difference first: exact after hours, and the same numbers as
         // converting both times to float below 2^24 ms.
         const float seconds = static_cast<float>(static_cast<uint32_t>(now - lastTime)) / 1000.0f;
-        const tFixed elapsed = tFixed::fromRaw(static_cast<int32_t>(seconds * 65536.0f));
+        // A gap of more than 32767 s (a suspended tablet) saturates instead of wrapping.
+        const float raw = seconds * 65536.0f;
+        const tFixed elapsed = tFixed::fromRaw(raw >= 2147483647.0f ? INT32_MAX : static_cast<int32_t>(raw));
         const tFixed distance = elapsed * speed;
         if (movingEye) {
             step(eye, eyeTarget, eyeDirection, distance, movingEye);
