@@ -16,5 +16,8 @@ const ScreenColour TITLE_SCREEN = {"title", 90, 170, 235};
 const ScreenColour TITLE_GROUND = {"title ground", 110, 190, 90};
 // The house stand-in's room.
 const ScreenColour HOUSE_SCREEN = {"house", 205, 160, 110};
+// The options screen's base and the credits (text background and frame).
+const ScreenColour OPTIONS_SCREEN = {"options", 245, 225, 150};
+const ScreenColour CREDITS_SCREEN = {"credits", 70, 40, 120};
 
 #endif
