@@ -139,7 +139,7 @@ bool writeScreensSheet(const std::string& title)
         sheet.fillBox(left, 430, 24, 24, on ? Rgba{40, 200, 60, 255} : Rgba{150, 150, 150, 255});
         ring(sheet, left, 430, 24, 24, 2, k % 2 == 0 ? WHITE : INK);
         sheet.drawLabel(on ? "ON" : "OFF", left, 430, 24, 24, 1, WHITE);
-        entries.push_back({marks[k], left, left + 24, 430, 454, 50, 30});
+        entries.push_back({marks[k], left, left + 24, 430, 454, -30, 22});
     }
     return sheet.writePng(title + "images/title_subscreens_sheet.png") &&
            writeBytes(title + "metadata/menu.tex", texBlock("title_subscreens_sheet.png", entries), true);

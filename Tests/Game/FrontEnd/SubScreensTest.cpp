@@ -29,10 +29,10 @@ typedef std::vector<Menu::MenuScreenType> Stack;
 class TitleSubScreens : public ::testing::Test {
 protected:
     // Opens the title with one named puppy and lets the intro end.
-    void open()
+    void open(bool draw = false)
     {
         GameRun::Options options;
-        options.draw = false;
+        options.draw = draw;
         run.reset();
         run.reset(new GameRun(options));
         FixedText::setCut(run->player().puppyNames[0], "Rex");
@@ -107,6 +107,28 @@ TEST_F(TitleSubScreens, CheckMarksFollowThePagesAndTheSwitches)
     run->frame();
     EXPECT_EQ(4, menu->micromodsScroll);
     EXPECT_EQ((std::vector<std::string>{"", "", "on", "off"}), marks());
+}
+
+TEST_F(TitleSubScreens, CheckMarksSitOnTheirTiles)
+{
+    open(true);
+    SnorvelPlayer& profile = *menu->player;
+    const int32_t switches[4] = {0, 1, 2, 0};
+    std::copy(switches, switches + 4, profile.microDownloadSwitches);
+    menu->micromodsReleaseCallback(UIEventArgs{});
+    menu->refreshMicromodChecks();
+    run->frame();
+    run->screenshot("title_micromods_checks.png");
+    // Place 0 (top-left tile) shows the green on mark, place 1 (below it) the grey off
+    // mark, place 2 (top-right tile) nothing: the tile's own colours there.
+    const std::array<int, 4> on = run->pixel(153, 240 - 140);
+    EXPECT_LT(on[0], 80);
+    EXPECT_GT(on[1], 160);
+    const std::array<int, 4> off = run->pixel(153, 240 - 60);
+    EXPECT_NEAR(150, off[0], 20);
+    EXPECT_NEAR(150, off[1], 20);
+    const std::array<int, 4> none = run->pixel(233, 240 - 140);
+    EXPECT_FALSE(none[0] < 80 && none[1] > 160);
 }
 
 TEST_F(TitleSubScreens, TogglingSpeaksAndFlipsTheMarkAndIsSavedWhenTheTitleExits)
