@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -46,6 +47,16 @@ protected:
         text << in.rdbuf();
         result.output = text.str();
         return result;
+    }
+
+    // Copies screenshots into the build's screenshot folder for a look.
+    void keepScreenshots(const std::vector<std::string>& names)
+    {
+        const std::string folder = buildDir + "/Tests/Host/screenshots";
+        std::system(("mkdir -p '" + folder + "'").c_str());
+        for (const std::string& name : names) {
+            std::system(("cp '" + dir + "/out/" + name + "' '" + folder + "/subscreens_" + name + "'").c_str());
+        }
     }
 
     bool load(const std::string& name, std::vector<uint8_t>& rgba)
@@ -251,6 +262,64 @@ TEST_F(HostRun, ReturningPlayerPlaysIntoTheHouseAndQuitsFromTheTitle)
     expectColour(pixel(again, 105, 218), 240, 120, 40, "play button");
     // The quit dialog's box, cream, in front of the scene.
     expectColour(pixel(dialog, 20, 100), 250, 240, 205, "quit dialog");
+}
+
+// Options, credits and erasing: the erase leads to the song, then the game's states.
+TEST_F(HostRun, ReturningPlayerVisitsTheCreditsAndErasesTheProgress)
+{
+    const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir + "/data' --player 0 --looks '" +
+                             buildDir + "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1" +
+                             " > /dev/null";
+    ASSERT_EQ(std::system(save.c_str()), 0);
+    std::ofstream(dir + "/script.txt") << "13000 button 0x1\n"
+                                          "13050 button 0\n"
+                                          "13500 button 0x10\n"
+                                          "13550 button 0\n"
+                                          "15500 screenshot options.png\n"
+                                          "16000 button 0x10\n"
+                                          "16050 button 0\n"
+                                          "17000 screenshot credits1.png\n"
+                                          "19000 screenshot credits2.png\n"
+                                          "19500 button 0x100\n"
+                                          "19550 button 0\n"
+                                          "20000 button 0x2\n"
+                                          "20050 button 0\n"
+                                          "22000 button 0x10\n"
+                                          "22050 button 0\n"
+                                          "23000 screenshot erase.png\n"
+                                          "40000 touch down 120 150\n"
+                                          "40050 touch up 120 150\n"
+                                          "41000 screenshot song.png\n"
+                                          "70000 screenshot after.png\n"
+                                          "70500 quit\n";
+    RunResult result = run("--player 0 --script '" + dir + "/script.txt' --frames 6000");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+
+    std::vector<uint8_t> options, credits1, credits2, erase, song, after;
+    ASSERT_TRUE(load("options.png", options));
+    ASSERT_TRUE(load("credits1.png", credits1));
+    ASSERT_TRUE(load("credits2.png", credits2));
+    ASSERT_TRUE(load("erase.png", erase));
+    ASSERT_TRUE(load("song.png", song));
+    ASSERT_TRUE(load("after.png", after));
+    keepScreenshots({"options.png", "credits1.png", "credits2.png", "erase.png", "song.png", "after.png"});
+
+    expectColour(pixel(options, 10, 120), OPTIONS_SCREEN.r, OPTIONS_SCREEN.g, OPTIONS_SCREEN.b, "options base");
+    expectColour(pixel(credits1, 160, 10), CREDITS_SCREEN.r, CREDITS_SCREEN.g, CREDITS_SCREEN.b, "credits frame");
+    bool moved = false;
+    for (int y = 40; y < 240 && !moved; ++y) {
+        for (int x = 100; x < 356 && x < 320; ++x) {
+            if (std::memcmp(pixel(credits1, x, y), pixel(credits2, x, y), 3) != 0) {
+                moved = true;
+                break;
+            }
+        }
+    }
+    EXPECT_TRUE(moved) << "the credits text rises";
+    expectColour(pixel(erase, 10, 120), OPTIONS_SCREEN.r, OPTIONS_SCREEN.g, OPTIONS_SCREEN.b, "options behind the dialog");
+    EXPECT_TRUE(isTitleWall(pixel(song, 160, 70))) << "song screen: the title scene";
+    EXPECT_TRUE(isTitleWall(pixel(song, 30, 28))) << "song screen: no menu";
+    expectColour(pixel(after, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "after the song");
 }
 
 // A new player: the title opens on the song screen, with the title scene and no menu.

@@ -9,6 +9,7 @@
 #include "Progress/Tutorials.h"
 #include "Puppy/Puppy.h"
 #include "Puppy/PuppyDataMap.h"
+#include "Windows/StoreWindow.h"
 
 #include <CJSonFile.h>
 #include <Tolvane/Foundation/Random.h>
@@ -134,11 +135,10 @@ void MainMenuState::load()
     screenStack.clear();
     buildTitleScene();
     buildMainScreen();
-    // The badges, micromods, options and credits screens are still empty.
-    badgesScreen.reset(new Node());
-    micromodsScreen.reset(new Node());
-    optionsScreen.reset(new Node());
-    creditsScreen.reset(new Node());
+    loadBadgesScreen();
+    loadMicromodsScreen();
+    loadOptionsScreen();
+    loadCreditsScreen();
     initSparkles();
     setLights();
     buildPuppies();
@@ -310,12 +310,15 @@ void MainMenuState::update(unsigned int now)
                 newGameStatesPushed = true;
             }
             break;
-        case CREDITS_SCREEN:
-            if (creditsText) {
-                const float d = static_cast<float>(now - previous) / 1000.0f * 20.0f * 65536.0f;
-                creditsText->movePosition(
-                    Vector3<tFixed>(tFixed(0), tFixed::fromRaw(static_cast<int32_t>(d)), tFixed(0)));
+        case MICROMODS_SCREEN:
+            if (micromodsWindow && micromodsWindow->firstVisibleColumn != micromodsScroll) {
+                micromodsScroll = micromodsWindow->firstVisibleColumn;
+                micromodsCount = micromodsWindow->numItems;
+                refreshMicromodChecks();
             }
+            break;
+        case CREDITS_SCREEN:
+            scrollCredits(now - previous);
             break;
         default:
             break;
@@ -611,24 +614,33 @@ void MainMenuState::processButtonEvent(const Quendral::Kavo::tButtonData2& butto
             }
             break;
         case OPTIONS_SCREEN:
-            // The erase question comes with the options screen's own issue.
-            if (!eraseDialog || eraseDialog->cullMode != CullingMode::NEVER) {
+            if (eraseDialog && eraseDialog->cullMode == CullingMode::NEVER) {
+                uiManager.stopInstructions();
+                askEraseQuestion();
+            } else {
                 uiManager.startInstructions();
             }
             break;
         case MICROMODS_SCREEN:
             if (!audioPlayer->isSpeechPlaying()) {
                 const int32_t region = player != nullptr ? player->region : 0;
-                audioPlayer->playSpeech(region == 2 || region == 3 ? "WV2_BN1316.ogg" : "WV2_BN0053.ogg");
+                audioPlayer->playSpeech(region == 2 || region == 3 ? "WV2_BN1316.ogg" : "WV2_BN0053.ogg",
+                                        new AudioCallback(this, &MainMenuState::micromodHintCallback));
             }
             break;
         default:
             break;
         }
     } else if ((state & (RIGHT | LEFT)) != 0) {
-        // The catalogue windows scroll with the badges and micromods screens' issue.
-        if (screen != MICROMODS_SCREEN && screen != BADGES_SCREEN) {
+        const boost::shared_ptr<StoreWindow> window =
+            screen == MICROMODS_SCREEN ? micromodsWindow : screen == BADGES_SCREEN ? badgesWindow
+                                                                                  : boost::shared_ptr<StoreWindow>();
+        if (!window) {
             limitSound();
+        } else if ((state & RIGHT) != 0) {
+            window->scrollRight();
+        } else {
+            window->scrollLeft();
         }
     } else if ((state & (UP | DOWN)) != 0) {
         if (screen == SONG_SCREEN) {

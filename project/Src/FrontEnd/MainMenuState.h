@@ -22,6 +22,7 @@
 namespace Tolvane {
 
 class Character;
+class InventoryItem;
 class Node;
 class Puppy;
 class StoreWindow;
@@ -79,6 +80,29 @@ public:
     void optionsRolloffCallback(const UIEventArgs& args);
     void creditsRolloffCallback(const UIEventArgs& args);
     void newGameRolloffCallback(const UIEventArgs& args);
+
+    // Badges and micromods screens.
+    void loadBadgesScreen();
+    void loadMicromodsScreen();
+    void badgesMenuExit(const InventoryItem* item);
+    void micromodToggleCallback(const UIEventArgs& args);
+    // Shows, over the visible tiles, the check mark of each extra's switch.
+    void refreshMicromodChecks();
+    void micromodHintCallback(const AudioEventArgs& args);
+
+    // Options, credits and the erase flow.
+    void loadOptionsScreen();
+    void loadCreditsScreen();
+    void creditsReleaseCallback(const UIEventArgs& args);
+    void optionsXCallback(const UIEventArgs& args);
+    void newGameReleaseCallback(const UIEventArgs& args);
+    void newGameCallbackPt2(const AudioEventArgs& args);
+    void newGameCallbackPt3(const InstructionsEventArgs& args);
+    void newGameDialogCallback(const DialogEventArgs& args);
+    // Asks the erase question with the dialog shown and input off.
+    void askEraseQuestion();
+    // Moves the credits up for `elapsed` ms; they stop once past the top of the screen.
+    void scrollCredits(uint32_t elapsed);
     void playAudioCallback(const AudioEventArgs& args);
     void dialogHighlightCallback(bool highlighted);
     void instructionsCallback(const InstructionsEventArgs& args);
@@ -105,6 +129,10 @@ public:
     static const char* const MAIN_BUTTONS[5];
     static const char* const MAIN_INSTRUCTIONS[5];
     static const char* const SONG_CLIPS[10];
+    static const int MICROMOD_PLACES = 4;
+    static const float CREDITS_X;
+    static const int CREDITS_START_Y = -1750;
+    static const int SCREEN_HEIGHT = 240;
 
     std::vector<boost::shared_ptr<Puppy>> titlePuppies;
     uint32_t lastUpdateTime;
