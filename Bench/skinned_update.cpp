@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "../Tests/Skinned/SkinnedFrame.h"
+#include "../Tests/Scene/SkinnedFrame.h"
 
 namespace {
 

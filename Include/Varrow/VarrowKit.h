@@ -130,7 +130,7 @@ typedef varrow::read_entire_file_no_alloc_holder varrow_read_entire_file_no_allo
 // =================================================================================================
 // Exported counterparts (VarrowX forwards to varrow::X).
 // =================================================================================================
-#include "Varrow/Varrow.h"
+#include "Varrow/VarrowExportTypes.h"
 
 typedef varrow::periodic_loop varrow_periodic_loop;
 

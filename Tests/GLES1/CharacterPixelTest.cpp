@@ -1,6 +1,6 @@
 // Characters drawn through the OpenGL ES back end (headless) and read back.
 
-#include "../Characters/CharacterTestUtil.h"
+#include "../Scene/CharacterTestUtil.h"
 #include "RendererFixture.h"
 
 #include <CharacterDirectoryWriter.h>

@@ -1,2 +1,2 @@
-# The character pixel test writes character directories.
-target_link_libraries(${TEST_TARGET} PRIVATE ContentWriters)
+# The character pixel test writes character directories; the skinned one a model file.
+target_link_libraries(${TEST_TARGET} PRIVATE ContentWriters VarrowWriter)

@@ -1,6 +1,8 @@
 #ifndef TESTS_SCENE_SCENETESTUTIL_H
 #define TESTS_SCENE_SCENETESTUTIL_H
 
+#include "../Graphics/GraphicsTestUtil.h"
+
 #include <Tolvane/Scene/BoundingBox.h>
 #include <Tolvane/Foundation/Debug.h>
 #include <Tolvane/Scene/Geometry.h>
@@ -17,10 +19,10 @@
 namespace SceneTest {
 
 using Tolvane::Vector3;
-typedef Vector3<tFixed> V3;
-
-inline tFixed F(double d) { return tFixed(d); }
-inline V3 V(double x, double y, double z) { return V3(F(x), F(y), F(z)); }
+using GraphicsTest::F;
+using GraphicsTest::Reporting;
+using GraphicsTest::V;
+using GraphicsTest::V3;
 
 // A geometry of one triangle (or the given positions) with a bound.
 class TestGeometry : public Tolvane::Geometry {
@@ -33,16 +35,7 @@ public:
 
     static Tolvane::VertexBufferPtr makeVertices(const std::vector<V3>& points)
     {
-        Tolvane::VertexAttributes a;
-        a.positionSets = 1;
-        Tolvane::VertexBufferPtr vb(new Tolvane::VertexBuffer(a, static_cast<int>(points.size())));
-        tFixed* p = vb->getPositions(0);
-        for (const V3& v : points) {
-            *p++ = v.x;
-            *p++ = v.y;
-            *p++ = v.z;
-        }
-        return vb;
+        return GraphicsTest::makeVertices(points);
     }
 };
 
@@ -75,26 +68,6 @@ public:
         }
         Base::updateWorldBound();
     }
-};
-
-// Turns the diagnostics facility on for one test and collects what it writes.
-class Reporting : public Tolvane::TraceListener {
-public:
-    Reporting() : TraceListener(0xFFFFFFFFu)
-    {
-        Tolvane::Debug::setReporting(true);
-        Tolvane::Debug::resetFailedAssertions();
-        Tolvane::Debug::addListener(this);
-    }
-    ~Reporting() override
-    {
-        Tolvane::Debug::removeListener(this);
-        Tolvane::Debug::setReporting(false);
-    }
-    void writeMessage(const std::string& message) override { text += message; }
-    uint32_t failures() const { return Tolvane::Debug::getFailedAssertionCount(); }
-
-    std::string text;
 };
 
 } // namespace SceneTest

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Varrow/Varrow.h"
+#include "Varrow/VarrowFile.h"
+#include "Varrow/VarrowRecords.h"
+#include "Varrow/VarrowTransform.h"
 
 #define VarrowAnimAllocate(Alignment, Size) ::varrow::AllocateAligned(__FILE__, __LINE__, (Alignment), size_t(Size))
 #define VarrowAnimFree(Block) ::varrow::Deallocate(__FILE__, __LINE__, (Block))

@@ -1,5 +1,6 @@
 // The exported functions of the animation runtime: each forwards to its varrow:: operation.
-#include "Varrow/Varrow.h"
+#include "Varrow/VarrowAnimationExports.h"
+#include "Varrow/VarrowCurveExports.h"
 #include "VarrowAnimBinding.h"
 #include "VarrowControl.h"
 #include "VarrowCurveFormats.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Varrow/Varrow.h"
+#include "Varrow/VarrowKit.h"
 #include "VarrowFileInternal.h"
 #include "VarrowLog.h"
 #include "Varrow/VarrowTreeCopy.h"

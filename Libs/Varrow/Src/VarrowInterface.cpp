@@ -1,5 +1,6 @@
 // Exported entry points of the file, data type and transform families.
-#include "Varrow/Varrow.h"
+#include "Varrow/VarrowFileExports.h"
+#include "Varrow/VarrowTransformExports.h"
 
 using namespace varrow;
 

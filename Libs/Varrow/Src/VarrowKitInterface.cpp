@@ -1,5 +1,5 @@
 // The exported counterparts of the kit's further operations: each forwards to its varrow:: operation.
-#include "Varrow/Varrow.h"
+#include "Varrow/VarrowKit.h"
 #include "VarrowAnimBinding.h"
 #include "VarrowAnimKit.h"
 #include "VarrowAnimLOD.h"

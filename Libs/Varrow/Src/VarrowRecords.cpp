@@ -1,5 +1,5 @@
 // Built-in type definitions of the data tree's records.
-#include "Varrow/Varrow.h"
+#include "Varrow/VarrowFileExports.h"
 
 namespace varrow {
 

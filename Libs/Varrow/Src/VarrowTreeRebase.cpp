@@ -2,7 +2,7 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "Varrow/Varrow.h"
+#include "Varrow/VarrowKit.h"
 
 namespace varrow {
 

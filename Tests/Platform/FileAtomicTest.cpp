@@ -1,4 +1,4 @@
-#include "ImageTestUtil.h"
+#include "TempFiles.h"
 
 #include "FileAtomic.h"
 
@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace ImageTest;
+using namespace TestFiles;
 
 namespace {
 

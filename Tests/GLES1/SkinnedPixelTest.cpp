@@ -1,7 +1,7 @@
 // A skinned model drawn through the OpenGL ES back end (Mesa: the CPU palette path) and
 // read back, at rest and after a clip has turned one bone.
 
-#include "SkinnedFixtures.h"
+#include "../Scene/SkinnedFixtures.h"
 
 #include "RendererFixture.h"
 

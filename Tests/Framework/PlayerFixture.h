@@ -1,7 +1,7 @@
 #ifndef TESTS_AUDIO_PLAYERFIXTURE_H
 #define TESTS_AUDIO_PLAYERFIXTURE_H
 
-#include "AudioFiles.h"
+#include "../Platform/AudioFiles.h"
 
 #include <Tolvane/Framework/AudioPlayer.h>
 

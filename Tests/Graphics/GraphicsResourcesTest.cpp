@@ -1,5 +1,5 @@
 // Render states, lights and vertex/index buffers.
-#include "SceneTestUtil.h"
+#include "GraphicsTestUtil.h"
 
 #include <Tolvane/Graphics/AlphaState.h>
 #include <Tolvane/Graphics/IndexBuffer.h>
@@ -13,7 +13,7 @@
 #include <new>
 
 using namespace Tolvane;
-using namespace SceneTest;
+using namespace GraphicsTest;
 
 namespace {
 
@@ -196,7 +196,7 @@ TEST(VertexBuffer, NegativeCountIsEmptyAndHugeBlockIsRefused)
 TEST(VertexBuffer, PrintVertexPositions)
 {
     const V3 points[] = {V(1, 2, 3), V(0.5, 0, -1)};
-    auto vb = TestGeometry::makeVertices({points[0], points[1], V(9, 9, 9)});
+    auto vb = makeVertices({points[0], points[1], V(9, 9, 9)});
     Reporting reporting;
     vb->printVertexPositions(2);
     EXPECT_EQ("VertexPositions=\n{\n   v0= 1,2,3\n   v1= 0.5,0,-1\n}\n", reporting.text);

@@ -4,7 +4,7 @@
 // A title folder for the whole program (System::getPath keeps the first answer), model
 // and clip files written there with the project's writer, and small builders.
 
-#include "../Images/PngWriter.h"
+#include "PngWriter.h"
 
 #include <Tolvane/Scene/DeformMeshController.h>
 #include <Tolvane/Scene/DeformingMesh.h>

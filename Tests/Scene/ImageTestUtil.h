@@ -1,6 +1,8 @@
 #ifndef TESTS_IMAGES_IMAGETESTUTIL_H
 #define TESTS_IMAGES_IMAGETESTUTIL_H
 
+#include "TempFiles.h"
+
 #include <Tolvane/Graphics/Binding.h>
 #include <Tolvane/Scene/Texture.h>
 
@@ -23,37 +25,9 @@ inline Color rgba(int r, int g, int b, int a)
                  static_cast<unsigned char>(b), static_cast<unsigned char>(a));
 }
 
-// A folder under /tmp removed with everything in it when the object goes.
-class TempDir {
-public:
-    TempDir()
-    {
-        char name[] = "/tmp/tolvane-images-XXXXXX";
-        path = mkdtemp(name);
-        path += "/";
-    }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string operator/(const std::string& name) const { return path + name; }
-    std::string mkdir(const std::string& name) const
-    {
-        std::string p = path + name;
-        std::system(("mkdir -p '" + p + "'").c_str());
-        return p + "/";
-    }
-    std::string path;
-};
-
-inline void writeFile(const std::string& path, const std::vector<unsigned char>& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-inline std::vector<unsigned char> readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-}
+using TestFiles::readFile;
+using TestFiles::TempDir;
+using TestFiles::writeFile;
 
 // Stands in for a renderer: its records in a resource's binding list release
 // through it and count the calls.

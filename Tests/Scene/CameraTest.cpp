@@ -1,4 +1,4 @@
-#include "MathsHelpers.h"
+#include "../Foundation/MathsHelpers.h"
 
 #include <Tolvane/Scene/BoundingRectangle.h>
 #include <Tolvane/Scene/Camera.h>

@@ -1,5 +1,0 @@
-target_link_libraries(${TEST_TARGET} PRIVATE ContentWriters)
-# The generated sample title is read by the logo test.
-if(TARGET sample_title)
-  add_dependencies(${TEST_TARGET} sample_title)
-endif()

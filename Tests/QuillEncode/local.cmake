@@ -1,6 +1,0 @@
-target_link_libraries(${TEST_TARGET} PRIVATE QuillEncode)
-if(TARGET VarrowWriter)
-  target_link_libraries(${TEST_TARGET} PRIVATE VarrowWriter)
-endif()
-add_dependencies(${TEST_TARGET} quillcompress)
-target_compile_definitions(${TEST_TARGET} PRIVATE QUILLCOMPRESS_PATH="$<TARGET_FILE:quillcompress>")

@@ -1,3 +1,0 @@
-if(TARGET VarrowWriter)
-  target_link_libraries(${TEST_TARGET} PRIVATE VarrowWriter)
-endif()
