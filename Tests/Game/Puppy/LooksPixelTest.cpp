@@ -4,7 +4,7 @@
 
 #include "PuppyFixture.h"
 
-#include "../../Images/PngWriter.h"
+#include "PngWriter.h"
 #include "RendererFixture.h"
 #include "ScriptedRandom.h"
 
