@@ -16,5 +16,11 @@ const ScreenColour TITLE_SCREEN = {"title", 90, 170, 235};
 const ScreenColour TITLE_GROUND = {"title ground", 110, 190, 90};
 // The house stand-in's room.
 const ScreenColour HOUSE_SCREEN = {"house", 205, 160, 110};
+// The adoption carousel's backdrop wall (3D, drawn lit) and its ground; the exit sign.
+const ScreenColour PICKER_SCREEN = {"puppy picker", 235, 150, 200};
+const ScreenColour PICKER_GROUND = {"puppy picker ground", 120, 200, 110};
+const ScreenColour PICKER_SIGN = {"puppy picker exit sign", 200, 40, 40};
+// The naming keyboard's background.
+const ScreenColour KEYBOARD_SCREEN = {"keyboard", 150, 120, 220};
 
 #endif
