@@ -251,8 +251,8 @@ bool writeScene(const std::string& title)
     ok = writeModel({ground, wall}, title + "varrow/puppy_picker/puppypicker_environment.VR2") && ok;
     const varrow_writer::skinned_model sign =
         quad("picker_exit_sign", "C:\\art\\picker\\picker_exit_sign.png",
-             {corner(-95, -40, 2, 0, -1, 0), corner(-65, -40, 2, 0, -1, 0), corner(-65, -40, 24, 0, -1, 0),
-              corner(-95, -40, 24, 0, -1, 0)});
+             {corner(-40, -40, 4, 0, -1, 0), corner(-27, -40, 4, 0, -1, 0), corner(-27, -40, 18, 0, -1, 0),
+              corner(-40, -40, 18, 0, -1, 0)});
     return writeModel({sign}, title + "varrow/puppy_picker/puppypicker_exitsign.VR2") && ok;
 }
 
