@@ -17,12 +17,17 @@
 #include "Puppy/Puppy.h"
 
 #include <CAudioKox.h>
+#include <CSystemData.h>
 #include <Tolvane/Framework/AudioPlayer.h>
 #include <Tolvane/Scene/Character.h>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <functional>
 #include <vector>
@@ -427,6 +432,71 @@ TEST_F(Picker, ModeThreeRefusesTheTapWithTheLimitSound)
     EXPECT_EQ("h_KROM_LimitSfx_6.ogg", sfx());
     EXPECT_EQ(Clips{"WV2_BN0465.ogg"}, audio().getSpeechList());
     EXPECT_EQ(CullingMode::ALWAYS, picker->adoptDialog->cullMode);
+}
+
+// A title whose breed file holds one look, or none: the sample title's folders with
+// another "data" folder.
+class ShortRing : public Picker {
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() / ("short_ring_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder / "data");
+        const std::filesystem::path sample = std::filesystem::path(TOLVANE_BUILD_DIR) / "SampleTitle";
+        for (const char* sub : {"varrow", "images", "metadata", "audio", "fonts"}) {
+            std::filesystem::create_directory_symlink(sample / sub, folder / sub);
+        }
+    }
+    void TearDown() override
+    {
+        run.reset();
+        std::filesystem::remove_all(folder);
+    }
+    void openWith(const std::string& breedFile)
+    {
+        std::ofstream(folder / "data" / "puppy_breed_data.json") << breedFile;
+        run.reset();
+        run.reset(new GameRun(noDraw()));
+        CSystemData::Instance()->SetCurrentTitlePath(folder.string());
+        picker = run->push(new PuppyPicker());
+        ASSERT_TRUE(run->runUntil([this] { return picker->hasBegun(); }, 3000));
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(ShortRing, OneLookIsTheFocusAndCannotBeBrowsed)
+{
+    openWith("{\"breed\": [{\"name\": \"Solo\", \"body\": \"varrow/husky/long_nose.VR2\", "
+             "\"size\": \"med\", \"description\": \"breed_pug.ogg\"}], \"first_set\": [\"Solo\"]}");
+    ASSERT_EQ(1, picker->puppyCount);
+    EXPECT_EQ(0, picker->focusIndex);
+    EXPECT_TRUE(inScene(0));
+    ASSERT_TRUE(browse());
+    press(0x08);
+    picker->arrowLDownCallback(UIEventArgs());
+    EXPECT_EQ(0, picker->pendingMove);
+    EXPECT_EQ("h_KROM_LimitSfx_6.ogg", sfx());
+    run->runFor(6000);
+    EXPECT_EQ(0, picker->focusIndex);
+    EXPECT_EQ(picker, run->current()) << "mode 0 with a look to adopt: back stays refused";
+    press(0x100);
+    run->frame();
+    EXPECT_EQ(picker, run->current());
+    picker->puppyCallback(UIEventArgs(-1, -1, ring(0)->pettingButton.get()));
+    EXPECT_EQ(6, picker->step) << "the one look can be adopted";
+}
+
+TEST_F(ShortRing, NoLookShowsNothingAndBackLeavesEvenInModeZero)
+{
+    openWith("{\"first_set\": [\"Solo\"]}");
+    EXPECT_EQ(0, picker->puppyCount);
+    ASSERT_TRUE(browse());
+    run->runFor(6000);
+    press(0x08);
+    EXPECT_EQ(0, picker->pendingMove);
+    press(0x100);
+    run->frame();
+    EXPECT_TRUE(run->ended() || run->current() != picker);
 }
 
 // Yes: the look reaches slot s of the saved profile when the picker exits; naming
