@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the JSON reader, then reads the document as every
 // record the game fills from JSON: a key/value table, a look list, and looks taken
-// from the root, from "breed_data" and from "breed" elements.
+// from the root, from "breed_data" and from "breed" elements (the breed file of the
+// adoption carousel, with its "first_set" and "second_set" name lists, is a seed).
 
 #include "Progress/JSONMapData.h"
 #include "Puppy/PuppyData.h"

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -341,6 +342,64 @@ TEST_F(HostRun, NewPlayerHearsTheSongWithoutAMenu)
         const uint8_t* play = pixel(*shot, 105, 218);
         EXPECT_FALSE(std::abs(play[0] - 240) < 20 && std::abs(play[1] - 120) < 20) << "no play button";
     }
+}
+
+// Whether some pixel of the box (x0..x1, y0..y1, from the top) passes `test`.
+template <class Test>
+bool anyPixel(const std::vector<uint8_t>& rgba, int x0, int y0, int x1, int y1, Test test)
+{
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            if (test(&rgba[(static_cast<size_t>(y) * 320 + x) * 4])) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A new player along the game's road: logo, splash, the song, then the adoption
+// carousel (its colour and a puppy on the focus spot); a tap on the puppy opens the
+// adopt dialog, yes leads to the keyboard, R, E, X are typed and OK lands in the house.
+TEST_F(HostRun, NewPlayerAdoptsNamesAndEntersTheHouse)
+{
+    std::ofstream(dir + "/script.txt") << "46000 screenshot picker.png\n"
+                                          "46100 touch down 160 145\n"
+                                          "46150 touch up 160 145\n"
+                                          "47000 screenshot dialog.png\n"
+                                          "47500 touch down 50 225\n"
+                                          "47550 touch up 50 225\n"
+                                          "55000 touch down 111 156\n"
+                                          "55050 touch up 111 156\n"
+                                          "55500 touch down 80 156\n"
+                                          "55550 touch up 80 156\n"
+                                          "56000 touch down 80 220\n"
+                                          "56050 touch up 80 220\n"
+                                          "56500 screenshot keyboard.png\n"
+                                          "57000 touch down 301 222\n"
+                                          "57050 touch up 301 222\n"
+                                          "60000 screenshot house.png\n"
+                                          "61000 quit\n";
+    RunResult result = run("--script '" + dir + "/script.txt'");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    std::vector<uint8_t> picker, dialog, keyboard, house;
+    ASSERT_TRUE(load("picker.png", picker));
+    ASSERT_TRUE(load("dialog.png", dialog));
+    ASSERT_TRUE(load("keyboard.png", keyboard));
+    ASSERT_TRUE(load("house.png", house));
+
+    // The carousel's wall (drawn lit) and a puppy standing where the ground would be.
+    const uint8_t* wall = pixel(picker, 160, 30);
+    EXPECT_TRUE(wall[0] > wall[1] + 40 && wall[2] > wall[1] + 20)
+        << "picker wall " << int(wall[0]) << "," << int(wall[1]) << "," << int(wall[2]);
+    EXPECT_TRUE(anyPixel(picker, 120, 125, 210, 165, [](const uint8_t* p) { return p[0] > 180 && p[1] > 180; }))
+        << "a puppy on the focus spot";
+    EXPECT_TRUE(anyPixel(dialog, 10, 140, 180, 235, [](const uint8_t* p) { return p[0] > 235 && p[1] > 225 && p[2] > 190; }))
+        << "the adopt dialog";
+    expectColour(pixel(keyboard, 5, 5), KEYBOARD_SCREEN.r, KEYBOARD_SCREEN.g, KEYBOARD_SCREEN.b, "keyboard");
+    EXPECT_TRUE(anyPixel(keyboard, 100, 65, 220, 95, [](const uint8_t* p) { return p[0] > 180 && p[1] < 90 && p[2] < 90; }))
+        << "the typed name in red";
+    expectColour(pixel(house, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "house");
 }
 
 } // namespace

@@ -25,5 +25,11 @@ const ScreenColour SHOW_BATH_SCREEN = {"show bath", 170, 60, 90};
 // The options screen's base and the credits (text background and frame).
 const ScreenColour OPTIONS_SCREEN = {"options", 245, 225, 150};
 const ScreenColour CREDITS_SCREEN = {"credits", 70, 40, 120};
+// The adoption carousel's backdrop wall (3D, drawn lit) and its ground; the exit sign.
+const ScreenColour PICKER_SCREEN = {"puppy picker", 235, 150, 200};
+const ScreenColour PICKER_GROUND = {"puppy picker ground", 120, 200, 110};
+const ScreenColour PICKER_SIGN = {"puppy picker exit sign", 200, 40, 40};
+// The naming keyboard's background.
+const ScreenColour KEYBOARD_SCREEN = {"keyboard", 150, 120, 220};
 
 #endif

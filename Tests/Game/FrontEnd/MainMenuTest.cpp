@@ -7,6 +7,7 @@
 #include "Behaviour/HouseLife.h"
 #include "Behaviour/PuppyAIController.h"
 #include "FrontEnd/MainMenuState.h"
+#include "FrontEnd/PuppyPicker.h"
 #include "FrontEnd/SplashState.h"
 #include "House/HouseMenu.h"
 #include "Progress/FixedText.h"
@@ -297,7 +298,7 @@ TEST_F(TitleMenu, DeveloperSkipEndsTheSongAndElsewherePlaysTheLimit)
     run->frame();
     EXPECT_TRUE(menu->newGameStatesPushed);
     run->frame();
-    EXPECT_NE(nullptr, dynamic_cast<HouseMenu*>(run->current()));
+    EXPECT_NE(nullptr, dynamic_cast<PuppyPicker*>(run->current())) << "the carousel above the house";
 
     open(1, true);
     press(0xC0);
@@ -399,9 +400,9 @@ TEST_F(TitleMenu, SongHandsOverOnceAfterItsListEnds)
     EXPECT_FALSE(speechWhenPushed);
     EXPECT_EQ(9, indexWhenPushed) << "pushed after the last clip, not between two";
     EXPECT_TRUE(menu->newGameStatesPushed);
-    EXPECT_EQ(below + 1, run->states().getStackSize()) << "pushed once";
+    EXPECT_EQ(below + 2, run->states().getStackSize()) << "the house and the carousel, once";
     run->frame();
-    EXPECT_NE(nullptr, dynamic_cast<HouseMenu*>(run->current()));
+    EXPECT_NE(nullptr, dynamic_cast<PuppyPicker*>(run->current()));
 }
 
 TEST_F(TitleMenu, RotationOfTheTitlePuppies)

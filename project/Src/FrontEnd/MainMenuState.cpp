@@ -2,6 +2,7 @@
 
 #include "Behaviour/HouseLife.h"
 #include "Behaviour/PuppyAIController.h"
+#include "FrontEnd/PuppyPicker.h"
 #include "House/HouseMenu.h"
 #include "Progress/ExitReason.h"
 #include "Progress/SnorvelPlayer.h"
@@ -748,10 +749,11 @@ void MainMenuState::playAudioCallback(const AudioEventArgs& args)
 
 void MainMenuState::pushGameStates(bool withAdoption)
 {
-    // The town map and the adoption carousel join these pushes with their own
-    // screens; until then the house alone is pushed.
-    (void)withAdoption;
+    // The town map joins these pushes with its own screen.
     Application::PushGameState(new HouseMenu());
+    if (withAdoption) {
+        Application::PushGameState(new PuppyPicker());
+    }
 }
 
 void MainMenuState::dialogHighlightCallback(bool highlighted)

@@ -1,0 +1,318 @@
+// Writes the adoption carousel's and the naming keyboard's content into a title folder:
+//   data/puppy_breed_data.json       the breeds ("breed", "first_set", "second_set")
+//   images/breeds/*_skin.png         one flat skin colour per breed
+//   images/puppypicker_sheet.png, metadata/puppypicker.tex
+//                                    the left and right arrows (up, down)
+//   varrow/puppy_picker/puppypicker_environment.VR2
+//                                    a ground and a backdrop wall in the picker colours
+//   varrow/puppy_picker/puppypicker_exitsign.VR2
+//                                    the exit sign, a red board left of the focus spot
+//   images/keyboard_commands_sheet.png + a block appended to metadata/keyboard.tex
+//                                    the keyboard background and the four command keys
+//
+// Usage: make_adoption_content TITLE_FOLDER
+// Runs after make_sample_title, whose "keyboard" directory it extends.
+
+#include "screen_colours.h"
+
+#include "JsonRecordWriter.h"
+#include "PlaceholderImageWriter.h"
+#include "VarrowWriter/SkinnedModel.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ContentWriters::PlaceholderImage;
+using ContentWriters::Rgba;
+
+const int SHEET = 512;
+
+struct Entry {
+    std::string name;
+    int x0, x1, y0, y1;   // sheet pixels from the top-left
+    int offsetX, offsetY; // lower-left corner on the screen, y up
+};
+
+void makeFolders(const std::string& path)
+{
+    for (std::string::size_type i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            mkdir(path.substr(0, i).c_str(), 0755);
+        }
+    }
+}
+
+void putName(std::string& out, const std::string& name)
+{
+    out += static_cast<char>(name.size());
+    out += name;
+}
+
+void putInt(std::string& out, int32_t value)
+{
+    const uint32_t v = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) {
+        out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    }
+}
+
+std::string texBlock(const std::string& sheet, const std::vector<Entry>& entries)
+{
+    std::string out;
+    putName(out, sheet);
+    putInt(out, static_cast<int32_t>(entries.size()));
+    for (const Entry& e : entries) {
+        putName(out, e.name);
+        putInt(out, 0);
+        for (int v : {e.x0, e.x1, e.y0, e.y1, e.offsetX, e.offsetY}) {
+            putInt(out, static_cast<int32_t>(static_cast<uint32_t>(v) << 16));
+        }
+    }
+    return out;
+}
+
+bool writeBytes(const std::string& path, const std::string& bytes, bool append)
+{
+    std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+Rgba rgb(const ScreenColour& c)
+{
+    return Rgba{c.r, c.g, c.b, 255};
+}
+
+void ring(PlaceholderImage& image, int left, int top, int width, int height, int border, Rgba colour)
+{
+    image.fillBox(left, top, width, border, colour);
+    image.fillBox(left, top + height - border, width, border, colour);
+    image.fillBox(left, top, border, height, colour);
+    image.fillBox(left + width - border, top, border, height, colour);
+}
+
+struct Breed {
+    const char* name;
+    const char* ears;
+    const char* tail;
+    const char* size;
+    Rgba skin;
+    const char* description;
+};
+
+const Breed BREEDS[] = {
+    {"Collie", "varrow/husky/ears_tipped.VR2", "varrow/husky/tail_med.VR2", "large", {200, 140, 60, 255},
+     "breed_collie.ogg"},
+    {"Beagle", "varrow/husky/ears_floppy.VR2", "varrow/husky/tail_med.VR2", "med", {170, 110, 60, 255},
+     "breed_beagle.ogg"},
+    {"Poodle", "varrow/husky/ears_floppy.VR2", "varrow/husky/tail_med.VR2", "small", {245, 240, 235, 255},
+     "breed_poodle.ogg"},
+    {"Boxer", "varrow/husky/ears_tipped.VR2", "varrow/husky/tail_med.VR2", "large", {190, 120, 70, 255},
+     "breed_boxer.ogg"},
+    {"Husky", "varrow/husky/ears_long.VR2", "varrow/husky/tail_med.VR2", "med", {150, 150, 160, 255},
+     "breed_husky.ogg"},
+    {"Pug", "varrow/husky/ears_floppy.VR2", "varrow/husky/tail_med.VR2", "small", {220, 190, 140, 255},
+     "breed_pug.ogg"},
+};
+
+std::string quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+bool writeBreeds(const std::string& title)
+{
+    makeFolders(title + "data");
+    makeFolders(title + "images/breeds");
+    bool ok = true;
+    std::string json = "{\n  \"breed\": [\n";
+    bool first = true;
+    for (const Breed& b : BREEDS) {
+        std::string stem = b.name;
+        for (char& c : stem) {
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+        const std::string skin = "breeds/" + stem + "_skin.png";
+        ok = PlaceholderImage(8, 8, b.skin).writePng(title + "images/" + skin) && ok;
+        json += first ? "" : ",\n";
+        first = false;
+        json += "    {\"name\": " + quoted(b.name) + ", \"body\": \"varrow/husky/long_nose.VR2\", \"breed\": " +
+                quoted(b.name) + ", \"ears\": " + quoted(b.ears) + ", \"tail\": " + quoted(b.tail) +
+                ", \"skin\": " + quoted(skin) +
+                ", \"eyes\": \"jackrussell/jack_russell_eye_sheet.png\", \"hat\": \"\", \"glasses\": \"\", "
+                "\"shirt\": \"\", \"size\": " +
+                quoted(b.size) + ", \"anis\": [], \"description\": " + quoted(b.description) + "}";
+    }
+    json += "\n  ],\n  \"first_set\": [\"Collie\", \"Beagle\", \"Poodle\", \"Boxer\"],\n";
+    json += "  \"second_set\": [\"Husky\", \"Pug\", \"Beagle\"]\n}\n";
+    return ContentWriters::writeText(title + "data/puppy_breed_data.json", json) && ok;
+}
+
+// The arrows: 40 x 40 boxes with a chevron, left at (6, 100), right at (274, 100).
+bool writeArrows(const std::string& title)
+{
+    PlaceholderImage sheet(SHEET, SHEET, Rgba{0, 0, 0, 0});
+    const Rgba up{250, 200, 40, 255}, down{200, 140, 20, 255}, ink{90, 50, 10, 255};
+    std::vector<Entry> entries;
+    const char* sides[2] = {"left", "right"};
+    const char* labels[2] = {"<", ">"};
+    const int screenX[2] = {6, 274};
+    for (int s = 0; s < 2; ++s) {
+        const int top = s * 50;
+        for (int k = 0; k < 2; ++k) {
+            const int left = k * 50;
+            sheet.fillBox(left, top, 40, 40, k == 0 ? up : down);
+            ring(sheet, left, top, 40, 40, 3, ink);
+            // A chevron drawn as steps.
+            for (int i = 0; i < 12; ++i) {
+                const int x = s == 0 ? left + 26 - i : left + 14 + i;
+                const int dx = s == 0 ? left + 14 + i : left + 26 - i;
+                sheet.fillBox(i < 6 ? x : dx, top + 8 + 2 * i, 4, 3, ink);
+            }
+            (void)labels;
+            entries.push_back({std::string("puppypicker/arrow_") + sides[s] + (k == 0 ? "_up.png" : "_down.png"),
+                               left, left + 40, top, top + 40, screenX[s], 100});
+        }
+    }
+    makeFolders(title + "images");
+    makeFolders(title + "metadata");
+    return sheet.writePng(title + "images/puppypicker_sheet.png") &&
+           writeBytes(title + "metadata/puppypicker.tex", texBlock("puppypicker_sheet.png", entries), false);
+}
+
+varrow::pwnt3432_vertex corner(float x, float y, float z, float nx, float ny, float nz)
+{
+    varrow::pwnt3432_vertex v{};
+    v.Position[0] = x;
+    v.Position[1] = y;
+    v.Position[2] = z;
+    v.BoneWeights[0] = 255;
+    v.Normal[0] = nx;
+    v.Normal[1] = ny;
+    v.Normal[2] = nz;
+    v.UV[0] = 0.5f;
+    v.UV[1] = 0.5f;
+    return v;
+}
+
+varrow_writer::skinned_model quad(const std::string& name, const std::string& texture,
+                                  const std::vector<varrow::pwnt3432_vertex>& corners)
+{
+    varrow_writer::skinned_bone root;
+    root.Name = "root";
+    varrow_writer::skinned_mesh mesh;
+    mesh.Name = name;
+    mesh.Bones = {"root"};
+    mesh.Vertices = corners;
+    mesh.Indices = {0, 1, 2, 0, 2, 3};
+    mesh.DiffuseTextures = {texture};
+    varrow_writer::skinned_model model;
+    model.Name = name;
+    model.Bones = {root};
+    model.Meshes = {mesh};
+    return model;
+}
+
+bool writeModel(const std::vector<varrow_writer::skinned_model>& models, const std::string& path)
+{
+    std::string error;
+    if (!varrow_writer::WriteFixtureTree(varrow_writer::MakeSkinnedFile(models), path, {}, &error)) {
+        std::fprintf(stderr, "make_adoption_content: %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Seen from the picker camera (eye near (0, -159, 43) looking along +y, 13.6 degrees
+// down): a ground at z = 0 and a wall across y = 300; the exit sign stands left of
+// the focus spot, facing the camera.
+bool writeScene(const std::string& title)
+{
+    makeFolders(title + "varrow/puppy_picker");
+    makeFolders(title + "images/textures");
+    bool ok = PlaceholderImage(8, 8, rgb(PICKER_SCREEN)).writePng(title + "images/textures/picker_wall.png");
+    ok = PlaceholderImage(8, 8, rgb(PICKER_GROUND)).writePng(title + "images/textures/picker_ground.png") && ok;
+    ok = PlaceholderImage(8, 8, rgb(PICKER_SIGN)).writePng(title + "images/textures/picker_exit_sign.png") && ok;
+    const varrow_writer::skinned_model ground =
+        quad("picker_ground", "C:\\art\\picker\\picker_ground.png",
+             {corner(-600, -140, 0, 0, 0, 1), corner(600, -140, 0, 0, 0, 1), corner(600, 300, 0, 0, 0, 1),
+              corner(-600, 300, 0, 0, 0, 1)});
+    const varrow_writer::skinned_model wall =
+        quad("picker_wall", "C:\\art\\picker\\picker_wall.png",
+             {corner(-900, 300, -50, 0, -1, 0), corner(900, 300, -50, 0, -1, 0), corner(900, 300, 700, 0, -1, 0),
+              corner(-900, 300, 700, 0, -1, 0)});
+    ok = writeModel({ground, wall}, title + "varrow/puppy_picker/puppypicker_environment.VR2") && ok;
+    const varrow_writer::skinned_model sign =
+        quad("picker_exit_sign", "C:\\art\\picker\\picker_exit_sign.png",
+             {corner(-40, -40, 4, 0, -1, 0), corner(-27, -40, 4, 0, -1, 0), corner(-27, -40, 18, 0, -1, 0),
+              corner(-40, -40, 18, 0, -1, 0)});
+    return writeModel({sign}, title + "varrow/puppy_picker/puppypicker_exitsign.VR2") && ok;
+}
+
+// The keyboard's background (the whole screen in the keyboard colour, a light band
+// behind the name box) and the command keys: backspace and the space bar are placed
+// by the screen's own moves, random name and OK where their sprites say.
+bool writeKeyboardCommands(const std::string& title)
+{
+    PlaceholderImage sheet(SHEET, SHEET, Rgba{0, 0, 0, 0});
+    const Rgba background = rgb(KEYBOARD_SCREEN);
+    sheet.fillBox(0, 0, 320, 240, background);
+    sheet.fillBox(10, 63, 300, 34, Rgba{250, 250, 245, 255});
+    sheet.drawLabel("NAME YOUR PUPPY", 0, 10, 320, 30, 2, Rgba{255, 255, 255, 255});
+    std::vector<Entry> entries = {{"keyboard/keyboard_bg.png", 0, 320, 0, 240, 0, 0}};
+    struct Key {
+        const char* name;
+        const char* label;
+        int width, height, offsetX, offsetY;
+    };
+    const Key keys[4] = {{"keyboard/bttn_double", "DEL", 46, 22, 5, 100},
+                         {"keyboard/random_name", "RANDOM", 64, 24, 250, 112},
+                         {"keyboard/ok", "OK", 30, 28, 286, 4},
+                         {"keyboard/bttn_space", "SPACE", 100, 22, 0, 100}};
+    const Rgba face{255, 240, 150, 255}, pressed{220, 190, 80, 255}, edge{80, 60, 20, 255};
+    int top = 250;
+    for (const Key& k : keys) {
+        for (int state = 0; state < 2; ++state) {
+            const int left = state * 120;
+            sheet.fillBox(left, top, k.width, k.height, state == 0 ? face : pressed);
+            ring(sheet, left, top, k.width, k.height, 2, edge);
+            sheet.drawLabel(k.label, left, top, k.width, k.height, 1, edge);
+            entries.push_back({std::string(k.name) + (state == 0 ? "_up.png" : "_down.png"), left, left + k.width,
+                               top, top + k.height, k.offsetX, k.offsetY});
+        }
+        top += k.height + 6;
+    }
+    // The keys' block is already in "keyboard.tex"; this sheet's block follows it.
+    return sheet.writePng(title + "images/keyboard_commands_sheet.png") &&
+           writeBytes(title + "metadata/keyboard.tex", texBlock("keyboard_commands_sheet.png", entries), true);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_adoption_content TITLE_FOLDER\n");
+        return 2;
+    }
+    std::string title = argv[1];
+    if (title.empty() || title.back() != '/') {
+        title += '/';
+    }
+    bool ok = writeBreeds(title);
+    ok = writeArrows(title) && ok;
+    ok = writeScene(title) && ok;
+    ok = writeKeyboardCommands(title) && ok;
+    if (!ok) {
+        std::fprintf(stderr, "make_adoption_content: could not write into %s\n", title.c_str());
+        return 1;
+    }
+    return 0;
+}
