@@ -121,7 +121,8 @@ TEST_F(DigPlay, AWholeDigCreditsThePlayersFinds)
     // Turns alternate, the player first.
     EXPECT_EQ(p.revealTurns, (std::vector<int>{0, 1, 0, 1, 0, 1}));
     EXPECT_EQ(p.reveals[0], (Clips{"WV2_BN0864.ogg"}));
-    EXPECT_EQ(p.reveals[1][0], "WV2_BN0898.ogg"); // friend index 10
+    EXPECT_EQ(s.chosenFriend, "cupcake");
+    EXPECT_EQ(p.reveals[1][0], "WV2_BN0888.ogg");
     EXPECT_EQ(p.reveals[2], (Clips{"WV2_BN0865.ogg", CollectibleCatalogue::rewardClip(3, 2)}));
     EXPECT_EQ(p.reveals[4], (Clips{"WV2_BN0865.ogg", CollectibleCatalogue::rewardClip(9, 2), "WV2_BN0866.ogg"}));
     EXPECT_EQ(s.coinTotal, 5);
