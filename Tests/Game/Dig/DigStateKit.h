@@ -90,7 +90,10 @@ public:
             setup(*p);
         }
         run->setPlayer(p);
-        random.reset(new Draws(draws, counterStart));
+        // The loading screen's paw draws once on entry, before the state's load.
+        std::vector<int> script{0};
+        script.insert(script.end(), draws.begin(), draws.end());
+        random.reset(new Draws(script, counterStart));
         state = run->push(new Tolvane::DigSpotState(friendName));
     }
     void begin() { ASSERT_TRUE(run->runUntil([this] { return state->hasBegun(); }, 5000)); }

@@ -339,7 +339,9 @@ void DigSpotState::InitPuppies()
             puppy->aiController->idleDelay = 8000;
         }
         puppyGod->addPuppy(puppy, sceneManager);
-        puppy->movePosition(tFixed(INIT_X[i]), tFixed(INIT_Y[i]), tFixed(0));
+        // Along the puppy's scaled axes: a small puppy stands at 0.8 times the place.
+        const tFixed scale = puppy->localTransform.scale.x;
+        puppy->movePosition(tFixed(INIT_X[i]) * scale, tFixed(INIT_Y[i]) * scale, tFixed(0));
         if (puppy->pettingButton) {
             puppy->pettingButton->releaseEvent +=
                 new UIBase::UIEvent::MethodDelegate<DigSpotState>(this, &DigSpotState::puppyCallback);
