@@ -133,4 +133,204 @@ TEST_F(DigPlay, AWholeDigCreditsThePlayersFinds)
     EXPECT_TRUE(d.profile().hasBadge(BadgeName::DIGGIDY_DOG));
 }
 
+
+// Whether the sprite shows the named picture (same texture and rectangle).
+bool shows(DigSpotState& s, const SpritePtr& a, const std::string& name)
+{
+    SpritePtr b = s.sceneManager.getSprite(name, PixelFormat::RGBA4444);
+    if (!a || !b || a->textures[0] != b->textures[0] || !a->vertexBuffer || !b->vertexBuffer) {
+        return false;
+    }
+    const tFixed* ta = a->vertexBuffer->getTextureCoordinates(0);
+    const tFixed* tb = b->vertexBuffer->getTextureCoordinates(0);
+    return ta && tb && std::equal(ta, ta + 8, tb);
+}
+
+int px(const SpritePtr& s) { return s->localTransform.translation.x.toInt(); }
+int py(const SpritePtr& s) { return s->localTransform.translation.y.toInt(); }
+
+TEST_F(DigPlay, TheFriendsFindsAreOnlySpokenAndTwentyOneCoinsAreCapped)
+{
+    // Mound 0 collectible 4, mound 1 the yarn, mounds 2-5 coins 12, 11, 10, 9.
+    DigRun d(sixMounds(0, {1, 3, 6, 5, 4, 3}), 1000, [](SnorvelPlayer& p) {
+        p.money = 990;
+        p.moneyEarned = 40;
+        p.digCount = 24;
+        p.unlockBadge(BadgeName::DIGGIDY_DOG);
+    });
+    d.begin();
+    DigSpotState& s = *d.state;
+    Played p;
+    play(d, {2, 3, 4}, {0, 1, 5}, p);
+    ASSERT_EQ(p.reveals.size(), 6u);
+    EXPECT_EQ(p.revealMounds, (std::vector<int>{2, 0, 3, 1, 4, 5}));
+    // The friend's collectible is named, not given.
+    EXPECT_EQ(p.reveals[1], (Clips{"WV2_BN0888.ogg", CollectibleCatalogue::nameClip(4)}));
+    EXPECT_FALSE(d.profile().hasCollectible(static_cast<CollectibleType::Type>(4)));
+    // US wording for the yarn; the friend's coins are spoken, not counted.
+    EXPECT_EQ(p.reveals[3], (Clips{"WV2_BN0888.ogg", CollectibleCatalogue::rewardClip(3, 0)}));
+    EXPECT_EQ(p.reveals[5], (Clips{"WV2_BN0888.ogg", "Q7BN_OT_05_2.ogg", "WV2_BN0866.ogg"}));
+    EXPECT_EQ(p.reveals[0], (Clips{"WV2_BN0865.ogg", "Q7BN_OT_08_2.ogg", "WV2_BN0866.ogg"}));
+    EXPECT_EQ(s.coinTotal, 21);
+    EXPECT_EQ(s.foundCollectible, CollectibleType::NONE);
+    ASSERT_GE(p.closing.size(), 6u);
+    EXPECT_EQ(Clips(p.closing.begin(), p.closing.begin() + 5),
+              (Clips{"WV2_BN0038.ogg", "Q7BN_OT_20_2.ogg", "Q7BN_OT_01_2.ogg", "WV2_BN0866.ogg",
+                     "half_second_silence.ogg"}));
+    EXPECT_EQ(d.profile().money, 999);
+    EXPECT_EQ(d.profile().moneyEarned, 61);
+    EXPECT_EQ(d.profile().digCount, 25);
+    EXPECT_TRUE(d.profile().hasBadge(BadgeName::Type(29)));
+    // The end pop-up: 2 at (206, 93), 1 at (218, 93).
+    EXPECT_TRUE(shows(s, s.tensDigit, "digspot/ds_02.png"));
+    EXPECT_TRUE(shows(s, s.onesDigit, "digspot/ds_01.png"));
+    EXPECT_EQ(px(s.tensDigit), 206);
+    EXPECT_EQ(py(s.tensDigit), 93);
+    EXPECT_EQ(px(s.onesDigit), 218);
+    EXPECT_TRUE(shows(s, s.popUp, "digspot/pop_up_base.png"));
+    EXPECT_TRUE(d.run->ended());
+}
+
+TEST_F(DigPlay, CounterDigitsAndSpokenTotals)
+{
+    DigRun d({}, 0, nullptr, "zoe");
+    d.begin();
+    DigSpotState& s = *d.state;
+    s.setNumberText(7, false);
+    EXPECT_TRUE(shows(s, s.onesDigit, "digspot/ds_07.png"));
+    EXPECT_EQ(px(s.onesDigit), 290);
+    EXPECT_EQ(py(s.onesDigit), 16);
+    EXPECT_EQ(s.tensDigit->cullMode, CullingMode::ALWAYS);
+    s.setNumberText(7, true);
+    EXPECT_EQ(px(s.onesDigit), 206);
+    EXPECT_EQ(py(s.onesDigit), 93);
+    s.setNumberText(15, false);
+    EXPECT_TRUE(shows(s, s.tensDigit, "digspot/ds_01.png"));
+    EXPECT_TRUE(shows(s, s.onesDigit, "digspot/ds_05.png"));
+    EXPECT_EQ(px(s.tensDigit), 290);
+    EXPECT_EQ(px(s.onesDigit), 302);
+    EXPECT_EQ(s.tensDigit->cullMode, CullingMode::NEVER);
+    s.setNumberText(15, true);
+    EXPECT_EQ(px(s.tensDigit), 206);
+    EXPECT_EQ(px(s.onesDigit), 218);
+    EXPECT_EQ(py(s.onesDigit), 93);
+
+    const std::map<int, Clips> totals = {{0, {}},
+                                         {7, {"Q7BN_OT_07_2.ogg"}},
+                                         {15, {"Q7BN_OT_15_2.ogg"}},
+                                         {20, {"Q7BN_OT_20_2.ogg"}},
+                                         {21, {"Q7BN_OT_20_2.ogg", "Q7BN_OT_01_2.ogg"}},
+                                         {59, {"Q7BN_OT_50_2.ogg", "Q7BN_OT_09_2.ogg"}},
+                                         {60, {}},
+                                         {-3, {}}};
+    for (const auto& t : totals) {
+        Clips list;
+        DigSpotState::fillTotalSpeech(t.first, list);
+        EXPECT_EQ(list, t.second) << t.first;
+    }
+}
+
+TEST_F(DigPlay, LeavingEarlyKeepsTheCollectibleOnly)
+{
+    DigRun d(sixMounds(0, {1, 3, 6, 5, 4, 3}), 1000, [](SnorvelPlayer& p) {
+        p.money = 100;
+        p.moneyEarned = 200;
+        p.digCount = 3;
+    });
+    d.begin();
+    DigSpotState& s = *d.state;
+    Played p;
+    // The player digs the collectible, the friend mound 1, the player coins (8).
+    play(d, {0, 2}, {1}, p, false);
+    ASSERT_EQ(s.phase, 9);
+    EXPECT_EQ(s.coinTotal, 8);
+    d.button(0x100);
+    d.run->runFor(200);
+    EXPECT_TRUE(d.run->ended());
+    SnorvelPlayer& profile = d.profile();
+    EXPECT_TRUE(profile.hasCollectible(static_cast<CollectibleType::Type>(4)));
+    EXPECT_EQ(profile.money, 100);
+    EXPECT_EQ(profile.moneyEarned, 200);
+    EXPECT_EQ(profile.digCount, 3);
+}
+
+TEST_F(DigPlay, FaceButtonsHintsAndTouchesOutsideTheChoice)
+{
+    {
+        DigRun d({}, 0, nullptr, "sam");
+        d.begin();
+        DigSpotState& s = *d.state;
+        ASSERT_TRUE(d.until(1, 1000));
+        // The first dig of a run: the instructions cannot be skipped.
+        d.button(0x10);
+        EXPECT_EQ(s.phase, 1);
+        EXPECT_EQ(d.sfx(), "h_KROM_LimitSfx_6.ogg");
+        EXPECT_EQ(DigSpotState::first_act, 1);
+        ASSERT_TRUE(d.until(3, 30000));
+        EXPECT_EQ(DigSpotState::first_act, 0);
+        EXPECT_EQ(d.speech(), Clips{"WV2_BN0856.ogg"});
+
+        // A touch before the choice does nothing.
+        d.pick(2);
+        EXPECT_EQ(s.phase, 3);
+        EXPECT_EQ(s.spots[2]->parent, s.spotsNode.get());
+        EXPECT_FALSE(s.currentSpot);
+
+        // Hints: during speech nothing; then by turn and phase.
+        d.button(0x200);
+        EXPECT_EQ(d.speech(), Clips{"WV2_BN0856.ogg"});
+        struct Hint {
+            int turn, phase;
+            Clips speech;
+            std::string sfx;
+        };
+        const Hint hints[] = {{0, 4, {"WV2_BN0862.ogg"}, ""},
+                              {0, 6, {}, "h_SX_SelectSfx_6.ogg"},
+                              {1, 5, {"WV2_BN0863.ogg"}, ""},
+                              {1, 6, {"WV2_BN0863.ogg"}, ""},
+                              {1, 4, {}, ""},
+                              {1, 8, {}, ""}};
+        for (const Hint& h : hints) {
+            s.audioPlayer->stopSpeech();
+            s.audioPlayer->stopSfx();
+            s.turn = h.turn;
+            s.phase = h.phase;
+            d.button(0x200);
+            EXPECT_EQ(s.audioPlayer->isSpeechPlaying() ? d.speech() : Clips{}, h.speech) << h.turn << " " << h.phase;
+            EXPECT_EQ(d.sfx(), h.sfx) << h.turn << " " << h.phase;
+        }
+    }
+    {
+        // The next dig: a face button skips the instructions.
+        DigRun d({}, 0, nullptr, "sam");
+        d.begin();
+        DigSpotState& s = *d.state;
+        ASSERT_TRUE(d.until(1, 1000));
+        d.button(0x40);
+        EXPECT_EQ(s.phase, 2);
+        EXPECT_TRUE(s.zooming);
+        EXPECT_EQ(s.zoomTarget, 2);
+        d.run->frame();
+        EXPECT_EQ(s.phase, 3);
+        EXPECT_EQ(d.speech(), Clips{"WV2_BN0856.ogg"});
+    }
+}
+
+TEST_F(DigPlay, AnUnknownFriendIsBuiltFromAnEmptyLookAndTheDigStillEnds)
+{
+    DigRun d(sixMounds(0, {1, 3, 6, 5, 4, 3}), 1000, nullptr, "nobody");
+    d.begin();
+    DigSpotState& s = *d.state;
+    EXPECT_EQ(s.friendIndex(), 10);
+    ASSERT_TRUE(d.until(1, 1000));
+    // The friend's spoken name is an empty clip; the list still completes.
+    EXPECT_EQ(d.speech(), (Clips{"WV2_BN0854.ogg", "", "half_second_silence.ogg", "WV2_BN0855.ogg",
+                                 "half_second_silence.ogg"}));
+    Played p;
+    play(d, {2, 3, 4}, {0, 1, 5}, p);
+    ASSERT_EQ(p.reveals.size(), 6u);
+    EXPECT_EQ(p.reveals[1][0], "WV2_BN0898.ogg");
+    EXPECT_TRUE(d.run->ended());
+}
+
 } // namespace
