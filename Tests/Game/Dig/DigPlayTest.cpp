@@ -146,8 +146,9 @@ bool shows(DigSpotState& s, const SpritePtr& a, const std::string& name)
     return ta && tb && std::equal(ta, ta + 8, tb);
 }
 
-int px(const SpritePtr& s) { return s->localTransform.translation.x.toInt(); }
-int py(const SpritePtr& s) { return s->localTransform.translation.y.toInt(); }
+// The lower-left corner of a counter digit (12 x 16, centred on its origin).
+int px(const SpritePtr& s) { return s->localTransform.translation.x.toInt() - 6; }
+int py(const SpritePtr& s) { return s->localTransform.translation.y.toInt() - 8; }
 
 TEST_F(DigPlay, TheFriendsFindsAreOnlySpokenAndTwentyOneCoinsAreCapped)
 {

@@ -44,6 +44,13 @@ Vector3<tFixed> fixed3(float x, float y, float z)
     return Vector3<tFixed>(tFixed(x), tFixed(y), tFixed(z));
 }
 
+// A sprite is centred on its own origin and a new one stands where its sheet offset
+// puts its lower-left corner: this moves that corner to (x, y) of the 2D layer.
+void placeNew(const SpritePtr& sprite, float x, float y, float z)
+{
+    sprite->movePosition(fixed3(x, y, z));
+}
+
 // Names read from data are used only when relative and free of "..".
 bool safeName(const std::string& name)
 {
@@ -708,16 +715,17 @@ void DigSpotState::setNumberText(int value, bool atEnd)
         value = 0;
     }
     const bool twoDigits = value >= 10;
+    const float(*places)[3] = atEnd ? exitLocation : normalLocation;
+    // A one-digit value leaves the (hidden) tens digit as it is.
     if (twoDigits) {
         tensDigit = sprite(std::string("digspot/") + numberFiles[(value / 10) % 10]);
         tensDigit->cullMode = CullingMode::NEVER;
+        placeNew(tensDigit, places[0][0], places[0][1], places[0][2]);
     }
     onesDigit = sprite(std::string("digspot/") + numberFiles[value % 10]);
     onesDigit->cullMode = CullingMode::NEVER;
-    const float(*places)[3] = atEnd ? exitLocation : normalLocation;
-    tensDigit->setPosition(fixed3(places[0][0], places[0][1], places[0][2]));
     const float* ones = places[twoDigits ? 1 : 0];
-    onesDigit->setPosition(fixed3(ones[0], ones[1], ones[2]));
+    placeNew(onesDigit, ones[0], ones[1], ones[2]);
     uiRoot->addChild(tensDigit);
     uiRoot->addChild(onesDigit);
 }
@@ -860,15 +868,18 @@ void DigSpotState::endOfDig()
         uiRoot->removeChild(popUp);
     }
     popUp = sprite("digspot/pop_up_base.png");
-    popUp->setPosition(fixed3(76, 53, 0));
+    placeNew(popUp, 76, 53, 0);
     popUp->cullMode = CullingMode::NEVER;
     uiRoot->addChild(popUp);
     setNumberText(total, true);
 
     if (foundCollectible != CollectibleType::NONE) {
         collectiblePicture = sprite(CollectibleCatalogue::digPicture(foundCollectible));
+        // Scaled about its centre: the lower-left corner of the scaled picture at (136, 130).
+        const Vector3<tFixed> half = collectiblePicture->localTransform.translation;
         collectiblePicture->setUniformScale(tFixed(0.75f));
-        collectiblePicture->setPosition(fixed3(136, 130, 1));
+        collectiblePicture->setPosition(Vector3<tFixed>(half.x * tFixed(0.75f) + tFixed(136),
+                                                        half.y * tFixed(0.75f) + tFixed(130), tFixed(1)));
         collectiblePicture->cullMode = CullingMode::NEVER;
         uiRoot->addChild(collectiblePicture);
     }
