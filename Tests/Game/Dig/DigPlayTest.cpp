@@ -334,4 +334,26 @@ TEST_F(DigPlay, AnUnknownFriendIsBuiltFromAnEmptyLookAndTheDigStillEnds)
     EXPECT_TRUE(d.run->ended());
 }
 
+TEST_F(DigPlay, TheFriendsPickEndsEvenWhenTheDrawsKeepNamingADugMound)
+{
+    DigRun d({}, 0, nullptr, "max");
+    d.begin();
+    DigSpotState& s = *d.state;
+    ASSERT_TRUE(d.until(3, 30000));
+    s.audioPlayer->stopSpeech();
+    for (int i = 0; i < 5; ++i) {
+        s.spots[i]->dug = true;
+    }
+    s.turn = 1;
+    s.phase = 4;
+    Draws::script().assign(5000, 0); // always mound 0, which is dug
+    d.run->frame();
+    Draws::script().clear();
+    EXPECT_EQ(s.currentSpot, s.spots[5]);
+    EXPECT_EQ(s.phase, 5);
+    EXPECT_FALSE(s.firstRound);
+    // The friend's pick makes no select sound.
+    EXPECT_NE(d.sfx(), "h_SX_SelectSfx_6.ogg");
+}
+
 } // namespace
