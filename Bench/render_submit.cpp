@@ -113,14 +113,16 @@ void BM_SubmitSkinnedMesh2000Vertices60Bones(benchmark::State& state)
         scene.insert(mesh.get());
         int frame = 0;
         for (auto _ : state) {
-            // A new pose every frame, as the animation runtime writes it.
-            const double angle = 0.01 * (++frame % 100);
+            // A new pose every frame, as the animation runtime writes it: small turns (at most about
+            // 0.2 radians), so the sheet stays on screen and every frame rasterises its triangles.
+            const double angle = 0.0005 * (++frame % 100);
             for (int b = 0; b < bones; ++b) {
+                const double turn = angle * (1 + b % 4);
                 Matrix<tFixed>& m = vb->paletteMatrices[static_cast<std::size_t>(b)];
-                m(0, 0) = F(std::cos(angle * b));
-                m(0, 1) = F(-std::sin(angle * b));
-                m(1, 0) = F(std::sin(angle * b));
-                m(1, 1) = F(std::cos(angle * b));
+                m(0, 0) = F(std::cos(turn));
+                m(0, 1) = F(-std::sin(turn));
+                m(1, 0) = F(std::sin(turn));
+                m(1, 1) = F(std::cos(turn));
             }
             vb->dataChanged = true;
             renderer->clearBuffers(0, 0, 320, 240);

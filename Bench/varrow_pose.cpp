@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -35,18 +37,12 @@ struct arena {
     }
 };
 
-curve2 Keyed(arena& A, int Degree, int Dimension, float Phase) {
-    auto* c = A.New<curve_data_da_k32f_c32f>();
-    c->CurveDataHeader.Format = 1;
-    c->CurveDataHeader.Degree = uint8_t(Degree);
-    c->KnotCount = KnotCount;
-    c->Knots = A.New<float>(KnotCount);
-    c->ControlCount = KnotCount * Dimension;
-    c->Controls = A.New<float>(size_t(KnotCount * Dimension));
+// Key values of one curve: knots k/(KnotCount-1), unit quaternions or positions.
+void MakeKeys(int Dimension, float Phase, float* Knots, float* Controls) {
     for (int k = 0; k < KnotCount; ++k) {
-        c->Knots[k] = float(k) / float(KnotCount - 1);
-        float a = 0.3f * std::sin(6.2831853f * c->Knots[k] + Phase);
-        float* v = c->Controls + k * Dimension;
+        Knots[k] = float(k) / float(KnotCount - 1);
+        float a = 0.3f * std::sin(6.2831853f * Knots[k] + Phase);
+        float* v = Controls + k * Dimension;
         if (Dimension == 4) {
             v[0] = 0.1f * std::sin(a);
             v[1] = 0.2f * std::cos(a);
@@ -60,6 +56,17 @@ curve2 Keyed(arena& A, int Degree, int Dimension, float Phase) {
             v[2] = 0;
         }
     }
+}
+
+curve2 Keyed(arena& A, int Degree, int Dimension, float Phase) {
+    auto* c = A.New<curve_data_da_k32f_c32f>();
+    c->CurveDataHeader.Format = 1;
+    c->CurveDataHeader.Degree = uint8_t(Degree);
+    c->KnotCount = KnotCount;
+    c->Knots = A.New<float>(KnotCount);
+    c->ControlCount = KnotCount * Dimension;
+    c->Controls = A.New<float>(size_t(KnotCount * Dimension));
+    MakeKeys(Dimension, Phase, c->Knots, c->Controls);
     return curve2{CurveDataDaK32fC32fType, &c->CurveDataHeader};
 }
 
@@ -97,7 +104,8 @@ file_info* MakeModel(arena& A) {
     return Root;
 }
 
-file_info* MakeAnimation(arena& A, const char* Name, float Phase) {
+// Phases of bone b's curves: orientation Phase + 0.1 b, position Phase - 0.1 b.
+file_info* MakeAnimation(arena& A, const char* Name, float Phase, int OrientationDegree, int PositionDegree) {
     auto* g = A.New<track_group>();
     g->Name = A.Text("Creature");
     MakeIdentity(g->InitialPlacement);
@@ -106,8 +114,8 @@ file_info* MakeAnimation(arena& A, const char* Name, float Phase) {
     for (int b = 0; b < BoneCount; ++b) {
         transform_track& t = g->TransformTracks[b];
         t.Name = A.Text("bone" + std::to_string(b));
-        t.OrientationCurve = Keyed(A, 3, 4, Phase + 0.1f * float(b));
-        t.PositionCurve = Keyed(A, 2, 3, Phase - 0.1f * float(b));
+        t.OrientationCurve = Keyed(A, OrientationDegree, 4, Phase + 0.1f * float(b));
+        t.PositionCurve = Keyed(A, PositionDegree, 3, Phase - 0.1f * float(b));
         t.ScaleShearCurve = Identity(A, 9);
     }
     auto* a = A.New<animation>();
@@ -138,11 +146,11 @@ struct scene {
     varrow_file* ModelFile = nullptr;
     varrow_file* Walk = nullptr;
     varrow_file* Run = nullptr;
-    scene() {
+    explicit scene(int OrientationDegree = 3, int PositionDegree = 2) {
         arena A;
         ModelFile = WriteAndRead(MakeModel(A), "model.vr2");
-        Walk = WriteAndRead(MakeAnimation(A, "Walk", 0.0f), "walk.vr2");
-        Run = WriteAndRead(MakeAnimation(A, "Run", 1.0f), "run.vr2");
+        Walk = WriteAndRead(MakeAnimation(A, "Walk", 0.0f, OrientationDegree, PositionDegree), "walk.vr2");
+        Run = WriteAndRead(MakeAnimation(A, "Run", 1.0f, OrientationDegree, PositionDegree), "run.vr2");
     }
     ~scene() {
         VarrowFreeFile(ModelFile);
@@ -154,15 +162,16 @@ struct scene {
 struct animated_instance {
     varrow_model_instance* Instance;
     varrow_local_pose* Local = VarrowNewLocalPose(BoneCount);
-    varrow_world_pose* World = VarrowNewWorldPose(BoneCount);
-    animated_instance(const scene& s, int Controls) {
+    varrow_world_pose* World;
+    animated_instance(const scene& s, int Controls, float FirstWeight = 0.6f, bool Composites = true)
+        : World(Composites ? VarrowNewWorldPose(BoneCount) : VarrowNewWorldPoseNoComposite(BoneCount)) {
         const varrow_model* m = VarrowGetFileInfo(s.ModelFile)->Models[0];
         Instance = VarrowInstantiateModel(m);
         varrow_file* Files[2] = {s.Walk, s.Run};
         for (int k = 0; k < Controls; ++k) {
             varrow_control* c = VarrowPlayControlledAnimation(0, VarrowGetFileInfo(Files[k])->Animations[0], Instance);
             VarrowSetControlLoopCount(c, 0);
-            VarrowSetControlWeight(c, k == 0 ? 0.6f : 0.4f);
+            VarrowSetControlWeight(c, k == 0 ? FirstWeight : 1.0f - FirstWeight);
             VarrowFreeControlOnceUnused(c);
         }
     }
@@ -177,6 +186,79 @@ struct animated_instance {
         VarrowSampleModelAnimations(Instance, 0, s->BoneCount, Local);
         VarrowBuildWorldPose(s, 0, s->BoneCount, Local, Offset, World);
         benchmark::DoNotOptimize(VarrowGetWorldPoseComposite4x4(World, BoneCount - 1)[12]);
+    }
+    // World matrices only.
+    void WorldFrame(float t, const float* Offset) {
+        VarrowSetModelClock(Instance, t);
+        const varrow_skeleton* s = VarrowGetSourceSkeleton(Instance);
+        VarrowSampleModelAnimations(Instance, 0, s->BoneCount, Local);
+        VarrowBuildWorldPoseNoComposite(s, 0, s->BoneCount, Local, Offset, World);
+        benchmark::DoNotOptimize(VarrowGetWorldPose4x4(World, BoneCount - 1)[12]);
+    }
+};
+
+// The same work with no runtime around it: two clips of linear keys per bone (position lerp,
+// quaternion nlerp), blended 0.5/0.5 with the shorter-arc sign, renormalised, composed into a
+// matrix and multiplied onto the parent's world matrix.
+struct reference_loop {
+    struct clip {
+        float Knots[2][KnotCount];
+        float Orientation[KnotCount * 4];
+        float Position[KnotCount * 3];
+        int Cursor = 0;
+    };
+    std::vector<clip> Clips[2];
+    std::vector<int> Parents;
+    std::vector<float> World;
+    reference_loop() : Parents(BoneCount), World(16 * size_t(BoneCount)) {
+        const float Phases[2] = {0.0f, 1.0f};
+        for (int c = 0; c < 2; ++c) {
+            Clips[c].resize(BoneCount);
+            for (int b = 0; b < BoneCount; ++b) {
+                MakeKeys(4, Phases[c] + 0.1f * float(b), Clips[c][b].Knots[0], Clips[c][b].Orientation);
+                MakeKeys(3, Phases[c] - 0.1f * float(b), Clips[c][b].Knots[1], Clips[c][b].Position);
+            }
+        }
+        for (int b = 0; b < BoneCount; ++b) Parents[b] = b == 0 ? -1 : (b - 1) / 2;
+    }
+    static int Segment(const float* Knots, int& Cursor, float t) {
+        if (t < Knots[Cursor]) Cursor = 0;
+        while (Cursor + 2 < KnotCount && Knots[Cursor + 1] <= t) ++Cursor;
+        return Cursor;
+    }
+    void Frame(float Clock, const float* Offset) {
+        const float t = Clock - std::floor(Clock);
+        for (int b = 0; b < BoneCount; ++b) {
+            float P[3] = {0, 0, 0}, Q[4] = {0, 0, 0, 0};
+            for (int c = 0; c < 2; ++c) {
+                clip& k = Clips[c][b];
+                const int i = Segment(k.Knots[0], k.Cursor, t);
+                const float u = (t - k.Knots[0][i]) / (k.Knots[0][i + 1] - k.Knots[0][i]);
+                const float* q0 = k.Orientation + 4 * i;
+                const float* p0 = k.Position + 3 * i;
+                float q[4];
+                for (int j = 0; j < 4; ++j) q[j] = q0[j] + u * (q0[4 + j] - q0[j]);
+                const float Inv = 1.0f / std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+                const float Sign = (q[0] * Q[0] + q[1] * Q[1] + q[2] * Q[2] + q[3] * Q[3]) < 0 ? -0.5f : 0.5f;
+                for (int j = 0; j < 4; ++j) Q[j] += Sign * Inv * q[j];
+                for (int j = 0; j < 3; ++j) P[j] += 0.5f * (p0[j] + u * (p0[3 + j] - p0[j]));
+            }
+            const float Inv = 1.0f / std::sqrt(Q[0] * Q[0] + Q[1] * Q[1] + Q[2] * Q[2] + Q[3] * Q[3]);
+            const float x = Q[0] * Inv, y = Q[1] * Inv, z = Q[2] * Inv, w = Q[3] * Inv;
+            const float L[16] = {1 - 2 * (y * y + z * z), 2 * (x * y + z * w),     2 * (x * z - y * w),     0,
+                                 2 * (x * y - z * w),     1 - 2 * (x * x + z * z), 2 * (y * z + x * w),     0,
+                                 2 * (x * z + y * w),     2 * (y * z - x * w),     1 - 2 * (x * x + y * y), 0,
+                                 P[0],                    P[1],                    P[2],                    1};
+            const float* A = Parents[b] < 0 ? Offset : &World[16 * size_t(Parents[b])];
+            float* R = &World[16 * size_t(b)];
+            for (int r = 0; r < 4; ++r)
+                for (int j = 0; j < 3; ++j)
+                    R[4 * r + j] = L[4 * r] * A[j] + L[4 * r + 1] * A[4 + j] + L[4 * r + 2] * A[8 + j] +
+                                   (r == 3 ? A[12 + j] : 0.0f);
+            R[3] = R[7] = R[11] = 0;
+            R[15] = 1;
+        }
+        benchmark::DoNotOptimize(World[16 * (BoneCount - 1) + 12]);
     }
 };
 
@@ -203,6 +285,61 @@ void BM_PoseFrame(benchmark::State& State) {
     State.counters["bones"] = double(BoneCount * State.range(1));
 }
 
+// Like for like with the reference loop: linear keys, two controls weighted 0.5/0.5, world
+// matrices only. Each iteration times one runtime frame and one reference frame on the same
+// clock; the counters give ns per bone for both and their ratio.
+void BM_PoseLinearBlendVsReference(benchmark::State& State) {
+    scene s(1, 1);
+    if (!s.ModelFile || !s.Walk || !s.Run) {
+        State.SkipWithError("fixture files did not load");
+        return;
+    }
+    animated_instance Instance(s, 2, 0.5f, false);
+    reference_loop Reference;
+    alignas(16) float Offset[16];
+    transform Placement;
+    MakeIdentity(Placement);
+    BuildCompositeTransform4x4(Placement, Offset);
+    using clock = std::chrono::steady_clock;
+    clock::duration Runtime{}, Plain{};
+    float t = 0;
+    for (auto _ : State) {
+        t += 1.0f / 60;
+        const clock::time_point a = clock::now();
+        Instance.WorldFrame(t, Offset);
+        const clock::time_point b = clock::now();
+        Reference.Frame(t, Offset);
+        Runtime += b - a;
+        Plain += clock::now() - b;
+    }
+    const double Bones = double(State.iterations()) * BoneCount;
+    const double RuntimeNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(Runtime).count());
+    const double PlainNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(Plain).count());
+    State.counters["ns_per_bone"] = RuntimeNs / Bones;
+    State.counters["reference_ns_per_bone"] = PlainNs / Bones;
+    State.counters["ratio"] = PlainNs > 0 ? RuntimeNs / PlainNs : 0;
+    // Both must land on the same world matrices.
+    float Worst = 0;
+    for (int b = 0; b < BoneCount; ++b)
+        for (int j = 0; j < 16; ++j)
+            Worst = std::max(Worst, std::fabs(VarrowGetWorldPose4x4(Instance.World, b)[j] - Reference.World[16 * b + j]));
+    State.counters["max_difference"] = Worst;
+}
+
+// The reference loop alone.
+void BM_PoseReferenceLoop(benchmark::State& State) {
+    reference_loop Reference;
+    alignas(16) float Offset[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float t = 0;
+    for (auto _ : State) {
+        t += 1.0f / 60;
+        Reference.Frame(t, Offset);
+    }
+    State.SetItemsProcessed(State.iterations() * BoneCount);
+}
+
 }  // namespace
 
+BENCHMARK(BM_PoseLinearBlendVsReference);
+BENCHMARK(BM_PoseReferenceLoop);
 BENCHMARK(BM_PoseFrame)->ArgNames({"controls", "instances"})->Args({1, 1})->Args({2, 1})->Args({1, 10})->Args({2, 10});

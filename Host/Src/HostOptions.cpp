@@ -31,12 +31,15 @@ bool isNumber(const std::string& text)
 std::string hostUsage()
 {
     return "usage: snorvel [--title DIR] [--data DIR] [--player N] [--locale en-us] [--grade N] [--developer]\n"
+           "               [--start-state NAME]\n"
            "               [--content DIR]... [--scale N] [--headless] [--virtual-clock [MS_PER_FRAME]]\n"
            "               [--frames N] [--script FILE] [--screenshot-every N | --screenshot-at MS...]\n"
            "               [--out DIR] [--game LIBRARY]\n"
            "  --scale N   window of N x 320x240 pixels, 1..8 (default 2); the mouse is\n"
            "              mapped back to 320x240; headless runs draw at 320x240 whatever N\n"
-           "  --grade N   the player's school grade, 0..8 (default: none)\n";
+           "  --grade N   the player's school grade, 0..8 (default: none)\n"
+           "  --start-state NAME  with --developer: start the developer state NAME\n"
+           "              (fps-test, load-scene-test) instead of the studio logo\n";
 }
 
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error)
@@ -78,6 +81,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
             options.grade = static_cast<int>(n);
         } else if (arg == "--developer") {
             options.developer = true;
+        } else if (arg == "--start-state") {
+            if (!value(options.startState)) return false;
         } else if (arg == "--content") {
             std::string dir;
             if (!value(dir)) return false;

@@ -13,6 +13,7 @@ struct HostOptions {
     std::string locale = "en-us";
     int grade = -1;             // --grade N (0..8); -1 = none
     bool developer = false;
+    std::string startState;     // --start-state NAME (honoured only with --developer)
     std::vector<std::string> content; // --content DIR, repeatable
     int scale = 2;              // --scale N (window size = N x 320x240; not headless)
     bool headless = false;

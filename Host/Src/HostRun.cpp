@@ -300,6 +300,10 @@ int Host::run(const char* argv0)
     system->SetCurrentPlayer(options.player);
     system->SetLocale(options.locale);
     system->SetDeveloper(options.developer);
+    if (!options.startState.empty() && !options.developer) {
+        std::fprintf(stderr, "snorvel: --start-state is honoured only with --developer\n");
+    }
+    system->SetStartState(options.developer ? options.startState : std::string());
     system->SetGrade(options.grade);
     for (const std::string& content : options.content) {
         system->AddContentPath(content);

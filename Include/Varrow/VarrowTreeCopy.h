@@ -28,6 +28,8 @@ public:
     virtual bool Read(tree_ref At, size_t Size, void* Out) const = 0;
     // The target of the pointer slot at Slot; IsNull when the slot holds no pointer.
     virtual bool Resolve(tree_ref Slot, tree_ref& Target, bool& IsNull) const = 0;
+    // The Size bytes at At where they lie in memory already, or null (then Read copies them).
+    virtual const uint8_t* View(tree_ref, size_t) const { return nullptr; }
     virtual bool StringLength(tree_ref At, size_t& Length) const = 0;
     // Destination section of a record (Type.Section == -2 for strings and pointer arrays).
     virtual int32_t PlaceObject(tree_ref Object, tree_ref Type) const = 0;
@@ -39,6 +41,7 @@ public:
 struct tree_copy_section {
     std::vector<uint8_t> Parts[3];
     std::vector<uint8_t> Flat;
+    uint32_t FlatSize = 0;  // the joined runs' length, set by Layout
     uint32_t First16Bit = 0;
     uint32_t First8Bit = 0;
     std::vector<vrn_pointer_fixup> Fixups;
@@ -53,6 +56,11 @@ public:
     bool CopyRoot(tree_ref Type, tree_ref Object);
     // Joins the runs of every section and resolves fix-ups and marshalling records.
     void Flatten();
+    // Flatten without joining: places the runs, sets FlatSize, First16Bit and First8Bit, and
+    // resolves fix-ups, marshalling records and the roots.  The runs stay for WriteFlat.
+    void Layout();
+    // Writes a section's joined runs (FlatSize bytes, zeros between runs) to Out, after Layout.
+    void WriteFlat(int32_t Section, uint8_t* Out) const;
     std::vector<tree_copy_section> Sections;
     vrn_reference RootType{0, 0};
     vrn_reference RootObject{0, 0};
@@ -101,6 +109,8 @@ private:
     void AddFixup(dest_ref Slot, dest_ref Target) { FixupRequests.push_back({Slot, Target}); }
     uint8_t* DestBytes(dest_ref At) { return Sections[At.Section].Parts[At.Part].data() + At.Offset; }
     dest_ref Reserve(int32_t Section, int32_t Part, size_t Size, uint32_t Align);
+    // Reserve and copy in one step: the bytes are written once, with no zero-fill first.
+    dest_ref Append(int32_t Section, int32_t Part, const uint8_t* Data, size_t Size, uint32_t Align);
     uint32_t Source32(const uint8_t* P) const;
     void Dest32(uint8_t* P, uint32_t V) const;
 
@@ -121,6 +131,7 @@ private:
         int32_t Count;
     };
     std::vector<marshall_request> MarshallRequests;
+    std::vector<uint32_t> PartOffsets;  // three per section, set by Layout
     dest_ref RootTypeDest{0, 0, 0};
     dest_ref RootObjectDest{0, 0, 0};
 };

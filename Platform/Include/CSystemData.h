@@ -38,6 +38,10 @@ public:
     std::string GetLocale() const;
     void SetDeveloper(bool on);
     bool IsDeveloper() const;
+    // The developer state to start instead of the studio logo (desktop only; the
+    // host sets it only in developer mode); empty for the normal start.
+    void SetStartState(const std::string& name);
+    std::string GetStartState() const;
     // The player's school grade as the platform profile reports it (0-8 on the
     // device); NO_GRADE when none is set.
     static constexpr int NO_GRADE = -1;
@@ -60,6 +64,7 @@ private:
     int player = 3;
     std::string locale = "en-us";
     bool developer = false;
+    std::string startState;
     int grade = NO_GRADE;
     std::vector<Glib::ustring> contentPaths;
 };

@@ -161,9 +161,22 @@ std::vector<Glib::ustring> CSystemData::GetContentPaths() const
     return contentPaths;
 }
 
+void CSystemData::SetStartState(const std::string& name)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    startState = name;
+}
+
+std::string CSystemData::GetStartState() const
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return startState;
+}
+
 void CSystemData::Reset()
 {
     std::lock_guard<std::mutex> guard(lock);
+    startState.clear();
     titlePath.clear();
     packageID = "snorvel";
     dataPath.clear();

@@ -153,3 +153,14 @@ TEST(HostScript, BadLinesAreRefusedWithTheirNumber)
 }
 
 } // namespace
+
+TEST(HostOptions, StartState)
+{
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parseHostOptions({"--developer", "--start-state", "fps-test"}, options, error)) << error;
+    EXPECT_TRUE(options.developer);
+    EXPECT_EQ(options.startState, "fps-test");
+    HostOptions missing;
+    EXPECT_FALSE(parseHostOptions({"--start-state"}, missing, error));
+}

@@ -1,6 +1,7 @@
 // Runs the host program on the generated sample title, headless on the virtual
 // clock, and looks at what it drew.
 #include "Screenshot.h"
+#include "screen_colours.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,13 @@ protected:
     std::string dir;
 };
 
+// The title scene's backdrop wall, drawn lit: brighter than its texture.
+bool isTitleWall(const uint8_t* p)
+{
+    return p[2] > 200 && p[1] >= TITLE_SCREEN.g - 20 && p[1] <= TITLE_SCREEN.g + 50 && p[0] >= TITLE_SCREEN.r - 20 &&
+           p[0] <= TITLE_SCREEN.r + 40;
+}
+
 void expectColour(const uint8_t* p, int r, int g, int b, const char* where)
 {
     // The title is drawn from an RGBA4444 texture: allow its rounding.
@@ -72,23 +80,19 @@ void expectColour(const uint8_t* p, int r, int g, int b, const char* where)
     EXPECT_NEAR(p[2], b, 20) << where;
 }
 
-TEST_F(HostRun, LogoThenSplashThenTheRunEndsByItself)
+TEST_F(HostRun, LogoThenSplashThenTheTitleMenu)
 {
-    RunResult result = run("--screenshot-at 2000 6000");
+    // A new player: the title opens on its song; the script ends the run.
+    std::ofstream(dir + "/script.txt") << "12000 quit\n";
+    RunResult result = run("--script '" + dir + "/script.txt' --screenshot-at 2000 6000 10500 10700");
     ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("quit at 12"), std::string::npos) << result.output;
 
-    // 4000 ms of logo and 6500 ms of splash, each counted from its first update,
-    // which comes two frames after its content loaded.
-    unsigned int endedAt = 0;
-    size_t at = result.output.find("the game ended at ");
-    ASSERT_NE(at, std::string::npos) << result.output;
-    endedAt = static_cast<unsigned int>(std::strtoul(result.output.c_str() + at + 18, nullptr, 10));
-    EXPECT_GT(endedAt, 4000u + 6500u);
-    EXPECT_LT(endedAt, 4000u + 6500u + 200u);
-
-    std::vector<uint8_t> logo, splash;
+    std::vector<uint8_t> logo, splash, lastSplash, title;
     ASSERT_TRUE(load("at-2000.png", logo));
     ASSERT_TRUE(load("at-6000.png", splash));
+    ASSERT_TRUE(load("at-10500.png", lastSplash));
+    ASSERT_TRUE(load("at-10700.png", title));
 
     // The studio logo on white: the corner shows the clear colour, the centre the logo.
     expectColour(pixel(logo, 2, 2), 255, 255, 255, "logo corner");
@@ -100,6 +104,11 @@ TEST_F(HostRun, LogoThenSplashThenTheRunEndsByItself)
     expectColour(pixel(splash, 260, 50), 255, 220, 40, "sun");
     expectColour(pixel(splash, 45, 100), 200, 30, 60, "stripe");
     expectColour(pixel(splash, 10, 200), 40, 145, 50, "grass");
+
+    // 4000 ms of logo and 6500 ms of splash, each counted from its first update, two
+    // frames after its content loaded; then the title menu.
+    expectColour(pixel(lastSplash, 260, 50), 255, 220, 40, "the splash's last frames");
+    EXPECT_TRUE(isTitleWall(pixel(title, 260, 50))) << "the title scene follows the splash";
 }
 
 TEST_F(HostRun, ScriptedScreenshotTouchAndQuit)
@@ -119,6 +128,7 @@ TEST_F(HostRun, ScriptedScreenshotTouchAndQuit)
 
 TEST_F(HostRun, TouchesAndSelectDoNotShortenTheLogoOrTheSplash)
 {
+    // The splash hands over to the title at 10608 ms, as without input.
     std::ofstream(dir + "/script.txt") << "1000 touch down 160 120\n"
                                           "1050 touch up 160 120\n"
                                           "1100 button 0x10\n"
@@ -126,10 +136,15 @@ TEST_F(HostRun, TouchesAndSelectDoNotShortenTheLogoOrTheSplash)
                                           "5000 touch down 10 10\n"
                                           "5050 touch up 10 10\n"
                                           "5100 button 0x10\n"
-                                          "5150 button 0\n";
-    RunResult result = run("--script '" + dir + "/script.txt'");
+                                          "5150 button 0\n"
+                                          "10800 quit\n";
+    RunResult result = run("--script '" + dir + "/script.txt' --screenshot-at 10590 10630");
     ASSERT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_NE(result.output.find("the game ended at 10608 ms"), std::string::npos) << result.output;
+    std::vector<uint8_t> before, after;
+    ASSERT_TRUE(load("at-10590.png", before));
+    ASSERT_TRUE(load("at-10630.png", after));
+    expectColour(pixel(before, 260, 50), 255, 220, 40, "the splash's sun");
+    EXPECT_TRUE(isTitleWall(pixel(after, 260, 50)));
 }
 
 TEST_F(HostRun, ScaledWindowShowsTheSameFrameAsHeadless)
@@ -187,6 +202,73 @@ TEST_F(HostRun, BadTitlesAndScriptsAreRefusedWithAClearMessage)
         RunResult result = run(c.arguments + " --frames 5");
         EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments;
         EXPECT_EQ(result.output, c.message) << c.arguments;
+    }
+}
+
+// The title menu end to end on the road the game takes.  A returning player (one
+// named puppy, house tutorial done, written by makesave): logo, splash, the title's
+// main screen (the title scene and the play button), select plays, the house; back
+// in the house returns to the title; back, right and select answer yes in the quit
+// dialog and the run ends by itself.
+TEST_F(HostRun, ReturningPlayerPlaysIntoTheHouseAndQuitsFromTheTitle)
+{
+    const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir + "/data' --player 0 --looks '" +
+                             buildDir + "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1" +
+                             " > /dev/null";
+    ASSERT_EQ(std::system(save.c_str()), 0);
+    std::ofstream(dir + "/script.txt") << "12500 screenshot title.png\n"
+                                          "13000 button 0x10\n"
+                                          "13050 button 0\n"
+                                          "16000 screenshot house.png\n"
+                                          "16500 button 0x100\n"
+                                          "16550 button 0\n"
+                                          "19000 screenshot again.png\n"
+                                          "19500 button 0x100\n"
+                                          "19550 button 0\n"
+                                          "20000 button 0x4\n"
+                                          "20050 button 0\n"
+                                          "20500 screenshot dialog.png\n"
+                                          "21000 button 0x10\n"
+                                          "21050 button 0\n";
+    RunResult result = run("--player 0 --script '" + dir + "/script.txt' --frames 4000");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("the game ended at "), std::string::npos) << "quit ends the run: " << result.output;
+
+    std::vector<uint8_t> title, house, again, dialog;
+    ASSERT_TRUE(load("title.png", title));
+    ASSERT_TRUE(load("house.png", house));
+    ASSERT_TRUE(load("again.png", again));
+    ASSERT_TRUE(load("dialog.png", dialog));
+
+    EXPECT_TRUE(isTitleWall(pixel(title, 160, 70))) << "title scene";
+    expectColour(pixel(title, 105, 218), 240, 120, 40, "play button");
+    expectColour(pixel(title, 30, 28), 150, 90, 200, "micromods button");
+    expectColour(pixel(house, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "house");
+    expectColour(pixel(house, 310, 230), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "house");
+    EXPECT_TRUE(isTitleWall(pixel(again, 160, 70))) << "back in the house returns to the title";
+    expectColour(pixel(again, 105, 218), 240, 120, 40, "play button");
+    // The quit dialog's box, cream, in front of the scene.
+    expectColour(pixel(dialog, 20, 100), 250, 240, 205, "quit dialog");
+}
+
+// A new player: the title opens on the song screen, with the title scene and no menu.
+TEST_F(HostRun, NewPlayerHearsTheSongWithoutAMenu)
+{
+    std::ofstream(dir + "/script.txt") << "11500 screenshot song.png\n"
+                                          "12000 button 0x100\n"
+                                          "12050 button 0\n"
+                                          "12500 screenshot stays.png\n"
+                                          "13000 quit\n";
+    RunResult result = run("--script '" + dir + "/script.txt'");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    std::vector<uint8_t> song, stays;
+    ASSERT_TRUE(load("song.png", song));
+    ASSERT_TRUE(load("stays.png", stays));
+    for (const std::vector<uint8_t>* shot : {&song, &stays}) {
+        EXPECT_TRUE(isTitleWall(pixel(*shot, 160, 70)));
+        EXPECT_TRUE(isTitleWall(pixel(*shot, 30, 28))) << "no micromods button";
+        const uint8_t* play = pixel(*shot, 105, 218);
+        EXPECT_FALSE(std::abs(play[0] - 240) < 20 && std::abs(play[1] - 120) < 20) << "no play button";
     }
 }
 

@@ -1,6 +1,17 @@
 // Writes save files through the game's own profile code.
-//   makesave --data DIR [--player N] [--preset fresh|adopted|advanced]
-//       the three save files of player N (0-2, default 0) in DIR's player folder
+//   makesave --data DIR [--player N] [--preset fresh|adopted|advanced] [FIELD...]
+//       the three save files of player N (0-2, default 0) in DIR's player folder;
+//       the fields, applied in order after the preset:
+//         --looks FILE            look list (JSON "map" of looks) for --puppy
+//         --puppy SLOT NAME [KEY] names save slot 0-2; with KEY its look is copied
+//                                 from the look list (a key it lacks: an error)
+//         --active SLOT           the active slot
+//         --tutorial N            sets tutorial flag N (0-36)
+//         --money N               money (and money earned) 0-999999
+//         --unlockable N          earns unlockable N (0-14)
+//         --trophy N COUNT        trophy kind 0-2 earned COUNT (0-100) times
+//         --friendship N VALUE    friend 0-9's friendship 0-100
+//         --trick N               learned trick 0-9
 //   makesave --fuzz-seeds DIR
 //       seeds for the save-file fuzz target: each packs up to three files as
 //       one flags byte (1 achievements, 2 microdownloads, 4 data) and, for each file
@@ -9,6 +20,10 @@
 #include "Progress/FixedText.h"
 #include "Progress/SnorvelPlayer.h"
 #include "Progress/Tutorials.h"
+#include "Progress/Unlockable.h"
+#include "Puppy/PuppyDataMap.h"
+
+#include <CJSonFile.h>
 
 #include <CLogFile.h>
 #include <CSystemData.h>
@@ -182,9 +197,90 @@ int writeSeeds(const std::string& folder)
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: makesave --data DIR [--player N] [--preset fresh|adopted|advanced]\n"
+                 "usage: makesave --data DIR [--player N] [--preset fresh|adopted|advanced] [FIELD...]\n"
+                 "       fields: --looks FILE, --puppy SLOT NAME [KEY], --active SLOT, --tutorial N,\n"
+                 "               --money N, --unlockable N, --trophy N COUNT, --friendship N VALUE, --trick N\n"
                  "       makesave --fuzz-seeds DIR\n");
     return 2;
+}
+
+// A whole decimal number within [low, high].
+bool number(const std::string& text, int low, int high, int& out)
+{
+    if (text.empty() || text.size() > 7 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    out = std::atoi(text.c_str());
+    return out >= low && out <= high;
+}
+
+// One field option at args[i] (its values follow); advances i past them.
+// False with a message on stderr when the option or a value is refused.
+bool applyField(SnorvelPlayer& player, const std::vector<std::string>& args, size_t& i, Tolvane::PuppyDataMap& looks)
+{
+    const std::string& option = args[i];
+    auto value = [&](size_t k) -> const std::string* { return i + k < args.size() ? &args[i + k] : nullptr; };
+    int a = 0;
+    int b = 0;
+    if (option == "--looks" && value(1)) {
+        Zuq::CJSonFile file(*value(1), 0);
+        if (!file.Load()) {
+            std::fprintf(stderr, "makesave: cannot read the look list %s\n", value(1)->c_str());
+            return false;
+        }
+        looks.load(file.GetRoot());
+        i += 2;
+        return true;
+    }
+    if (option == "--puppy" && value(2) && number(*value(1), 0, 2, a)) {
+        FixedText::setCut(player.puppyNames[a], *value(2));
+        player.tutorialsDone[Tutorials::PUPPY_ADOPTED] = 1;
+        i += 2;
+        if (value(1) && value(1)->compare(0, 2, "--") != 0) {
+            const std::string key = *value(1);
+            if (looks.looks.find(key) == looks.looks.end()) {
+                std::fprintf(stderr, "makesave: the look list has no look %s\n", key.c_str());
+                return false;
+            }
+            const Tolvane::PuppyData look = looks.getPuppyData(key);
+            player.setPuppyBreed(a, look.breed);
+            player.setPuppyBody(a, look.body);
+            player.setPuppyEars(a, look.ears);
+            player.setPuppyTail(a, look.tail);
+            player.setPuppySkin(a, look.skin);
+            player.setPuppyEyes(a, look.eyes);
+            player.setPuppyHat(a, look.hat);
+            player.setPuppyGlasses(a, look.glasses);
+            player.setPuppyShirt(a, look.shirt);
+            player.setPuppySize(a, look.size == "small" ? 0 : look.size == "large" ? 2 : 1);
+            i += 1;
+        }
+        i += 1;
+        return true;
+    }
+    if (option == "--active" && value(1) && number(*value(1), 0, 2, a)) {
+        player.activeSlot = a;
+    } else if (option == "--tutorial" && value(1) && number(*value(1), 0, Tutorials::COUNT - 1, a)) {
+        player.tutorialsDone[a] = 1;
+    } else if (option == "--money" && value(1) && number(*value(1), 0, 999999, a)) {
+        player.money = a;
+        player.moneyEarned = a;
+    } else if (option == "--unlockable" && value(1) && number(*value(1), 0, 14, a)) {
+        player.setUnlockedItemEarned(static_cast<Tolvane::Unlockable::Type>(a), true);
+    } else if (option == "--trick" && value(1) && number(*value(1), 0, 9, a)) {
+        player.tricksLearned[a] = 1;
+    } else if (option == "--trophy" && value(2) && number(*value(1), 0, 2, a) && number(*value(2), 0, 100, b)) {
+        player.trophies[a] = static_cast<uint8_t>(b);
+        i += 1;
+    } else if (option == "--friendship" && value(2) && number(*value(1), 0, 9, a) && number(*value(2), 0, 100, b)) {
+        player.friendship[a] = b;
+        i += 1;
+    } else {
+        std::fprintf(stderr, "makesave: bad field option %s\n", option.c_str());
+        return false;
+    }
+    i += 2;
+    return true;
 }
 
 } // namespace
@@ -196,6 +292,7 @@ int main(int argc, char** argv)
     std::string seeds;
     std::string preset = "fresh";
     int player = 0;
+    size_t fieldsFrom = args.size();
     for (size_t i = 0; i < args.size(); ++i) {
         bool hasValue = i + 1 < args.size();
         if (args[i] == "--data" && hasValue) {
@@ -210,6 +307,10 @@ int main(int argc, char** argv)
                 return usage();
             }
             player = text[0] - '0';
+        } else if (args[i].compare(0, 2, "--") == 0 && !data.empty()) {
+            // The field options follow the set-up ones.
+            fieldsFrom = i;
+            break;
         } else {
             return usage();
         }
@@ -232,6 +333,12 @@ int main(int argc, char** argv)
     SnorvelPlayer profile;
     profile.create();
     applyPreset(profile, preset);
+    Tolvane::PuppyDataMap looks;
+    for (size_t i = fieldsFrom; i < args.size();) {
+        if (!applyField(profile, args, i, looks)) {
+            return usage();
+        }
+    }
     writeAll(profile);
     std::string folder = profile.dataPath;
     bool written = std::filesystem::exists(profile.getPlayerDataPath()) &&

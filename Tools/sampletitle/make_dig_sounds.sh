@@ -31,23 +31,25 @@ missing half_second_silence.ogg && sox -n -r 22050 -c 1 "$title/audio/half_secon
 missing h_SX_SelectSfx_6.ogg && tone "$title/audio/h_SX_SelectSfx_6.ogg" 0.15 sine 880
 missing h_KROM_LimitSfx_6.ogg && tone "$title/audio/h_KROM_LimitSfx_6.ogg" 0.2 square 180
 
-# The friends the dig can invite (looks and spoken names).
+# The friends the dig can invite (looks and spoken names).  The look list replaces
+# the developer tool's two-friend list (same looks for "cupcake" and "buddy"): the
+# dig's random friend is found by its "name" among the keys, so name and key agree.
 mkdir -p "$title/data"
 cat > "$title/data/puppy_name_audio_map.json" <<'JSON'
 {"map": ["cupcake", "WV2_BN0033.ogg", "ginger", "WV2_BN0035.ogg", "zoe", "WV2_BN0335.ogg", "sadie", "WV2_BN0336.ogg", "mona", "WV2_BN0337.ogg", "max", "WV2_BN0338.ogg", "charlie", "WV2_BN0339.ogg", "lucky", "WV2_BN0340.ogg", "sam", "WV2_BN0341.ogg", "buddy", "WV2_BN0342.ogg"]}
 JSON
 cat > "$title/data/npc_puppies_map.json" <<'JSON'
 {"map": [
-{"key": "cupcake", "name": "cupcake", "body": "varrow/husky/long_nose.VR2", "breed": "husky", "ears": "varrow/husky/ears_tipped.VR2", "tail": "varrow/husky/tail_med.VR2", "skin": "jackrussell/jack_russell_skin.png", "eyes": "jackrussell/jack_russell_eye_sheet.png", "size": "small"},
-{"key": "ginger", "name": "ginger", "body": "varrow/husky/long_nose.VR2", "breed": "husky", "ears": "varrow/husky/ears_tipped.VR2", "tail": "varrow/husky/tail_med.VR2", "skin": "jackrussell/jack_russell_skin.png", "eyes": "jackrussell/jack_russell_eye_sheet.png", "size": "med"},
-{"key": "zoe", "name": "zoe", "body": "varrow/husky/long_nose.VR2", "breed": "husky", "ears": "varrow/husky/ears_tipped.VR2", "tail": "varrow/husky/tail_med.VR2", "skin": "jackrussell/jack_russell_skin.png", "eyes": "jackrussell/jack_russell_eye_sheet.png", "size": "large"},
-{"key": "sadie", "name": "sadie", "body": "varrow/husky/long_nose.VR2", "breed": "husky", "ears": "varrow/husky/ears_tipped.VR2", "tail": "varrow/husky/tail_med.VR2", "skin": "jackrussell/jack_russell_skin.png", "eyes": "jackrussell/jack_russell_eye_sheet.png", "size": "small"},
-{"key": "mona", "name": "mona", "body": "varrow/husky/long_nose.VR2", "breed": "husky", "ears": "varrow/husky/ears_tipped.VR2", "tail": "varrow/husky/tail_med.VR2", "skin": "jackrussell/jack_russell_skin.png", "eyes": "jackrussell/jack_russell_eye_sheet.png", "size": "med"},
-{"key": "max", "name": "max", "body": "varrow/husky/long_nose.VR2", "breed": "husky", "ears": "varrow/husky/ears_tipped.VR2", "tail": "varrow/husky/tail_med.VR2", "skin": "jackrussell/jack_russell_skin.png", "eyes": "jackrussell/jack_russell_eye_sheet.png", "size": "large"},
-{"key": "charlie", "name": "charlie", "body": "varrow/husky/long_nose.VR2", "breed": "husky", "ears": "varrow/husky/ears_tipped.VR2", "tail": "varrow/husky/tail_med.VR2", "skin": "jackrussell/jack_russell_skin.png", "eyes": "jackrussell/jack_russell_eye_sheet.png", "size": "small"},
-{"key": "lucky", "name": "lucky", "body": "varrow/husky/long_nose.VR2", "breed": "husky", "ears": "varrow/husky/ears_tipped.VR2", "tail": "varrow/husky/tail_med.VR2", "skin": "jackrussell/jack_russell_skin.png", "eyes": "jackrussell/jack_russell_eye_sheet.png", "size": "med"},
-{"key": "sam", "name": "sam", "body": "varrow/husky/long_nose.VR2", "breed": "husky", "ears": "varrow/husky/ears_tipped.VR2", "tail": "varrow/husky/tail_med.VR2", "skin": "jackrussell/jack_russell_skin.png", "eyes": "jackrussell/jack_russell_eye_sheet.png", "size": "large"},
-{"key": "buddy", "name": "buddy", "body": "varrow/husky/long_nose.VR2", "breed": "husky", "ears": "varrow/husky/ears_tipped.VR2", "tail": "varrow/husky/tail_med.VR2", "skin": "jackrussell/jack_russell_skin.png", "eyes": "jackrussell/jack_russell_eye_sheet.png", "size": "small"}
+{"key": "cupcake", "name": "cupcake", "body": "varrow/husky/long_nose.VR2", "breed": "jackrussell", "ears": "varrow/husky/ears_floppy.VR2", "tail": "varrow/husky/tail_med.VR2", "skin": "jackrussell/jack_russell_skin.png", "eyes": "jackrussell/jack_russell_eye_sheet.png", "hat": "", "glasses": "", "shirt": "", "size": "small", "anis": []},
+{"key": "ginger", "name": "ginger", "body": "varrow/husky/med_nose.VR2", "breed": "husky", "ears": "varrow/husky/ears_tipped.VR2", "tail": "varrow/husky/tail_fluffy.VR2", "skin": "husky/husky_skin.png", "eyes": "husky/husky_eye_sheet.png", "hat": "", "glasses": "", "shirt": "", "size": "med", "anis": []},
+{"key": "zoe", "name": "zoe", "body": "varrow/husky/long_nose.VR2", "breed": "jackrussell", "ears": "varrow/husky/ears_wolf.VR2", "tail": "varrow/husky/tail_med.VR2", "skin": "jackrussell/jack_russell_skin.png", "eyes": "jackrussell/jack_russell_eye_sheet.png", "hat": "", "glasses": "", "shirt": "", "size": "large", "anis": []},
+{"key": "sadie", "name": "sadie", "body": "varrow/husky/med_nose.VR2", "breed": "husky", "ears": "varrow/husky/ears_long.VR2", "tail": "varrow/husky/tail_fluffy.VR2", "skin": "husky/husky_skin.png", "eyes": "husky/husky_eye_sheet.png", "hat": "", "glasses": "", "shirt": "", "size": "small", "anis": []},
+{"key": "mona", "name": "mona", "body": "varrow/husky/long_nose.VR2", "breed": "jackrussell", "ears": "varrow/husky/ears_floppy.VR2", "tail": "varrow/husky/tail_med.VR2", "skin": "jackrussell/jack_russell_skin.png", "eyes": "jackrussell/jack_russell_eye_sheet.png", "hat": "", "glasses": "", "shirt": "", "size": "med", "anis": []},
+{"key": "max", "name": "max", "body": "varrow/husky/med_nose.VR2", "breed": "husky", "ears": "varrow/husky/ears_tipped.VR2", "tail": "varrow/husky/tail_fluffy.VR2", "skin": "husky/husky_skin.png", "eyes": "husky/husky_eye_sheet.png", "hat": "", "glasses": "", "shirt": "", "size": "large", "anis": []},
+{"key": "charlie", "name": "charlie", "body": "varrow/husky/long_nose.VR2", "breed": "jackrussell", "ears": "varrow/husky/ears_wolf.VR2", "tail": "varrow/husky/tail_med.VR2", "skin": "jackrussell/jack_russell_skin.png", "eyes": "jackrussell/jack_russell_eye_sheet.png", "hat": "", "glasses": "", "shirt": "", "size": "small", "anis": []},
+{"key": "lucky", "name": "lucky", "body": "varrow/husky/med_nose.VR2", "breed": "husky", "ears": "varrow/husky/ears_long.VR2", "tail": "varrow/husky/tail_fluffy.VR2", "skin": "husky/husky_skin.png", "eyes": "husky/husky_eye_sheet.png", "hat": "", "glasses": "", "shirt": "", "size": "med", "anis": []},
+{"key": "sam", "name": "sam", "body": "varrow/husky/long_nose.VR2", "breed": "jackrussell", "ears": "varrow/husky/ears_floppy.VR2", "tail": "varrow/husky/tail_med.VR2", "skin": "jackrussell/jack_russell_skin.png", "eyes": "jackrussell/jack_russell_eye_sheet.png", "hat": "", "glasses": "", "shirt": "", "size": "large", "anis": []},
+{"key": "buddy", "name": "buddy", "body": "varrow/husky/med_nose.VR2", "breed": "husky", "ears": "varrow/husky/ears_wolf.VR2", "tail": "varrow/husky/tail_fluffy.VR2", "skin": "husky/husky_skin.png", "eyes": "husky/husky_eye_sheet.png", "hat": "", "glasses": "", "shirt": "", "size": "large", "anis": []}
 ]}
 JSON
 

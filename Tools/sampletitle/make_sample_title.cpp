@@ -8,6 +8,7 @@
 //   data/trick_<name>.task         trick shapes (trick_shapes.cpp)
 // All art is drawn here from simple shapes.
 #include "collectible_models.h"
+#include "catalogue_art.h"
 #include "dig_scenes.h"
 #include "trick_shapes.h"
 #include "window_art.h"
@@ -766,6 +767,38 @@ void drawDigspotArt(const std::string& title, bool& ok)
     ok &= writeCollectibleModels(title);
 }
 
+
+// The friendship reward scenes' pictures ("social", sheet social_scenes_sheet.png):
+//   social/sel_question_meter.png   130x28 bar; the meter node sits at the UI origin,
+//                                   so the bar is placed at (95, 195) by its offset
+//   social/sel_question_1..10.png   11x20 paws labelled with their number, along the bar
+//   social/coin.png                 40x40 gold tile "coin" (the scene moves it to (10, 150))
+//   social/puppy_idol.png           60x60 tile "puppy idol" (moved to (60, 150))
+// Other "social" pictures append their entries to `entries` before social.tex is written.
+void drawSocialSceneArt(const std::string& title, std::vector<TexEntry>& entries, bool& ok)
+{
+    const std::string sheetName = "social_scenes_sheet.png";
+    Image sheet(512, 512);
+    const uint8_t cream[3] = {245, 235, 215}, brown[3] = {120, 80, 40};
+    drawBox(sheet, 0, 0, 130, 28, cream, brown);
+    entries.push_back({"social/sel_question_meter.png", 0, 130, 0, 28, 95, 195, sheetName});
+    const uint8_t pawFill[3] = {235, 110, 60}, pawBorder[3] = {140, 50, 20};
+    for (int k = 1; k <= 10; ++k) {
+        int left = (k - 1) * 12;
+        drawBox(sheet, left, 32, 11, 20, pawFill, pawBorder);
+        std::string label = std::to_string(k);
+        drawText(sheet, left + (k < 10 ? 3 : 0), 32 + 7, label, 1, 255, 255, 255);
+        entries.push_back({"social/sel_question_" + label + ".png", left, left + 11, 32, 52, 100 + (k - 1) * 12, 199,
+                           sheetName});
+    }
+    const uint8_t gold[3] = {250, 210, 60}, goldBorder[3] = {170, 120, 20}, goldInk[3] = {110, 70, 10};
+    drawNameTile(sheet, 0, 60, 40, "coin", gold, goldBorder, goldInk);
+    entries.push_back({"social/coin.png", 0, 40, 60, 100, 0, 0, sheetName});
+    const uint8_t idol[3] = {200, 170, 250}, idolBorder[3] = {90, 50, 160}, idolInk[3] = {50, 20, 100};
+    drawNameTile(sheet, 50, 60, 60, "puppy idol", idol, idolBorder, idolInk);
+    entries.push_back({"social/puppy_idol.png", 50, 110, 60, 120, 0, 0, sheetName});
+    ok &= writePng(title + "images/" + sheetName, sheet);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -831,6 +864,11 @@ int main(int argc, char** argv)
 
     // "digspot": the dig's pictures, the mound and ring models, the collectible models.
     drawDigspotArt(title, ok);
+
+    // "social": the visit's pictures.
+    std::vector<TexEntry> socialEntries;
+    drawSocialSceneArt(title, socialEntries, ok);
+    ok &= writeFile(title + "metadata/social.tex", texBlocks("social_scenes_sheet.png", socialEntries));
 
     // "gadrow": the studio logo character, 128x128 frames centred on the screen.
     // "on" (30 frames, 2.5 s at 12 frames a second) grows in four drawn steps and
@@ -911,6 +949,9 @@ int main(int argc, char** argv)
     // The game windows: "menu", "keyboard", "anim2d", and their "housepopups"
     // pictures, appended to the directory written above.
     ok &= writeWindowArt(title);
+
+    // The catalogue window: "store_menu", the icon scenes and the catalogue files.
+    ok &= writeCatalogueContent(title);
 
     // The title's metadata, for the usage log's title-start record.
     ok &= writeFile(title + "metainfo.json",

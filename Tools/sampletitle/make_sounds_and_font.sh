@@ -165,6 +165,7 @@ done
 for clip in 1623 1625 1627 1629 1631; do
   speak "$title/audio/WV2_BN$clip.ogg" "Keep it up"
 done
+
 # The puppy's clip sounds (WAV): short tones, one pitch each.
 puppy_sound() { # name, seconds, sox synth arguments...
   local name=$1; shift

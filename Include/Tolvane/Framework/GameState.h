@@ -118,8 +118,13 @@ public:
 private:
     // The camera, render states, lights and node tree every visit starts with.
     void setUpDefaultScene();
+    // Render-state propagation with stacks kept from frame to frame, so a steady
+    // frame allocates nothing.
+    void propagateRenderStates(Spatial& top);
 
     std::unique_ptr<StateLoader> loader;
+    StateStacks renderStateStacks;
+    LightList renderLights;
 };
 
 typedef boost::shared_ptr<GameState> GameStatePtr;

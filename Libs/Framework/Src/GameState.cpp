@@ -308,6 +308,18 @@ void GameState::processButtonEvent(const Quendral::Kavo::tButtonData2& buttons)
     uiManager.processButton(buttons.buttonState);
 }
 
+void GameState::propagateRenderStates(Spatial& top)
+{
+    // Pushes and pops balance, so the stacks are empty again afterwards; clearing
+    // keeps their storage.
+    renderStateStacks.resize(GraphicsState::MAX_STATE_TYPE);
+    for (std::vector<GraphicsStatePtr>& stack : renderStateStacks) {
+        stack.clear();
+    }
+    renderLights.clear();
+    top.updateRenderStates(renderStateStacks, renderLights);
+}
+
 boost::shared_ptr<Font> GameState::getDefaultFont()
 {
     if (!defaultFont) {
@@ -384,7 +396,7 @@ void GameState::idle(unsigned int now)
         // through the stack, but be safe with a released tree).
         if (root) {
             root->update(now);
-            root->updateRenderStates();
+            propagateRenderStates(*root);
             loadingScreen.reset();
             sceneCuller.computeVisible(sceneRoot);
             uiCuller.computeVisible(uiRoot);
@@ -392,7 +404,7 @@ void GameState::idle(unsigned int now)
         }
     } else if (loadingScreen) {
         loadingScreen->update(now);
-        loadingScreen->updateRenderStates();
+        propagateRenderStates(*loadingScreen);
         sceneCuller.visible.clear();
         uiCuller.computeVisible(loadingScreen);
     } else {

@@ -265,8 +265,26 @@ void MakeDefaultAnimationBindingID(animation_binding_identifier& ID, const anima
     ID.ToBasis = nullptr;
 }
 
+namespace {
+// Float knots whose bit patterns never descend: the order the knot search compares in.
+bool KnotsAscend(const curve2& Curve) {
+    const curve_data_da_k32f_c32f* r = CurveGetContentsOfDaK32fC32f(Curve);
+    if (!r || r->KnotCount < 2 || r->KnotCount > 65535 || !r->Knots) return false;
+    uint32_t Previous = 0;
+    for (int32_t i = 0; i < r->KnotCount; ++i) {
+        uint32_t Bits;
+        std::memcpy(&Bits, &r->Knots[i], 4);
+        if (Bits < Previous) return false;
+        Previous = Bits;
+    }
+    return true;
+}
+}  // namespace
+
 void ComputeTrackFlags(bound_transform_track& Track, const transform_track* SourceTrack) {
     Track.TrackFlags = 0;
+    Track.AscendingKnots = 0;
+    Track.KnotHint[0] = Track.KnotHint[1] = 0;
     if (!SourceTrack) {
         MakeIdentity(Track.LODTransform);
         return;
@@ -286,6 +304,8 @@ void ComputeTrackFlags(bound_transform_track& Track, const transform_track* Sour
         else
             Kind = TrackAnimated;
         Track.TrackFlags = uint8_t(Track.TrackFlags | (Kind << (2 * Part)));
+        if (Kind == TrackAnimated && Part < 2 && KnotsAscend(c))
+            Track.AscendingKnots = uint8_t(Track.AscendingKnots | (1 << Part));
     }
     SampleTrackUUULocalAtTime0(SourceTrack, Track.LODTransform);
 }

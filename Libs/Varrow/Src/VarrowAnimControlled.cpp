@@ -3,6 +3,7 @@
 #include <new>
 
 #include "VarrowAnimBinding.h"
+#include "VarrowBSpline.h"
 #include "VarrowAnimKit.h"
 #include "VarrowAnimRootMotion.h"
 #include "VarrowPose.h"
@@ -158,6 +159,36 @@ void AccumulateControlledAnimation(controlled_animation& s, const sample_context
     animation_binding& ab = *s.AnimationBinding;
     float End, Scaler;
     FindAllowedErrorNumbers(AllowedError, End, Scaler);
+    // Bones are sampled a few at a time and their quaternions normalised together, so the square
+    // roots of neighbouring bones overlap; then each is added to the pose in bone order.
+    struct pending {
+        transform T;
+        int32_t k, b;
+        float w;
+        int QuaternionMode;
+        bool Unnormalised;
+    };
+    constexpr int Batch = 8;
+    pending Pending[Batch];
+    int Count = 0;
+    auto Flush = [&]() {
+        for (int i = 0; i < Count; ++i)
+            if (Pending[i].Unnormalised) NormalizeQuaternionLength(Pending[i].T.Orientation);
+        for (int i = 0; i < Count; ++i) {
+            pending& p = Pending[i];
+            transform& T = p.T;
+            if (s.AccumulationMode == ConstantOffsetAccumulationRoot && p.b == 0) {
+                T.Position[0] = T.Position[1] = T.Position[2] = 0;
+                T.Orientation[0] = T.Orientation[1] = T.Orientation[2] = 0;
+                T.Orientation[3] = 1;
+            }
+            if (ab.Retargeter)
+                RebaseTransform(*static_cast<const retargeter*>(ab.Retargeter), Skeleton.Bones[p.b].ParentIndex < 0,
+                                T);
+            AccumulateLocalTransform(Pose, p.k, p.b, p.w, Skeleton, p.QuaternionMode, T);
+        }
+        Count = 0;
+    };
     for (int32_t k = FirstBone; k < FirstBone + BoneCount; ++k) {
         int32_t b = SparseBoneArray ? SparseBoneArray[k] : k;
         // The binding and the pose are sized from the skeleton; never reach past either.
@@ -168,7 +199,9 @@ void AccumulateControlledAnimation(controlled_animation& s, const sample_context
         if (s.TrackMask) wb *= GetTrackMaskBoneWeight(*s.TrackMask, t.SourceTrackIndex);
         if (s.ModelMask) wb *= GetTrackMaskBoneWeight(*s.ModelMask, b);
         if (wb <= 0.001f) continue;
-        transform T;
+        pending& p = Pending[Count];
+        transform& T = p.T;
+        p.Unnormalised = false;
         const float e = t.LODError;
         if (e <= End) {
             T = t.LODTransform;
@@ -180,17 +213,15 @@ void AccumulateControlledAnimation(controlled_animation& s, const sample_context
         } else {
             MakeIdentity(T);
             T.Flags = 0;
-            SampleTrackUUULocal(Context, t.SourceTrack, t, T);
+            SampleTrackUUULocalDeferred(Context, t.SourceTrack, t, T, &p.Unnormalised);
         }
-        if (s.AccumulationMode == ConstantOffsetAccumulationRoot && b == 0) {
-            T.Position[0] = T.Position[1] = T.Position[2] = 0;
-            T.Orientation[0] = T.Orientation[1] = T.Orientation[2] = 0;
-            T.Orientation[3] = 1;
-        }
-        if (ab.Retargeter)
-            RebaseTransform(*static_cast<const retargeter*>(ab.Retargeter), Skeleton.Bones[b].ParentIndex < 0, T);
-        AccumulateLocalTransform(Pose, k, b, wb, Skeleton, t.QuaternionMode, T);
+        p.k = k;
+        p.b = b;
+        p.w = wb;
+        p.QuaternionMode = t.QuaternionMode;
+        if (++Count == Batch) Flush();
     }
+    Flush();
 }
 
 int32_t AccumulationModeFromTrackGroup(const track_group& Group) {

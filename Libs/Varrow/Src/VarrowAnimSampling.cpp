@@ -16,7 +16,11 @@ const float* const IdentityFor[3] = {CurveIdentityPosition, CurveIdentityOrienta
 
 // Evaluates a curve of a sound track at the context's clock.
 void EvaluateCurve(const sample_context& Context, int Dimension, const curve2& Curve, float* Result,
-                   const float* Identity, bool Normalize) {
+                   const float* Identity, bool Normalize, uint16_t* KnotHint = nullptr,
+                   bool* Unnormalised = nullptr) {
+    if (SamplePlainCurveInside(Dimension, Normalize, Context.OverflowLoop, Curve, Context.LocalClock, Result,
+                               KnotHint, Unnormalised))
+        return;
     if (CurveIsIdentity(Curve)) {
         std::memcpy(Result, Identity, sizeof(float) * Dimension);
         return;
@@ -76,7 +80,6 @@ float* PartOf(transform& T, int Part) {
             return ScaleShearOf(T);
     }
 }
-const float* PartOf(const transform& T, int Part) { return PartOf(const_cast<transform&>(T), Part); }
 
 const curve2& CurveOf(const transform_track& Track, int Part) {
     switch (Part) {
@@ -110,29 +113,48 @@ void SetContextFrameIndex(sample_context& Context, float Clock, float Duration, 
     Context.FrameIndex = int32_t(Frame);
 }
 
+namespace {
+// One part of a track into Out by the track's flags for it.
+inline void SamplePart(const sample_context& Context, uint32_t Character, const curve2& Curve, int Dim,
+                       const float* Constant, const float* Identity, uint32_t Flag, bool Normalize, float* Out,
+                       uint32_t& Flags, uint16_t* KnotHint = nullptr, bool* Unnormalised = nullptr) {
+    switch (Character) {
+        case TrackIdentity:
+            std::memcpy(Out, Identity, sizeof(float) * size_t(Dim));
+            return;
+        case TrackConstant:
+            std::memcpy(Out, Constant, sizeof(float) * size_t(Dim));
+            break;
+        case TrackKeyframed:
+            CurveExtractKnotValue(Curve, Context.FrameIndex, Out, Identity);
+            break;
+        default:
+            EvaluateCurve(Context, Dim, Curve, Out, Identity, Normalize, KnotHint, Unnormalised);
+            break;
+    }
+    Flags |= Flag;
+}
+}  // namespace
+
 void SampleTrackUUULocal(const sample_context& Context, const transform_track* SourceTrack,
                          const bound_transform_track& Track, transform& Result) {
-    for (int Part = 0; Part < 3; ++Part) {
-        float* Out = PartOf(Result, Part);
-        const int Dim = Dimensions[Part];
-        switch ((Track.TrackFlags >> (2 * Part)) & 3) {
-            case TrackIdentity:
-                std::memcpy(Out, IdentityFor[Part], sizeof(float) * Dim);
-                break;
-            case TrackConstant:
-                std::memcpy(Out, PartOf(Track.LODTransform, Part), sizeof(float) * Dim);
-                Result.Flags |= PartFlags[Part];
-                break;
-            case TrackKeyframed:
-                CurveExtractKnotValue(CurveOf(*SourceTrack, Part), Context.FrameIndex, Out, IdentityFor[Part]);
-                Result.Flags |= PartFlags[Part];
-                break;
-            default:
-                EvaluateCurve(Context, Dim, CurveOf(*SourceTrack, Part), Out, IdentityFor[Part], Part == 1);
-                Result.Flags |= PartFlags[Part];
-                break;
-        }
-    }
+    SampleTrackUUULocalDeferred(Context, SourceTrack, Track, Result, nullptr);
+}
+
+void SampleTrackUUULocalDeferred(const sample_context& Context, const transform_track* SourceTrack,
+                                 const bound_transform_track& Track, transform& Result, bool* Unnormalised) {
+    if (Unnormalised) *Unnormalised = false;
+    const uint32_t f = Track.TrackFlags;
+    // Knot hints only for the curves this binding was made for.
+    const bool Own = SourceTrack == Track.SourceTrack;
+    SamplePart(Context, f & 3, SourceTrack->PositionCurve, 3, Track.LODTransform.Position, CurveIdentityPosition,
+               PositionFlag, false, Result.Position, Result.Flags,
+               Own && (Track.AscendingKnots & 1) ? &Track.KnotHint[0] : nullptr);
+    SamplePart(Context, (f >> 2) & 3, SourceTrack->OrientationCurve, 4, Track.LODTransform.Orientation,
+               CurveIdentityOrientation, OrientationFlag, true, Result.Orientation, Result.Flags,
+               Own && (Track.AscendingKnots & 2) ? &Track.KnotHint[1] : nullptr, Unnormalised);
+    SamplePart(Context, (f >> 4) & 3, SourceTrack->ScaleShearCurve, 9, ScaleShearOf(Track.LODTransform),
+               CurveIdentityScaleShear, ScaleShearFlag, false, ScaleShearOf(Result), Result.Flags);
 }
 
 void SampleTrackUUULocalAtTime0(const transform_track* SourceTrack, transform& Result) {

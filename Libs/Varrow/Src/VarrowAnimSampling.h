@@ -28,6 +28,10 @@ struct bound_transform_track {
     int16_t SourceTrackIndex;
     uint8_t QuaternionMode;
     uint8_t TrackFlags;  // bits 0-1 position, 2-3 orientation, 4-5 scale-shear
+    uint8_t AscendingKnots;  // bit 0 position, 1 orientation: float knots in the knot search's order
+    // Where the last sample of each of those curves found its knot; read and written relaxed, as
+    // bindings are shared between instances that may sample on other threads.
+    mutable uint16_t KnotHint[2];
     const transform_track* SourceTrack;
     track_sampler* Sampler;
     float LODError;
@@ -38,6 +42,10 @@ struct bound_transform_track {
 void SetContextFrameIndex(sample_context& Context, float Clock, float Duration, float TimeStep);
 void SampleTrackUUULocal(const sample_context& Context, const transform_track* SourceTrack,
                          const bound_transform_track& Track, transform& Result);
+// SampleTrackUUULocal, except that a quaternion the plain-curve path would normalise may be left
+// for the caller (NormalizeQuaternionLength), as *Unnormalised then says.
+void SampleTrackUUULocalDeferred(const sample_context& Context, const transform_track* SourceTrack,
+                                 const bound_transform_track& Track, transform& Result, bool* Unnormalised);
 void SampleTrackUUULocalAtTime0(const transform_track* SourceTrack, transform& Result);
 void SampleTrackPOLocal(const sample_context& Context, const transform_track* SourceTrack,
                         const bound_transform_track& Track, float* ResultPosition, float* ResultOrientation);

@@ -1,6 +1,7 @@
 // Knot search, B-spline windows and evaluation.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "VarrowAnimBase.h"
@@ -31,6 +32,26 @@ void UncheckedSampleBSpline(int Degree, int Dimension, const float* Knots, const
                             float* Result);
 void UncheckedSampleBSplineN(int Degree, int Dimension, const float* Knots, const float* Controls, float t,
                              float* Result);
+
+// Samples a float-keyed curve (two or more knots, degree 0 to 3, dimension 3, 4 or 9) straight from
+// its arrays when the knot window at t lies inside the curve, with the evaluator SampleBSpline
+// would use; false (nothing written) otherwise. A knot hint (only for knots that never descend in
+// the search's order) starts the knot search where the last sample found its knot.
+// With Unnormalised, a normalised quaternion above degree 0 is left unnormalised and
+// *Unnormalised set, for the caller to finish with NormalizeQuaternionLength.
+bool SamplePlainCurveInside(int Dimension, bool Normalize, bool LoopAfter, const curve2& Curve, float t,
+                            float* Result, uint16_t* KnotHint = nullptr, bool* Unnormalised = nullptr);
+
+// The length normalisation of the normalised evaluators, for four values.
+inline void NormalizeQuaternionLength(float* r) {
+    float Sum = 0;
+    for (int j = 0; j < 4; ++j) Sum += r[j] * r[j];
+    float Inv = float(1.0 / std::sqrt(double(Sum)));
+    for (int j = 0; j < 4; ++j) r[j] *= Inv;
+}
+// FindKnot's answer for knots that never descend, trying the hinted knot and the next first; the
+// hint becomes the answer.
+int FindKnotFromHint(int KnotCount, const float* Knots, float t, uint16_t* Hint);
 
 // Basis weights of the piece ending at Knots[0], written at Weights[-Degree] .. Weights[0].
 void Coefficients(int Degree, const float* Knots, float t, float* Weights);

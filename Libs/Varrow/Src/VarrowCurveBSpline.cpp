@@ -170,7 +170,11 @@ bool ConstructBSplineBuffers(int Dimension, const curve2* PriorCurve, const curv
 
 // ---- evaluation
 
-void Coefficients(int Degree, const float* k, float t, float* w) {
+namespace {
+
+// The basis weights of degrees 0 to 3, inline in the evaluators.
+template <int Degree>
+inline void CoefficientsOf(const float* k, float t, float* w) {
     switch (Degree) {
         case 0:
             w[0] = 1;
@@ -191,7 +195,7 @@ void Coefficients(int Degree, const float* k, float t, float* w) {
             w[0] = A * C;
             return;
         }
-        case 3: {
+        default: {
             float E = (t - k[-3]) / (k[0] - k[-3]);
             float F = (t - k[-1]) / (k[0] - k[-1]);
             float G = (t - k[-2]) / (k[0] - k[-2]);
@@ -207,6 +211,25 @@ void Coefficients(int Degree, const float* k, float t, float* w) {
             w[0] = X * (F * R);
             return;
         }
+    }
+}
+
+}  // namespace
+
+void Coefficients(int Degree, const float* k, float t, float* w) {
+    switch (Degree) {
+        case 0:
+            CoefficientsOf<0>(k, t, w);
+            return;
+        case 1:
+            CoefficientsOf<1>(k, t, w);
+            return;
+        case 2:
+            CoefficientsOf<2>(k, t, w);
+            return;
+        case 3:
+            CoefficientsOf<3>(k, t, w);
+            return;
         default: {
             // Cox-de Boor recursion; basis j of degree p spans knots k[j-1] .. k[j+p].
             if (Degree > 15) return;
@@ -248,7 +271,7 @@ template <int Degree, int Dim, int Norm>  // Norm: 0 none, 1 Newton step for 3-v
 void Evaluate(int, const float* k, const float* c, float t, float* r) {
     float Weights[4];
     float* w = Weights + Degree;
-    Coefficients(Degree, k, t, w);
+    CoefficientsOf<Degree>(k, t, w);
     for (int j = 0; j < Dim; ++j) {
         float Sum = 0;
         for (int s = -Degree; s <= 0; ++s) Sum += w[s] * c[s * Dim + j];
@@ -267,7 +290,7 @@ template <int Degree>
 void EvaluateGeneral(int D, bool Normalize, const float* k, const float* c, float t, float* r) {
     float Weights[4];
     float* w = Weights + Degree;
-    Coefficients(Degree, k, t, w);
+    CoefficientsOf<Degree>(k, t, w);
     for (int j = 0; j < D; ++j) {
         float Sum = 0;
         for (int s = -Degree; s <= 0; ++s) Sum += w[s] * c[s * D + j];
@@ -299,6 +322,69 @@ bspline_evaluator* const NormalizedEvaluators[4][10] = {
 #undef ROWN
 
 }  // namespace
+
+int FindKnotFromHint(int KnotCount, const float* Knots, float t, uint16_t* Hint) {
+    const uint32_t Key = Bits(t);
+    const int Held = __atomic_load_n(Hint, __ATOMIC_RELAXED);
+    const int h = Held < KnotCount ? Held : 0;
+    // The knot the search finds is the first one above t; with knots that never descend, the
+    // hinted knot or the one after it is that knot when t is just past the last sample.
+    int i;
+    if (Key < Bits(Knots[h]) && (h == 0 || Bits(Knots[h - 1]) <= Key))
+        i = h;
+    else if (h + 1 < KnotCount && Key < Bits(Knots[h + 1]) && Bits(Knots[h]) <= Key)
+        i = h + 1;
+    else
+        i = FindKnot(KnotCount, Knots, t);
+    if (i != Held) __atomic_store_n(Hint, uint16_t(i), __ATOMIC_RELAXED);
+    return i;
+}
+
+bool SamplePlainCurveInside(int Dimension, bool Normalize, bool LoopAfter, const curve2& Curve, float t,
+                            float* Result, uint16_t* KnotHint, bool* Unnormalised) {
+    if (Unnormalised) *Unnormalised = false;
+    const curve_data_header* h = CurveHeader(Curve);
+    if (!h || h->Format != CurveFormatDaK32fC32f) return false;
+    const auto* r = reinterpret_cast<const curve_data_da_k32f_c32f*>(h);
+    const int K = r->KnotCount;
+    const int d = h->Degree;
+    if (K < 2 || d > MaxBSplineDegree) return false;
+    const int i = KnotHint && K <= 65535 ? FindKnotFromHint(K, r->Knots, t, KnotHint) : FindKnot(K, r->Knots, t);
+    // The window Knots[i - d] .. Knots[i + d] must lie inside the curve, the looped end knot excluded.
+    if (d != 0 && (i < d || i + d > K - (LoopAfter ? 1 : 0))) return false;
+    const float* k = r->Knots + i;
+    const float* c = r->Controls + Dimension * i;
+    // The evaluators SampleBSpline picks for these cases.
+#define VARROW_CASES(D)                                                         \
+    case D:                                                                     \
+        switch (Dimension) {                                                    \
+            case 3:                                                             \
+                Evaluate<D, 3, 0>(3, k, c, t, Result);                          \
+                return true;                                                    \
+            case 4:                                                             \
+                if (Normalize && D > 0 && !Unnormalised)                        \
+                    Evaluate<D, 4, (D > 0 ? 2 : 0)>(4, k, c, t, Result);        \
+                else                                                            \
+                    Evaluate<D, 4, 0>(4, k, c, t, Result);                      \
+                if (Normalize && D > 0 && Unnormalised) *Unnormalised = true;   \
+                return true;                                                    \
+            case 9:                                                             \
+                Evaluate<D, 9, 0>(9, k, c, t, Result);                          \
+                return true;                                                    \
+            default:                                                            \
+                return false;                                                   \
+        }
+    if (Normalize && Dimension != 4 && d > 0) return false;
+    switch (d) {
+        VARROW_CASES(0)
+        VARROW_CASES(1)
+        VARROW_CASES(2)
+        VARROW_CASES(3)
+        default:
+            return false;
+    }
+#undef VARROW_CASES
+}
 
 void SampleBSpline(int Degree, int Dimension, bool Normalize, const float* Knots, const float* Controls, float t,
                    float* Result) {

@@ -25,6 +25,12 @@ public:
         return true;
     }
 
+    const uint8_t* View(tree_ref At, size_t Size) const override {
+        const uint8_t* Base = Memory(At.Section);
+        if (!Base || At.Offset > SectionSize(At.Section) || Size > SectionSize(At.Section) - At.Offset) return nullptr;
+        return Base + At.Offset;
+    }
+
     bool Resolve(tree_ref Slot, tree_ref& Target, bool& IsNull) const override {
         IsNull = true;
         if (Slot.Section < 0 || Slot.Section >= File.SectionCount) return false;
@@ -97,22 +103,36 @@ bool PlatformConversion(int32_t SourcePointerBits, bool SourceLittleEndian, int3
             !(Sections[i].Alignment & (Sections[i].Alignment - 1)))
             Alignment = Sections[i].Alignment;
     tree_copier Copier(Source, File.SectionCount, DestPointerBits, DestLittleEndian, Alignment);
+    // Room for each run up front, from the stored run sizes (pointers may grow to twice their
+    // width), so the copy does not regrow a run; room never written costs no pages.
+    const size_t Growth = DestPointerBits > SourcePointerBits ? size_t(DestPointerBits / SourcePointerBits) : 1;
+    for (int32_t i = 0; i < File.SectionCount; ++i) {
+        const vrn_section& S = Sections[i];
+        const size_t Size = S.ExpandedSize;
+        const size_t At16 = std::min<size_t>(S.First16Bit, Size), At8 = std::min<size_t>(std::max<size_t>(S.First8Bit, At16), Size);
+        tree_copy_section& Dest = Copier.Sections[size_t(i)];
+        const size_t Cap = size_t(1) << 26;  // a damaged header's sizes claim no more up front
+        Dest.Parts[0].reserve(std::min(At16 * Growth + 64, Cap));
+        Dest.Parts[1].reserve(std::min(At8 - At16 + 64, Cap));
+        Dest.Parts[2].reserve(std::min(Size - At8 + 64, Cap));
+    }
     if (!Copier.CopyRoot({int32_t(RootType.SectionIndex), RootType.Offset},
                          {int32_t(RootObject.SectionIndex), RootObject.Offset})) {
         Log(ErrorLogMessage, "PlatformConversion: Initial tree traversal failed (%s)", Copier.Error.c_str());
         return false;
     }
-    Copier.Flatten();
+    Copier.Layout();
 
-    // Build every new block and array before touching the file.
+    // Build every new block and array before touching the file; each block is written once,
+    // straight from the copied runs.
     const int32_t Count = File.SectionCount;
     std::vector<void*> Blocks(size_t(Count), nullptr);
     std::vector<vrn_pointer_fixup*> NewFixups(size_t(Count), nullptr);
     bool Ok = true;
     for (int32_t i = 0; Ok && i < Count; ++i) {
         const tree_copy_section& S = Copier.Sections[size_t(i)];
-        if (!S.Flat.empty()) {
-            const size_t Size = S.Flat.size() + 8;
+        if (S.FlatSize != 0) {
+            const size_t Size = size_t(S.FlatSize) + 8;
             Blocks[size_t(i)] = VarrowAllocate(int32_t(Alignment), Size);
             if (!Blocks[size_t(i)]) {
                 Log(ErrorLogMessage, "WriteFixupsAndFlattenSections: Failed to create flattened array (attempting: %d",
@@ -120,8 +140,9 @@ bool PlatformConversion(int32_t SourcePointerBits, bool SourceLittleEndian, int3
                 Ok = false;
                 break;
             }
-            std::memset(Blocks[size_t(i)], 0, Size);
-            std::memcpy(Blocks[size_t(i)], S.Flat.data(), S.Flat.size());
+            uint8_t* Block = static_cast<uint8_t*>(Blocks[size_t(i)]);
+            Copier.WriteFlat(i, Block);
+            std::memset(Block + S.FlatSize, 0, 8);
         }
         if (!S.Fixups.empty()) {
             NewFixups[size_t(i)] =
@@ -153,7 +174,7 @@ bool PlatformConversion(int32_t SourcePointerBits, bool SourceLittleEndian, int3
             VarrowDeallocate(MarshallingArrays[i]);
             MarshallingArrays[i] = nullptr;
         }
-        Sections[i].ExpandedSize = static_cast<uint32_t>(S.Flat.size());
+        Sections[i].ExpandedSize = S.FlatSize;
         Sections[i].First16Bit = S.First16Bit;
         Sections[i].First8Bit = S.First8Bit;
         Sections[i].PointerFixupCount = static_cast<uint32_t>(S.Fixups.size());

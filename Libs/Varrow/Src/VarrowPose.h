@@ -2,6 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "VarrowAnimBase.h"
 
@@ -52,8 +56,54 @@ float GetLocalPoseFillThreshold(const local_pose& Pose);
 void SetLocalPoseFillThreshold(local_pose& Pose, float Threshold);
 void BeginLocalPoseAccumulation(local_pose& Pose, int32_t FirstBone, int32_t BoneCount,
                                 const int32_t* SparseBoneArray);
-void AccumulateLocalTransform(local_pose& Pose, int32_t EntryIndex, int32_t BoneIndex, float Weight,
-                              const skeleton& Skeleton, int Mode, const transform& T);
+inline float PoseDot4(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3]; }
+
+// Adds Weight x T into a pose entry (the first contribution of a traversal replaces it); inline
+// in the per-frame loops.
+inline void AccumulateLocalTransform(local_pose& Pose, int32_t EntryIndex, int32_t BoneIndex, float Weight,
+                                     const skeleton& Skeleton, int Mode, const transform& T) {
+    local_pose_entry& E = Pose.Transforms[EntryIndex];
+    const transform& R = Skeleton.Bones[BoneIndex].Transform;
+    const bool Started = E.TraversalID == Pose.TraversalID;
+    float OrientationWeight = Weight;
+    switch (Mode) {
+        case QuaternionModeNegate:
+            OrientationWeight = -Weight;
+            break;
+        case QuaternionModeNearRest:
+            if (PoseDot4(T.Orientation, R.Orientation) < 0) OrientationWeight = -Weight;
+            break;
+        case QuaternionModeNearSum:
+            if (PoseDot4(T.Orientation, Started ? E.Transform.Orientation : R.Orientation) < 0) OrientationWeight = -Weight;
+            break;
+        default:
+            break;
+    }
+    transform& D = E.Transform;
+    float* DS = ScaleShearOf(D);
+    const float* TS = ScaleShearOf(T);
+    if (Started) {
+        D.Flags |= T.Flags;
+        for (int i = 0; i < 3; ++i) D.Position[i] += Weight * T.Position[i];
+        for (int i = 0; i < 4; ++i) D.Orientation[i] += OrientationWeight * T.Orientation[i];
+        for (int i = 0; i < 9; ++i) DS[i] += Weight * TS[i];
+        E.Weight += Weight;
+        E.Count += 1;
+        return;
+    }
+    if (Weight == 1.0f) {
+        D = T;
+    } else {
+        D.Flags = T.Flags;
+        for (int i = 0; i < 3; ++i) D.Position[i] = Weight * T.Position[i];
+        for (int i = 0; i < 9; ++i) DS[i] = Weight * TS[i];
+    }
+    for (int i = 0; i < 4; ++i) D.Orientation[i] = OrientationWeight * T.Orientation[i];
+    E.Weight = Weight;
+    E.Count = 1;
+    E.TraversalID = Pose.TraversalID;
+}
+
 void EndLocalPoseAccumulationLOD(local_pose& Pose, int32_t FirstBone, int32_t BoneCount, const skeleton& Skeleton,
                                  float AllowedError, const int32_t* SparseBoneArray);
 void EndLocalPoseAccumulation(local_pose& Pose, int32_t FirstBone, int32_t BoneCount, const skeleton& Skeleton,
@@ -139,12 +189,76 @@ extern composite_builder* BuildSingleCompositeFromWorldPoseTranspose;
 extern matrix_product* ColumnMatrixMultiply4x3Impl;
 extern matrix_product* ColumnMatrixMultiply4x3TransposeImpl;
 
+// Rotation matrix of a unit quaternion, row-major; the same arithmetic as QuaternionToMatrix3x3.
+inline void QuaternionMatrix3x3Inline(float* M, const float* Q) {
+    const float x = Q[0], y = Q[1], z = Q[2], w = Q[3];
+    M[0] = 1 - 2 * (y * y + z * z);
+    M[1] = 2 * (x * y - z * w);
+    M[2] = 2 * (x * z + y * w);
+    M[3] = 2 * (x * y + z * w);
+    M[4] = 1 - 2 * (x * x + z * z);
+    M[5] = 2 * (y * z - x * w);
+    M[6] = 2 * (x * z - y * w);
+    M[7] = 2 * (y * z + x * w);
+    M[8] = 1 - 2 * (x * x + y * y);
+}
+
+// World matrix of a bone from its linear part M (row-major 3x3), its position and the parent's
+// world matrix: the composite 4x4 of (M, Position) times Parent, with the same products and
+// sums, in the same order, as BuildCompositeTransform4x4 followed by ColumnMatrixMultiply4x3.
+// Parent is read whole before Result is written, so the two may be the same matrix.
+inline void ComposeBoneWorld(const float* M, const float* Position, const float* Parent, float* Result) {
+#if defined(__SSE2__)
+    const __m128 p0 = _mm_loadu_ps(Parent), p1 = _mm_loadu_ps(Parent + 4), p2 = _mm_loadu_ps(Parent + 8),
+                 p3 = _mm_loadu_ps(Parent + 12);
+    const __m128 Keep = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    for (int Axis = 0; Axis < 3; ++Axis) {
+        __m128 r = _mm_mul_ps(_mm_set1_ps(M[Axis]), p0);
+        r = _mm_add_ps(r, _mm_mul_ps(_mm_set1_ps(M[3 + Axis]), p1));
+        r = _mm_add_ps(r, _mm_mul_ps(_mm_set1_ps(M[6 + Axis]), p2));
+        _mm_storeu_ps(Result + 4 * Axis, _mm_and_ps(r, Keep));
+    }
+    __m128 t = _mm_mul_ps(_mm_set1_ps(Position[0]), p0);
+    t = _mm_add_ps(t, _mm_mul_ps(_mm_set1_ps(Position[1]), p1));
+    t = _mm_add_ps(t, _mm_mul_ps(_mm_set1_ps(Position[2]), p2));
+    t = _mm_add_ps(t, p3);
+    _mm_storeu_ps(Result + 12, _mm_or_ps(_mm_and_ps(t, Keep), _mm_set_ps(1, 0, 0, 0)));
+#else
+    float P[16];
+    std::memcpy(P, Parent, sizeof(P));
+    for (int Axis = 0; Axis < 3; ++Axis) {
+        for (int c = 0; c < 3; ++c) Result[4 * Axis + c] = M[Axis] * P[c] + M[3 + Axis] * P[4 + c] + M[6 + Axis] * P[8 + c];
+        Result[4 * Axis + 3] = 0;
+    }
+    for (int c = 0; c < 3; ++c)
+        Result[12 + c] = Position[0] * P[c] + Position[1] * P[4 + c] + Position[2] * P[8 + c] + P[12 + c];
+    Result[15] = 1;
+#endif
+}
+
+// Position and orientation only (scale-shear taken as the identity).
+inline void BuildPositionOrientationWorldInline(const transform& T, const float* Parent, float* Result) {
+    float M[9];
+    QuaternionMatrix3x3Inline(M, T.Orientation);
+    ComposeBoneWorld(M, T.Position, Parent, Result);
+}
+
+// Every part, the linear part being rotation times scale-shear.
+inline void BuildFullWorldInline(const transform& T, const float* Parent, float* Result) {
+    float R[9], M[9];
+    QuaternionMatrix3x3Inline(R, T.Orientation);
+    const float* S = &T.ScaleShear[0][0];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) M[3 * r + c] = R[3 * r] * S[c] + R[3 * r + 1] * S[3 + c] + R[3 * r + 2] * S[6 + c];
+    ComposeBoneWorld(M, T.Position, Parent, Result);
+}
+
 // The builder a transform's flags allow.
 inline void BuildBoneWorldMatrix(const transform& T, const float* Parent, float* Result) {
     if (T.Flags & ScaleShearFlag)
-        BuildFullWorldPoseOnly(T, Parent, Result);
+        BuildFullWorldInline(T, Parent, Result);
     else if (T.Flags & OrientationFlag)
-        BuildPositionOrientationWorldPoseOnly(T, Parent, Result);
+        BuildPositionOrientationWorldInline(T, Parent, Result);
     else if (T.Flags & PositionFlag)
         BuildPositionWorldPoseOnly(T, Parent, Result);
     else

@@ -75,50 +75,6 @@ void SetLocalPoseFillThreshold(local_pose& Pose, float Threshold) { Pose.FillThr
 
 void BeginLocalPoseAccumulation(local_pose& Pose, int32_t, int32_t, const int32_t*) { ++Pose.TraversalID; }
 
-void AccumulateLocalTransform(local_pose& Pose, int32_t EntryIndex, int32_t BoneIndex, float Weight,
-                              const skeleton& Skeleton, int Mode, const transform& T) {
-    local_pose_entry& E = Pose.Transforms[EntryIndex];
-    const transform& R = Skeleton.Bones[BoneIndex].Transform;
-    const bool Started = E.TraversalID == Pose.TraversalID;
-    float OrientationWeight = Weight;
-    switch (Mode) {
-        case QuaternionModeNegate:
-            OrientationWeight = -Weight;
-            break;
-        case QuaternionModeNearRest:
-            if (Dot4(T.Orientation, R.Orientation) < 0) OrientationWeight = -Weight;
-            break;
-        case QuaternionModeNearSum:
-            if (Dot4(T.Orientation, Started ? E.Transform.Orientation : R.Orientation) < 0) OrientationWeight = -Weight;
-            break;
-        default:
-            break;
-    }
-    transform& D = E.Transform;
-    float* DS = ScaleShearOf(D);
-    const float* TS = ScaleShearOf(T);
-    if (Started) {
-        D.Flags |= T.Flags;
-        for (int i = 0; i < 3; ++i) D.Position[i] += Weight * T.Position[i];
-        for (int i = 0; i < 4; ++i) D.Orientation[i] += OrientationWeight * T.Orientation[i];
-        for (int i = 0; i < 9; ++i) DS[i] += Weight * TS[i];
-        E.Weight += Weight;
-        E.Count += 1;
-        return;
-    }
-    if (Weight == 1.0f) {
-        D = T;
-    } else {
-        D.Flags = T.Flags;
-        for (int i = 0; i < 3; ++i) D.Position[i] = Weight * T.Position[i];
-        for (int i = 0; i < 9; ++i) DS[i] = Weight * TS[i];
-    }
-    for (int i = 0; i < 4; ++i) D.Orientation[i] = OrientationWeight * T.Orientation[i];
-    E.Weight = Weight;
-    E.Count = 1;
-    E.TraversalID = Pose.TraversalID;
-}
-
 void FindAllowedErrorNumbers(float AllowedError, float& End, float& Scaler) {
     if (AllowedError > 0) {
         End = AllowedError * GlobalAllowedLODErrorFadingFactor;

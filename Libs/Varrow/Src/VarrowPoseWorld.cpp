@@ -35,20 +35,11 @@ void ColumnMatrixMultiply4x3TransposeImpl_Generic(float* d, const float* a, cons
 }
 
 void BuildFullWorldPoseOnly_Generic(const transform& T, const float* Parent, float* Result) {
-    alignas(16) float C[16];
-    BuildCompositeTransform4x4(T, C);
-    ColumnMatrixMultiply4x3Impl(Result, C, Parent);
+    BuildFullWorldInline(T, Parent, Result);
 }
 
 void BuildPositionOrientationWorldPoseOnly_Generic(const transform& T, const float* Parent, float* Result) {
-    transform PO;
-    MakeIdentity(PO);
-    std::memcpy(PO.Position, T.Position, sizeof(PO.Position));
-    std::memcpy(PO.Orientation, T.Orientation, sizeof(PO.Orientation));
-    PO.Flags = PositionFlag | OrientationFlag;
-    alignas(16) float C[16];
-    BuildCompositeTransform4x4(PO, C);
-    ColumnMatrixMultiply4x3Impl(Result, C, Parent);
+    BuildPositionOrientationWorldInline(T, Parent, Result);
 }
 
 void BuildPositionWorldPoseOnly_Generic(const transform& T, const float* P, float* Result) {

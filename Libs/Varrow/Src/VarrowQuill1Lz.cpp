@@ -3,6 +3,7 @@
 #include "VarrowQuill1RangeDecoder.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace varrow {
 
@@ -31,8 +32,21 @@ bool QuillCopyMatch(uint8_t* Out, uint32_t& Position, uint64_t Distance, uint32_
   }
   uint8_t* Dest = Out + Position;
   const uint8_t* Source = Dest - Distance;
-  for (uint32_t i = 0; i < Count; ++i) {
-    Dest[i] = Source[i];
+  if (Distance >= Count) {
+    std::memcpy(Dest, Source, Count);
+  } else if (Distance >= 8) {
+    // Overlapping, but each 8-byte step reads only bytes already written.
+    uint32_t i = 0;
+    for (; i + 8 <= Count; i += 8) {
+      std::memcpy(Dest + i, Source + i, 8);
+    }
+    for (; i < Count; ++i) {
+      Dest[i] = Source[i];
+    }
+  } else {
+    for (uint32_t i = 0; i < Count; ++i) {
+      Dest[i] = Source[i];
+    }
   }
   Position += Count;
   return true;

@@ -34,6 +34,9 @@ void Quill1Model::Open(int32_t ValueLimit, uint32_t SymbolLimitN, uint16_t* Stor
   for (int i = 1; i <= 5; ++i) {
     Cum[i] = CumEnd;
   }
+  for (uint16_t& Start : Lookup) {
+    Start = 0;
+  }
 
   Quill1Limits(ValueLimit, RescaleLimit, MaxRebuildStep);
 }
@@ -49,58 +52,20 @@ bool Quill1Model::Rebuild()
   }
   Quill1RebuildTable(Counts, SymbolCount, Total, Cum, RebuildStep, MaxRebuildStep, NextRebuild);
   TableSymbolCount = SymbolCount;
+  RebuildLookup();
   return true;
 }
 
-bool Quill1Model::Decode(Quill1RangeDecoder& Decoder, uint32_t NewBound, uint32_t& Value)
+void Quill1Model::RebuildLookup()
 {
-  if (Total >= NextRebuild && !Rebuild()) {
-    return false;
-  }
-  const uint32_t F = CumBase + Decoder.GetBits(CumShift, CumTotal);
-
-  // Slot J with Cum[J] <= F < Cum[J + 1]; Cum[0] <= F < Cum[TableSymbolCount + 1] always.
-  uint32_t Lo = 0;
-  uint32_t Hi = TableSymbolCount + 1;
-  while (Hi - Lo > 1) {
-    const uint32_t Mid = (Lo + Hi) / 2;
-    if (Cum[Mid] <= F) {
-      Lo = Mid;
-    } else {
-      Hi = Mid;
+  uint32_t J = 0;
+  for (uint32_t b = 0; b < LookupSize; ++b) {
+    const uint32_t From = CumBase + (b << (CumShift - LookupBits));
+    while (J < TableSymbolCount && Cum[J + 1] <= From) {
+      ++J;
     }
+    Lookup[b] = uint16_t(J);
   }
-  const uint32_t J = Lo;
-  Decoder.Remove(Cum[J] - CumBase, uint32_t(Cum[J + 1]) - Cum[J], CumTotal);
-  Counts[J] = uint16_t(Counts[J] + 1);
-  Total += 1;
-  if (J >= 1) {
-    Value = Symbols[J];
-    return true;
-  }
-
-  // Escape: either a symbol added since the table was built, or a new one.
-  if (SymbolCount != TableSymbolCount && Decoder.GetBitsValue(1, 2) == 1) {
-    const uint32_t K = Decoder.GetValue(SymbolCount - TableSymbolCount);
-    const uint32_t Slot = TableSymbolCount + 1 + K;
-    Counts[Slot] = uint16_t(Counts[Slot] + 2);
-    Total += 2;
-    Value = Symbols[Slot];
-    return true;
-  }
-  if (SymbolCount >= SymbolLimit || NewBound == 0) {
-    return false;
-  }
-  ++SymbolCount;
-  Counts[SymbolCount] = 2; // a free slot's count is 0
-  Total += 2;
-  if (SymbolCount == SymbolLimit) {
-    Total -= Counts[0];
-    Counts[0] = 0;
-  }
-  Value = Decoder.GetValue(NewBound);
-  Symbols[SymbolCount] = uint16_t(Value);
-  return true;
 }
 
 } // namespace varrow

@@ -43,6 +43,15 @@ tree_copier::dest_ref tree_copier::Reserve(int32_t Section, int32_t Part, size_t
     return {Section, Part, Offset};
 }
 
+tree_copier::dest_ref tree_copier::Append(int32_t Section, int32_t Part, const uint8_t* Data, size_t Size,
+                                          uint32_t Align) {
+    std::vector<uint8_t>& Bytes = Sections[static_cast<size_t>(Section)].Parts[Part];
+    const uint32_t Offset = varrow::Align(static_cast<uint32_t>(Bytes.size()), Align);
+    Bytes.resize(Offset, 0);
+    Bytes.insert(Bytes.end(), Data, Data + Size);
+    return {Section, Part, Offset};
+}
+
 bool tree_copier::MemberSizes(const parsed_member& M, int32_t& SourceSize, int32_t& DestSize, int Depth) {
     if (M.Kind == InlineMember) {
         if (!M.HasRef) {
@@ -257,17 +266,29 @@ bool tree_copier::CopyObject(tree_ref Object, parsed_type* Type, int32_t Count, 
         Error = "array too large";
         return false;
     }
-    std::vector<uint8_t> Src(static_cast<size_t>(SourceBytes));
-    if (!Source.Read(Object, Src.size(), Src.data())) {
-        Error = "record outside the file";
-        return false;
+    std::vector<uint8_t> Copy;
+    const uint8_t* Src = Source.View(Object, size_t(SourceBytes));
+    if (!Src) {
+        Copy.resize(static_cast<size_t>(SourceBytes));
+        if (!Source.Read(Object, Copy.size(), Copy.data())) {
+            Error = "record outside the file";
+            return false;
+        }
+        Src = Copy.data();
     }
     const uint32_t Flags = Type->Marshalling;
     const int32_t Part = (Flags == 4 || Flags == 0) ? 0 : Flags == 2 ? 1 : 2;
     const int32_t Section = Source.PlaceObject(Object, Type->At);
-    Out = Reserve(Section, Part, size_t(Type->DestSize) * size_t(Count), Part == 1 ? 2u : uint32_t(DestPointer));
-    Objects[Key] = {Out, Count};
-    WriteRecords(Src.data(), Type, Count, Out);
+    const uint32_t RecordAlign = Part == 1 ? 2u : uint32_t(DestPointer);
+    if (Type->Plain && SourceSwap == DestSwap && Type->SourceSize == Type->DestSize) {
+        // Values only, same byte order and size: the run is appended as it stands.
+        Out = Append(Section, Part, Src, size_t(Type->DestSize) * size_t(Count), RecordAlign);
+        Objects[Key] = {Out, Count};
+    } else {
+        Out = Reserve(Section, Part, size_t(Type->DestSize) * size_t(Count), RecordAlign);
+        Objects[Key] = {Out, Count};
+        WriteRecords(Src, Type, Count, Out);
+    }
     if (IsMixedMarshalling(Flags)) {
         dest_ref TypeDest;
         if (!CopyType(Type, TypeDest, Depth + 1)) return false;
@@ -432,7 +453,28 @@ bool tree_copier::CopyRoot(tree_ref Type, tree_ref Object) {
 }
 
 void tree_copier::Flatten() {
-    std::vector<uint32_t> PartOffsets(Sections.size() * 3);
+    Layout();
+    for (size_t s = 0; s < Sections.size(); ++s) {
+        tree_copy_section& S = Sections[s];
+        S.Flat.resize(S.FlatSize);
+        WriteFlat(int32_t(s), S.Flat.data());
+        for (auto& Part : S.Parts) std::vector<uint8_t>().swap(Part);
+    }
+}
+
+void tree_copier::WriteFlat(int32_t Section, uint8_t* Out) const {
+    const tree_copy_section& S = Sections[size_t(Section)];
+    uint32_t At = 0;
+    for (int p = 0; p < 3; ++p) {
+        const uint32_t Start = PartOffsets[size_t(Section) * 3 + size_t(p)];
+        if (Start > At) std::memset(Out + At, 0, Start - At);
+        if (!S.Parts[p].empty()) std::memcpy(Out + Start, S.Parts[p].data(), S.Parts[p].size());
+        At = Start + uint32_t(S.Parts[p].size());
+    }
+}
+
+void tree_copier::Layout() {
+    PartOffsets.assign(Sections.size() * 3, 0);
     for (size_t s = 0; s < Sections.size(); ++s) {
         tree_copy_section& S = Sections[s];
         uint32_t Offset = 0;
@@ -442,13 +484,8 @@ void tree_copier::Flatten() {
         }
         S.First16Bit = PartOffsets[s * 3 + 1];
         S.First8Bit = PartOffsets[s * 3 + 2];
-        S.Flat.assign(Offset, 0);
-        for (int p = 0; p < 3; ++p)
-            if (!S.Parts[p].empty())
-                std::memcpy(S.Flat.data() + PartOffsets[s * 3 + p], S.Parts[p].data(), S.Parts[p].size());
         // The last run keeps its exact length.
-        S.Flat.resize(PartOffsets[s * 3 + 2] + S.Parts[2].size());
-        for (auto& Part : S.Parts) std::vector<uint8_t>().swap(Part);
+        S.FlatSize = PartOffsets[s * 3 + 2] + uint32_t(S.Parts[2].size());
     }
     auto Flat = [&](const dest_ref& R) { return PartOffsets[size_t(R.Section) * 3 + size_t(R.Part)] + R.Offset; };
     for (const auto& F : FixupRequests) {

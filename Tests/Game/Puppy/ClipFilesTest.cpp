@@ -36,21 +36,21 @@ TEST_F(PuppyClipFiles, EachFileIsOpenedOnceForEveryPuppy)
         << "the same opened file";
 
     // Other ears: only their file.  It does not exist, and is not tried again.
-    PuppyPtr wolf = barePuppy(BODY, "varrow/husky/ears_wolf.VR2");
-    EXPECT_EQ("varrow/husky/ears_wolf", wolf->earsFileStem);
+    PuppyPtr wolf = barePuppy(BODY, "varrow/husky/ears_unwritten.VR2");
+    EXPECT_EQ("varrow/husky/ears_unwritten", wolf->earsFileStem);
     wolf->addAnimation("sniff");
     ASSERT_EQ(4u, openedFiles().size());
-    EXPECT_EQ("varrow/husky/ears_wolf_sniff.VR2", openedFiles()[3].path);
+    EXPECT_EQ("varrow/husky/ears_unwritten_sniff.VR2", openedFiles()[3].path);
     EXPECT_FALSE(openedFiles()[3].opened);
     EXPECT_FALSE(wolf->earsController->isAnimationAdded("sniff"));
     EXPECT_TRUE(wolf->bodyController->isAnimationAdded("sniff"));
 
-    PuppyPtr secondWolf = barePuppy(BODY, "varrow/husky/ears_wolf.VR2");
+    PuppyPtr secondWolf = barePuppy(BODY, "varrow/husky/ears_unwritten.VR2");
     secondWolf->addAnimation("sniff");
     secondWolf->addEarsAnimation("sniff");
     EXPECT_EQ(4u, openedFiles().size());
-    EXPECT_EQ(1u, Puppy::openedPuppyEarsAniFilesMap.count("varrow/husky/ears_wolf_sniff.VR2"));
-    EXPECT_FALSE(Puppy::openedPuppyEarsAniFilesMap["varrow/husky/ears_wolf_sniff.VR2"]);
+    EXPECT_EQ(1u, Puppy::openedPuppyEarsAniFilesMap.count("varrow/husky/ears_unwritten_sniff.VR2"));
+    EXPECT_FALSE(Puppy::openedPuppyEarsAniFilesMap["varrow/husky/ears_unwritten_sniff.VR2"]);
 
     // A part without a controller is skipped; the body path does not depend on the body model.
     PuppyPtr bodyOnly = barePuppy("varrow/husky/other_body.VR2", "", "");

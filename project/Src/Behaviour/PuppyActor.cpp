@@ -17,4 +17,24 @@ void PuppyActor::loadCollisionMarker(SceneManager&)
 {
 }
 
+void PuppyActor::pushCommand(PuppyAnimSeqType sequence, std::vector<Vector3<tFixed>>* path)
+{
+    if (aiController) {
+        aiController->pushCommand(sequence, path);
+    }
+}
+
+void PuppyActor::setToy(SpatialPtr)
+{
+}
+
+void PuppyActor::detachToy(NodePtr)
+{
+}
+
+bool PuppyActor::hasToy() const
+{
+    return false;
+}
+
 } // namespace Tolvane

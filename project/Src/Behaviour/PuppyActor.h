@@ -7,6 +7,7 @@
 
 #include <Tolvane/Scene/Billboard.h>
 #include <Tolvane/Foundation/Event.h>
+#include <Tolvane/Mathematics/Vector3.h>
 #include <Tolvane/Scene/Node.h>
 
 #include <tFixed.h>
@@ -61,6 +62,16 @@ public:
     virtual int getBodyAnimationCount() const = 0;
     virtual std::string getBodyTopClipName() const = 0;
     virtual bool isBodyCrossFading() const = 0;
+
+    // Queues a command on the brain (a path goes with walk and run commands).  The
+    // real puppy wakes a sleeping puppy first; here it only forwards.
+    virtual void pushCommand(PuppyAnimSeqType sequence, std::vector<Vector3<tFixed>>* path);
+    // The toy in the puppy's mouth.  Here there is no mouth: nothing is held.
+    virtual void setToy(SpatialPtr toy);
+    // Takes the toy out of the mouth and, when newParent is given, hangs it there
+    // keeping its place in the world.
+    virtual void detachToy(NodePtr newParent);
+    virtual bool hasToy() const;
 
     // The path the movement follows; made by the puppy.
     BezierPathPtr bezierPath;

@@ -30,7 +30,7 @@ tFixed radiusForSize(int size)
 
 PuppyGod::PuppyGod()
     : sceneTime(0), primaryPuppy(-1), secondaryPuppy(-1), sceneStep(0), scene(0), gridFirstPass(true),
-      gridOrigin(0, 0), gridColumns(0), gridRows(0), gameState(nullptr)
+      gridOrigin(0, 0), gridColumns(0), gridRows(0), house(nullptr)
 {
 }
 

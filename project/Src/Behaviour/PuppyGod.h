@@ -16,12 +16,13 @@
 
 namespace Tolvane {
 
-class GameState;
+class HouseLife;
 class SceneManager;
 
 // The puppies of one location: their list, the obstacles, overlap resolution,
-// approach points and a developer collision grid.  Only the puppies' collision
-// markers hang under this node; the puppies stay in the location's scene.
+// approach points and a developer collision grid; in the house also the puppies'
+// life of their own (update).  Only the puppies' collision markers hang under this
+// node; the puppies stay in the location's scene.
 class PuppyGod : public Node {
 public:
     PuppyGod();
@@ -58,6 +59,14 @@ public:
     // The cell of a position (not range-checked).
     void getGridCell(const Vector3<tFixed>& position, int& row, int& column) const;
 
+    // The house's frame: play scenes between two puppies in play mode, idle
+    // wandering, toy play and bringing puppies back into view.  Nothing without a
+    // house.
+    void update(unsigned int& now);
+
+    // y of the line wandering and returning puppies are sent to.
+    static const tFixed PLAYER_Y;
+
     static const int32_t PUSH_OUT_MARGIN_RAW = 15 << 16;
     static const int32_t MIN_DISTANCE_SQUARED_RAW = 656;
     static const int32_t GRID_CELL = 40;
@@ -78,7 +87,23 @@ public:
     std::vector<std::vector<uint16_t>> collisionGrid;
     std::vector<uint16_t> puppyGridRows;
     std::vector<uint16_t> puppyGridColumns;
-    GameState* gameState; // not owned
+    // The house while the puppies are in it (not owned); null elsewhere.
+    HouseLife* house;
+
+private:
+    void playSceneStep(uint32_t now);
+    void performSceneStep(uint32_t now);
+    void endScene(uint32_t now);
+    void idleBehaviour(uint32_t now);
+    bool puppyIdle(std::size_t index) const;
+    // A scene puppy's brain switches (random idles and mood effects).
+    void setScenePuppyFree(int32_t index, bool free);
+    void runTo(int32_t index, const Vector3<tFixed>* points, std::size_t count);
+    void lookAt(int32_t index, const Vector3<tFixed>& point);
+    void command(int32_t index, int sequence);
+
+    // Reused for the run paths handed to the brains.
+    std::vector<Vector3<tFixed>> scratchPath;
 };
 
 typedef boost::shared_ptr<PuppyGod> PuppyGodPtr;

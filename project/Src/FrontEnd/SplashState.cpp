@@ -1,5 +1,8 @@
 #include "FrontEnd/SplashState.h"
 
+#include "FrontEnd/MainMenuState.h"
+
+#include <Tolvane/Framework/Application.h>
 #include <Tolvane/Framework/AudioPlayer.h>
 #include <Tolvane/Scene/Node.h>
 #include <Tolvane/Scene/Sprite.h>
@@ -36,9 +39,7 @@ void SplashState::exit()
 
 void SplashState::pushGameState()
 {
-    // Until the title menu exists the splash ends the run: popping it leaves only
-    // the studio logo, which is not re-entered, so the stack runs empty.
-    popGameState();
+    Application::PushGameState(new MainMenuState());
 }
 
 } // namespace Tolvane

@@ -1,3 +1,4 @@
+#include "Developer/DeveloperStates.h"
 #include "FrontEnd/SplashState.h"
 
 #include <Tolvane/Framework/Application.h>
@@ -8,6 +9,12 @@ namespace Tolvane {
 
 void Application::pushFirstState()
 {
+    // Desktop developer runs may start a test state instead; when it pops, the stack
+    // is empty and the run ends.
+    if (GameState* start = DeveloperStates::createStartState()) {
+        gameStateHandler->push(start);
+        return;
+    }
     gameStateHandler->push(new GadrowLogoState());
 }
 

@@ -1,0 +1,13 @@
+#include "Behaviour/AIState.h"
+
+namespace Tolvane {
+
+AIState::AIState()
+{
+}
+
+AIState::~AIState()
+{
+}
+
+} // namespace Tolvane
