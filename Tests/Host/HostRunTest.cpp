@@ -320,7 +320,8 @@ TEST_F(HostRun, ReturningPlayerVisitsTheCreditsAndErasesTheProgress)
     expectColour(pixel(erase, 10, 120), OPTIONS_SCREEN.r, OPTIONS_SCREEN.g, OPTIONS_SCREEN.b, "options behind the dialog");
     EXPECT_TRUE(isTitleWall(pixel(song, 160, 70))) << "song screen: the title scene";
     EXPECT_TRUE(isTitleWall(pixel(song, 30, 28))) << "song screen: no menu";
-    expectColour(pixel(after, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "after the song");
+    // With the progress erased no puppy is named: the adoption carousel follows the song.
+    expectColour(pixel(after, 10, 10), PICKER_SCREEN.r, PICKER_SCREEN.g, PICKER_SCREEN.b, "after the song");
 }
 
 // A new player: the title opens on the song screen, with the title scene and no menu.

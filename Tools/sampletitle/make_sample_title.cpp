@@ -9,6 +9,7 @@
 // All art is drawn here from simple shapes.
 #include "collectible_models.h"
 #include "catalogue_art.h"
+#include "dig_scenes.h"
 #include "trick_shapes.h"
 #include "window_art.h"
 
@@ -625,6 +626,101 @@ void drawCollectiblesCaseArt(const std::string& title, std::vector<TexEntry>& en
     ok &= writePng(title + "images/" + pictureSheet, pictures);
 }
 
+// Label text (A-Z, 0-9) with its top-left corner at (x, y), each font pixel a
+// scale x scale block.
+void drawLabelScaled(Image& image, int x, int y, const std::string& text, int scale, const uint8_t ink[3])
+{
+    for (char c : text) {
+        const char* rows = labelGlyph(c);
+        if (rows)
+            for (int row = 0; row < 7; ++row)
+                for (int col = 0; col < 5; ++col)
+                    if (rows[row * 5 + col] == '#')
+                        fillRect(image, x + col * scale, y + row * scale, x + (col + 1) * scale,
+                                 y + (row + 1) * scale, ink[0], ink[1], ink[2]);
+        x += 6 * scale;
+    }
+}
+
+void ellipse(Image& image, int left, int top, int width, int height, const uint8_t c[3])
+{
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            double dx = (x + 0.5 - width / 2.0) / (width / 2.0), dy = (y + 0.5 - height / 2.0) / (height / 2.0);
+            if (dx * dx + dy * dy <= 1.0) image.set(left + x, top + y, c[0], c[1], c[2]);
+        }
+}
+
+// The treasure dig's own pictures, on "digspot_game_sheet.png" in the "digspot"
+// directory: the hole under a mound ("Hole", 76 x 56), the counter digits
+// "ds_00"-"ds_09" (12 x 16), the corner coin pop-up (54 x 36, bottom right) and the
+// end pop-up "pop_up_base" (168 x 134).  The sparkle character "stars" ("idle", four
+// 48 x 48 frames) shares the sheet.  Also the scenes' ground and backdrop textures
+// and the scene models (dig_scenes.cpp).
+void drawDigGameArt(const std::string& title, std::vector<TexEntry>& entries, bool& ok)
+{
+    const std::string sheetName = "digspot_game_sheet.png";
+    Image sheet(512, 512);
+    const uint8_t hole[3] = {60, 35, 15};
+    ellipse(sheet, 0, 0, 76, 56, hole);
+    entries.push_back({"digspot/Hole.png", 0, 76, 0, 56, 0, 0, sheetName});
+
+    const uint8_t gold[3] = {250, 210, 60}, goldBorder[3] = {170, 120, 20}, ink[3] = {70, 40, 5};
+    for (int d = 0; d < 10; ++d) {
+        int left = 80 + d * 14;
+        fillRect(sheet, left, 0, left + 12, 16, gold[0], gold[1], gold[2]);
+        drawLabelLine(sheet, left + 6, 4, std::to_string(d), ink[0], ink[1], ink[2]);
+        entries.push_back({"digspot/ds_0" + std::to_string(d) + ".png", left, left + 12, 0, 16, 0, 0, sheetName});
+    }
+
+    // Corner pop-up: a coin at its left, the counter's digits land at x 290-314.
+    drawBox(sheet, 0, 60, 54, 36, gold, goldBorder);
+    ellipse(sheet, 4, 68, 18, 18, goldBorder);
+    entries.push_back({"digspot/pop_up_corner.png", 0, 54, 60, 96, 266, 6, sheetName});
+
+    // End pop-up: "COINS" left of the digits (at 130-154, 40-56 from its bottom
+    // left), the found collectible shown in its upper half.
+    const uint8_t cream[3] = {250, 240, 205}, brown[3] = {120, 80, 30};
+    drawBox(sheet, 0, 100, 168, 134, cream, brown);
+    drawLabelScaled(sheet, 40, 100 + 134 - 40 - 15, "COINS", 2, brown);
+    drawLabelLine(sheet, 84, 100 + 8, "DIG DONE", brown[0], brown[1], brown[2]);
+    entries.push_back({"digspot/pop_up_base.png", 0, 168, 100, 234, 0, 0, sheetName});
+
+    // The sparkle: a four-pointed star growing and shrinking.
+    std::vector<TexEntry> starEntries;
+    for (int k = 0; k < 4; ++k) {
+        int left = 200 + k * 50, reach = 10 + 4 * (k < 2 ? k : 3 - k) * 2;
+        for (int t = -reach; t <= reach; ++t) {
+            int w = (reach - (t < 0 ? -t : t)) / 4;
+            for (int u = -w; u <= w; ++u) {
+                sheet.set(left + 24 + t, 24 + u, 255, 245, 150);
+                sheet.set(left + 24 + u, 24 + t, 255, 245, 150);
+            }
+        }
+        char name[64];
+        std::snprintf(name, sizeof(name), "stars/stars_idle_%03d.png", k + 1);
+        starEntries.push_back({name, left, left + 48, 0, 48, 0, 0});
+    }
+    ok &= writePng(title + "images/" + sheetName, sheet);
+    ok &= writeFile(title + "metadata/stars.tex", texBlock(sheetName, starEntries));
+    ok &= writeFile(title + "metadata/stars.chr", chrRecord("stars", {{"stars", "idle", 4}}));
+
+    // Scene textures: a field and a sky per scene, each labelled.
+    const uint8_t fields[3][3] = {{110, 160, 70}, {150, 140, 80}, {200, 180, 120}};
+    const uint8_t skies[3][3] = {{150, 200, 240}, {240, 200, 150}, {190, 170, 230}};
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i + 1);
+        Image ground(64, 64), backdrop(64, 64);
+        fillRect(ground, 0, 0, 64, 64, fields[i][0], fields[i][1], fields[i][2]);
+        fillRect(backdrop, 0, 0, 64, 64, skies[i][0], skies[i][1], skies[i][2]);
+        const uint8_t dark[3] = {60, 60, 80};
+        drawLabelScaled(backdrop, 8, 40, "DIG " + n, 1, dark);
+        ok &= writePng(title + "images/textures/digspot_ground" + n + ".png", ground);
+        ok &= writePng(title + "images/textures/digspot_backdrop" + n + ".png", backdrop);
+    }
+    ok &= writeDigScenes(title);
+}
+
 // The dig's pictures ("digspot", sheet digspot_sheet.png): the 40 collectibles by
 // their dig names ("teddy bear", "feldspar"), the six distracters and the coin, 60x60
 // tiles.  Also the textures of the mound, the ring and the house's collectible models,
@@ -654,7 +750,8 @@ void drawDigspotArt(const std::string& title, bool& ok)
     const uint8_t gold[3] = {250, 210, 60}, goldBorder[3] = {170, 120, 20}, goldInk[3] = {110, 70, 10};
     place("coin", gold, goldBorder, goldInk, "coin");
     ok &= writePng(title + "images/digspot_sheet.png", sheet);
-    ok &= writeFile(title + "metadata/digspot.tex", texBlock("digspot_sheet.png", entries));
+    drawDigGameArt(title, entries, ok);
+    ok &= writeFile(title + "metadata/digspot.tex", texBlocks("digspot_sheet.png", entries));
 
     struct Flat {
         const char* name;
