@@ -16,39 +16,9 @@
 
 #include <GLES/gl.h>
 
+#include <CountedAllocation.h>
+
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -92,9 +62,9 @@ void FpsHouse_Submit(benchmark::State& bench)
     long frames = 0;
     long allocated = 0;
     for (auto _ : bench) {
-        const long before = allocations.load(std::memory_order_relaxed);
+        const long before = CountedAllocation::count();
         run.frameWhileLoading();
-        allocated += allocations.load(std::memory_order_relaxed) - before;
+        allocated += CountedAllocation::count() - before;
         ++frames;
         bench.PauseTiming();
         glFinish(); // the GPU's work stays out of this measure

@@ -29,39 +29,9 @@
 #include <CKernelKox.h>
 #include <GLES/gl.h>
 
+#include <CountedAllocation.h>
+
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -115,9 +85,9 @@ void run(benchmark::State& bench, Variant variant)
                 // Back and forth across the room without reaching its ends.
                 house->viewVelocity.x = tFixed::fromRaw((frames / 200) % 2 == 0 ? 6553 : -6553);
             }
-            const long before = allocations.load(std::memory_order_relaxed);
+            const long before = CountedAllocation::count();
             game.states().update(game.now());
-            allocated += allocations.load(std::memory_order_relaxed) - before;
+            allocated += CountedAllocation::count() - before;
             ++frames;
             bench.PauseTiming();
             glFinish();

@@ -11,40 +11,11 @@
 
 #include <Tolvane/Scene/SceneManager.h>
 
+#include <CountedAllocation.h>
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -108,7 +79,7 @@ void BM_ThreeBrainsAndNeeds(benchmark::State& state)
     for (auto& p : puppies) {
         p->aiController->needs->bubblesDoneEvent.add(&listener, &Listener::onDone);
     }
-    const long before = allocations.load();
+    const long before = CountedAllocation::count();
     long frames = 0;
     for (auto _ : state) {
         now += 33;
@@ -128,7 +99,7 @@ void BM_ThreeBrainsAndNeeds(benchmark::State& state)
         }
         ++frames;
     }
-    const long made = allocations.load() - before;
+    const long made = CountedAllocation::count() - before;
     state.counters["allocations_per_frame"] = frames > 0 ? static_cast<double>(made) / frames : 0.0;
     state.counters["alerts_done"] = doneEvents;
     if (made != 0) {
@@ -155,7 +126,7 @@ void BM_MoodChange(benchmark::State& state)
     ended.kind = 4;
     uint32_t now = 1000;
     long changes = 0;
-    const long before = allocations.load();
+    const long before = CountedAllocation::count();
     for (auto _ : state) {
         now += 33;
         clocks[NEED_HUNGRY] = changes % 2 == 0 ? 100 : 1200;
@@ -167,7 +138,7 @@ void BM_MoodChange(benchmark::State& state)
         ++changes;
     }
     state.counters["allocations_per_change"] =
-        changes > 0 ? static_cast<double>(allocations.load() - before) / changes : 0.0;
+        changes > 0 ? static_cast<double>(CountedAllocation::count() - before) / changes : 0.0;
 }
 
 } // namespace

@@ -8,40 +8,11 @@
 
 #include <Tolvane/Scene/SceneManager.h>
 
+#include <CountedAllocation.h>
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -122,7 +93,7 @@ void BM_ThreePuppiesWalking(benchmark::State& state)
             w->puppy->update(now);
         }
     }
-    const long before = allocations.load();
+    const long before = CountedAllocation::count();
     long frames = 0;
     for (auto _ : state) {
         now += 33;
@@ -131,7 +102,7 @@ void BM_ThreePuppiesWalking(benchmark::State& state)
         }
         ++frames;
     }
-    const long made = allocations.load() - before;
+    const long made = CountedAllocation::count() - before;
     state.counters["allocations_per_frame"] = frames > 0 ? static_cast<double>(made) / frames : 0.0;
     if (made != 0) {
         state.SkipWithError("the walking frame allocates");

@@ -4,161 +4,23 @@
 #include "SkinnedFixtures.h"
 #include "SkinnedFrame.h"
 
+#include <CountedRuntimeAllocation.h>
 #include <Varrow/VarrowFile.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* countedAllocate(std::size_t size)
-{
-    if (counting.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (p == nullptr) {
-        throw std::bad_alloc();
-    }
-    return p;
-}
-
-varrow::allocate_callback runtimeAllocate = nullptr;
-
-void* countedRuntimeAllocate(const char* file, int32_t line, int32_t alignment, size_t size)
-{
-    if (counting.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    return runtimeAllocate(file, line, alignment, size);
-}
 
 // Counts the allocations of 100 frames.
 long countOver100Frames(SkinnedFrame::Frame& frame)
 {
-    runtimeAllocate = varrow::AllocateCallback;
-    varrow::AllocateCallback = countedRuntimeAllocate;
-    allocations = 0;
-    counting = true;
+    const CountedRuntimeAllocation runtime;
+    const AllocationCount count;
     for (int i = 0; i < 100; ++i) {
         frame.step();
     }
-    counting = false;
-    varrow::AllocateCallback = runtimeAllocate;
-    return allocations.load();
+    return count.made();
 }
 
 } // namespace
-
-// Every form of the global allocation functions, so that all of them pair with these.
-void* operator new(std::size_t size)
-{
-    return countedAllocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return countedAllocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return countedAllocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return countedAllocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t size, std::align_val_t alignment)
-{
-    if (counting.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    const std::size_t a = static_cast<std::size_t>(alignment);
-    void* p = std::aligned_alloc(a, (size + a - 1) / a * a);
-    if (p == nullptr) {
-        throw std::bad_alloc();
-    }
-    return p;
-}
-void* operator new[](std::size_t size, std::align_val_t alignment)
-{
-    return operator new(size, alignment);
-}
-void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
-{
-    try {
-        return operator new(size, alignment);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
-{
-    try {
-        return operator new(size, alignment);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
 
 TEST(SteadyState, HundredFramesOfOneAnimationAllocateNothing)
 {
@@ -182,17 +44,20 @@ TEST(SteadyState, HundredFramesOfACrossFadeAllocateNothing)
 
 TEST(SteadyState, TheCounterSeesBothKindsOfAllocation)
 {
-    runtimeAllocate = varrow::AllocateCallback;
-    varrow::AllocateCallback = countedRuntimeAllocate;
-    allocations = 0;
-    counting = true;
-    std::string* text = new std::string(100, 'x');
-    const long cpp = allocations.load();
-    varrow_local_pose* pose = VarrowNewLocalPose(4);
-    counting = false;
-    varrow::AllocateCallback = runtimeAllocate;
+    std::string* text = nullptr;
+    varrow_local_pose* pose = nullptr;
+    long cpp = 0;
+    long both = 0;
+    {
+        const CountedRuntimeAllocation runtime;
+        const AllocationCount count;
+        text = new std::string(100, 'x');
+        cpp = count.made();
+        pose = VarrowNewLocalPose(4);
+        both = count.made();
+    }
     EXPECT_GE(cpp, 1);
-    EXPECT_GT(allocations.load(), cpp);
+    EXPECT_GT(both, cpp);
     VarrowFreeLocalPose(pose);
     delete text;
 }

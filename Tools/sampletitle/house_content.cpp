@@ -10,6 +10,7 @@
 
 #include "CharacterDirectoryWriter.h"
 #include "PlaceholderImageWriter.h"
+#include "sheet_writer.h"
 
 #include <sys/stat.h>
 
@@ -37,19 +38,8 @@ void makeFolders(const std::string& path)
 
 // ---- sprite sheets ----
 
-void putName(std::string& out, const std::string& name)
-{
-    out += static_cast<char>(name.size());
-    out += name;
-}
-
-void putInt(std::string& out, int32_t value)
-{
-    const uint32_t v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) {
-        out += static_cast<char>((v >> (8 * i)) & 0xFF);
-    }
-}
+using sheet_writer::putInt;
+using sheet_writer::putName;
 
 struct Entry {
     std::string name;

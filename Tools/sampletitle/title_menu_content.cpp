@@ -12,6 +12,7 @@
 // Runs after make_sample_title, whose "menu" directory it extends.
 
 #include "screen_colours.h"
+#include "sheet_writer.h"
 
 #include "JsonRecordWriter.h"
 #include "PlaceholderImageWriter.h"
@@ -32,11 +33,8 @@ using ContentWriters::Rgba;
 
 const int SHEET = 512;
 
-struct Entry {
-    std::string name;
-    int x0, x1, y0, y1;   // sheet pixels from the top-left
-    int offsetX, offsetY; // lower-left corner on the screen, y up
-};
+using sheet_writer::Entry;
+using sheet_writer::texBlock;
 
 void makeFolders(const std::string& path)
 {
@@ -45,36 +43,6 @@ void makeFolders(const std::string& path)
             mkdir(path.substr(0, i).c_str(), 0755);
         }
     }
-}
-
-void putName(std::string& out, const std::string& name)
-{
-    out += static_cast<char>(name.size());
-    out += name;
-}
-
-void putInt(std::string& out, int32_t value)
-{
-    const uint32_t v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) {
-        out += static_cast<char>((v >> (8 * i)) & 0xFF);
-    }
-}
-
-// One sprite-sheet directory block (coordinates and offsets as 16.16).
-std::string texBlock(const std::string& sheet, const std::vector<Entry>& entries)
-{
-    std::string out;
-    putName(out, sheet);
-    putInt(out, static_cast<int32_t>(entries.size()));
-    for (const Entry& e : entries) {
-        putName(out, e.name);
-        putInt(out, 0);
-        for (int v : {e.x0, e.x1, e.y0, e.y1, e.offsetX, e.offsetY}) {
-            putInt(out, static_cast<int32_t>(static_cast<uint32_t>(v) << 16));
-        }
-    }
-    return out;
 }
 
 bool writeBytes(const std::string& path, const std::string& bytes, bool append)

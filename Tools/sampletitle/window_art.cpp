@@ -2,6 +2,8 @@
 // Sprite offsets are the lower-left corners in the owner's node, y up.
 #include "window_art.h"
 
+#include "sheet_writer.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -26,11 +28,11 @@ struct Sheet {
     }
 };
 
-struct Entry {
-    std::string name;
-    int x0, x1, y0, y1;   // sheet pixels, from the top-left
-    int offsetX, offsetY; // lower-left corner in the parent
-};
+using sheet_writer::Entry;
+using sheet_writer::putInt;
+using sheet_writer::putName;
+using sheet_writer::texBlock;
+using sheet_writer::writeFile;
 
 typedef uint8_t Colour[3];
 
@@ -140,49 +142,6 @@ void star(Sheet& sheet, double cx, double cy, double radius, const Colour colour
             double dx = std::fabs(x + 0.5 - cx), dy = std::fabs(y + 0.5 - cy);
             if (std::sqrt(dx) + std::sqrt(dy) <= std::sqrt(radius)) sheet.set(x, y, colour);
         }
-}
-
-void putName(std::string& out, const std::string& name)
-{
-    out += static_cast<char>(name.size());
-    out += name;
-}
-
-void putInt(std::string& out, int32_t value)
-{
-    uint32_t v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-// Whole pixels as 16.16 (negative offsets included).
-int32_t fixed(int pixels)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(pixels) << 16);
-}
-
-std::string texBlock(const std::string& sheet, const std::vector<Entry>& entries)
-{
-    std::string out;
-    putName(out, sheet);
-    putInt(out, static_cast<int32_t>(entries.size()));
-    for (const Entry& e : entries) {
-        putName(out, e.name);
-        putInt(out, 0);
-        putInt(out, fixed(e.x0));
-        putInt(out, fixed(e.x1));
-        putInt(out, fixed(e.y0));
-        putInt(out, fixed(e.y1));
-        putInt(out, fixed(e.offsetX));
-        putInt(out, fixed(e.offsetY));
-    }
-    return out;
-}
-
-bool writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
 }
 
 bool writePng(const std::string& path, const Sheet& sheet)

@@ -5,166 +5,24 @@
 
 #include "Puppy/PuppyEyesController.h"
 
-#include <Varrow/VarrowFile.h>
+#include <CountedRuntimeAllocation.h>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* countedAllocate(std::size_t size)
-{
-    if (counting.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (p == nullptr) {
-        throw std::bad_alloc();
-    }
-    return p;
-}
-
-varrow::allocate_callback runtimeAllocate = nullptr;
-
-void* countedRuntimeAllocate(const char* file, int32_t line, int32_t alignment, size_t size)
-{
-    if (counting.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    return runtimeAllocate(file, line, alignment, size);
-}
 
 // Counts the allocations of `frames` frames.
 long countOver(PuppyFrame::Frame& frame, int frames)
 {
-    runtimeAllocate = varrow::AllocateCallback;
-    varrow::AllocateCallback = countedRuntimeAllocate;
-    allocations = 0;
-    counting = true;
+    const CountedRuntimeAllocation runtime;
+    const AllocationCount count;
     for (int i = 0; i < frames; ++i) {
         frame.step();
     }
-    counting = false;
-    varrow::AllocateCallback = runtimeAllocate;
-    return allocations.load();
+    return count.made();
 }
 
 } // namespace
-
-// Every form of the global allocation functions, so that all of them pair with these.
-void* operator new(std::size_t size)
-{
-    return countedAllocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return countedAllocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return countedAllocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return countedAllocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t size, std::align_val_t alignment)
-{
-    if (counting.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    const std::size_t a = static_cast<std::size_t>(alignment);
-    void* p = std::aligned_alloc(a, (size + a - 1) / a * a);
-    if (p == nullptr) {
-        throw std::bad_alloc();
-    }
-    return p;
-}
-void* operator new[](std::size_t size, std::align_val_t alignment)
-{
-    return operator new(size, alignment);
-}
-void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
-{
-    try {
-        return operator new(size, alignment);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
-{
-    try {
-        return operator new(size, alignment);
-    } catch (...) {
-        return nullptr;
-    }
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 TEST(PuppySteadyState, IdlingPuppiesAllocateNothingPerFrame)
 {
@@ -191,11 +49,10 @@ TEST(PuppySteadyState, IdlingPuppiesAllocateNothingPerFrame)
 TEST(PuppySteadyState, TheCounterSeesAnAllocation)
 {
     PuppyFrame::Frame frame(1);
-    counting = true;
-    allocations = 0;
+    const AllocationCount count;
     frame.puppies[0]->pushAnimation("a clip name longer than any short string", 1, tFixed(0), 1.0f);
-    counting = false;
-    EXPECT_GT(allocations.load(), 0);
+    const long made = count.made();
+    EXPECT_GT(made, 0);
 }
 
 TEST(PuppySteadyState, ABlinkingPuppyAllocatesNothingPerFrame)
@@ -210,14 +67,13 @@ TEST(PuppySteadyState, ABlinkingPuppyAllocatesNothingPerFrame)
     // 400 frames of 16 ms: at least two blinks (one every 2 to 3 s).
     uint32_t changes = 0;
     int lastFrame = puppy->eyesController->frame;
-    counting = true;
-    allocations = 0;
+    const AllocationCount count;
     for (int i = 0; i < 400; ++i) {
         frame.step();
         changes += puppy->eyesController->frame != lastFrame ? 1 : 0;
         lastFrame = puppy->eyesController->frame;
     }
-    counting = false;
-    EXPECT_EQ(0, allocations.load());
+    const long made = count.made();
+    EXPECT_EQ(0, made);
     EXPECT_GE(changes, 10u);
 }

@@ -182,4 +182,52 @@ void SocialFriendshipSequence::pushSequence(const PuppyPtr& puppy, PuppyAnimSeqT
     }
 }
 
+void SocialFriendshipSequence::initCoinPrize(bool backflips)
+{
+    playerPuppy->addAnimationSequence(static_cast<PuppyAnimSeqType>(64));
+    if (backflips) {
+        playerPuppy->addAnimationSequence(static_cast<PuppyAnimSeqType>(24));
+        friendPuppy->addAnimationSequence(static_cast<PuppyAnimSeqType>(24));
+    }
+    makePicture(COIN_PICTURE, 10, 150);
+}
+
+bool SocialFriendshipSequence::updateCoinPrize(const char* first, const char* second, int coins, bool backflips)
+{
+    switch (step) {
+    case 0:
+        showMeter();
+        speech("one_second_silence.ogg");
+        wait();
+        return false;
+    case 2:
+        wait();
+        tickUpFriendShipMeter();
+        return false;
+    case 4:
+        if (backflips) {
+            pushSequence(playerPuppy, static_cast<PuppyAnimSeqType>(24));
+            pushSequence(friendPuppy, static_cast<PuppyAnimSeqType>(24));
+        }
+        speechList({first, "half_second_silence.ogg", second, "Drum_Roll_Sfx.ogg", "TaDa_Sfx.ogg"});
+        wait();
+        return false;
+    case 6:
+        payCoins(coins);
+        wait();
+        return false;
+    case 8:
+        pushSequence(playerPuppy, static_cast<PuppyAnimSeqType>(64));
+        silentBarkTimer(playerPuppy);
+        wait();
+        return false;
+    case 10:
+        speechList({"one_second_silence.ogg"});
+        wait();
+        return false;
+    default:
+        return finished(12);
+    }
+}
+
 } // namespace Tolvane

@@ -90,6 +90,11 @@ protected:
     // Coins found, the amount spoken, the closing clip; the coins are added.
     void payCoins(int amount);
     static void pushSequence(const PuppyPtr& puppy, PuppyAnimSeqType sequence);
+    // The coin prize kinds: a paw, `first` and `second` spoken over a drum roll, `coins`
+    // paid, then the player's puppy sits up.  With `backflips` both puppies backflip
+    // while the lines play.
+    void initCoinPrize(bool backflips);
+    bool updateCoinPrize(const char* first, const char* second, int coins, bool backflips);
 
     SceneGuard guard;
 };
