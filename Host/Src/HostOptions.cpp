@@ -61,7 +61,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                 return false;
             }
             if (!readNumber(text, minimum, maximum, target)) {
-                error = arg + ": not a number in " + std::to_string(minimum) + ".." + std::to_string(maximum) + ": " + text;
+                error =
+                    arg + ": not a number in " + std::to_string(minimum) + ".." + std::to_string(maximum) + ": " + text;
                 return false;
             }
             return true;

@@ -7,24 +7,24 @@
 
 // The host program's command line.
 struct HostOptions {
-    std::string title;          // --title DIR
-    std::string data;           // --data DIR
-    int player = 3;             // --player N (3 = none selected)
+    std::string title; // --title DIR
+    std::string data;  // --data DIR
+    int player = 3;    // --player N (3 = none selected)
     std::string locale = "en-us";
-    int grade = -1;             // --grade N (0..8); -1 = none
+    int grade = -1; // --grade N (0..8); -1 = none
     bool developer = false;
-    std::string startState;     // --start-state NAME (honoured only with --developer)
+    std::string startState;           // --start-state NAME (honoured only with --developer)
     std::vector<std::string> content; // --content DIR, repeatable
-    int scale = 2;              // --scale N (window size = N x 320x240; not headless)
+    int scale = 2;                    // --scale N (window size = N x 320x240; not headless)
     bool headless = false;
     bool virtualClock = false;
-    uint32_t msPerFrame = 16;   // --virtual-clock [MS_PER_FRAME]
-    long frames = -1;           // --frames N; -1 = until the game ends
-    std::string script;         // --script FILE
-    int screenshotEvery = 0;    // --screenshot-every N (frames)
+    uint32_t msPerFrame = 16;           // --virtual-clock [MS_PER_FRAME]
+    long frames = -1;                   // --frames N; -1 = until the game ends
+    std::string script;                 // --script FILE
+    int screenshotEvery = 0;            // --screenshot-every N (frames)
     std::vector<uint32_t> screenshotAt; // --screenshot-at MS, repeatable
-    std::string out = ".";      // --out DIR
-    std::string game;           // --game FILE (libsnorvel.so); else $SNORVEL_GAME or next to the host
+    std::string out = ".";              // --out DIR
+    std::string game;                   // --game FILE (libsnorvel.so); else $SNORVEL_GAME or next to the host
     bool help = false;
 };
 

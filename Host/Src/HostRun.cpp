@@ -221,16 +221,38 @@ bool Host::pollWindow()
             bool down = event.type == SDL_KEYDOWN;
             uint32_t bit = 0;
             switch (event.key.keysym.sym) {
-            case SDLK_UP: bit = kButtonUp; break;
-            case SDLK_DOWN: bit = kButtonDown; break;
-            case SDLK_RIGHT: bit = kButtonRight; break;
-            case SDLK_LEFT: bit = kButtonLeft; break;
-            case SDLK_RETURN: case SDLK_z: bit = kButtonA; break;
-            case SDLK_x: bit = kButtonB; break;
-            case SDLK_a: bit = kButtonLeftShoulder; break;
-            case SDLK_s: bit = kButtonRightShoulder; break;
-            case SDLK_ESCAPE: case SDLK_BACKSPACE: bit = kButtonMenu; break;
-            case SDLK_h: bit = kButtonHint; break;
+            case SDLK_UP:
+                bit = kButtonUp;
+                break;
+            case SDLK_DOWN:
+                bit = kButtonDown;
+                break;
+            case SDLK_RIGHT:
+                bit = kButtonRight;
+                break;
+            case SDLK_LEFT:
+                bit = kButtonLeft;
+                break;
+            case SDLK_RETURN:
+            case SDLK_z:
+                bit = kButtonA;
+                break;
+            case SDLK_x:
+                bit = kButtonB;
+                break;
+            case SDLK_a:
+                bit = kButtonLeftShoulder;
+                break;
+            case SDLK_s:
+                bit = kButtonRightShoulder;
+                break;
+            case SDLK_ESCAPE:
+            case SDLK_BACKSPACE:
+                bit = kButtonMenu;
+                break;
+            case SDLK_h:
+                bit = kButtonHint;
+                break;
             case SDLK_F12:
                 if (down) {
                     screenshot("screenshot-" + std::to_string(++shotCount) + ".png");
@@ -246,14 +268,16 @@ bool Host::pollWindow()
                     }
                 }
                 break;
-            default: break;
+            default:
+                break;
             }
             if (bit != 0) {
                 postButtons(down ? (heldButtons | bit) : (heldButtons & ~bit));
             }
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     return true;
@@ -363,10 +387,18 @@ int Host::run(const char* argv0)
         while (nextEvent < script.size() && script[nextEvent].at <= now) {
             const ScriptEvent& event = script[nextEvent++];
             switch (event.kind) {
-            case ScriptEvent::TOUCH: postTouch(event.touchState, event.x, event.y); break;
-            case ScriptEvent::BUTTON: postButtons(event.buttons); break;
-            case ScriptEvent::SCREENSHOT: scriptShots.push_back(event.name); break;
-            case ScriptEvent::QUIT: quit = true; break;
+            case ScriptEvent::TOUCH:
+                postTouch(event.touchState, event.x, event.y);
+                break;
+            case ScriptEvent::BUTTON:
+                postButtons(event.buttons);
+                break;
+            case ScriptEvent::SCREENSHOT:
+                scriptShots.push_back(event.name);
+                break;
+            case ScriptEvent::QUIT:
+                quit = true;
+                break;
             }
         }
         if (quit) {

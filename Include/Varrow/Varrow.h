@@ -2,9 +2,9 @@
 // Flags cross this interface as 32-bit values 0 or 1; null or 0 results mean failure.
 #pragma once
 // Split by concern; this header includes them all.
-#include "Varrow/VarrowExportTypes.h"
-#include "Varrow/VarrowFileExports.h"
-#include "Varrow/VarrowTransformExports.h"
 #include "Varrow/VarrowAnimationExports.h"
 #include "Varrow/VarrowCurveExports.h"
+#include "Varrow/VarrowExportTypes.h"
+#include "Varrow/VarrowFileExports.h"
 #include "Varrow/VarrowKit.h"
+#include "Varrow/VarrowTransformExports.h"

@@ -26,9 +26,8 @@ void VarrowAccumulateModelAnimationsLOD(varrow_model_instance* Instance, int32_t
 void VarrowAccumulateModelAnimationsLODSparse(varrow_model_instance* Instance, int32_t FirstBone, int32_t BoneCount,
                                               varrow_local_pose* Result, float AllowedError,
                                               const int32_t* SparseBoneArray);
-void VarrowSampleModelAnimationsAccelerated(varrow_model_instance* Instance, int32_t BoneCount,
-                                            const float* Offset4x4, varrow_local_pose* Scratch,
-                                            varrow_world_pose* Result);
+void VarrowSampleModelAnimationsAccelerated(varrow_model_instance* Instance, int32_t BoneCount, const float* Offset4x4,
+                                            varrow_local_pose* Scratch, varrow_world_pose* Result);
 void VarrowSampleModelAnimationsAcceleratedLOD(varrow_model_instance* Instance, int32_t BoneCount,
                                                const float* Offset4x4, varrow_local_pose* Scratch,
                                                varrow_world_pose* Result, float AllowedError);
@@ -80,10 +79,9 @@ varrow_control* VarrowGetGlobalNextControl(varrow_control* Control);
 void** VarrowGetControlUserDataArray(const varrow_control* Control);
 varrow_track_mask* VarrowGetControlTrackGroupModelMask(varrow_control* Control, varrow_model_instance* Instance);
 varrow_track_mask* VarrowGetControlTrackGroupTrackMask(varrow_control* Control, const varrow_animation* Animation,
-                                                      int32_t TrackGroupIndex);
-varrow_track_mask* VarrowGetSPUControlTrackGroupTrackMask(varrow_control* Control,
-                                                         const varrow_animation* Animation,
-                                                         int32_t TrackGroupIndex);
+                                                       int32_t TrackGroupIndex);
+varrow_track_mask* VarrowGetSPUControlTrackGroupTrackMask(varrow_control* Control, const varrow_animation* Animation,
+                                                          int32_t TrackGroupIndex);
 varrow_bool32 VarrowControlIsComplete(const varrow_control* Control);
 varrow_bool32 VarrowFreeControlIfComplete(varrow_control* Control);
 varrow_bool32 VarrowControlHasEffect(varrow_control* Control);

@@ -88,30 +88,53 @@ struct member_iterator {
 };
 
 // Constant size of a member kind for a pointer width, usable in static assertions.
-constexpr int32_t MemberUnitSizeForPointerBits(member_type Type, int32_t PointerBits) {
+constexpr int32_t MemberUnitSizeForPointerBits(member_type Type, int32_t PointerBits)
+{
     const int32_t P = PointerBits / 8;
     switch (Type) {
-    case ReferenceMember: case StringMember: case EmptyReferenceMember: return P;
-    case ReferenceToArrayMember: case ArrayOfReferencesMember: return 4 + P;
-    case VariantReferenceMember: return 2 * P;
-    case ReferenceToVariantArrayMember: return 2 * P + 4;
-    case TransformMember: return 68;
-    case Real32Member: case Int32Member: case UInt32Member: return 4;
-    case Int8Member: case UInt8Member: case BinormalInt8Member: case NormalUInt8Member: return 1;
-    case Int16Member: case UInt16Member: case BinormalInt16Member: case NormalUInt16Member:
-    case Real16Member: return 2;
-    default: return 0;
+    case ReferenceMember:
+    case StringMember:
+    case EmptyReferenceMember:
+        return P;
+    case ReferenceToArrayMember:
+    case ArrayOfReferencesMember:
+        return 4 + P;
+    case VariantReferenceMember:
+        return 2 * P;
+    case ReferenceToVariantArrayMember:
+        return 2 * P + 4;
+    case TransformMember:
+        return 68;
+    case Real32Member:
+    case Int32Member:
+    case UInt32Member:
+        return 4;
+    case Int8Member:
+    case UInt8Member:
+    case BinormalInt8Member:
+    case NormalUInt8Member:
+        return 1;
+    case Int16Member:
+    case UInt16Member:
+    case BinormalInt16Member:
+    case NormalUInt16Member:
+    case Real16Member:
+        return 2;
+    default:
+        return 0;
     }
 }
 
-constexpr bool IsPointerLikeMember(member_type Type) {
+constexpr bool IsPointerLikeMember(member_type Type)
+{
     return Type == ReferenceMember || Type == ReferenceToArrayMember || Type == ArrayOfReferencesMember ||
            Type == VariantReferenceMember || Type == ReferenceToVariantArrayMember || Type == StringMember ||
            Type == EmptyReferenceMember;
 }
 
 // Total record size of a type for a pointer width (inline members resolved recursively).
-constexpr int32_t TypeSizeForPointerBits(const data_type_definition* Type, int32_t PointerBits) {
+constexpr int32_t TypeSizeForPointerBits(const data_type_definition* Type, int32_t PointerBits)
+{
     int32_t Size = 0;
     for (; Type && Type->Type != EndMember; ++Type) {
         const int32_t Width = IsPointerLikeMember(Type->Type) ? 1 : (Type->ArrayWidth ? Type->ArrayWidth : 1);

@@ -15,21 +15,19 @@ namespace varrow {
 
 // Values of a section's compression field.
 enum : int32_t {
-  DecompressKindNone = 0,   // NoCompression
-  DecompressKindQuill0 = 1, // Quill0Compression
-  DecompressKindQuill1 = 2, // Quill1Compression
+    DecompressKindNone = 0,   // NoCompression
+    DecompressKindQuill0 = 1, // Quill0Compression
+    DecompressKindQuill1 = 2, // Quill1Compression
 };
 
 // Expands a section stream into ExpandedSize bytes at DecompressedBytes.
 // The three stops end the 32-bit, 16-bit and 8-bit runs of the section.
-bool DecompressData(int32_t Format, bool FileIsByteReversed, int32_t CompressedBytesSize,
-                    void* CompressedBytes, int32_t Stop0, int32_t Stop1, int32_t Stop2,
-                    void* DecompressedBytes);
+bool DecompressData(int32_t Format, bool FileIsByteReversed, int32_t CompressedBytesSize, void* CompressedBytes,
+                    int32_t Stop0, int32_t Stop1, int32_t Stop2, void* DecompressedBytes);
 
 // Expands a one-part chunk stream into DecompressedBytesSize bytes.
-bool DecompressDataChunk(int32_t Format, bool FileIsByteReversed, int32_t CompressedBytesSize,
-                         void* CompressedBytes, int32_t DecompressedBytesSize,
-                         void* DecompressedBytes);
+bool DecompressDataChunk(int32_t Format, bool FileIsByteReversed, int32_t CompressedBytesSize, void* CompressedBytes,
+                         int32_t DecompressedBytesSize, void* DecompressedBytes);
 
 // Spare bytes the staging buffer needs after the stored bytes: 4 for the two
 // compressed kinds, 0 otherwise.
@@ -40,12 +38,12 @@ int32_t GetQuill1DecompressBufferPaddingSize();
 int32_t GetQuill1CompressBufferPaddingSize();
 
 // Section forms (three stops) and chunk forms (one output size).
-bool Quill0Decompress(bool FileIsByteReversed, int32_t CompressedBytesSize, void* CompressedBytes,
-                      int32_t Stop0, int32_t Stop1, int32_t Stop2, void* DecompressedBytes);
+bool Quill0Decompress(bool FileIsByteReversed, int32_t CompressedBytesSize, void* CompressedBytes, int32_t Stop0,
+                      int32_t Stop1, int32_t Stop2, void* DecompressedBytes);
 bool Quill0Decompress(bool FileIsByteReversed, int32_t CompressedBytesSize, void* CompressedBytes,
                       int32_t DecompressedSize, void* DecompressedBytes);
-bool Quill1Decompress(bool FileIsByteReversed, int32_t CompressedBytesSize, void* CompressedBytes,
-                      int32_t Stop0, int32_t Stop1, int32_t Stop2, void* DecompressedBytes);
+bool Quill1Decompress(bool FileIsByteReversed, int32_t CompressedBytesSize, void* CompressedBytes, int32_t Stop0,
+                      int32_t Stop1, int32_t Stop2, void* DecompressedBytes);
 bool Quill1Decompress(bool FileIsByteReversed, int32_t CompressedBytesSize, void* CompressedBytes,
                       int32_t DecompressedSize, void* DecompressedBytes);
 

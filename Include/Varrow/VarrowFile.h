@@ -53,8 +53,7 @@ file* ReadEntireFileFromReader(file_reader* Reader);
 file* ReadPartialFileFromReader(file_reader* Reader);
 bool ReadFileSectionInPlace(file_reader* Reader, file& File, int32_t SectionIndex, void* Memory);
 bool ReadFileSection(file_reader* Reader, file& File, int32_t SectionIndex);
-bool LoadFixupArray(file_reader* Reader, const vrn_section& Section, bool IsByteReversed,
-                    vrn_pointer_fixup*& Array);
+bool LoadFixupArray(file_reader* Reader, const vrn_section& Section, bool IsByteReversed, vrn_pointer_fixup*& Array);
 bool LoadMarshallingArray(file_reader* Reader, const vrn_section& Section, bool IsByteReversed,
                           vrn_mixed_marshalling_fixup*& Array);
 bool FixupFileSectionPhase1(file& File, int32_t SectionIndex, const vrn_pointer_fixup* Fixups);

@@ -46,8 +46,8 @@ struct mirror_specification {
 void MirrorTransform(const mirror_specification& Specification, transform& Transform);
 // Mirrors Transforms[0..BoneCount) in place: bone i becomes the mirror of the old transform of its
 // partner.  With a mask only bones whose weight is above 0.001 change.
-void MaskedMirrorPoseTransforms(const mirror_specification& Specification, int32_t BoneCount,
-                                transform* Transforms, const track_mask* Mask);
+void MaskedMirrorPoseTransforms(const mirror_specification& Specification, int32_t BoneCount, transform* Transforms,
+                                const track_mask* Mask);
 
 // One-block allocation of several pieces: each reservation returns its offset in the block that
 // the caller then allocates with Size bytes at alignment 16.
@@ -106,11 +106,10 @@ file_writer* CreatePlatformFileWriter(const char* FileName);
 void DeleteFileWriter(file_writer* Writer);
 bool Write(file_writer* Writer, int32_t ByteCount, const void* Buffer);
 
-bool PlatformConvertReaderToWriter(file_reader* Reader, file_writer* Writer,
-                                   const vrn_file_magic_value& TargetMagic, bool Flag);
+bool PlatformConvertReaderToWriter(file_reader* Reader, file_writer* Writer, const vrn_file_magic_value& TargetMagic,
+                                   bool Flag);
 bool PlatformConvertReaderToWriterAligned(file_reader* Reader, file_writer* Writer,
-                                          const vrn_file_magic_value& TargetMagic, bool Flag,
-                                          int32_t DiskAlignment);
+                                          const vrn_file_magic_value& TargetMagic, bool Flag, int32_t DiskAlignment);
 
 } // namespace varrow
 
@@ -226,8 +225,8 @@ int32_t VarrowCurveFindCloseKnot(const varrow_curve2* Curve, float T, int32_t Hi
 float VarrowCurveExtractKnotValue(const varrow_curve2* Curve, int32_t KnotIndex, float* Result,
                                   const float* IdentityVector);
 int32_t VarrowCurveGetDimensionUnchecked(const varrow_curve2* Curve);
-void VarrowCurveScaleOffsetSwizzle(varrow_curve2* Curve, int32_t Dimension, const float* Scales,
-                                   const float* Offsets, const int32_t* Swizzle);
+void VarrowCurveScaleOffsetSwizzle(varrow_curve2* Curve, int32_t Dimension, const float* Scales, const float* Offsets,
+                                   const int32_t* Swizzle);
 void VarrowCurveSetAllKnotValues(varrow_curve2* Curve, int32_t KnotCount, int32_t Dimension, const float* Knots,
                                  const float* Controls);
 const varrow::data_type_definition* VarrowCurveGetDataTypeDefinition(const varrow_curve2* Curve);
@@ -248,11 +247,11 @@ void VarrowExtractPCALine3Dim(int32_t Count, const float* Points, int32_t Stride
 int32_t VarrowFindKnot(int32_t KnotCount, const float* Knots, float T);
 int32_t VarrowFindCloseKnot(int32_t KnotCount, const float* Knots, float T, int32_t Hint);
 varrow_bool32 VarrowConstructBSplineBuffers(int32_t Dimension, const varrow_curve2* PriorCurve,
-                                           const varrow_curve2* Curve, const varrow_curve2* PostCurve,
-                                           float PriorCurveDuration, float CurveDuration, float PostCurveDuration,
-                                           int32_t KnotIndex, float* KnotBuffer, float* ControlBuffer,
-                                           const float** KnotPointer, const float** ControlPointer,
-                                           const float* IdentityVector);
+                                            const varrow_curve2* Curve, const varrow_curve2* PostCurve,
+                                            float PriorCurveDuration, float CurveDuration, float PostCurveDuration,
+                                            int32_t KnotIndex, float* KnotBuffer, float* ControlBuffer,
+                                            const float** KnotPointer, const float** ControlPointer,
+                                            const float* IdentityVector);
 void VarrowSampleBSpline(int32_t Degree, int32_t Dimension, varrow_bool32 Normalize, const float* Knots,
                          const float* Controls, float T, float* Result);
 void VarrowUncheckedSampleBSpline(int32_t Degree, int32_t Dimension, const float* Knots, const float* Controls, float T,
@@ -263,8 +262,8 @@ void VarrowEvaluateCurveAtKnotIndex(int32_t Dimension, varrow_bool32 Normalize, 
                                     const varrow_curve2* Curve, varrow_bool32 LoopAfter, float Duration,
                                     int32_t KnotIndex, float T, float* Result, const float* IdentityVector);
 void VarrowEvaluateCurveAtT(int32_t Dimension, varrow_bool32 Normalize, varrow_bool32 LoopBefore,
-                            const varrow_curve2* Curve, varrow_bool32 LoopAfter, float Duration, float T,
-                            float* Result, const float* IdentityVector);
+                            const varrow_curve2* Curve, varrow_bool32 LoopAfter, float Duration, float T, float* Result,
+                            const float* IdentityVector);
 // The evaluator table entries: Dimension floats of the piece ending at Knots[0].
 void VarrowSampleBSpline0x1(int32_t Dimension, const float* Knots, const float* Controls, float T, float* Result);
 void VarrowSampleBSpline0x2(int32_t Dimension, const float* Knots, const float* Controls, float T, float* Result);
@@ -293,13 +292,13 @@ void VarrowSampleBSpline2x4n(int32_t Dimension, const float* Knots, const float*
 void VarrowSampleBSpline3x3n(int32_t Dimension, const float* Knots, const float* Controls, float T, float* Result);
 void VarrowSampleBSpline3x4n(int32_t Dimension, const float* Knots, const float* Controls, float T, float* Result);
 void VarrowSampleBSpline0xN(int32_t Dimension, varrow_bool32 Normalize, const float* Knots, const float* Controls,
-                           float T, float* Result);
+                            float T, float* Result);
 void VarrowSampleBSpline1xN(int32_t Dimension, varrow_bool32 Normalize, const float* Knots, const float* Controls,
-                           float T, float* Result);
+                            float T, float* Result);
 void VarrowSampleBSpline2xN(int32_t Dimension, varrow_bool32 Normalize, const float* Knots, const float* Controls,
-                           float T, float* Result);
+                            float T, float* Result);
 void VarrowSampleBSpline3xN(int32_t Dimension, varrow_bool32 Normalize, const float* Knots, const float* Controls,
-                           float T, float* Result);
+                            float T, float* Result);
 
 // ---- Track sampling and lookups ----
 void VarrowSampleTrackUUULocal(const varrow_sample_context* Context, const varrow_transform_track* SourceTrack,
@@ -342,9 +341,8 @@ varrow_bool32 VarrowSampleSingleModelAnimationLOD(varrow_model_instance* Instanc
                                                   int32_t FirstBone, int32_t BoneCount, varrow_local_pose* Result,
                                                   float AllowedError);
 varrow_bool32 VarrowSampleSingleModelAnimationLODSparse(varrow_model_instance* Instance, varrow_control* Control,
-                                                        int32_t FirstBone, int32_t BoneCount,
-                                                        varrow_local_pose* Result, float AllowedError,
-                                                        const int32_t* SparseBoneArray);
+                                                        int32_t FirstBone, int32_t BoneCount, varrow_local_pose* Result,
+                                                        float AllowedError, const int32_t* SparseBoneArray);
 void VarrowGetRootMotionVectors(varrow_model_instance* Instance, float SecondsElapsed, float* Translation3,
                                 float* Rotation3, varrow_bool32 Inverse);
 void VarrowUpdateModelMatrix(varrow_model_instance* Instance, float SecondsElapsed, const float* ModelMatrix4x4,
@@ -448,8 +446,8 @@ void VarrowLocalPoseFromWorldPose(const varrow_skeleton* Skeleton, varrow_local_
                                   const varrow_world_pose* WorldPose, const float* Offset4x4, int32_t FirstBone,
                                   int32_t BoneCount);
 void VarrowLocalPoseFromWorldPoseNoScale(const varrow_skeleton* Skeleton, varrow_local_pose* Result,
-                                         const varrow_world_pose* WorldPose, const float* Offset4x4,
-                                         int32_t FirstBone, int32_t BoneCount);
+                                         const varrow_world_pose* WorldPose, const float* Offset4x4, int32_t FirstBone,
+                                         int32_t BoneCount);
 void VarrowGetAttachmentOffset(const varrow_skeleton* Skeleton, int32_t BoneIndex, const varrow_local_pose* Pose,
                                const float* Offset4x4, float* Result4x4, const int32_t* SparseBoneArray,
                                const int32_t* SparseBoneArrayReverse);
@@ -500,7 +498,8 @@ void VarrowRebasePointers(const varrow::data_type_definition* Type, void* Object
                           varrow_bool32 WithStrings);
 void VarrowRebasePointersStringCallback(const varrow::data_type_definition* Type, void* Object, intptr_t Offset,
                                         varrow::rebase_string_callback Callback, void* Data);
-varrow_bool32 VarrowPrepReadEntireFileNoAlloc(varrow_file_reader* Reader, varrow_read_entire_file_no_alloc_holder* Holder);
+varrow_bool32 VarrowPrepReadEntireFileNoAlloc(varrow_file_reader* Reader,
+                                              varrow_read_entire_file_no_alloc_holder* Holder);
 varrow_file* VarrowReadEntireFileNoAlloc(varrow_file_reader* Reader, varrow_read_entire_file_no_alloc_holder* Holder);
 void VarrowFreeFileNoAlloc(varrow_file* File);
 varrow_file_writer* VarrowCreatePlatformFileWriter(const char* FileName);

@@ -24,7 +24,8 @@ struct quill0_buckets {
 
     // The bucket size whose last bucket is smallest for SlotCount slots; fewer than six slots
     // use no buckets at all.
-    static quill0_buckets For(uint32_t SlotCount) {
+    static quill0_buckets For(uint32_t SlotCount)
+    {
         quill0_buckets Layout;
         if (SlotCount < 6) return Layout;
         uint32_t BestShift = 0;
@@ -51,8 +52,8 @@ struct quill0_buckets {
 // is dropped by moving the last slot in.  Visit(Slot) sees each kept slot after halving.  Returns
 // the slot with the largest halved count (0 when none) and adds the dropped slots to Dropped.
 template <class Visit>
-uint32_t QuillHalveCounts(uint16_t* Symbols, uint16_t* Counts, uint32_t& SymbolCount, uint32_t& Dropped,
-                          Visit&& Kept) {
+uint32_t QuillHalveCounts(uint16_t* Symbols, uint16_t* Counts, uint32_t& SymbolCount, uint32_t& Dropped, Visit&& Kept)
+{
     uint32_t Count = SymbolCount;
     uint32_t Gone = 0;
     Counts[0] = uint16_t(Counts[0] >> 1);
@@ -92,12 +93,13 @@ uint32_t QuillHalveCounts(uint16_t* Symbols, uint16_t* Counts, uint32_t& SymbolC
 // again, and sums the buckets into BucketEnd.
 template <class BucketEndType>
 void Quill0Rescale(uint16_t* Symbols, uint16_t* Counts, uint32_t& SymbolCount, uint32_t SymbolLimit,
-                   quill0_buckets& Buckets, BucketEndType* BucketEnd, uint32_t& Dropped) {
+                   quill0_buckets& Buckets, BucketEndType* BucketEnd, uint32_t& Dropped)
+{
     const quill0_buckets Layout = quill0_buckets::For(SymbolCount + 1);
     uint32_t Count = SymbolCount;
     uint32_t Sums[16] = {};
-    const uint32_t MaxSlot =
-        QuillHalveCounts(Symbols, Counts, Count, Dropped, [&](uint32_t Slot) { Sums[Layout.BucketOf(Slot)] += Counts[Slot]; });
+    const uint32_t MaxSlot = QuillHalveCounts(Symbols, Counts, Count, Dropped,
+                                              [&](uint32_t Slot) { Sums[Layout.BucketOf(Slot)] += Counts[Slot]; });
     if (MaxSlot > 0) {
         uint32_t Goal = Count >= Layout.BucketedLimit ? Layout.BucketedLimit : (Count >> Layout.Shift) << Layout.Shift;
         if (Goal == 0) Goal = 1;
@@ -130,7 +132,8 @@ constexpr uint32_t Quill1CumShift = 14;
 
 // A Quill1 model of values 0..ValueLimit (ValueLimit may be -1) rescales at a rebuild once the
 // next rebuild would come at RescaleLimit; rebuild steps double up to MaxRebuildStep.
-inline void Quill1Limits(int32_t ValueLimit, uint32_t& RescaleLimit, uint32_t& MaxRebuildStep) {
+inline void Quill1Limits(int32_t ValueLimit, uint32_t& RescaleLimit, uint32_t& MaxRebuildStep)
+{
     const int32_t V32 = 32 * ValueLimit;
     RescaleLimit = V32 < 256 ? 256u : uint32_t(std::min(V32, 15160));
     const int32_t V2 = 2 * ValueLimit;
@@ -147,7 +150,8 @@ inline void Quill1Limits(int32_t ValueLimit, uint32_t& RescaleLimit, uint32_t& M
 // Rescales a Quill1 model: halves the counts, moves the largest count to the last slot, gives a
 // model with room an escape count again, and returns the new total.
 inline uint32_t Quill1Rescale(uint16_t* Symbols, uint16_t* Counts, uint32_t& SymbolCount, uint32_t SymbolLimit,
-                              uint32_t& Dropped) {
+                              uint32_t& Dropped)
+{
     uint32_t Total = 0;
     const uint32_t MaxSlot =
         QuillHalveCounts(Symbols, Counts, SymbolCount, Dropped, [&](uint32_t Slot) { Total += Counts[Slot]; });
@@ -165,7 +169,8 @@ inline uint32_t Quill1Rescale(uint16_t* Symbols, uint16_t* Counts, uint32_t& Sym
 // Rebuilds a Quill1 model's cumulative table (SymbolCount + 7 entries) from its counts (Total > 0)
 // and sets when the next rebuild comes.
 inline void Quill1RebuildTable(const uint16_t* Counts, uint32_t SymbolCount, uint32_t Total, uint16_t* Cum,
-                               uint32_t& RebuildStep, uint32_t MaxRebuildStep, uint32_t& NextRebuild) {
+                               uint32_t& RebuildStep, uint32_t MaxRebuildStep, uint32_t& NextRebuild)
+{
     const uint32_t Scale = 0x20000u / Total;
     uint32_t Sum = Quill1CumBase;
     Cum[0] = uint16_t(Sum);

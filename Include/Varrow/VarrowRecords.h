@@ -322,13 +322,13 @@ struct pwnt3432_vertex {
 };
 
 // Curve format records (format index in the header's Format byte).
-struct curve_data_da_keyframes32f {   // 0
+struct curve_data_da_keyframes32f { // 0
     curve_data_header CurveDataHeader;
     int16_t Dimension;
     int32_t ControlCount;
     float* Controls;
 };
-struct curve_data_da_k32f_c32f {      // 1
+struct curve_data_da_k32f_c32f { // 1
     curve_data_header CurveDataHeader;
     int16_t Padding;
     int32_t KnotCount;
@@ -336,27 +336,27 @@ struct curve_data_da_k32f_c32f {      // 1
     int32_t ControlCount;
     float* Controls;
 };
-struct curve_data_da_identity {       // 2
+struct curve_data_da_identity { // 2
     curve_data_header CurveDataHeader;
     int16_t Dimension;
 };
-struct curve_data_da_constant32f {    // 3
+struct curve_data_da_constant32f { // 3
     curve_data_header CurveDataHeader;
     int16_t Padding;
     int32_t ControlCount;
     float* Controls;
 };
-struct curve_data_d3_constant32f {    // 4
+struct curve_data_d3_constant32f { // 4
     curve_data_header CurveDataHeader;
     int16_t Padding;
     float Controls[3];
 };
-struct curve_data_d4_constant32f {    // 5
+struct curve_data_d4_constant32f { // 5
     curve_data_header CurveDataHeader;
     int16_t Padding;
     float Controls[4];
 };
-struct curve_data_da_k16u_c16u {      // 6
+struct curve_data_da_k16u_c16u { // 6
     curve_data_header CurveDataHeader;
     uint16_t OneOverKnotScaleTrunc;
     int32_t ControlScaleOffsetCount;
@@ -364,7 +364,7 @@ struct curve_data_da_k16u_c16u {      // 6
     int32_t KnotControlCount;
     uint16_t* KnotsControls;
 };
-struct curve_data_da_k8u_c8u {        // 7
+struct curve_data_da_k8u_c8u { // 7
     curve_data_header CurveDataHeader;
     uint16_t OneOverKnotScaleTrunc;
     int32_t ControlScaleOffsetCount;
@@ -372,21 +372,21 @@ struct curve_data_da_k8u_c8u {        // 7
     int32_t KnotControlCount;
     uint8_t* KnotsControls;
 };
-struct curve_data_d4n_k16u_c15u {     // 8
+struct curve_data_d4n_k16u_c15u { // 8
     curve_data_header CurveDataHeader;
     uint16_t ScaleOffsetTableEntries;
     float OneOverKnotScale;
     int32_t KnotControlCount;
     uint16_t* KnotsControls;
 };
-struct curve_data_d4n_k8u_c7u {       // 9
+struct curve_data_d4n_k8u_c7u { // 9
     curve_data_header CurveDataHeader;
     uint16_t ScaleOffsetTableEntries;
     float OneOverKnotScale;
     int32_t KnotControlCount;
     uint8_t* KnotsControls;
 };
-struct curve_data_d3_k16u_c16u {      // 10
+struct curve_data_d3_k16u_c16u { // 10
     curve_data_header CurveDataHeader;
     uint16_t OneOverKnotScaleTrunc;
     float ControlScales[3];
@@ -394,7 +394,7 @@ struct curve_data_d3_k16u_c16u {      // 10
     int32_t KnotControlCount;
     uint16_t* KnotsControls;
 };
-struct curve_data_d3_k8u_c8u {        // 11
+struct curve_data_d3_k8u_c8u { // 11
     curve_data_header CurveDataHeader;
     uint16_t OneOverKnotScaleTrunc;
     float ControlScales[3];
@@ -402,7 +402,7 @@ struct curve_data_d3_k8u_c8u {        // 11
     int32_t KnotControlCount;
     uint8_t* KnotsControls;
 };
-struct curve_data_d9i1_k16u_c16u {    // 12
+struct curve_data_d9i1_k16u_c16u { // 12
     curve_data_header CurveDataHeader;
     uint16_t OneOverKnotScaleTrunc;
     float ControlScale;
@@ -410,7 +410,7 @@ struct curve_data_d9i1_k16u_c16u {    // 12
     int32_t KnotControlCount;
     uint16_t* KnotsControls;
 };
-struct curve_data_d9i3_k16u_c16u {    // 13
+struct curve_data_d9i3_k16u_c16u { // 13
     curve_data_header CurveDataHeader;
     uint16_t OneOverKnotScaleTrunc;
     float ControlScales[3];
@@ -418,7 +418,7 @@ struct curve_data_d9i3_k16u_c16u {    // 13
     int32_t KnotControlCount;
     uint16_t* KnotsControls;
 };
-struct curve_data_d9i1_k8u_c8u {      // 14
+struct curve_data_d9i1_k8u_c8u { // 14
     curve_data_header CurveDataHeader;
     uint16_t OneOverKnotScaleTrunc;
     float ControlScale;
@@ -426,7 +426,7 @@ struct curve_data_d9i1_k8u_c8u {      // 14
     int32_t KnotControlCount;
     uint8_t* KnotsControls;
 };
-struct curve_data_d9i3_k8u_c8u {      // 15
+struct curve_data_d9i3_k8u_c8u { // 15
     curve_data_header CurveDataHeader;
     uint16_t OneOverKnotScaleTrunc;
     float ControlScales[3];
@@ -434,7 +434,7 @@ struct curve_data_d9i3_k8u_c8u {      // 15
     int32_t KnotControlCount;
     uint8_t* KnotsControls;
 };
-struct curve_data_d3i1_k32f_c32f {    // 16
+struct curve_data_d3i1_k32f_c32f { // 16
     curve_data_header CurveDataHeader;
     uint16_t Padding;
     float ControlScales[3];
@@ -442,7 +442,7 @@ struct curve_data_d3i1_k32f_c32f {    // 16
     int32_t KnotControlCount;
     float* KnotsControls;
 };
-struct curve_data_d3i1_k16u_c16u {    // 17
+struct curve_data_d3i1_k16u_c16u { // 17
     curve_data_header CurveDataHeader;
     uint16_t OneOverKnotScaleTrunc;
     float ControlScales[3];
@@ -450,7 +450,7 @@ struct curve_data_d3i1_k16u_c16u {    // 17
     int32_t KnotControlCount;
     uint16_t* KnotsControls;
 };
-struct curve_data_d3i1_k8u_c8u {      // 18
+struct curve_data_d3i1_k8u_c8u { // 18
     curve_data_header CurveDataHeader;
     uint16_t OneOverKnotScaleTrunc;
     float ControlScales[3];

@@ -45,8 +45,7 @@ void TransformVectorInPlaceTransposed(float* Vector3, const transform& Transform
 void BuildCompositeTransform4x4(const transform& Transform, float* Matrix16);
 void BuildCompositeTransform4x3(const transform& Transform, float* Matrix12);
 void BuildCompositeTransform(const transform& Transform, int32_t Stride, float* Out);
-void SimilarityTransform(transform& Transform, const float* Affine3, const float* Linear9,
-                         const float* InverseLinear9);
+void SimilarityTransform(transform& Transform, const float* Affine3, const float* Linear9, const float* InverseLinear9);
 
 // Small 3x3 and quaternion helpers shared by the runtime (row-by-row matrices).
 void QuaternionToMatrix3x3(float* Out9, const float* Quaternion4);

@@ -10,8 +10,8 @@ void VarrowMakeIdentity(varrow_transform* Transform);
 void VarrowZeroTransform(varrow_transform* Transform);
 void VarrowSetTransform(varrow_transform* Transform, const float* Position3, const float* Orientation4,
                         const float* ScaleShear9);
-void VarrowSetTransformWithIdentityCheck(varrow_transform* Transform, const float* Position3,
-                                         const float* Orientation4, const float* ScaleShear9);
+void VarrowSetTransformWithIdentityCheck(varrow_transform* Transform, const float* Position3, const float* Orientation4,
+                                         const float* ScaleShear9);
 float VarrowGetTransformDeterminant(const varrow_transform* Transform);
 void VarrowMultiply(varrow_transform* Result, const varrow_transform* A, const varrow_transform* B);
 void VarrowPreMultiplyBy(varrow_transform* Transform, const varrow_transform* A);

@@ -41,7 +41,7 @@ public:
 struct tree_copy_section {
     std::vector<uint8_t> Parts[3];
     std::vector<uint8_t> Flat;
-    uint32_t FlatSize = 0;  // the joined runs' length, set by Layout
+    uint32_t FlatSize = 0; // the joined runs' length, set by Layout
     uint32_t First16Bit = 0;
     uint32_t First8Bit = 0;
     std::vector<vrn_pointer_fixup> Fixups;
@@ -131,7 +131,7 @@ private:
         int32_t Count;
     };
     std::vector<marshall_request> MarshallRequests;
-    std::vector<uint32_t> PartOffsets;  // three per section, set by Layout
+    std::vector<uint32_t> PartOffsets; // three per section, set by Layout
     dest_ref RootTypeDest{0, 0, 0};
     dest_ref RootObjectDest{0, 0, 0};
 };

@@ -35,9 +35,8 @@ public:
 
     // kNoAudioID at once for a missing or undecodable file or when no mixing
     // channel is free.
-    virtual tAudioID StartAudio(const std::string& path, tAudioPriority priority, tAudioVolume volume,
-                                tAudioPan pan, IEventListener* listener, tAudioPayload payload,
-                                tAudioOptionsFlags flags) = 0;
+    virtual tAudioID StartAudio(const std::string& path, tAudioPriority priority, tAudioVolume volume, tAudioPan pan,
+                                IEventListener* listener, tAudioPayload payload, tAudioOptionsFlags flags) = 0;
     virtual void StopAudio(tAudioID id) = 0;
     virtual void StopAllAudio() = 0;
     virtual bool IsAudioPlaying(tAudioID id) = 0;

@@ -42,9 +42,8 @@ public:
     // until stopped (the payload is not read); kAudioOptionDoneMsgAfterComplete asks
     // for a kAudioCompletedEvent report when the sound ends by itself.  The priority
     // is recorded.  Returns the sound's id, or kNoAudioID when it cannot start.
-    tAudioID StartAudio(const Glib::ustring& path, tAudioPriority priority, tAudioVolume volume,
-                        tAudioPan pan, IEventListener* listener, tAudioPayload payload,
-                        tAudioOptionsFlags flags);
+    tAudioID StartAudio(const Glib::ustring& path, tAudioPriority priority, tAudioVolume volume, tAudioPan pan,
+                        IEventListener* listener, tAudioPayload payload, tAudioOptionsFlags flags);
     // Stops the sound; it is not reported.  `suppressDoneMessage` is accepted for
     // callers that pass it; stopped sounds are never reported either way.
     void StopAudio(tAudioID id, bool suppressDoneMessage);

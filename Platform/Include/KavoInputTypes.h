@@ -58,7 +58,9 @@ private:
 
 class CButtonMessage : public CEventMessage {
 public:
-    explicit CButtonMessage(const tButtonData2& data) : CEventMessage(kButtonEvent, sizeof(CButtonMessage)), data(data) {}
+    explicit CButtonMessage(const tButtonData2& data) : CEventMessage(kButtonEvent, sizeof(CButtonMessage)), data(data)
+    {
+    }
     const tButtonData2& GetButtonData() const { return data; }
 
 private:

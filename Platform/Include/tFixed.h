@@ -81,8 +81,9 @@ public:
     friend constexpr tFixed operator/(tFixed a, tFixed b)
     {
         if (b.value == 0) {
-            return fromRaw(a.value > 0 ? std::numeric_limits<int32_t>::max()
-                                       : a.value < 0 ? std::numeric_limits<int32_t>::min() : 0);
+            return fromRaw(a.value > 0   ? std::numeric_limits<int32_t>::max()
+                           : a.value < 0 ? std::numeric_limits<int32_t>::min()
+                                         : 0);
         }
         __int128 n = static_cast<__int128>(a.value) * (static_cast<__int128>(1) << 32);
         __int128 q = n / b.value;
@@ -115,7 +116,10 @@ private:
 static_assert(sizeof(tFixed) == 4, "tFixed must be laid out as one 32-bit value");
 
 // 32-bit absolute value (the most negative value stays as it is).
-inline tFixed abs(tFixed a) { return a.raw() < 0 ? -a : a; }
+inline tFixed abs(tFixed a)
+{
+    return a.raw() < 0 ? -a : a;
+}
 
 // Computed in double precision and truncated to 16.16; angles in radians.
 // sqrt of a negative value is 0.

@@ -13,8 +13,8 @@ namespace {
 
 uint32_t le32(const unsigned char* p)
 {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
 }
 
 uint16_t le16(const unsigned char* p)
@@ -114,8 +114,7 @@ bool CAudioFileInfo::readWave(const std::string& path)
             }
             bool pcm = tag == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
             bool flt = tag == 3 && (bits == 32 || bits == 64);
-            if (!(pcm || flt) || channels == 0 || sampleRate == 0 ||
-                blockAlign != channels * (bits / 8)) {
+            if (!(pcm || flt) || channels == 0 || sampleRate == 0 || blockAlign != channels * (bits / 8)) {
                 return false;
             }
             // A data chunk cut short plays what is there.

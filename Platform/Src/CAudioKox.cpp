@@ -39,9 +39,8 @@ CAudioKox::~CAudioKox()
     backend->StopAllAudio();
 }
 
-tAudioID CAudioKox::StartAudio(const Glib::ustring& path, tAudioPriority priority, tAudioVolume volume,
-                               tAudioPan pan, IEventListener* listener, tAudioPayload payload,
-                               tAudioOptionsFlags flags)
+tAudioID CAudioKox::StartAudio(const Glib::ustring& path, tAudioPriority priority, tAudioVolume volume, tAudioPan pan,
+                               IEventListener* listener, tAudioPayload payload, tAudioOptionsFlags flags)
 {
     if (listener == nullptr) {
         listener = defaultListener;

@@ -12,7 +12,10 @@ const tEventType listenTo[1] = {kButtonEvent};
 CButtonEventQueue::CButtonEventQueue() : IEventListener(listenTo, 1) {}
 
 // A queue that goes away while registered is taken off first, so nothing posts to it.
-CButtonEventQueue::~CButtonEventQueue() { CButtonKox().UnregisterEventListener(this); }
+CButtonEventQueue::~CButtonEventQueue()
+{
+    CButtonKox().UnregisterEventListener(this);
+}
 
 tEventStatus CButtonEventQueue::Notify(const CEventMessage& message)
 {

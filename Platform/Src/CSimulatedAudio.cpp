@@ -47,8 +47,7 @@ void CSimulatedAudio::advanceTo(uint32_t now)
             ++it;
         }
     }
-    std::stable_sort(ended.begin(), ended.end(),
-                     [](const Sound& a, const Sound& b) { return a.played < b.played; });
+    std::stable_sort(ended.begin(), ended.end(), [](const Sound& a, const Sound& b) { return a.played < b.played; });
     for (const Sound& s : ended) {
         if ((s.info.flags & kAudioOptionDoneMsgAfterComplete) != 0 && s.listener != nullptr &&
             s.listener->ListensTo(kAudioCompletedEvent)) {

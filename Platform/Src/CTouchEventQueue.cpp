@@ -12,7 +12,10 @@ const tEventType listenTo[1] = {kTouchEvent};
 CTouchEventQueue::CTouchEventQueue() : IEventListener(listenTo, 1) {}
 
 // A queue that goes away while registered is taken off first, so nothing posts to it.
-CTouchEventQueue::~CTouchEventQueue() { CEventKox().UnregisterEventListener(this); }
+CTouchEventQueue::~CTouchEventQueue()
+{
+    CEventKox().UnregisterEventListener(this);
+}
 
 tEventStatus CTouchEventQueue::Notify(const CEventMessage& message)
 {

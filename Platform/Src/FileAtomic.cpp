@@ -126,8 +126,8 @@ void removeStrayTemporaries(const std::string& folder, const std::string& destin
     for (const std::string& stray : strays) {
         bool open = false;
         for (const auto& file : pendingFiles()) {
-            open = open || (folderOf(file.second.temporary) == folder &&
-                            nameOf(file.second.temporary) == nameOf(stray));
+            open =
+                open || (folderOf(file.second.temporary) == folder && nameOf(file.second.temporary) == nameOf(stray));
         }
         struct stat info;
         if (!open && ::lstat(stray.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {

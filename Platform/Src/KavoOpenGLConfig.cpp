@@ -44,7 +44,8 @@ void keepGLDriverLoaded()
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* data) {
             const char* name = info->dlpi_name;
-            if (name != nullptr && (std::strstr(name, "_dri.so") != nullptr || std::strstr(name, "libgallium") != nullptr)) {
+            if (name != nullptr &&
+                (std::strstr(name, "_dri.so") != nullptr || std::strstr(name, "libgallium") != nullptr)) {
                 static_cast<std::vector<std::string>*>(data)->push_back(name);
             }
             return 0;
@@ -58,22 +59,14 @@ void keepGLDriverLoaded()
 } // namespace
 
 KavoOpenGLConfig::KavoOpenGLConfig(uint32_t vertexMiB, uint32_t textureMiB)
-    : vertexMemoryMiB(vertexMiB),
-      textureMemoryMiB(textureMiB),
-      mode(requestedMode),
-      scale(requestedScale < 1 ? 1 : (requestedScale > MAX_SCALE ? MAX_SCALE : requestedScale)),
-      valid(false),
-      display(EGL_NO_DISPLAY),
-      surface(EGL_NO_SURFACE),
-      context(EGL_NO_CONTEXT),
-      window(nullptr),
-      sdlContext(nullptr)
+    : vertexMemoryMiB(vertexMiB), textureMemoryMiB(textureMiB), mode(requestedMode),
+      scale(requestedScale < 1 ? 1 : (requestedScale > MAX_SCALE ? MAX_SCALE : requestedScale)), valid(false),
+      display(EGL_NO_DISPLAY), surface(EGL_NO_SURFACE), context(EGL_NO_CONTEXT), window(nullptr), sdlContext(nullptr)
 {
     if (mode == WINDOW) {
         valid = createWindow();
         if (!valid) {
-            std::fprintf(stderr, "KavoOpenGLConfig: no window (%s); drawing headless\n",
-                         error.c_str());
+            std::fprintf(stderr, "KavoOpenGLConfig: no window (%s); drawing headless\n", error.c_str());
             destroy();
             mode = HEADLESS;
         }
@@ -97,8 +90,8 @@ bool KavoOpenGLConfig::createHeadless()
 {
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (hasWord(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-            eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        auto getPlatformDisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (getPlatformDisplay != nullptr) {
             display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         }
@@ -118,11 +111,23 @@ bool KavoOpenGLConfig::createHeadless()
     EGLConfig config = nullptr;
     EGLint count = 0;
     for (EGLint stencil : stencilSizes) {
-        const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                                     EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT,
-                                     EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
-                                     EGL_ALPHA_SIZE, 8, EGL_DEPTH_SIZE, 16,
-                                     EGL_STENCIL_SIZE, stencil, EGL_NONE};
+        const EGLint attributes[] = {EGL_SURFACE_TYPE,
+                                     EGL_PBUFFER_BIT,
+                                     EGL_RENDERABLE_TYPE,
+                                     EGL_OPENGL_ES_BIT,
+                                     EGL_RED_SIZE,
+                                     8,
+                                     EGL_GREEN_SIZE,
+                                     8,
+                                     EGL_BLUE_SIZE,
+                                     8,
+                                     EGL_ALPHA_SIZE,
+                                     8,
+                                     EGL_DEPTH_SIZE,
+                                     16,
+                                     EGL_STENCIL_SIZE,
+                                     stencil,
+                                     EGL_NONE};
         if (eglChooseConfig(display, attributes, &config, 1, &count) && count > 0) {
             break;
         }
@@ -164,8 +169,8 @@ bool KavoOpenGLConfig::createWindow()
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              WIDTH * scale, HEIGHT * scale, SDL_WINDOW_OPENGL);
+    window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIDTH * scale,
+                              HEIGHT * scale, SDL_WINDOW_OPENGL);
     if (window == nullptr) {
         error = SDL_GetError();
         return false;

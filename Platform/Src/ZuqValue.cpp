@@ -47,11 +47,26 @@ Value Value::Parse(const std::string& text, std::string* error)
     return Value(shared, shared.get());
 }
 
-bool Value::isNull() const { return !node || node->isNull(); }
-bool Value::isArray() const { return node && node->type() == Json::arrayValue; }
-bool Value::isObject() const { return node && node->type() == Json::objectValue; }
-bool Value::isString() const { return node && node->type() == Json::stringValue; }
-bool Value::isBool() const { return node && node->type() == Json::booleanValue; }
+bool Value::isNull() const
+{
+    return !node || node->isNull();
+}
+bool Value::isArray() const
+{
+    return node && node->type() == Json::arrayValue;
+}
+bool Value::isObject() const
+{
+    return node && node->type() == Json::objectValue;
+}
+bool Value::isString() const
+{
+    return node && node->type() == Json::stringValue;
+}
+bool Value::isBool() const
+{
+    return node && node->type() == Json::booleanValue;
+}
 
 bool Value::isInt() const
 {

@@ -16,9 +16,16 @@ TEST(ContentSearch, SafeNames)
         bool safe;
     };
     const Row rows[] = {
-        {"a.png", true},          {"textures/a.png", true}, {"a..b/c..png", true}, {"./a.png", true},
-        {"", false},              {"/etc/passwd", false},   {"..", false},         {"../a.png", false},
-        {"a/../../b.png", false}, {"a/..", false},
+        {"a.png", true},
+        {"textures/a.png", true},
+        {"a..b/c..png", true},
+        {"./a.png", true},
+        {"", false},
+        {"/etc/passwd", false},
+        {"..", false},
+        {"../a.png", false},
+        {"a/../../b.png", false},
+        {"a/..", false},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(row.safe, ContentSearch::isSafeName(row.name)) << '"' << row.name << '"';

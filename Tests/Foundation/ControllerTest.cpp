@@ -151,9 +151,8 @@ TEST(ControllerTest, IsPlayingPerRepeatMode)
         uint32_t controlTime;
         bool playing;
     } cases[] = {
-        {RepeatType::CLAMP, 1000, true},     {RepeatType::CLAMP, 1001, false},
-        {RepeatType::OSCILLATE, 2000, true}, {RepeatType::OSCILLATE, 2001, false},
-        {RepeatType::REVERSE, 5000, true},   {RepeatType::WRAP, 0xFFFFFFFFu, true},
+        {RepeatType::CLAMP, 1000, true},      {RepeatType::CLAMP, 1001, false},  {RepeatType::OSCILLATE, 2000, true},
+        {RepeatType::OSCILLATE, 2001, false}, {RepeatType::REVERSE, 5000, true}, {RepeatType::WRAP, 0xFFFFFFFFu, true},
     };
     for (const Case& k : cases) {
         Controller c;

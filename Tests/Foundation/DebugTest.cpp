@@ -24,9 +24,16 @@ TEST(DebugTest, ListenerMaskFiltersCategories)
         uint32_t category;
         bool passes;
     } cases[] = {
-        {6, 2, true},           {6, 4, true},           {6, 1, false},  {6, 8, false},
-        {6, 6, true},           {0xFFFFFFFF, 1, true},  {0xFFFFFFFF, 0x80000000, true},
-        {0xFFFFFFFF, 0, false}, {0x7, 1, true},         {0x2, 1, false},
+        {6, 2, true},
+        {6, 4, true},
+        {6, 1, false},
+        {6, 8, false},
+        {6, 6, true},
+        {0xFFFFFFFF, 1, true},
+        {0xFFFFFFFF, 0x80000000, true},
+        {0xFFFFFFFF, 0, false},
+        {0x7, 1, true},
+        {0x2, 1, false},
     };
     for (const Case& c : cases) {
         Collecting l(c.mask);

@@ -95,8 +95,7 @@ TEST(EventTest, HandlerAddingAHandlerRunsItInTheSameRaise)
     event.add(&r, &Reentrant::plain);
     event(std::string("1"));
     event(std::string("2"));
-    EXPECT_EQ(r.log, (std::vector<std::string>{"adder:1", "plain:1", "late:1", "adder:2", "plain:2",
-                                                "late:2"}));
+    EXPECT_EQ(r.log, (std::vector<std::string>{"adder:1", "plain:1", "late:1", "adder:2", "plain:2", "late:2"}));
 }
 
 TEST(EventTest, HandlerRemovingAHandler)

@@ -8,7 +8,10 @@
 
 namespace {
 
-tFixed R(int32_t raw) { return tFixed::fromRaw(raw); }
+tFixed R(int32_t raw)
+{
+    return tFixed::fromRaw(raw);
+}
 
 struct BinaryCase {
     int32_t a;
@@ -19,9 +22,9 @@ struct BinaryCase {
 TEST(Fixed, ProductIsTheFloorOfTheExactProduct)
 {
     const BinaryCase cases[] = {
-        {0x18000, 0x18000, 0x24000},   // 1.5 · 1.5 = 2.25
-        {-1, 0x8000, -1},              // floor(−0.5 raw), not 0
-        {1, 0x8000, 0},                // floor(0.5 raw)
+        {0x18000, 0x18000, 0x24000}, // 1.5 · 1.5 = 2.25
+        {-1, 0x8000, -1},            // floor(−0.5 raw), not 0
+        {1, 0x8000, 0},              // floor(0.5 raw)
         {-0x10000, 0x10000, -0x10000},
         {0x7FFFFFFF, 0x10000, 0x7FFFFFFF},
         {0x100 << 16, 0x100 << 16, 0}, // 256 · 256 = 65536 wraps to 0
@@ -35,8 +38,8 @@ TEST(Fixed, ProductIsTheFloorOfTheExactProduct)
 TEST(Fixed, QuotientTruncatesThenShiftsArithmetically)
 {
     const BinaryCase cases[] = {
-        {0x10000, 0x20000, 0x8000},  // 1 / 2
-        {0x10000, 0x30000, 0x5555},  // 1 / 3
+        {0x10000, 0x20000, 0x8000},   // 1 / 2
+        {0x10000, 0x30000, 0x5555},   // 1 / 3
         {-0x10000, 0x30000, -0x5556}, // the 48-bit quotient truncates, the shift floors
         {0x30000, 0x8000, 0x60000},
         {1, 0x20000, 0},

@@ -18,9 +18,18 @@ using V3 = Tolvane::Vector3<tFixed>;
 using M4 = Tolvane::Matrix<tFixed>;
 using Q = Tolvane::Quaternion<tFixed>;
 
-inline tFixed R(int32_t raw) { return tFixed::fromRaw(raw); }
-inline tFixed F(double d) { return tFixed(d); }
-inline V3 V(double x, double y, double z) { return V3(F(x), F(y), F(z)); }
+inline tFixed R(int32_t raw)
+{
+    return tFixed::fromRaw(raw);
+}
+inline tFixed F(double d)
+{
+    return tFixed(d);
+}
+inline V3 V(double x, double y, double z)
+{
+    return V3(F(x), F(y), F(z));
+}
 
 // Within `lsb` raw units of the expected value.
 inline ::testing::AssertionResult Near(tFixed got, double expected, int lsb)
@@ -29,8 +38,8 @@ inline ::testing::AssertionResult Near(tFixed got, double expected, int lsb)
     if (std::llabs(diff) <= lsb) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << got.toDouble() << " (raw " << got.raw() << ") is not within "
-                                         << lsb << " LSB of " << expected;
+    return ::testing::AssertionFailure() << got.toDouble() << " (raw " << got.raw() << ") is not within " << lsb
+                                         << " LSB of " << expected;
 }
 
 inline ::testing::AssertionResult NearV(const V3& got, double x, double y, double z, int lsb)
@@ -50,9 +59,9 @@ inline ::testing::AssertionResult NearQ(const Q& q, double w, double x, double y
     if (Near(q.w, w, lsb) && Near(q.x, x, lsb) && Near(q.y, y, lsb) && Near(q.z, z, lsb)) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "(" << q.w.toDouble() << ", " << q.x.toDouble() << ", "
-                                         << q.y.toDouble() << ", " << q.z.toDouble() << ") vs (" << w << ", "
-                                         << x << ", " << y << ", " << z << ")";
+    return ::testing::AssertionFailure() << "(" << q.w.toDouble() << ", " << q.x.toDouble() << ", " << q.y.toDouble()
+                                         << ", " << q.z.toDouble() << ") vs (" << w << ", " << x << ", " << y << ", "
+                                         << z << ")";
 }
 
 // Largest raw difference from the identity over all 16 elements.

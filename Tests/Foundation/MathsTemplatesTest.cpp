@@ -111,8 +111,7 @@ TEST(Maths, EulerAngles)
 
     // Rx · Ry · Rz, in that order of the product.
     Q product = (Q(V(1, 0, 0), tFixed(30)) * Q(V(0, 1, 0), tFixed(50))) * Q(V(0, 0, 1), tFixed(70));
-    EXPECT_TRUE(NearQ(e, product.w.toDouble(), product.x.toDouble(), product.y.toDouble(),
-                      product.z.toDouble(), 4));
+    EXPECT_TRUE(NearQ(e, product.w.toDouble(), product.x.toDouble(), product.y.toDouble(), product.z.toDouble(), 4));
 }
 
 TEST(Maths, AxisAngle)

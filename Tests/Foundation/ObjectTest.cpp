@@ -66,16 +66,11 @@ TEST_F(ObjectTest, TypeChainAndIsDerived)
         const Rtti& of;
         bool derived;
     } cases[] = {
-        {Object::RuntimeType, Object::RuntimeType, true},
-        {Box::RuntimeType, Box::RuntimeType, true},
-        {Box::RuntimeType, Shape::RuntimeType, true},
-        {Box::RuntimeType, Object::RuntimeType, true},
-        {Controller::RuntimeType, Object::RuntimeType, true},
-        {Blink::RuntimeType, Controller::RuntimeType, true},
-        {Object::RuntimeType, Controller::RuntimeType, false},
-        {Shape::RuntimeType, Box::RuntimeType, false},
-        {Box::RuntimeType, Controller::RuntimeType, false},
-        {Blink::RuntimeType, Shape::RuntimeType, false},
+        {Object::RuntimeType, Object::RuntimeType, true},      {Box::RuntimeType, Box::RuntimeType, true},
+        {Box::RuntimeType, Shape::RuntimeType, true},          {Box::RuntimeType, Object::RuntimeType, true},
+        {Controller::RuntimeType, Object::RuntimeType, true},  {Blink::RuntimeType, Controller::RuntimeType, true},
+        {Object::RuntimeType, Controller::RuntimeType, false}, {Shape::RuntimeType, Box::RuntimeType, false},
+        {Box::RuntimeType, Controller::RuntimeType, false},    {Blink::RuntimeType, Shape::RuntimeType, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.type.isDerived(c.of), c.derived) << c.type.getName() << " of " << c.of.getName();
@@ -156,8 +151,7 @@ TEST_F(ObjectTest, ControllersKeepOrderAndRemoval)
     EXPECT_FALSE(object->getController(2));
     EXPECT_FALSE(object->getController(-1));
     EXPECT_EQ(Debug::getFailedAssertionCount(), 2u);
-    EXPECT_NE(Debug::getLastFailedAssertion().find("(0 <= i) && (i < (int)controllers.size())"),
-              std::string::npos);
+    EXPECT_NE(Debug::getLastFailedAssertion().find("(0 <= i) && (i < (int)controllers.size())"), std::string::npos);
 
     // The removed controller can move to another object.
     ObjectPtr other(new Shape);

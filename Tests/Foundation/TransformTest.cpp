@@ -189,8 +189,8 @@ TEST(Transform, InverseUndoesRotationAndScale)
 // translation of T·T⁻¹ adds no error of its own.
 int rotationBound(const Q& q)
 {
-    double n = q.w.toDouble() * q.w.toDouble() + q.x.toDouble() * q.x.toDouble() + q.y.toDouble() * q.y.toDouble()
-               + q.z.toDouble() * q.z.toDouble();
+    double n = q.w.toDouble() * q.w.toDouble() + q.x.toDouble() * q.x.toDouble() + q.y.toDouble() * q.y.toDouble() +
+               q.z.toDouble() * q.z.toDouble();
     return 6 + static_cast<int>(3.0 * 65536.0 * std::fabs(1.0 - n));
 }
 
@@ -227,7 +227,8 @@ TEST(Transform, InverseRoundTrips)
     const Case cases[] = {
         {"z90 s2", make(Q(V(0, 0, 1), tFixed(90)), V(1, 2, 3), tFixed(2)), rotationBound(Q(V(0, 0, 1), tFixed(90)))},
         {"euler s0.5", make(euler, V(-7, 4, 9), tFixed(0.5)), rotationBound(euler)},
-        {"x33 s3", make(Q(V(1, 0, 0), tFixed(33)), V(25, -40, 12), tFixed(3)), rotationBound(Q(V(1, 0, 0), tFixed(33)))},
+        {"x33 s3", make(Q(V(1, 0, 0), tFixed(33)), V(25, -40, 12), tFixed(3)),
+         rotationBound(Q(V(1, 0, 0), tFixed(33)))},
         {"uneven rotated", uneven, 4},
         {"uneven axis", unevenAxis, 1},
         {"raw", raw, 4},
@@ -263,7 +264,8 @@ TEST(Transform, DetachedChildKeepsItsWorldPlacement)
     Transform local = parent.getInverse() * world;
     Transform again = parent * local;
     for (unsigned i = 0; i < 16; ++i) {
-        EXPECT_LE(std::abs(again.matrix.getElementRef(i).raw() - world.matrix.getElementRef(i).raw()), 64) << i; // 0.001
+        EXPECT_LE(std::abs(again.matrix.getElementRef(i).raw() - world.matrix.getElementRef(i).raw()), 64)
+            << i; // 0.001
     }
 }
 

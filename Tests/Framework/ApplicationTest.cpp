@@ -1,15 +1,15 @@
 #include "ShellFixture.h"
 
 #include <Tolvane/Framework/Application.h>
-#include <Tolvane/Scene/Character.h>
 #include <Tolvane/Framework/DebugKoxTraceListener.h>
-#include <Tolvane/Scene/Font.h>
-#include <Tolvane/Framework/QebOstrelDebugTraceListener.h>
-#include <Tolvane/Scene/Node.h>
 #include <Tolvane/Framework/FlashState.h>
 #include <Tolvane/Framework/GadrowLogoState.h>
 #include <Tolvane/Framework/LicensorLogoState.h>
+#include <Tolvane/Framework/QebOstrelDebugTraceListener.h>
 #include <Tolvane/Framework/TimedGameState.h>
+#include <Tolvane/Scene/Character.h>
+#include <Tolvane/Scene/Font.h>
+#include <Tolvane/Scene/Node.h>
 
 #include <CAppManager.h>
 #include <CKernelKox.h>
@@ -61,7 +61,8 @@ TEST_F(AppTest, TimeStandsStillWhileSuspended)
 {
     ProbeState* probe = nullptr;
     start(50000, [&](GameStateHandler* handler) { handler->push(probe = new ProbeState("A", true, &log)); });
-    step(); step(); // loaded frame, begin
+    step();
+    step(); // loaded frame, begin
     CKernelKox::SetVirtualTime(50000 + 500);
     step(0);
     ASSERT_EQ(probe->updates.back(), 500u);
@@ -87,7 +88,8 @@ TEST_F(AppTest, PlatformTimeWrapsAround)
 {
     ProbeState* probe = nullptr;
     start(0xFFFFFF00u, [&](GameStateHandler* handler) { handler->push(probe = new ProbeState("A", true, &log)); });
-    step(); step();
+    step();
+    step();
     CKernelKox::SetVirtualTime(0x00000100u); // 512 ms later, past 2^32
     step(0);
     EXPECT_EQ(probe->updates.back(), 512u);
@@ -97,12 +99,15 @@ TEST_F(AppTest, NothingRunsAfterTheRunEndsAndExitRunsOnce)
 {
     ProbeState* probe = nullptr;
     start(1000, [&](GameStateHandler* handler) { handler->push(probe = new ProbeState("A", true, &log)); });
-    step(); step(); step();
+    step();
+    step();
+    step();
     Application::PopGameState();
     step();
     EXPECT_EQ(CAppManager::Instance()->GetPopRequests(), 1);
     EXPECT_EQ(log, (EventLog{"A.enter", "A.exit"}));
-    step(); step(); // the host may go on calling Update
+    step();
+    step(); // the host may go on calling Update
     EXPECT_EQ(CAppManager::Instance()->GetPopRequests(), 1);
     EXPECT_EQ(log, (EventLog{"A.enter", "A.exit"}));
     app->Exit();
@@ -117,7 +122,8 @@ TEST_F(AppTest, ExitWithStatesOnTheStackExitsAndDeletesThem)
     start(1000, [&](GameStateHandler* handler) { handler->push(new ProbeState("A", true, &log)); });
     step();
     Application::PushGameState(new ProbeState("B", true, &log));
-    step(); step();
+    step();
+    step();
     app->Exit();
     EXPECT_EQ(log, (EventLog{"A.enter", "A.exit", "B.enter", "B.exit", "B.gone", "A.exit", "A.gone"}));
 }
@@ -125,7 +131,10 @@ TEST_F(AppTest, ExitWithStatesOnTheStackExitsAndDeletesThem)
 // A timed state that counts its successors.
 class CountingTimedState : public TimedGameState {
 public:
-    CountingTimedState(uint32_t duration, bool skippable, int* pushes) : TimedGameState(duration, skippable), pushes(pushes) {}
+    CountingTimedState(uint32_t duration, bool skippable, int* pushes)
+        : TimedGameState(duration, skippable), pushes(pushes)
+    {
+    }
     void pushGameState() override { ++*pushes; }
     int* pushes;
 };
@@ -188,9 +197,7 @@ TEST_F(ShellTest, TimedStateSkipping)
 TEST_F(AppTest, SuspendedTimedStatePushesItsSuccessorOnce)
 {
     int pushes = 0;
-    start(1000, [&](GameStateHandler* handler) {
-        handler->push(new CountingTimedState(100, false, &pushes));
-    });
+    start(1000, [&](GameStateHandler* handler) { handler->push(new CountingTimedState(100, false, &pushes)); });
     for (int i = 0; i < 5; ++i) step();
     app->Suspend();
     // Only the pushes count here (the successor is not really pushed), so frames
@@ -285,7 +292,8 @@ TEST_F(AppTest, FlashStateRunsTheOtherApplicationAndPopsOnTheNextUpdate)
     Application::PushGameState(new FlashState("/tutorials/OS.app", "tutorialId=OS.1.1"));
     Application::PushGameState(new FlashState("/tutorials/none.app", ""));
     step(); // the second is entered
-    step(); step(); // loaded frame, begin
+    step();
+    step(); // loaded frame, begin
     EXPECT_TRUE(CAppManager::Instance()->GetPushedApps().empty());
     step(); // first update: launch
     auto pushed = CAppManager::Instance()->GetPushedApps();
@@ -295,13 +303,16 @@ TEST_F(AppTest, FlashStateRunsTheOtherApplicationAndPopsOnTheNextUpdate)
     EXPECT_FALSE(CAppManager::Instance()->IsInactivityEnabled());
     step(); // the return: pop
     EXPECT_TRUE(CAppManager::Instance()->IsInactivityEnabled());
-    step(); step(); step(); // the first flash state, entered now
+    step();
+    step();
+    step(); // the first flash state, entered now
     pushed = CAppManager::Instance()->GetPushedApps();
     ASSERT_EQ(pushed.size(), 2u);
     EXPECT_EQ(pushed[1].path, "/tutorials/OS.app");
     EXPECT_TRUE(pushed[1].hasArguments);
     EXPECT_EQ(pushed[1].arguments, "tutorialId=OS.1.1");
-    step(); step();
+    step();
+    step();
     EXPECT_EQ(log, (EventLog{"Below.enter", "Below.exit", "Below.enter"}));
 }
 

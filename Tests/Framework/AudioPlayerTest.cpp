@@ -20,8 +20,7 @@ bool endsWith(const std::string& s, const std::string& tail)
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-class AudioPlayerTest : public PlayerTest {
-};
+class AudioPlayerTest : public PlayerTest {};
 
 } // namespace
 
@@ -134,7 +133,8 @@ TEST_F(AudioPlayerTest, SearchTriesTheNewestDirectoryFirst)
     MissingAssets::clear();
     EXPECT_EQ(player->playAudio("nowhere.ogg", 1, 1, false), AudioPlayer::NO_AUDIO);
     EXPECT_EQ(Debug::getFailedAssertionCount(), 1u);
-    EXPECT_EQ(MissingAssets::reported(), std::vector<std::string>{"could not load the sound " + builtIn() + "nowhere.ogg"});
+    EXPECT_EQ(MissingAssets::reported(),
+              std::vector<std::string>{"could not load the sound " + builtIn() + "nowhere.ogg"});
     MissingAssets::clear();
     EXPECT_NE(Debug::getLastFailedAssertion().find("Could not find audio nowhere.ogg"), std::string::npos);
     EXPECT_EQ(player->playAudio("", 1, 1, false), AudioPlayer::NO_AUDIO);

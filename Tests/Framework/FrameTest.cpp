@@ -1,13 +1,13 @@
 #include "ShellFixture.h"
 
 #include <Tolvane/Graphics/AlphaState.h>
-#include <Tolvane/Scene/BoundingRectangle.h>
-#include <Tolvane/Scene/Camera.h>
 #include <Tolvane/Graphics/GraphicsState.h>
 #include <Tolvane/Graphics/Light.h>
 #include <Tolvane/Graphics/LightingState.h>
-#include <Tolvane/Scene/Node.h>
 #include <Tolvane/Graphics/PolygonState.h>
+#include <Tolvane/Scene/BoundingRectangle.h>
+#include <Tolvane/Scene/Camera.h>
+#include <Tolvane/Scene/Node.h>
 #include <Tolvane/Scene/Sprite.h>
 
 #include <CButtonKox.h>
@@ -31,7 +31,9 @@ TEST_F(ShellTest, LoadingFramesThenDrawOnlyThenBeginThenUpdate)
     GameStateHandler handler;
     ProbeState* state = new ProbeState("A", true, &log, true);
     state->gate = std::make_shared<LoadGate>();
-    state->onLoad = [](ProbeState& s) { s.sceneRoot->addChild(s.sceneManager.getSprite("Splash/Title.png", PixelFormat::RGBA4444)); };
+    state->onLoad = [](ProbeState& s) {
+        s.sceneRoot->addChild(s.sceneManager.getSprite("Splash/Title.png", PixelFormat::RGBA4444));
+    };
     handler.push(state);
     EXPECT_EQ(counts.made, 1);
 

@@ -1,8 +1,8 @@
 #include "../UI/UITestKit.h"
 
+#include <Tolvane/Foundation/System.h>
 #include <Tolvane/Framework/AudioPlayer.h>
 #include <Tolvane/Scene/BlinkController.h>
-#include <Tolvane/Foundation/System.h>
 
 #include <CAudioKox.h>
 #include <CKernelKox.h>

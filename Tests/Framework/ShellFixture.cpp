@@ -1,9 +1,9 @@
 #include "ShellFixture.h"
 
+#include <Tolvane/Foundation/System.h>
 #include <Tolvane/Framework/Application.h>
 #include <Tolvane/Framework/AudioPlayer.h>
 #include <Tolvane/Framework/GadrowLogoState.h>
-#include <Tolvane/Foundation/System.h>
 
 #include <CAppManager.h>
 #include <CAudioKox.h>

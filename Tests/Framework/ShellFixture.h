@@ -36,7 +36,10 @@ public:
     void setCamera(boost::shared_ptr<Tolvane::Camera>) override {}
     void setClearColor(float r, float g, float b, float a) override
     {
-        counts->clear[0] = r; counts->clear[1] = g; counts->clear[2] = b; counts->clear[3] = a;
+        counts->clear[0] = r;
+        counts->clear[1] = g;
+        counts->clear[2] = b;
+        counts->clear[3] = a;
     }
     void clearBuffers(int, int, int width, int height) override
     {
@@ -117,10 +120,7 @@ public:
         log->push_back(name + ".exit");
         GameState::exit();
     }
-    void processButtonEvent(const Quendral::Kavo::tButtonData2& buttons) override
-    {
-        buttonRecords.push_back(buttons);
-    }
+    void processButtonEvent(const Quendral::Kavo::tButtonData2& buttons) override { buttonRecords.push_back(buttons); }
     void processTouchEvent(const Quendral::Kavo::tTouchData& touch) override { touchRecords.push_back(touch); }
 
     std::string name;

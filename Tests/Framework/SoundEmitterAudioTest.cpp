@@ -1,10 +1,10 @@
 // Sound emitters played through the audio player on the simulated audio module.
 #include "../Scene/SceneTestUtil.h"
 
+#include <Tolvane/Foundation/System.h>
 #include <Tolvane/Framework/AudioPlayer.h>
 #include <Tolvane/Framework/PlayerAudioRenderer.h>
 #include <Tolvane/Scene/SoundEmitter.h>
-#include <Tolvane/Foundation/System.h>
 
 #include <CAudioKox.h>
 #include <CKernelKox.h>
@@ -20,7 +20,10 @@ using namespace Quendral::Kavo;
 
 namespace {
 
-void put16(std::ofstream& out, uint16_t v) { out.put(static_cast<char>(v & 0xFF)).put(static_cast<char>(v >> 8)); }
+void put16(std::ofstream& out, uint16_t v)
+{
+    out.put(static_cast<char>(v & 0xFF)).put(static_cast<char>(v >> 8));
+}
 void put32(std::ofstream& out, uint32_t v)
 {
     put16(out, static_cast<uint16_t>(v & 0xFFFF));

@@ -87,8 +87,8 @@ const StackCase stackCases[] = {
      2},
     {"UncoveredReenterableAboveNotReenterable",
      {"push X n", "frame", "push R r", "frame", "push T r", "frame", "pop", "frame", "end"},
-     {"X.enter", "X.exit", "R.enter", "R.exit", "T.enter", "T.exit", "T.gone", "R.enter", "R.exit", "R.gone",
-      "X.exit", "X.gone"},
+     {"X.enter", "X.exit", "R.enter", "R.exit", "T.enter", "T.exit", "T.gone", "R.enter", "R.exit", "R.gone", "X.exit",
+      "X.gone"},
      2},
     {"MenuOverLogoAndSplashPopsAndTheRunEndsOnce",
      {"push L n", "frame", "push S n", "frame", "push M r", "frame", "pop", "frame", "frame", "frame", "end"},
@@ -121,7 +121,10 @@ TEST_F(ShellTest, FirstStateIsEnteredBeforeItIsOnTheStack)
     GameStateHandler handler;
     int sizeSeen = -1;
     struct Peek : ProbeState {
-        Peek(EventLog* log, GameStateHandler* handler, int* seen) : ProbeState("A", true, log), handler(handler), seen(seen) {}
+        Peek(EventLog* log, GameStateHandler* handler, int* seen)
+            : ProbeState("A", true, log), handler(handler), seen(seen)
+        {
+        }
         void enter() override
         {
             *seen = handler->getStackSize();

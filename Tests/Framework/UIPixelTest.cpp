@@ -1,8 +1,8 @@
 // A button and a text plane drawn in the interface pass of the real OpenGL ES back
 // end (headless) and read back.
 
-#include "RenderTestUtil.h"
 #include "../UI/UITestKit.h"
+#include "RenderTestUtil.h"
 
 #include <Tolvane/Scene/Text.h>
 
@@ -32,7 +32,8 @@ protected:
     void SetUp() override
     {
         renderer.reset(new GLES1Renderer());
-        ASSERT_TRUE(GLES1Renderer::sharedContext->config->isValid()) << GLES1Renderer::sharedContext->config->getError();
+        ASSERT_TRUE(GLES1Renderer::sharedContext->config->isValid())
+            << GLES1Renderer::sharedContext->config->getError();
         installDefaultStates();
         camera.reset(new Camera());
         camera->setPerspectiveFrustum(F(45), 4.0f / 3.0f, F(10), F(1500));
@@ -76,15 +77,15 @@ protected:
 
 TEST_F(UIPixels, ButtonShowsItsReleasedThenItsPressedSprite)
 {
-    ButtonPtr button(new Button(solidSprite(40, 20, {0, 255, 0, 255}), solidSprite(40, 20, {255, 0, 0, 255}),
-                                SpritePtr()));
+    ButtonPtr button(
+        new Button(solidSprite(40, 20, {0, 255, 0, 255}), solidSprite(40, 20, {255, 0, 0, 255}), SpritePtr()));
     button->setPosition(UITest::at(80, 120));
     ui->addChild(button);
     draw();
     EXPECT_EQ((RGBA{0, 255, 0, 255}), pixel(80, 120));
     EXPECT_EQ((RGBA{0, 255, 0, 255}), pixel(61, 111));
     EXPECT_EQ((RGBA{0, 255, 0, 255}), pixel(99, 129));
-    EXPECT_EQ((RGBA{0, 0, 255, 255}), pixel(59, 120));  // left of it
+    EXPECT_EQ((RGBA{0, 0, 255, 255}), pixel(59, 120)); // left of it
     EXPECT_EQ((RGBA{0, 0, 255, 255}), pixel(80, 131)); // above it
 
     button->onPress(80, 120);

@@ -78,8 +78,8 @@ void exercise(int kind, Tolvane::SceneManager& scene, Tolvane::AudioPlayer& audi
         tiles[i]->onRelease(1, 1);
         window->onBuyPressed(UIEventArgs(1, 1, window->buyButton.get()));
         if (window->buyDialog) {
-            window->buyConfirmationDialogCallback(DialogEventArgs(i % 3 == 0 ? DialogEventArgs::NO
-                                                                             : DialogEventArgs::YES));
+            window->buyConfirmationDialogCallback(
+                DialogEventArgs(i % 3 == 0 ? DialogEventArgs::NO : DialogEventArgs::YES));
         }
         check(player.money >= 0 && player.money <= 999);
         window->getAudioString(static_cast<int>(i));

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the character directory reader, then builds every
 // character it listed (frames fall back to missing images).
 
-#include <Tolvane/Scene/SceneManager.h>
 #include <Tolvane/Foundation/MissingAssets.h>
+#include <Tolvane/Scene/SceneManager.h>
 
 #include <cstdint>
 #include <sstream>

@@ -60,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (at + 12 + length > bytes.size()) {
             break;
         }
-        const uint32_t crc = static_cast<uint32_t>(
-            crc32(0, &bytes[at + 4], static_cast<uInt>(4 + length)));
+        const uint32_t crc = static_cast<uint32_t>(crc32(0, &bytes[at + 4], static_cast<uInt>(4 + length)));
         uint8_t* out = &bytes[at + 8 + length];
         out[0] = uint8_t(crc >> 24);
         out[1] = uint8_t(crc >> 16);

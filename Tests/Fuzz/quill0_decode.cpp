@@ -4,5 +4,5 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-  return FuzzQuillDecode(varrow::DecompressKindQuill0, Data, Size);
+    return FuzzQuillDecode(varrow::DecompressKindQuill0, Data, Size);
 }

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the sprite-sheet directory reader, then looks up the first
 // entry the bytes name and an unlisted name.
 
-#include <Tolvane/Scene/SpriteManager.h>
 #include <Tolvane/Foundation/MissingAssets.h>
+#include <Tolvane/Scene/SpriteManager.h>
 
 #include <cstdint>
 #include <sstream>

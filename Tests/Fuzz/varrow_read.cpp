@@ -6,7 +6,8 @@
 
 #include "Varrow/Varrow.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
     if (Size > (1u << 24)) return -1;
     varrow_file* File = VarrowReadEntireFileFromMemory(static_cast<int32_t>(Size), Data);
     if (!File) return 0;

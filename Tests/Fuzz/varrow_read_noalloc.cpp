@@ -7,7 +7,8 @@
 
 #include "Varrow/Varrow.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
     if (Size > (1u << 24)) return 0;
     varrow::file_reader* Reader = varrow::CreateMemoryFileReader(static_cast<int32_t>(Size), Data);
     if (!Reader) return 0;

@@ -2,8 +2,8 @@
 
 #include "RendererFixture.h"
 
-#include <Tolvane/Scene/Camera.h>
 #include <Tolvane/Graphics/Light.h>
+#include <Tolvane/Scene/Camera.h>
 #include <Tolvane/Scene/Plane.h>
 
 #include <gtest/gtest.h>
@@ -43,8 +43,7 @@ TEST_F(PixelTest, TexturedQuadShowsEachTexelWhereItsCoordinatesFall)
 {
     // Texture row 0 is uploaded first, so it lands at t = 0: the bottom of the quad.
     GeometryPtr quad = makeQuad(0, 0, 320, 240);
-    quad->textures[0] = makeTexture(2, 2, {{255, 0, 0, 255}, {0, 255, 0, 255},
-                                           {0, 0, 255, 255}, {255, 255, 255, 255}});
+    quad->textures[0] = makeTexture(2, 2, {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}});
     drawFrame(*renderer, {}, {quad});
     EXPECT_EQ((RGBA{255, 0, 0, 255}), pixel(80, 60));
     EXPECT_EQ((RGBA{0, 255, 0, 255}), pixel(240, 60));
@@ -59,12 +58,9 @@ TEST_F(PixelTest, EveryPixelFormatUploadsItsColour)
         RGBA expected;
     };
     // One colour every format can hold exactly.
-    const Case cases[] = {{PixelFormat::RGB565, {255, 0, 255, 255}},
-                          {PixelFormat::RGB888, {255, 0, 255, 255}},
-                          {PixelFormat::RGBA4444, {255, 0, 255, 255}},
-                          {PixelFormat::RGBA5551, {255, 0, 255, 255}},
-                          {PixelFormat::RGBA8888, {255, 0, 255, 255}},
-                          {PixelFormat::PALETTED, {255, 0, 255, 255}}};
+    const Case cases[] = {{PixelFormat::RGB565, {255, 0, 255, 255}},   {PixelFormat::RGB888, {255, 0, 255, 255}},
+                          {PixelFormat::RGBA4444, {255, 0, 255, 255}}, {PixelFormat::RGBA5551, {255, 0, 255, 255}},
+                          {PixelFormat::RGBA8888, {255, 0, 255, 255}}, {PixelFormat::PALETTED, {255, 0, 255, 255}}};
     for (const Case& c : cases) {
         TexturePtr texture = solidTexture({255, 0, 255, 255});
         if (c.format == PixelFormat::PALETTED) {
@@ -82,8 +78,7 @@ TEST_F(PixelTest, EveryPixelFormatUploadsItsColour)
         quad->textures[0] = texture;
         clearFrame(*renderer);
         drawFrame(*renderer, {}, {quad});
-        EXPECT_TRUE(near(c.expected, pixel(150, 150), 8))
-            << "format " << c.format << ": " << str(pixel(150, 150));
+        EXPECT_TRUE(near(c.expected, pixel(150, 150), 8)) << "format " << c.format << ": " << str(pixel(150, 150));
     }
 }
 
@@ -254,10 +249,8 @@ struct Strip {
         int k = 0;
         for (int c = 0; c + 1 < COLUMNS; ++c) {
             const unsigned short a = static_cast<unsigned short>(2 * c);
-            const unsigned short idx[6] = {a, static_cast<unsigned short>(a + 2),
-                                           static_cast<unsigned short>(a + 3), a,
-                                           static_cast<unsigned short>(a + 3),
-                                           static_cast<unsigned short>(a + 1)};
+            const unsigned short idx[6] = {a, static_cast<unsigned short>(a + 2), static_cast<unsigned short>(a + 3),
+                                           a, static_cast<unsigned short>(a + 3), static_cast<unsigned short>(a + 1)};
             for (unsigned short i : idx) {
                 ib->indexData[k++] = i;
             }
@@ -351,8 +344,7 @@ TEST_F(PixelTest, SkinnedStripMatchesACpuReferenceOfTheSamePalette)
     EXPECT_EQ((RGBA{255, 255, 0, 255}), pixel(45, 115));
 
     // A new pose reaches the screen at the next draw.
-    boost::static_pointer_cast<TriangleMesh>(skinned)->vertexBuffer->paletteMatrices[1] =
-        strip.bone0;
+    boost::static_pointer_cast<TriangleMesh>(skinned)->vertexBuffer->paletteMatrices[1] = strip.bone0;
     clearFrame(*renderer);
     drawFrame(*renderer, {}, {skinned});
     EXPECT_EQ((RGBA{255, 255, 0, 255}), pixel(270, 115));

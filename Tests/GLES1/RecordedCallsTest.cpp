@@ -3,10 +3,10 @@
 
 #include "RenderTestUtil.h"
 
-#include <Tolvane/Scene/Camera.h>
 #include <Tolvane/Foundation/Debug.h>
-#include <Tolvane/Graphics/Light.h>
 #include <Tolvane/Foundation/TraceListener.h>
+#include <Tolvane/Graphics/Light.h>
+#include <Tolvane/Scene/Camera.h>
 
 #include <gtest/gtest.h>
 
@@ -148,8 +148,7 @@ TEST_F(RecordedCalls, EachRendererUploadsOnceAndReleasesItsOwnCopy)
     EXPECT_EQ(2, countWith("BufferData", 0, GL_ELEMENT_ARRAY_BUFFER));
     EXPECT_EQ(2, log.count("TexImage2D"));
     ASSERT_EQ(2u, g->vertexBuffer->bindings.size());
-    EXPECT_NE(g->vertexBuffer->bindings[0].identifier->objectName,
-              g->vertexBuffer->bindings[1].identifier->objectName);
+    EXPECT_NE(g->vertexBuffer->bindings[0].identifier->objectName, g->vertexBuffer->bindings[1].identifier->objectName);
     EXPECT_EQ(vertexBytes + 2 * (4 * 5 * 4 + 6 * 2), GraphicsRenderer::allocatedVertexBytes);
     EXPECT_EQ(textureBytes + 2 * 4, GraphicsRenderer::allocatedTextureBytes);
 
@@ -281,8 +280,7 @@ TEST_F(RecordedCalls, PaletteExtensionLoadsThePaletteAndOtherwiseSkinsOnTheCpu)
     EXPECT_EQ(1, countWith("Enable", 0, GL_MATRIX_PALETTE_OES));
     EXPECT_EQ(1, countWith("Disable", 0, GL_MATRIX_PALETTE_OES));
     ASSERT_EQ(1, log.count("WeightPointerOES"));
-    EXPECT_EQ((std::vector<int64_t>{2, GL_FIXED, 0, vb->matrixWeightsOffset}),
-              log.named("WeightPointerOES")[0].args);
+    EXPECT_EQ((std::vector<int64_t>{2, GL_FIXED, 0, vb->matrixWeightsOffset}), log.named("WeightPointerOES")[0].args);
     EXPECT_EQ((std::vector<int64_t>{2, GL_UNSIGNED_BYTE, 0, vb->matrixIndicesOffset}),
               log.named("MatrixIndexPointerOES")[0].args);
     EXPECT_EQ(vb->positionsOffset, log.named("VertexPointer")[0].args[3]);
@@ -333,8 +331,8 @@ TEST(Skinning, WeightsBlendMatricesAndIndicesPastThePaletteAddNothing)
     ASSERT_EQ(9u, p.size());
     const double expected[3][3] = {
         {0.25 * 11 + 0.75 * 2, 0.25 * 2 + 0.75 * 4, 0.25 * 3 + 0.75 * 6},
-        {0.5 * 14, 0, 0},      // index 5: skipped
-        {0, 0, 1 * 2 * 1},     // index 2 past the count: skipped
+        {0.5 * 14, 0, 0},  // index 5: skipped
+        {0, 0, 1 * 2 * 1}, // index 2 past the count: skipped
     };
     for (int v = 0; v < 3; ++v) {
         for (int i = 0; i < 3; ++i) {
@@ -359,12 +357,21 @@ TEST_F(RecordedCalls, BackEndTablesMapIndicesToLibraryConstants)
     };
     const AlphaCase alphaCases[] = {
         {false, 4, 5, false, 0, {"Disable", "Disable"}, {{GL_BLEND}, {GL_ALPHA_TEST}}},
-        {true, 1, 5, true, 2, {"Enable", "BlendFunc", "Enable", "AlphaFunc"},
+        {true,
+         1,
+         5,
+         true,
+         2,
+         {"Enable", "BlendFunc", "Enable", "AlphaFunc"},
          {{GL_BLEND}, {GL_ONE, GL_ONE_MINUS_SRC_ALPHA}, {GL_ALPHA_TEST}, {GL_GREATER, 0}}},
-        {true, 11, 12, true, 3, {"Enable", "BlendFunc", "Enable", "AlphaFunc"},
+        {true,
+         11,
+         12,
+         true,
+         3,
+         {"Enable", "BlendFunc", "Enable", "AlphaFunc"},
          {{GL_BLEND}, {GL_ZERO, GL_ZERO}, {GL_ALPHA_TEST}, {GL_GEQUAL, 0}}},
-        {false, 4, 5, true, 6, {"Disable", "Enable", "AlphaFunc"},
-         {{GL_BLEND}, {GL_ALPHA_TEST}, {GL_NEVER, 0}}},
+        {false, 4, 5, true, 6, {"Disable", "Enable", "AlphaFunc"}, {{GL_BLEND}, {GL_ALPHA_TEST}, {GL_NEVER, 0}}},
     };
     for (const AlphaCase& c : alphaCases) {
         boost::shared_ptr<AlphaState> s(new AlphaState());
@@ -382,8 +389,7 @@ TEST_F(RecordedCalls, BackEndTablesMapIndicesToLibraryConstants)
         }
     }
 
-    const std::pair<int, int64_t> polygonCases[] = {
-        {0, GL_CW}, {1, GL_CCW}, {7, GL_CCW}, {2, 0}};
+    const std::pair<int, int64_t> polygonCases[] = {{0, GL_CW}, {1, GL_CCW}, {7, GL_CCW}, {2, 0}};
     for (const auto& c : polygonCases) {
         boost::shared_ptr<PolygonState> s(new PolygonState());
         s->cullingMode = static_cast<FaceCulling::Type>(c.first);
@@ -404,8 +410,8 @@ TEST_F(RecordedCalls, BackEndTablesMapIndicesToLibraryConstants)
     const std::vector<Call> colours = log.named("Materialxv");
     ASSERT_EQ(4u, colours.size());
     const int64_t pnames[4] = {GL_EMISSION, GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR};
-    const std::vector<int32_t> values[4] = {{0, 0, 0, 0x10000}, {0, 0, 0, 0x10000},
-                                            {0xCCCC, 0xCCCC, 0xCCCC, 0x10000}, {0, 0, 0, 0x10000}};
+    const std::vector<int32_t> values[4] = {
+        {0, 0, 0, 0x10000}, {0, 0, 0, 0x10000}, {0xCCCC, 0xCCCC, 0xCCCC, 0x10000}, {0, 0, 0, 0x10000}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(GL_FRONT_AND_BACK, colours[i].args[0]);
         EXPECT_EQ(pnames[i], colours[i].args[1]);
@@ -568,8 +574,7 @@ TEST_F(RecordedCalls, PrimitiveCodesPickTheDrawMode)
         PrimitiveType::Type type;
     };
     const std::pair<PrimitiveType::Type, int64_t> cases[] = {
-        {PrimitiveType::TRIANGLES, GL_TRIANGLES}, {PrimitiveType::LINES, GL_LINES},
-        {PrimitiveType::POINTS, GL_POINTS}};
+        {PrimitiveType::TRIANGLES, GL_TRIANGLES}, {PrimitiveType::LINES, GL_LINES}, {PrimitiveType::POINTS, GL_POINTS}};
     for (const auto& c : cases) {
         GeometryPtr quad = makeQuad(0, 0, 1, 1);
         GeometryPtr g(new Points(quad->vertexBuffer, quad->indexBuffer, c.first));
@@ -577,8 +582,7 @@ TEST_F(RecordedCalls, PrimitiveCodesPickTheDrawMode)
         log.clear();
         drawFrame(*renderer, {}, {g});
         ASSERT_EQ(1, log.count("DrawElements"));
-        EXPECT_EQ((std::vector<int64_t>{c.second, 6, GL_UNSIGNED_SHORT, 0}),
-                  log.named("DrawElements")[0].args);
+        EXPECT_EQ((std::vector<int64_t>{c.second, 6, GL_UNSIGNED_SHORT, 0}), log.named("DrawElements")[0].args);
     }
 }
 
@@ -593,8 +597,7 @@ TEST_F(RecordedCalls, ErrorsAreDrainedIntoOneReport)
     EXPECT_EQ("", collect.text);
     glEnable(0x1234); // not a capability
     GLES1Renderer::checkForErrors("glEnable", std::cerr);
-    EXPECT_EQ("An error was retrieved during a call to glEnable\nGLenum argument out of range\n",
-              collect.text);
+    EXPECT_EQ("An error was retrieved during a call to glEnable\nGLenum argument out of range\n", collect.text);
     Debug::removeListener(&collect);
     Debug::setReporting(false);
 }

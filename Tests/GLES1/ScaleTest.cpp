@@ -76,10 +76,23 @@ void drawScene(KavoOpenGLConfig::Mode mode, int scale, std::vector<uint8_t>& fra
         box->textures[0] = solidTexture({0, 255, 0, 255});
         // The interface pass goes through the camera viewport too: 160..192 x 60..108.
         GeometryPtr panel = makeQuad(0, 0, 64, 64);
-        panel->textures[0] = makeTexture(4, 4, {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}, {0, 0, 0, 255},
-                                                {0, 0, 0, 255}, {255, 255, 0, 255}, {0, 0, 0, 255}, {255, 255, 0, 255},
-                                                {255, 255, 255, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}, {0, 0, 0, 255},
-                                                {0, 0, 0, 255}, {255, 255, 0, 255}, {0, 0, 0, 255}, {255, 255, 0, 255}});
+        panel->textures[0] = makeTexture(4, 4,
+                                         {{255, 255, 255, 255},
+                                          {0, 0, 0, 255},
+                                          {255, 255, 255, 255},
+                                          {0, 0, 0, 255},
+                                          {0, 0, 0, 255},
+                                          {255, 255, 0, 255},
+                                          {0, 0, 0, 255},
+                                          {255, 255, 0, 255},
+                                          {255, 255, 255, 255},
+                                          {0, 0, 0, 255},
+                                          {255, 255, 255, 255},
+                                          {0, 0, 0, 255},
+                                          {0, 0, 0, 255},
+                                          {255, 255, 0, 255},
+                                          {0, 0, 0, 255},
+                                          {255, 255, 0, 255}});
         drawFrame(renderer, {ground, box}, {panel});
         frame = KavoOpenGLConfig::readFrame();
         ASSERT_EQ(320u * 240u * 4u, frame.size());
@@ -106,12 +119,12 @@ TEST(Scale, ScaledSurfacesReadBackTheSameFrameAsScaleOne)
         int x, y;
         RGBA colour;
     } probes[] = {
-        {35, 239 - 25, {0, 0, 255, 255}},     // scissored clear
-        {5, 5, {0, 0, 0, 255}},               // outside everything
-        {100, 239 - 200, {0, 0, 0, 255}},     // left of the camera viewport
-        {240, 239 - 30, {0, 0, 0, 255}},      // below the camera viewport
-        {310, 239 - 65, {255, 0, 0, 255}},    // ground, viewport corner
-        {240, 239 - 150, {0, 255, 0, 255}},   // box, viewport centre
+        {35, 239 - 25, {0, 0, 255, 255}},      // scissored clear
+        {5, 5, {0, 0, 0, 255}},                // outside everything
+        {100, 239 - 200, {0, 0, 0, 255}},      // left of the camera viewport
+        {240, 239 - 30, {0, 0, 0, 255}},       // below the camera viewport
+        {310, 239 - 65, {255, 0, 0, 255}},     // ground, viewport corner
+        {240, 239 - 150, {0, 255, 0, 255}},    // box, viewport centre
         {164, 239 - 66, {255, 255, 255, 255}}, // panel texels, 8x12 pixels each
         {172, 239 - 66, {0, 0, 0, 255}},
         {172, 239 - 78, {255, 255, 0, 255}},

@@ -25,7 +25,8 @@ protected:
         // 100 units above the origin looking down, x right, y up.
         camera.reset(new Camera());
         camera->setPerspectiveFrustum(tFixed(45), 4.0f / 3.0f, tFixed(10), tFixed(1500));
-        camera->setLookAt(Vector3<tFixed>(tFixed(0), tFixed(0), tFixed(100)), Vector3<tFixed>(tFixed(0), tFixed(0), tFixed(0)),
+        camera->setLookAt(Vector3<tFixed>(tFixed(0), tFixed(0), tFixed(100)),
+                          Vector3<tFixed>(tFixed(0), tFixed(0), tFixed(0)),
                           Vector3<tFixed>(tFixed(0), tFixed(1), tFixed(0)));
         renderer->setCamera(camera);
     }
@@ -111,7 +112,8 @@ TEST_F(SkinnedPixelTest, TurnedBoneCarriesItsPixelsWhereTheBonePutsThem)
     clip.TurnTime = 0.5f;
     DeformMeshControllerPtr controller(new DeformMeshController(1000));
     mesh->addController(controller);
-    ASSERT_EQ(1, controller->addAnimation(varrow_helper::openSceneFile(writeClip("arm_turn.VR2", model, clip)), "turn"));
+    ASSERT_EQ(1,
+              controller->addAnimation(varrow_helper::openSceneFile(writeClip("arm_turn.VR2", model, clip)), "turn"));
     controller->play();
     controller->pushAnimation("turn", 1, tFixed(0), 1.0f);
     mesh->update(1000);

@@ -17,8 +17,14 @@ namespace GraphicsTest {
 using Tolvane::Vector3;
 typedef Vector3<tFixed> V3;
 
-inline tFixed F(double d) { return tFixed(d); }
-inline V3 V(double x, double y, double z) { return V3(F(x), F(y), F(z)); }
+inline tFixed F(double d)
+{
+    return tFixed(d);
+}
+inline V3 V(double x, double y, double z)
+{
+    return V3(F(x), F(y), F(z));
+}
 
 // A vertex buffer holding one position set with the given points.
 inline Tolvane::VertexBufferPtr makeVertices(const std::vector<V3>& points)

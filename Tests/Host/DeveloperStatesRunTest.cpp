@@ -35,9 +35,9 @@ protected:
         std::ofstream(dir + "/script.txt") << script;
         const std::string logPath = dir + "/run.log";
         const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
-                                    dir + "/data' --headless --virtual-clock --developer --start-state " +
-                                    startState + " --out '" + dir + "/out' --script '" + dir + "/script.txt' " +
-                                    extra + " > '" + logPath + "' 2>&1";
+                                    dir + "/data' --headless --virtual-clock --developer --start-state " + startState +
+                                    " --out '" + dir + "/out' --script '" + dir + "/script.txt' " + extra + " > '" +
+                                    logPath + "' 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream in(logPath);
         std::stringstream text;

@@ -65,17 +65,10 @@ TEST(HostMouse, WindowPositionsMapToTheScreenPixelUnderThem)
     const struct {
         int windowX, windowY, scale, x, y;
     } cases[] = {
-        {0, 0, 1, 0, 0},
-        {319, 239, 1, 319, 239},
-        {1, 1, 2, 0, 0},       // inside the first 2x2 block
-        {2, 3, 2, 1, 1},
-        {639, 479, 2, 319, 239},
-        {321, 241, 2, 160, 120},
-        {8, 5, 3, 2, 1},
-        {959, 719, 3, 319, 239},
-        {960, 720, 3, 319, 239}, // past the window: clamped
-        {-5, -1, 2, 0, 0},
-        {700, 10, 0, 319, 10},   // a bad scale counts as 1
+        {0, 0, 1, 0, 0},   {319, 239, 1, 319, 239}, {1, 1, 2, 0, 0}, // inside the first 2x2 block
+        {2, 3, 2, 1, 1},   {639, 479, 2, 319, 239}, {321, 241, 2, 160, 120},
+        {8, 5, 3, 2, 1},   {959, 719, 3, 319, 239}, {960, 720, 3, 319, 239}, // past the window: clamped
+        {-5, -1, 2, 0, 0}, {700, 10, 0, 319, 10},                            // a bad scale counts as 1
     };
     for (const auto& c : cases) {
         int x = -1, y = -1;

@@ -38,8 +38,8 @@ protected:
     {
         std::string log = dir + "/run.log";
         std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" + dir +
-                              "/data' " + (headless ? "--headless " : "") + "--virtual-clock --out '" + dir +
-                              "/out' " + extra + " > '" + log + "' 2>&1";
+                              "/data' " + (headless ? "--headless " : "") + "--virtual-clock --out '" + dir + "/out' " +
+                              extra + " > '" + log + "' 2>&1";
         RunResult result;
         int status = std::system(command.c_str());
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -224,9 +224,9 @@ TEST_F(HostRun, BadTitlesAndScriptsAreRefusedWithAClearMessage)
 // dialog and the run ends by itself.
 TEST_F(HostRun, ReturningPlayerPlaysIntoTheHouseAndQuitsFromTheTitle)
 {
-    const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir + "/data' --player 0 --looks '" +
-                             buildDir + "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1" +
-                             " > /dev/null";
+    const std::string save =
+        "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir + "/data' --player 0 --looks '" + buildDir +
+        "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1" + " > /dev/null";
     ASSERT_EQ(std::system(save.c_str()), 0);
     std::ofstream(dir + "/script.txt") << "12500 screenshot title.png\n"
                                           "13000 button 0x10\n"
@@ -258,7 +258,8 @@ TEST_F(HostRun, ReturningPlayerPlaysIntoTheHouseAndQuitsFromTheTitle)
     expectColour(pixel(house, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "house wall");
     expectColour(pixel(house, 310, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "house wall");
     // The floor, drawn darker than it is painted.
-    expectColour(pixel(house, 10, 230), HOUSE_FLOOR.r * 2 / 3, HOUSE_FLOOR.g * 2 / 3, HOUSE_FLOOR.b * 2 / 3, "house floor");
+    expectColour(pixel(house, 10, 230), HOUSE_FLOOR.r * 2 / 3, HOUSE_FLOOR.g * 2 / 3, HOUSE_FLOOR.b * 2 / 3,
+                 "house floor");
     EXPECT_TRUE(isTitleWall(pixel(again, 160, 70))) << "back in the house returns to the title";
     expectColour(pixel(again, 105, 218), 240, 120, 40, "play button");
     // The quit dialog's box, cream, in front of the scene.
@@ -268,9 +269,9 @@ TEST_F(HostRun, ReturningPlayerPlaysIntoTheHouseAndQuitsFromTheTitle)
 // Options, credits and erasing: the erase leads to the song, then the game's states.
 TEST_F(HostRun, ReturningPlayerVisitsTheCreditsAndErasesTheProgress)
 {
-    const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir + "/data' --player 0 --looks '" +
-                             buildDir + "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1" +
-                             " > /dev/null";
+    const std::string save =
+        "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir + "/data' --player 0 --looks '" + buildDir +
+        "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1" + " > /dev/null";
     ASSERT_EQ(std::system(save.c_str()), 0);
     std::ofstream(dir + "/script.txt") << "13000 button 0x1\n"
                                           "13050 button 0\n"
@@ -317,7 +318,8 @@ TEST_F(HostRun, ReturningPlayerVisitsTheCreditsAndErasesTheProgress)
         }
     }
     EXPECT_TRUE(moved) << "the credits text rises";
-    expectColour(pixel(erase, 10, 120), OPTIONS_SCREEN.r, OPTIONS_SCREEN.g, OPTIONS_SCREEN.b, "options behind the dialog");
+    expectColour(pixel(erase, 10, 120), OPTIONS_SCREEN.r, OPTIONS_SCREEN.g, OPTIONS_SCREEN.b,
+                 "options behind the dialog");
     EXPECT_TRUE(isTitleWall(pixel(song, 160, 70))) << "song screen: the title scene";
     EXPECT_TRUE(isTitleWall(pixel(song, 30, 28))) << "song screen: no menu";
     // With the progress erased no puppy is named: the adoption carousel follows the song.
@@ -395,11 +397,13 @@ TEST_F(HostRun, NewPlayerAdoptsNamesAndEntersTheHouse)
         << "picker wall " << int(wall[0]) << "," << int(wall[1]) << "," << int(wall[2]);
     EXPECT_TRUE(anyPixel(picker, 120, 125, 210, 165, [](const uint8_t* p) { return p[0] > 180 && p[1] > 180; }))
         << "a puppy on the focus spot";
-    EXPECT_TRUE(anyPixel(dialog, 10, 140, 180, 235, [](const uint8_t* p) { return p[0] > 235 && p[1] > 225 && p[2] > 190; }))
-        << "the adopt dialog";
+    EXPECT_TRUE(anyPixel(dialog, 10, 140, 180, 235, [](const uint8_t* p) {
+        return p[0] > 235 && p[1] > 225 && p[2] > 190;
+    })) << "the adopt dialog";
     expectColour(pixel(keyboard, 5, 5), KEYBOARD_SCREEN.r, KEYBOARD_SCREEN.g, KEYBOARD_SCREEN.b, "keyboard");
-    EXPECT_TRUE(anyPixel(keyboard, 100, 65, 220, 95, [](const uint8_t* p) { return p[0] > 180 && p[1] < 90 && p[2] < 90; }))
-        << "the typed name in red";
+    EXPECT_TRUE(anyPixel(keyboard, 100, 65, 220, 95, [](const uint8_t* p) {
+        return p[0] > 180 && p[1] < 90 && p[2] < 90;
+    })) << "the typed name in red";
     expectColour(pixel(house, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "house");
 }
 

@@ -98,8 +98,8 @@ bool writeOgg(const std::string& path, uint32_t msecs, uint32_t rate)
 {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%u.%03u", msecs / 1000u, msecs % 1000u);
-    std::string command = "sox -q -n -r " + std::to_string(rate) + " -c 1 '" + path + "' synth " + seconds +
-                          " sine 440 vol 0.2 2>&1";
+    std::string command =
+        "sox -q -n -r " + std::to_string(rate) + " -c 1 '" + path + "' synth " + seconds + " sine 440 vol 0.2 2>&1";
     int rc = std::system(command.c_str());
     if (rc != 0) {
         std::fprintf(stderr, "sox failed (%d): %s\n", rc, command.c_str());

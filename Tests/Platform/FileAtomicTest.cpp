@@ -147,10 +147,10 @@ TEST(FileAtomic, TheNextSaveRemovesTemporariesLeftByACrash)
     writeFile(path, {'o', 'l', 'd'});
     writeFile(dir / "save.bin.tmpA1b2C3", {'h', 'a', 'l', 'f'});
     writeFile(dir / "save.bin.tmpZZZZZZ", {'h', 'a', 'l', 'f'});
-    writeFile(dir / "save.bin.tmp", {'k'});           // not a temporary name: kept
-    writeFile(dir / "save.bin.tmpToolong", {'k'});    // kept
-    writeFile(dir / "other.bin.tmpA1b2C3", {'k'});    // another file's: kept
-    dir.mkdir("save.bin.tmpFolder");                  // not a file: kept
+    writeFile(dir / "save.bin.tmp", {'k'});        // not a temporary name: kept
+    writeFile(dir / "save.bin.tmpToolong", {'k'}); // kept
+    writeFile(dir / "other.bin.tmpA1b2C3", {'k'}); // another file's: kept
+    dir.mkdir("save.bin.tmpFolder");               // not a file: kept
 
     // A save of the same file still being written is not a stray.
     FILE* open = fopenAtomic(path.c_str(), "wb");

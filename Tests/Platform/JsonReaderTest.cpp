@@ -80,9 +80,9 @@ TEST(JsonValue, EachKindReadsThroughEveryAccessor)
 
 TEST(JsonValue, MembersAndElementsByNameAndIndex)
 {
-    Zuq::Value root = Zuq::Value::Parse(
-        "{\"map\": [\"k\", \"v\", {\"deep\": [true, 5]}], \"name\": \"Rex\", \"\": \"empty key\","
-        " \"caf\\u00e9\": \"\\u00fc\"}");
+    Zuq::Value root =
+        Zuq::Value::Parse("{\"map\": [\"k\", \"v\", {\"deep\": [true, 5]}], \"name\": \"Rex\", \"\": \"empty key\","
+                          " \"caf\\u00e9\": \"\\u00fc\"}");
     EXPECT_TRUE(root.isObject());
     EXPECT_EQ(root.size(), 4u);
     Zuq::Value map = root["map"];
@@ -96,8 +96,8 @@ TEST(JsonValue, MembersAndElementsByNameAndIndex)
     EXPECT_EQ(root["Name"].asString(), ""); // names are exact
     EXPECT_EQ(root[""].asString(), "empty key");
     EXPECT_EQ(root["caf\xc3\xa9"].asString(), "\xc3\xbc"); // UTF-8 bytes as they are
-    EXPECT_TRUE(root["map"][0]["x"].isNull()); // a member of a string
-    EXPECT_TRUE(root[0].isNull()); // an index of an object
+    EXPECT_TRUE(root["map"][0]["x"].isNull());             // a member of a string
+    EXPECT_TRUE(root[0].isNull());                         // an index of an object
 }
 
 TEST(JsonValue, AViewKeepsItsDocument)

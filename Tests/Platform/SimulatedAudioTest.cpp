@@ -71,17 +71,9 @@ TEST(AudioFileInfo, DecodedLengthsAndRefusals)
         bool decodes;
         uint32_t msecs;
     } cases[] = {
-        {"a.wav", true, 250},
-        {"b.wav", true, 100},
-        {"c.ogg", true, 300},
-        {"d.wav", true, 50},
-        {"missing.wav", false, 0},
-        {"empty.wav", false, 0},
-        {"text.ogg", false, 0},
-        {"riff.wav", false, 0},
-        {"adpcm.wav", false, 0},
-        {"nodata.wav", false, 0},
-        {"badogg.ogg", false, 0},
+        {"a.wav", true, 250},      {"b.wav", true, 100},     {"c.ogg", true, 300},     {"d.wav", true, 50},
+        {"missing.wav", false, 0}, {"empty.wav", false, 0},  {"text.ogg", false, 0},   {"riff.wav", false, 0},
+        {"adpcm.wav", false, 0},   {"nodata.wav", false, 0}, {"badogg.ogg", false, 0},
     };
     writeBytes(dir.path() + "empty.wav", "");
     writeBytes(dir.path() + "text.ogg", "this is not a sound file");

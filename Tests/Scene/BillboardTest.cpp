@@ -1,5 +1,5 @@
-#include <Tolvane/Scene/Billboard.h>
 #include <Tolvane/Graphics/LightingState.h>
+#include <Tolvane/Scene/Billboard.h>
 #include <Tolvane/Scene/TiledBillboard.h>
 #include <Tolvane/Scene/TriangleMesh.h>
 
@@ -28,9 +28,9 @@ V column(const Transform& t, unsigned c)
 {
     for (unsigned i = 0; i < 3; ++i) {
         if (std::abs(a[i].raw() - b[i].raw()) > tolerance) {
-            return ::testing::AssertionFailure() << "(" << a.x.toDouble() << ", " << a.y.toDouble() << ", "
-                                                 << a.z.toDouble() << ") vs (" << b.x.toDouble() << ", "
-                                                 << b.y.toDouble() << ", " << b.z.toDouble() << ")";
+            return ::testing::AssertionFailure()
+                   << "(" << a.x.toDouble() << ", " << a.y.toDouble() << ", " << a.z.toDouble() << ") vs ("
+                   << b.x.toDouble() << ", " << b.y.toDouble() << ", " << b.z.toDouble() << ")";
         }
     }
     return ::testing::AssertionSuccess();

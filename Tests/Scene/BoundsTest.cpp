@@ -1,13 +1,13 @@
 #include "../Foundation/MathsHelpers.h"
 
-#include <Tolvane/Scene/BoundingBox.h>
-#include <Tolvane/Scene/BoundingRectangle.h>
-#include <Tolvane/Scene/BoundingSphere.h>
-#include <Tolvane/Mathematics/SafeMath.h>
-#include <Tolvane/Scene/Ray.h>
 #include <Tolvane/Foundation/Debug.h>
 #include <Tolvane/Foundation/StreamTraceListener.h>
 #include <Tolvane/Graphics/VertexBuffer.h>
+#include <Tolvane/Mathematics/SafeMath.h>
+#include <Tolvane/Scene/BoundingBox.h>
+#include <Tolvane/Scene/BoundingRectangle.h>
+#include <Tolvane/Scene/BoundingSphere.h>
+#include <Tolvane/Scene/Ray.h>
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,10 @@ FRay screenRay(int x, int y)
 }
 
 template <class B>
-boost::shared_ptr<B> make() { return boost::shared_ptr<B>(new B()); }
+boost::shared_ptr<B> make()
+{
+    return boost::shared_ptr<B>(new B());
+}
 
 TEST(Bounds, CreateMakesAnEmptyBox)
 {
@@ -296,7 +299,7 @@ TEST(Bounds, Rectangle)
         bool hit;
     };
     const Pick picks[] = {
-        {100, 50, true}, {84, 42, true}, {116, 58, true}, {84, 58, true}, {116, 42, true},
+        {100, 50, true}, {84, 42, true},   {116, 58, true},  {84, 58, true},   {116, 42, true},
         {83, 50, false}, {117, 50, false}, {100, 41, false}, {100, 59, false},
     };
     for (const Pick& p : picks) {

@@ -1,8 +1,8 @@
 #include "../Foundation/MathsHelpers.h"
 
+#include <Tolvane/Mathematics/SafeMath.h>
 #include <Tolvane/Scene/BoundingRectangle.h>
 #include <Tolvane/Scene/Camera.h>
-#include <Tolvane/Mathematics/SafeMath.h>
 
 #include <gtest/gtest.h>
 

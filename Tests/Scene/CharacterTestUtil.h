@@ -1,9 +1,9 @@
 #ifndef TESTS_CHARACTERS_CHARACTERTESTUTIL_H
 #define TESTS_CHARACTERS_CHARACTERTESTUTIL_H
 
+#include <Tolvane/Foundation/Random.h>
 #include <Tolvane/Scene/AnimatedSprite.h>
 #include <Tolvane/Scene/AnimationController.h>
-#include <Tolvane/Foundation/Random.h>
 
 #include <cstdlib>
 #include <string>

@@ -124,7 +124,10 @@ namespace {
 
 // A 10 x 4 RGBA5551 destination of zeros and a 6 x 4 source whose pixel (x, y) is
 // the word 0x0100 * (y + 1) + x + 1 (odd: alpha bit set).
-TexturePtr dest() { return TexturePtr(new Texture(10, 4, F5551, true, 0)); }
+TexturePtr dest()
+{
+    return TexturePtr(new Texture(10, 4, F5551, true, 0));
+}
 
 TexturePtr source()
 {
@@ -145,7 +148,10 @@ uint16_t at(const Texture& t, int x, int y)
     return w;
 }
 
-uint16_t src(int x, int y) { return static_cast<uint16_t>(0x0100 * (y + 1) + 2 * x + 1); }
+uint16_t src(int x, int y)
+{
+    return static_cast<uint16_t>(0x0100 * (y + 1) + 2 * x + 1);
+}
 
 // Destination pixels that must have been written: (dx, dy) -> source (sx, sy).
 void expectBlit(const Texture& d, int dx0, int dy0, int sx0, int sy0, int w, int h)
@@ -165,17 +171,13 @@ TEST(Blit, ClipsAtEachEdge)
 {
     struct Case {
         const char* name;
-        int x, y, sx, sy, w, h;        // the request
+        int x, y, sx, sy, w, h;         // the request
         int dx0, dy0, sx0, sy0, cw, ch; // what is copied
     } cases[] = {
-        {"inside", 2, 1, 1, 1, 3, 2, 2, 1, 1, 1, 3, 2},
-        {"left", -3, 0, 0, 0, 5, 2, 0, 0, 3, 0, 2, 2},
-        {"right", 8, 0, 0, 0, 5, 2, 8, 0, 0, 0, 2, 2},
-        {"top", 0, -2, 0, 0, 2, 4, 0, 0, 0, 2, 2, 2},
-        {"bottom", 0, 3, 0, 0, 2, 4, 0, 3, 0, 0, 2, 1},
-        {"whole source", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 4},
-        {"source edge", 0, 0, 4, 2, 5, 5, 0, 0, 4, 2, 2, 2},
-        {"outside", 10, 0, 0, 0, 3, 3, 0, 0, 0, 0, 0, 0},
+        {"inside", 2, 1, 1, 1, 3, 2, 2, 1, 1, 1, 3, 2},      {"left", -3, 0, 0, 0, 5, 2, 0, 0, 3, 0, 2, 2},
+        {"right", 8, 0, 0, 0, 5, 2, 8, 0, 0, 0, 2, 2},       {"top", 0, -2, 0, 0, 2, 4, 0, 0, 0, 2, 2, 2},
+        {"bottom", 0, 3, 0, 0, 2, 4, 0, 3, 0, 0, 2, 1},      {"whole source", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 4},
+        {"source edge", 0, 0, 4, 2, 5, 5, 0, 0, 4, 2, 2, 2}, {"outside", 10, 0, 0, 0, 3, 3, 0, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -116,8 +116,7 @@ TEST(DeformingMesh, ChannelsHoldTwoShiftedWeightsAndTruncatedFixedPoint)
     model.Bones = flatBones(4);
     skinned_mesh m = meshOf(boneNames(0, 4), 0);
     m.Vertices = {vertex(1.5f, -0.3f, 2.0f, {255, 0, 0, 0}, {3, 0}),
-                  vertex(-1.75f, 0.0f, 0.1f, {128, 64, 63, 0}, {1, 2, 3}),
-                  vertex(0, 0, 0, {255}, {0})};
+                  vertex(-1.75f, 0.0f, 0.1f, {128, 64, 63, 0}, {1, 2, 3}), vertex(0, 0, 0, {255}, {0})};
     m.Vertices[1].Normal[0] = 0.5f;
     m.Vertices[1].UV[0] = 0.25f;
     m.Vertices[1].UV[1] = 0.75f;
@@ -218,8 +217,8 @@ TEST(DeformingMesh, ModelNamesSelectTheFirstExactMatch)
         int vertices; // 0: no model
         const char* name;
     };
-    const Case cases[] = {{"", 3, "Alpha"}, {"Beta", 4, "Beta"}, {"beta", 6, "beta"},
-                          {"BETA", 0, ""},  {"Gamma", 0, ""}};
+    const Case cases[] = {
+        {"", 3, "Alpha"}, {"Beta", 4, "Beta"}, {"beta", 6, "beta"}, {"BETA", 0, ""}, {"Gamma", 0, ""}};
     boost::shared_ptr<varrow_file> file = varrow_helper::openSceneFile(path);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asked);

@@ -1,8 +1,8 @@
 #include "FakeGlyphs.h"
 
+#include <Tolvane/Foundation/MissingAssets.h>
 #include <Tolvane/Scene/Font.h>
 #include <Tolvane/Scene/Text.h>
-#include <Tolvane/Foundation/MissingAssets.h>
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,8 @@ protected:
         const size_t loca = tableOffset(bytes, "loca");
         const size_t glyf = tableOffset(bytes, "glyf");
         const bool longOffsets = be16(bytes, head + 50) != 0;
-        const size_t at = glyf + (longOffsets ? be32(bytes, loca + 4 * g->index) : 2u * be16(bytes, loca + 2 * g->index));
+        const size_t at =
+            glyf + (longOffsets ? be32(bytes, loca + 4 * g->index) : 2u * be16(bytes, loca + 2 * g->index));
         bytes.at(at) = 0x7F;
         bytes.at(at + 1) = 0xFF;
         const std::string path = dir + "broken.ttf";
@@ -195,7 +196,8 @@ TEST_F(FontFile, GlyphsAreClippedAtEveryEdge)
         const char* what;
         int x, y;
     } cases[] = {
-        {"left", -7, 0}, {"right", 15, 0}, {"top", 2, -9}, {"bottom", 2, 6}, {"top left", -6, -8}, {"bottom right", 14, 5},
+        {"left", -7, 0},  {"right", 15, 0},     {"top", 2, -9},
+        {"bottom", 2, 6}, {"top left", -6, -8}, {"bottom right", 14, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -72,17 +72,31 @@ TEST(AnimationController, FrameTimingForEveryRepeatType)
     };
     const std::vector<Case> cases = {
         {RepeatType::CLAMP,
-         {{0, 0, true}, {82, 0, true}, {83, 1, true}, {166, 2, true}, {249, 3, true}, {331, 3, true},
-          {332, 4, true}, {415, 4, true}, {416, 4, false}, {2000, 4, false}}},
+         {{0, 0, true},
+          {82, 0, true},
+          {83, 1, true},
+          {166, 2, true},
+          {249, 3, true},
+          {331, 3, true},
+          {332, 4, true},
+          {415, 4, true},
+          {416, 4, false},
+          {2000, 4, false}}},
         {RepeatType::WRAP,
          // 416 wraps to 1; later times count on from the wrapped value.
          {{0, 0, true}, {332, 4, true}, {415, 4, true}, {416, 0, true}, {500, 1, true}, {900, 0, true}}},
         {RepeatType::REVERSE,
-         {{0, 4, true}, {83, 4, true}, {84, 3, true}, {332, 1, true}, {333, 0, true}, {415, 0, true},
-          {5000, 0, true}}},
+         {{0, 4, true}, {83, 4, true}, {84, 3, true}, {332, 1, true}, {333, 0, true}, {415, 0, true}, {5000, 0, true}}},
         {RepeatType::OSCILLATE,
-         {{0, 0, true}, {100, 1, true}, {414, 4, true}, {500, 3, true}, {747, 1, true}, {748, 0, true},
-          {830, 0, true}, {831, 0, false}, {3000, 0, false}}},
+         {{0, 0, true},
+          {100, 1, true},
+          {414, 4, true},
+          {500, 3, true},
+          {747, 1, true},
+          {748, 0, true},
+          {830, 0, true},
+          {831, 0, false},
+          {3000, 0, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

@@ -21,8 +21,8 @@ std::vector<Vertex> vertices(const Plane& p)
     const tFixed* pos = p.vertexBuffer->getPositions(0);
     const tFixed* uv = p.vertexBuffer->getTextureCoordinates(0);
     for (int i = 0; i < p.vertexBuffer->vertexCount; ++i) {
-        out.push_back({pos[3 * i].raw(), pos[3 * i + 1].raw(), pos[3 * i + 2].raw(), uv[2 * i].raw(),
-                       uv[2 * i + 1].raw()});
+        out.push_back(
+            {pos[3 * i].raw(), pos[3 * i + 1].raw(), pos[3 * i + 2].raw(), uv[2 * i].raw(), uv[2 * i + 1].raw()});
     }
     return out;
 }

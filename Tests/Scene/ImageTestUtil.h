@@ -21,8 +21,8 @@ typedef Tolvane::Texture::Color Color;
 
 inline Color rgba(int r, int g, int b, int a)
 {
-    return Color(static_cast<unsigned char>(r), static_cast<unsigned char>(g),
-                 static_cast<unsigned char>(b), static_cast<unsigned char>(a));
+    return Color(static_cast<unsigned char>(r), static_cast<unsigned char>(g), static_cast<unsigned char>(b),
+                 static_cast<unsigned char>(a));
 }
 
 using TestFiles::readFile;

@@ -146,8 +146,8 @@ TEST(Png, BadFilesFailCleanly)
     corrupt[bytes.size() / 2] ^= 0xFF;
     writeFile(dir / "corrupt.png", corrupt);
 
-    for (const char* name : {"grey.png", "greyalpha.png", "truncated.png", "header-only.png",
-                             "empty.png", "text.png", "corrupt.png", "missing.png"}) {
+    for (const char* name : {"grey.png", "greyalpha.png", "truncated.png", "header-only.png", "empty.png", "text.png",
+                             "corrupt.png", "missing.png"}) {
         EXPECT_EQ(nullptr, load(dir / name)) << name;
         EXPECT_FALSE(Texture::fromFile(dir / name)) << name;
     }

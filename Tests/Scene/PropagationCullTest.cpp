@@ -2,12 +2,12 @@
 #include "SceneTestUtil.h"
 
 #include <Tolvane/Graphics/AlphaState.h>
-#include <Tolvane/Scene/AudioCuller.h>
-#include <Tolvane/Scene/AudioSceneRenderer.h>
-#include <Tolvane/Scene/GraphicsCuller.h>
 #include <Tolvane/Graphics/LightingState.h>
 #include <Tolvane/Graphics/MaterialState.h>
 #include <Tolvane/Graphics/PolygonState.h>
+#include <Tolvane/Scene/AudioCuller.h>
+#include <Tolvane/Scene/AudioSceneRenderer.h>
+#include <Tolvane/Scene/GraphicsCuller.h>
 #include <Tolvane/Scene/SoundEmitter.h>
 
 using namespace Tolvane;
@@ -21,7 +21,10 @@ boost::shared_ptr<T> make()
     return boost::shared_ptr<T>(new T);
 }
 
-LightPtr light() { return LightPtr(new Light(LightType::DIRECTIONAL)); }
+LightPtr light()
+{
+    return LightPtr(new Light(LightType::DIRECTIONAL));
+}
 
 // root (alpha A, lights L1 L2) -> C (polygon P) -> G; G's sibling S under root.
 struct Tree {

@@ -36,7 +36,8 @@ TEST(SampleTitle, LogoCharacterFromTheGadrowScene)
             ASSERT_TRUE(frame && frame->textures[0]);
             // Cut from a sheet the title lists, not the checkerboard stand-in.
             SpriteInfo info;
-            EXPECT_TRUE(scenes.findSpriteInfo(ContentWriters::characterFrameName(listed.directory, "logo", name, i + 1), info));
+            EXPECT_TRUE(
+                scenes.findSpriteInfo(ContentWriters::characterFrameName(listed.directory, "logo", name, i + 1), info));
             EXPECT_EQ(PixelFormat::RGBA4444, frame->textures[0]->getFormat());
         }
     }

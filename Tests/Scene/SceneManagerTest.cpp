@@ -104,16 +104,16 @@ TexturePtr frameTexture(const AnimatedSpritePtr& a, int frame)
 TEST(SceneManager, CharactersFromASceneDirectory)
 {
     Title t;
-    t.chr(t.metadata + "scene.chr",
-          {{"hero", {{"frames", "walk", 3}, {"frames", "jump", 0}, {"frames2", "walk", 2}}},
-           {"empty", {}},
-           {"hero", {{"frames", "run", 4}}}}); // a repeated name keeps its first record
-    writeBytes(t.metadata + "scene.tex",
-               Bytes()
-                   .sheet("sheet.png", {{"frames/hero_walk_001.png", 11}, {"frames/hero_walk_002.png", 12},
-                                        {"frames/hero_walk_003.png", 13}, {"frames2/hero_walk_001.png", 21},
-                                        {"frames2/hero_walk_002.png", 22}})
-                   .b);
+    t.chr(t.metadata + "scene.chr", {{"hero", {{"frames", "walk", 3}, {"frames", "jump", 0}, {"frames2", "walk", 2}}},
+                                     {"empty", {}},
+                                     {"hero", {{"frames", "run", 4}}}}); // a repeated name keeps its first record
+    writeBytes(t.metadata + "scene.tex", Bytes()
+                                             .sheet("sheet.png", {{"frames/hero_walk_001.png", 11},
+                                                                  {"frames/hero_walk_002.png", 12},
+                                                                  {"frames/hero_walk_003.png", 13},
+                                                                  {"frames2/hero_walk_001.png", 21},
+                                                                  {"frames2/hero_walk_002.png", 22}})
+                                             .b);
     SceneManager m(t.title);
     m.addSceneInfo("scene");
 
@@ -302,7 +302,7 @@ TEST(SceneManager, AbsurdCountsAndLengthsStopAtTheEnd)
 {
     SceneManager m("/nonexistent/");
     Bytes b;
-    b.str("none").i32(-5);                                   // no entries
+    b.str("none").i32(-5); // no entries
     b.str("zero").i32(0);
     b.str("big").i32(0x7FFFFFFF).str("d").str("a").i32(2); // one entry, then the end
     EXPECT_EQ(3, readBytes(m, b.b));

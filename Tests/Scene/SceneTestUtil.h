@@ -3,11 +3,11 @@
 
 #include "../Graphics/GraphicsTestUtil.h"
 
-#include <Tolvane/Scene/BoundingBox.h>
 #include <Tolvane/Foundation/Debug.h>
+#include <Tolvane/Foundation/TraceListener.h>
+#include <Tolvane/Scene/BoundingBox.h>
 #include <Tolvane/Scene/Geometry.h>
 #include <Tolvane/Scene/Node.h>
-#include <Tolvane/Foundation/TraceListener.h>
 
 #include <tFixed.h>
 
@@ -18,19 +18,17 @@
 
 namespace SceneTest {
 
-using Tolvane::Vector3;
 using GraphicsTest::F;
 using GraphicsTest::Reporting;
 using GraphicsTest::V;
 using GraphicsTest::V3;
+using Tolvane::Vector3;
 
 // A geometry of one triangle (or the given positions) with a bound.
 class TestGeometry : public Tolvane::Geometry {
 public:
     TestGeometry() : Geometry(makeVertices({V(0, 0, 0), V(1, 0, 0), V(0, 1, 0)}), Tolvane::IndexBufferPtr()) {}
-    explicit TestGeometry(const std::vector<V3>& points) : Geometry(makeVertices(points), Tolvane::IndexBufferPtr())
-    {
-    }
+    explicit TestGeometry(const std::vector<V3>& points) : Geometry(makeVertices(points), Tolvane::IndexBufferPtr()) {}
     Tolvane::PrimitiveType::Type getPrimitiveType() const override { return Tolvane::PrimitiveType::TRIANGLES; }
 
     static Tolvane::VertexBufferPtr makeVertices(const std::vector<V3>& points)

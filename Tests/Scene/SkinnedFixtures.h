@@ -6,10 +6,10 @@
 
 #include "PngWriter.h"
 
+#include <Tolvane/Foundation/System.h>
 #include <Tolvane/Scene/DeformMeshController.h>
 #include <Tolvane/Scene/DeformingMesh.h>
 #include <Tolvane/Scene/SceneManager.h>
-#include <Tolvane/Foundation/System.h>
 #include <Tolvane/Scene/VarrowHelper.h>
 
 #include <VarrowWriter/SkinnedModel.h>
@@ -20,9 +20,9 @@
 
 #include <cstdlib>
 #include <ftw.h>
-#include <unistd.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace SkinnedTest {
@@ -94,8 +94,8 @@ inline std::string writeModels(const std::string& name, const std::vector<skinne
 {
     const std::string relative = "varrow/" + name;
     std::string error;
-    EXPECT_TRUE(varrow_writer::WriteFixtureTree(varrow_writer::MakeSkinnedFile(models), titleFolder() + relative,
-                                                {}, &error))
+    EXPECT_TRUE(
+        varrow_writer::WriteFixtureTree(varrow_writer::MakeSkinnedFile(models), titleFolder() + relative, {}, &error))
         << error;
     return relative;
 }
@@ -104,8 +104,8 @@ inline std::string writeClip(const std::string& name, const skinned_model& model
 {
     const std::string relative = "varrow/" + name;
     std::string error;
-    EXPECT_TRUE(varrow_writer::WriteFixtureTree(varrow_writer::MakeTurnClip(model, clip), titleFolder() + relative,
-                                                {}, &error))
+    EXPECT_TRUE(
+        varrow_writer::WriteFixtureTree(varrow_writer::MakeTurnClip(model, clip), titleFolder() + relative, {}, &error))
         << error;
     return relative;
 }

@@ -176,8 +176,8 @@ TEST(Node, SlotsAreReusedLowestFirst)
 
     EXPECT_FALSE(n->getChild(-1));
     EXPECT_FALSE(n->getChild(n->getQuantity()));
-    n->removeChild(SpatialPtr());           // ignored
-    n->removeChild(make<TestGeometry>());   // not held: ignored
+    n->removeChild(SpatialPtr());         // ignored
+    n->removeChild(make<TestGeometry>()); // not held: ignored
     EXPECT_EQ(6, n->getQuantity());
 
     n->removeAllChildren();

@@ -3,8 +3,8 @@
 #include "TexWriter.h"
 
 #include <Tolvane/Foundation/Debug.h>
-#include <Tolvane/Scene/SpriteManager.h>
 #include <Tolvane/Foundation/MissingAssets.h>
+#include <Tolvane/Scene/SpriteManager.h>
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,14 @@ TEST(SpriteManager, EntriesRotationAndOddSizes)
     tex.sheet("a.png", 3)
         .entry("rotated", 1 | 6, 0, 40, 0, 20, 5, -7)
         .entry("", 0, 128, 192, 256, 512)
-        .name("odd").i32(0).i32(0).i32(3).i32(0).i32(-3).i32(0).i32(0) // raw 16.16 values
+        .name("odd")
+        .i32(0)
+        .i32(0)
+        .i32(3)
+        .i32(0)
+        .i32(-3)
+        .i32(0)
+        .i32(0) // raw 16.16 values
         .sheet("empty", 0)
         .sheet("negative", -5)
         .sheet("b.png", 1)

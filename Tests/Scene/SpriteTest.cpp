@@ -2,11 +2,11 @@
 #include "PngWriter.h"
 #include "TexWriter.h"
 
-#include <Tolvane/Scene/BoundingRectangle.h>
 #include <Tolvane/Graphics/IndexBuffer.h>
+#include <Tolvane/Graphics/VertexBuffer.h>
+#include <Tolvane/Scene/BoundingRectangle.h>
 #include <Tolvane/Scene/Sprite.h>
 #include <Tolvane/Scene/SpriteManager.h>
-#include <Tolvane/Graphics/VertexBuffer.h>
 
 #include <gtest/gtest.h>
 
@@ -68,11 +68,9 @@ TEST(Sprite, TextureCoordinatesPlainAndRotated)
 {
     const int32_t L = ONE / 4, R = ONE / 2, T = ONE / 8, B = ONE * 3 / 8;
     Sprite plain(record(0, 2, 3), TexturePtr());
-    EXPECT_EQ(std::vector<int32_t>({L, T, R, T, L, B, R, B}),
-              raw(plain.vertexBuffer->getTextureCoordinates(0), 8));
+    EXPECT_EQ(std::vector<int32_t>({L, T, R, T, L, B, R, B}), raw(plain.vertexBuffer->getTextureCoordinates(0), 8));
     Sprite rotated(record(1, 2, 3), TexturePtr());
-    EXPECT_EQ(std::vector<int32_t>({R, T, R, B, L, T, L, B}),
-              raw(rotated.vertexBuffer->getTextureCoordinates(0), 8));
+    EXPECT_EQ(std::vector<int32_t>({R, T, R, B, L, T, L, B}), raw(rotated.vertexBuffer->getTextureCoordinates(0), 8));
     // Same positions either way.
     EXPECT_EQ(raw(plain.vertexBuffer->getPositions(0), 12), raw(rotated.vertexBuffer->getPositions(0), 12));
     Sprite empty;
@@ -88,15 +86,10 @@ TEST(Sprite, ManagerPlacesLowerLeftCornerAtOffsets)
     std::string metadata = dir.mkdir("title/metadata");
     writePngFixture(title + "images/sheet.png", rgbaSpec(4, 4));
     writePngFixture(title + "images/textures/checker.png", rgbaSpec(8, 8));
-    writeFile(metadata + "scene.tex", TexBytes()
-                                          .sheet("sheet", 1)
-                                          .entry("one.p", 0, 0, 32, 0, 16)
-                                          .bytes);
-    writeFile(metadata + "more.tex", TexBytes()
-                                         .sheet("sheet.png", 2)
-                                         .entry("moved", 0, 0, 32, 0, 16, 3, 4)
-                                         .entry("turned", 1, 0, 40, 0, 20)
-                                         .bytes);
+    writeFile(metadata + "scene.tex", TexBytes().sheet("sheet", 1).entry("one.p", 0, 0, 32, 0, 16).bytes);
+    writeFile(
+        metadata + "more.tex",
+        TexBytes().sheet("sheet.png", 2).entry("moved", 0, 0, 32, 0, 16, 3, 4).entry("turned", 1, 0, 40, 0, 20).bytes);
     SpriteManager m(title);
     m.addSpriteInfo("scene.tex");
     m.addSpriteInfo("more.tex");

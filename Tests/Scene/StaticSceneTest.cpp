@@ -113,8 +113,7 @@ TEST(StaticScene, NamesWithDotDotSegmentsAreRefused)
 {
     writeModels("inside.VR2", {smallModel("Inside", 3)});
     EXPECT_TRUE(varrow_helper::openSceneFile("varrow/inside.VR2"));
-    for (const char* name : {"varrow/../varrow/inside.VR2", "varrow\\..\\varrow\\inside.VR2", "../x.VR2", "..",
-                             ""}) {
+    for (const char* name : {"varrow/../varrow/inside.VR2", "varrow\\..\\varrow\\inside.VR2", "../x.VR2", "..", ""}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(varrow_helper::openSceneFile(name));
     }

@@ -29,11 +29,17 @@ public:
     }
     TexBytes& sheet(const std::string& texture, int32_t count) { return name(texture).i32(count); }
     // Coordinates in whole pixels.
-    TexBytes& entry(const std::string& sprite, int32_t flags, int x0, int x1, int y0, int y1,
-                    int offsetX = 0, int offsetY = 0)
+    TexBytes& entry(const std::string& sprite, int32_t flags, int x0, int x1, int y0, int y1, int offsetX = 0,
+                    int offsetY = 0)
     {
-        return name(sprite).i32(flags).i32(x0 * 65536).i32(x1 * 65536).i32(y0 * 65536).i32(y1 * 65536)
-            .i32(offsetX * 65536).i32(offsetY * 65536);
+        return name(sprite)
+            .i32(flags)
+            .i32(x0 * 65536)
+            .i32(x1 * 65536)
+            .i32(y0 * 65536)
+            .i32(y1 * 65536)
+            .i32(offsetX * 65536)
+            .i32(offsetY * 65536);
     }
 };
 

@@ -48,7 +48,8 @@ TEST(TextLayout, GreedyFillingOfTheExample)
     EXPECT_EQ(t->getWidth(), 128);
     EXPECT_EQ(t->getHeight(), 32);
     // Line 1: 40 inked, 5 gap, 40 inked; line 2 below it.
-    EXPECT_EQ(inkRow(t, 0, 90), std::string(40, '#') + std::string(5, '.') + std::string(40, '#') + std::string(5, '.'));
+    EXPECT_EQ(inkRow(t, 0, 90),
+              std::string(40, '#') + std::string(5, '.') + std::string(40, '#') + std::string(5, '.'));
     EXPECT_EQ(inkRow(t, 10, 25), std::string(20, '#') + std::string(5, '.'));
     EXPECT_FALSE(inked(t, 0, 8)); // glyph rows are 8 of the 10-pixel line
     EXPECT_FALSE(inked(t, 0, 20));
@@ -101,8 +102,8 @@ TEST(TextLayout, HorizontalAlignment)
         std::string text;
         int startX;
     } cases[] = {
-        {0, words(9, 'a'), 0},   {2, words(9, 'a'), 10},  {1, words(9, 'a'), 5},
-        {1, words(9, 'a') + "c", 4}, {7, words(9, 'a'), 5}, {2, words(10, 'a'), 0},
+        {0, words(9, 'a'), 0},       {2, words(9, 'a'), 10}, {1, words(9, 'a'), 5},
+        {1, words(9, 'a') + "c", 4}, {7, words(9, 'a'), 5},  {2, words(10, 'a'), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("alignment " + std::to_string(c.alignment) + " text " + c.text);

@@ -1,8 +1,8 @@
 #include "ImageTestUtil.h"
 #include "PngWriter.h"
 
-#include <Tolvane/Scene/TextureManager.h>
 #include <Tolvane/Foundation/MissingAssets.h>
+#include <Tolvane/Scene/TextureManager.h>
 
 #include <gtest/gtest.h>
 

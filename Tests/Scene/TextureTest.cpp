@@ -37,9 +37,9 @@ TEST(Texture, SizesAndLayout)
         PixelFormat::Type f;
         int bpp, stride, size;
     } cases[] = {
-        {0, 0, PixelFormat::RGBA8888, 4, 0, 0},   {0, 0, PixelFormat::PALETTED, 1, 0, 1024},
-        {3, 2, PixelFormat::RGB888, 3, 9, 18},    {4, 3, PixelFormat::RGB565, 2, 8, 24},
-        {4, 3, PixelFormat::RGBA4444, 2, 8, 24},  {4, 3, PixelFormat::RGBA5551, 2, 8, 24},
+        {0, 0, PixelFormat::RGBA8888, 4, 0, 0},    {0, 0, PixelFormat::PALETTED, 1, 0, 1024},
+        {3, 2, PixelFormat::RGB888, 3, 9, 18},     {4, 3, PixelFormat::RGB565, 2, 8, 24},
+        {4, 3, PixelFormat::RGBA4444, 2, 8, 24},   {4, 3, PixelFormat::RGBA5551, 2, 8, 24},
         {5, 1, PixelFormat::PALETTED, 1, 5, 1029},
     };
     for (const Case& c : cases) {
@@ -131,10 +131,10 @@ TEST(Texture, SetPixelTable)
         {PixelFormat::RGBA4444, rgba(255, 255, 255, 15), 0xFFF0}, // alpha 15 truncates to 0
         {PixelFormat::RGBA4444, rgba(16, 32, 48, 64), 0x1234},
         {PixelFormat::RGBA4444, rgba(0x1F, 0x2F, 0x3F, 0x4F), 0x1234},
-        {PixelFormat::RGBA5551, rgba(255, 255, 255, 1), 0xFFFF},  // any alpha is opaque
+        {PixelFormat::RGBA5551, rgba(255, 255, 255, 1), 0xFFFF}, // any alpha is opaque
         {PixelFormat::RGBA5551, rgba(255, 255, 255, 0), 0xFFFE},
         {PixelFormat::RGBA5551, rgba(255, 0, 0, 200), 0xF801},
-        {PixelFormat::RGB565, rgba(255, 255, 255, 255), 0x0000},  // nothing written
+        {PixelFormat::RGB565, rgba(255, 255, 255, 255), 0x0000}, // nothing written
     };
     for (const Case& c : cases) {
         Texture t(2, 1, c.f, true, 0);

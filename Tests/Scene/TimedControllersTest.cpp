@@ -37,7 +37,7 @@ TEST(BlinkController, TogglesEveryIntervalOfApplicationTime)
         int mode;
     };
     const Row rows[] = {{1010, HIDDEN}, {1200, HIDDEN}, {1259, HIDDEN}, {1260, SHOWN},
-                        {1400, SHOWN}, {1600, HIDDEN}, {1849, HIDDEN}, {1850, SHOWN}};
+                        {1400, SHOWN},  {1600, HIDDEN}, {1849, HIDDEN}, {1850, SHOWN}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.now);
         EXPECT_TRUE(blink->update(row.now));
@@ -190,9 +190,8 @@ TEST(BadgePopUpController, InRestOutThenEvent)
     const double at499 = 254 - 68.0 * 65404 / 65536;
     const double at1 = 254 - 68.0 * 131 / 65536;
     const Row rows[] = {
-        {0, true, 254, 0},    {250, true, 220, 0},  {499, true, at499, 0}, {500, true, 186, 0},
-        {3500, true, 186, 0}, {3750, true, 220, 0}, {3999, true, at1, 0},
-        {4000, false, at1, 1}, {4500, false, at1, 1},
+        {0, true, 254, 0},    {250, true, 220, 0},  {499, true, at499, 0}, {500, true, 186, 0},   {3500, true, 186, 0},
+        {3750, true, 220, 0}, {3999, true, at1, 0}, {4000, false, at1, 1}, {4500, false, at1, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.c);

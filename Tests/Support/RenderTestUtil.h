@@ -4,13 +4,13 @@
 // Helpers for drawing through the real OpenGL ES back end (headless EGL on Mesa)
 // and reading the frame back.
 
-#include <Tolvane/Graphics/AlphaState.h>
 #include <Tolvane/GLES1/GLES1Dispatch.h>
 #include <Tolvane/GLES1/GLES1Renderer.h>
-#include <Tolvane/Scene/GraphicsCuller.h>
+#include <Tolvane/Graphics/AlphaState.h>
 #include <Tolvane/Graphics/LightingState.h>
 #include <Tolvane/Graphics/MaterialState.h>
 #include <Tolvane/Graphics/PolygonState.h>
+#include <Tolvane/Scene/GraphicsCuller.h>
 #include <Tolvane/Scene/Texture.h>
 #include <Tolvane/Scene/TriangleMesh.h>
 
@@ -20,9 +20,9 @@
 #include <GLES/gl.h>
 
 #include <array>
-#include <string>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace RenderTest {
@@ -60,8 +60,7 @@ inline void clearDefaultStates()
 // A textured quad in the plane z from (x0, y0) to (x1, y1), texture coordinates
 // (0, 0) at (x0, y0) and (1, 1) at (x1, y1); normals +z.  Two triangles,
 // counter-clockwise seen from +z.
-inline TriangleMeshPtr makeQuad(double x0, double y0, double x1, double y1, double z = 0,
-                                bool normals = false)
+inline TriangleMeshPtr makeQuad(double x0, double y0, double x1, double y1, double z = 0, bool normals = false)
 {
     VertexAttributes a;
     a.positionSets = 1;
@@ -144,8 +143,7 @@ inline void clearFrame(GLES1Renderer& r, float red = 0, float green = 0, float b
 }
 
 // Draws the two sets as one frame (without presenting).
-inline void drawFrame(GLES1Renderer& r, const std::vector<GeometryPtr>& scene,
-                      const std::vector<GeometryPtr>& ui)
+inline void drawFrame(GLES1Renderer& r, const std::vector<GeometryPtr>& scene, const std::vector<GeometryPtr>& ui)
 {
     GraphicsCuller a;
     GraphicsCuller b;
@@ -160,8 +158,8 @@ inline void drawFrame(GLES1Renderer& r, const std::vector<GeometryPtr>& scene,
 
 inline std::string str(const RGBA& c)
 {
-    return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) +
-           ", " + std::to_string(c[3]) + ")";
+    return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ", " +
+           std::to_string(c[3]) + ")";
 }
 
 } // namespace RenderTest

@@ -26,9 +26,8 @@ protected:
     std::vector<ButtonPtr> widgets;
 };
 
-const uint32_t UP = Quendral::Kavo::kButtonUp, DOWN = Quendral::Kavo::kButtonDown,
-               RIGHT = Quendral::Kavo::kButtonRight, LEFT = Quendral::Kavo::kButtonLeft,
-               SELECT = Quendral::Kavo::kButtonA;
+const uint32_t UP = Quendral::Kavo::kButtonUp, DOWN = Quendral::Kavo::kButtonDown, RIGHT = Quendral::Kavo::kButtonRight,
+               LEFT = Quendral::Kavo::kButtonLeft, SELECT = Quendral::Kavo::kButtonA;
 
 } // namespace
 

@@ -34,10 +34,16 @@ TEST_F(TouchFixture, PressMoveReleaseSequences)
         {"press and release over it", "d+u+", {"press A 100,100", "release A 100,100"}, false, false},
         {"slide off and lift off", "d+m-u-", {"press A 100,100", "roll A 200,200"}, true, false},
         {"lift off without a move", "d+u-", {"press A 100,100"}, true, true},
-        {"off and back on", "d+m-m+u+",
-         {"press A 100,100", "roll A 200,200", "press A 100,100", "release A 100,100"}, false, false},
-        {"moves on the widget press again", "d+m+m+u+",
-         {"press A 100,100", "press A 100,100", "press A 100,100", "release A 100,100"}, false, false},
+        {"off and back on",
+         "d+m-m+u+",
+         {"press A 100,100", "roll A 200,200", "press A 100,100", "release A 100,100"},
+         false,
+         false},
+        {"moves on the widget press again",
+         "d+m+m+u+",
+         {"press A 100,100", "press A 100,100", "press A 100,100", "release A 100,100"},
+         false,
+         false},
         {"start on empty space and slide on", "d-m+u+", {}, false, false},
     };
     for (const Case& c : cases) {
@@ -46,9 +52,15 @@ TEST_F(TouchFixture, PressMoveReleaseSequences)
         for (const char* s = c.steps; *s != 0; s += 2) {
             const int p = s[1] == '+' ? 100 : 200;
             switch (s[0]) {
-            case 'd': screen.down(p, p); break;
-            case 'm': screen.move(p, p); break;
-            case 'u': screen.up(p, p); break;
+            case 'd':
+                screen.down(p, p);
+                break;
+            case 'm':
+                screen.move(p, p);
+                break;
+            case 'u':
+                screen.up(p, p);
+                break;
             }
         }
         EXPECT_EQ(screen.log.take(), c.events);

@@ -2,10 +2,10 @@
 #define TESTS_UI_UITESTKIT_H
 
 #include <Tolvane/Scene/BoundingRectangle.h>
-#include <Tolvane/UI/Button.h>
 #include <Tolvane/Scene/Camera.h>
 #include <Tolvane/Scene/Node.h>
 #include <Tolvane/Scene/Sprite.h>
+#include <Tolvane/UI/Button.h>
 #include <Tolvane/UI/UIManager.h>
 
 #include <CSystemData.h>

@@ -2,13 +2,13 @@
 
 #include <Tolvane/Scene/BoundingBox.h>
 #include <Tolvane/Scene/BoundingSphere.h>
+#include <Tolvane/Scene/SceneManager.h>
+#include <Tolvane/Scene/SpriteManager.h>
 #include <Tolvane/UI/Checkbox.h>
 #include <Tolvane/UI/ListContainer.h>
 #include <Tolvane/UI/Radiobox.h>
 #include <Tolvane/UI/RadioboxContainer.h>
 #include <Tolvane/UI/Slider.h>
-#include <Tolvane/Scene/SceneManager.h>
-#include <Tolvane/Scene/SpriteManager.h>
 
 #include <gtest/gtest.h>
 
@@ -339,8 +339,15 @@ int widthOf(const SpatialPtr& s)
 TEST(Widget, MadeFromTheStatesSprites)
 {
     SceneManager scene(titleFolder()); // the sheet image itself is absent
-    std::istringstream tex(directory({{"b_up.png", 10}, {"b_down.png", 12}, {"b_hi.png", 14}, {"b_check.png", 16},
-                                      {"b_active.png", 18}, {"x.png", 20}, {"y.png", 22}, {"z.png", 24}, {"w.png", 26}}));
+    std::istringstream tex(directory({{"b_up.png", 10},
+                                      {"b_down.png", 12},
+                                      {"b_hi.png", 14},
+                                      {"b_check.png", 16},
+                                      {"b_active.png", 18},
+                                      {"x.png", 20},
+                                      {"y.png", 22},
+                                      {"z.png", 24},
+                                      {"w.png", 26}}));
     ASSERT_EQ(scene.readSpriteInfo(tex), 9);
 
     ButtonPtr plain = Button::create(scene, "b", false);

@@ -13,13 +13,15 @@ namespace animtest {
 
 using namespace varrow;
 
-inline transform Identity() {
+inline transform Identity()
+{
     transform t;
     MakeIdentity(t);
     return t;
 }
 
-inline transform Translation(float x, float y, float z) {
+inline transform Translation(float x, float y, float z)
+{
     transform t = Identity();
     t.Position[0] = x;
     t.Position[1] = y;
@@ -28,7 +30,8 @@ inline transform Translation(float x, float y, float z) {
     return t;
 }
 
-inline transform RotationZ(float Radians, float x = 0, float y = 0, float z = 0) {
+inline transform RotationZ(float Radians, float x = 0, float y = 0, float z = 0)
+{
     transform t = Translation(x, y, z);
     t.Orientation[2] = std::sin(Radians / 2);
     t.Orientation[3] = std::cos(Radians / 2);
@@ -37,7 +40,8 @@ inline transform RotationZ(float Radians, float x = 0, float y = 0, float z = 0)
 }
 
 // Inverse of an affine matrix in the row-vector layout.
-inline void InvertAffine(const float* m, float* r) {
+inline void InvertAffine(const float* m, float* r)
+{
     float a = m[0], b = m[1], c = m[2], d = m[4], e = m[5], f = m[6], g = m[8], h = m[9], i = m[10];
     float Det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
     float Inv[9] = {(e * i - f * h) / Det, (c * h - b * i) / Det, (b * f - c * e) / Det,
@@ -45,8 +49,7 @@ inline void InvertAffine(const float* m, float* r) {
                     (d * h - e * g) / Det, (b * g - a * h) / Det, (a * e - b * d) / Det};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) r[4 * row + col] = Inv[3 * row + col];
-    for (int col = 0; col < 3; ++col)
-        r[12 + col] = -(m[12] * Inv[col] + m[13] * Inv[3 + col] + m[14] * Inv[6 + col]);
+    for (int col = 0; col < 3; ++col) r[12 + col] = -(m[12] * Inv[col] + m[13] * Inv[3 + col] + m[14] * Inv[6 + col]);
     r[3] = r[7] = r[11] = 0;
     r[15] = 1;
 }
@@ -58,7 +61,8 @@ struct test_skeleton {
     skeleton Skeleton{};
     std::string Name = "Skeleton";
 
-    test_skeleton(const std::vector<std::pair<std::string, int>>& Hierarchy, const std::vector<transform>& Rest) {
+    test_skeleton(const std::vector<std::pair<std::string, int>>& Hierarchy, const std::vector<transform>& Rest)
+    {
         Names.reserve(Hierarchy.size());
         for (auto& s : Hierarchy) Names.push_back(s.first);
         Bones.resize(Hierarchy.size());
@@ -76,7 +80,8 @@ struct test_skeleton {
 
     test_skeleton(const test_skeleton&) = delete;
 
-    void UpdateInverseBind() {
+    void UpdateInverseBind()
+    {
         std::vector<float> World(16 * Bones.size());
         for (size_t i = 0; i < Bones.size(); ++i) {
             float* w = &World[16 * i];
@@ -88,7 +93,8 @@ struct test_skeleton {
 };
 
 // A chain of bones, each one unit along x from its parent.
-inline test_skeleton Chain(int Count) {
+inline test_skeleton Chain(int Count)
+{
     std::vector<std::pair<std::string, int>> Hierarchy;
     std::vector<transform> Rest;
     for (int i = 0; i < Count; ++i) {
@@ -98,7 +104,7 @@ inline test_skeleton Chain(int Count) {
     return test_skeleton(Hierarchy, Rest);
 }
 
-}  // namespace animtest
+} // namespace animtest
 
 namespace animtest {
 
@@ -108,7 +114,8 @@ struct owned_curve {
     std::vector<float> Knots, Controls;
     owned_curve() = default;
     owned_curve(const owned_curve&) = delete;
-    void Set(curve2& Curve, int Degree, int, std::vector<float> k, std::vector<float> c) {
+    void Set(curve2& Curve, int Degree, int, std::vector<float> k, std::vector<float> c)
+    {
         Knots = std::move(k);
         Controls = std::move(c);
         Record.CurveDataHeader.Format = 1;
@@ -133,7 +140,8 @@ struct test_animation {
     track_group* GroupPointer = &Group;
     animation Animation{};
 
-    test_animation(const std::string& Group_, float Duration, int TrackCount) : GroupName(Group_) {
+    test_animation(const std::string& Group_, float Duration, int TrackCount) : GroupName(Group_)
+    {
         TrackNames.resize(size_t(TrackCount));
         Tracks.resize(size_t(TrackCount));
         for (auto& t : Tracks) {
@@ -156,17 +164,22 @@ struct test_animation {
     test_animation(const test_animation&) = delete;
 
     void Identity(curve2& c) { Curve(c, 0, 0, {}, {}); }
-    void Curve(curve2& c, int Degree, int Dimension, std::vector<float> k, std::vector<float> v) {
+    void Curve(curve2& c, int Degree, int Dimension, std::vector<float> k, std::vector<float> v)
+    {
         Curves.push_back(std::make_unique<owned_curve>());
         Curves.back()->Set(c, Degree, Dimension, std::move(k), std::move(v));
     }
-    transform_track& Track(int i, const std::string& BoneName) {
+    transform_track& Track(int i, const std::string& BoneName)
+    {
         TrackNames[size_t(i)] = BoneName;
         Tracks[size_t(i)].Name = &TrackNames[size_t(i)][0];
         return Tracks[size_t(i)];
     }
 };
 
-inline std::vector<float> QuaternionZ(float Radians) { return {0, 0, std::sin(Radians / 2), std::cos(Radians / 2)}; }
+inline std::vector<float> QuaternionZ(float Radians)
+{
+    return {0, 0, std::sin(Radians / 2), std::cos(Radians / 2)};
+}
 
-}  // namespace animtest
+} // namespace animtest

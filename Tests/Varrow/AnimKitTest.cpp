@@ -20,13 +20,15 @@ struct scene {
     model Model{};
     local_pose* Pose = NewLocalPose(8);
     scene(const std::vector<std::pair<std::string, int>>& Hierarchy, const std::vector<transform>& Rest)
-        : Skeleton(Hierarchy, Rest) {
+        : Skeleton(Hierarchy, Rest)
+    {
         Model.Name = &Name[0];
         Model.Skeleton = &Skeleton.Skeleton;
         MakeIdentity(Model.InitialPlacement);
     }
     ~scene() { FreeLocalPose(Pose); }
-    void Sample(model_instance& i, float Clock) {
+    void Sample(model_instance& i, float Clock)
+    {
         SetModelClock(i, Clock);
         SampleModelAnimationsLODSparse(i, 0, Skeleton.Skeleton.BoneCount, *Pose, 0, nullptr);
     }
@@ -34,26 +36,29 @@ struct scene {
 };
 
 // Same rotation: q and -q.
-void ExpectSameRotation(const float* a, const float* b) {
+void ExpectSameRotation(const float* a, const float* b)
+{
     const float Dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
     EXPECT_NEAR(std::fabs(Dot), 1.0f, 1e-5f) << a[0] << " " << a[1] << " " << a[2] << " " << a[3] << " vs " << b[0]
-                                              << " " << b[1] << " " << b[2] << " " << b[3];
+                                             << " " << b[1] << " " << b[2] << " " << b[3];
 }
 
-std::vector<float> QuaternionAxis(float x, float y, float z, float Radians) {
+std::vector<float> QuaternionAxis(float x, float y, float z, float Radians)
+{
     const float s = std::sin(Radians / 2);
     return {x * s, y * s, z * s, std::cos(Radians / 2)};
 }
 
 } // namespace
 
-TEST(VarrowMirror, TransformReflectsAcrossThePlane) {
+TEST(VarrowMirror, TransformReflectsAcrossThePlane)
+{
     const mirror_specification Spec{0, 0, nullptr};
     transform t;
     MakeIdentity(t);
     t.Position[0] = 1;
     t.Position[1] = 2;
-    auto q = QuaternionAxis(0, 0, 1, 0.5f);  // about z
+    auto q = QuaternionAxis(0, 0, 1, 0.5f); // about z
     std::memcpy(t.Orientation, q.data(), 16);
     t.ScaleShear[0][1] = 0.25f;
     t.ScaleShear[1][2] = 0.5f;
@@ -83,10 +88,10 @@ TEST(VarrowMirror, TransformReflectsAcrossThePlane) {
     EXPECT_FLOAT_EQ(Pose[2].Position[0], 3);
 }
 
-TEST(VarrowMirror, PlayedAnimationSwapsPartnersAndReflects) {
+TEST(VarrowMirror, PlayedAnimationSwapsPartnersAndReflects)
+{
     // Root, and two children on either side of the x = 0 plane.
-    scene s({{"Root", -1}, {"Left", 0}, {"Right", 0}},
-            {Identity(), Translation(1, 0, 0), Translation(-1, 0, 0)});
+    scene s({{"Root", -1}, {"Left", 0}, {"Right", 0}}, {Identity(), Translation(1, 0, 0), Translation(-1, 0, 0)});
     test_animation a("Puppy", 1, 2);
     transform_track& Root = a.Track(0, "Root");
     a.Curve(Root.PositionCurve, 1, 3, {0, 1}, {0, 0, 0, 2, 1, 0});
@@ -103,7 +108,7 @@ TEST(VarrowMirror, PlayedAnimationSwapsPartnersAndReflects) {
     SetTrackGroupTarget(*b, 0, *i);
     const int32_t Partners[3] = {0, 2, 1};
     const mirror_specification Spec{0, 3, Partners};
-    SetTrackGroupMirrorSpecification(*b, 5, &Spec);  // out of range: nothing
+    SetTrackGroupMirrorSpecification(*b, 5, &Spec); // out of range: nothing
     SetTrackGroupMirrorSpecification(*b, 0, &Spec);
     ASSERT_NE(i->MirrorTransformCache, nullptr);
     control* c = EndControlledAnimation(b);
@@ -135,27 +140,29 @@ TEST(VarrowMirror, PlayedAnimationSwapsPartnersAndReflects) {
     FreeModelInstance(i);
 }
 
-TEST(VarrowMirror, SpecificationNeedsAnInstance) {
+TEST(VarrowMirror, SpecificationNeedsAnInstance)
+{
     test_animation a("Puppy", 1, 1);
     controlled_animation_builder* b = BeginControlledAnimation(0, a.Animation);
     const mirror_specification Spec{1, 0, nullptr};
     SetTrackGroupMirrorSpecification(*b, 0, &Spec);
     EXPECT_EQ(b->Tracks[0].MirrorSpecification, nullptr);
     control* c = EndControlledAnimation(b);
-    ASSERT_NE(c, nullptr);  // a builder without targets still makes a control
+    ASSERT_NE(c, nullptr); // a builder without targets still makes a control
     FreeControl(c);
 }
 
-TEST(VarrowRootMotion, PeriodicLoopFollowsItsHelix) {
+TEST(VarrowRootMotion, PeriodicLoopFollowsItsHelix)
+{
     scene s({{"Root", -1}}, {Identity()});
     test_animation a("Puppy", 2, 1);
     a.Track(0, "Root");
     a.Group.AccumulationFlags = 1;
-    a.Group.LoopTranslation[0] = 100;  // not used while a periodic loop is set
+    a.Group.LoopTranslation[0] = 100; // not used while a periodic loop is set
     periodic_loop Loop{};
     Loop.Radius = 2;
-    Loop.dAngle = 0.5f;  // radians per second
-    Loop.dZ = 0.25f;     // along the axis per second
+    Loop.dAngle = 0.5f; // radians per second
+    Loop.dZ = 0.25f;    // along the axis per second
     Loop.BasisX[0] = 1;
     Loop.BasisY[1] = 1;
     Loop.Axis[2] = 1;
@@ -190,7 +197,8 @@ TEST(VarrowRootMotion, PeriodicLoopFollowsItsHelix) {
     FreeModelInstance(i);
 }
 
-TEST(VarrowBasis, RebasedTracksFollowTheTargetBasis) {
+TEST(VarrowBasis, RebasedTracksFollowTheTargetBasis)
+{
     scene s({{"Root", -1}, {"Child", 0}}, {Identity(), Translation(1, 0, 0)});
     test_animation a("Puppy", 1, 2);
     a.Curve(a.Track(0, "Root").PositionCurve, 0, 3, {0}, {1, 0, 0});
@@ -229,17 +237,20 @@ TEST(VarrowBasis, RebasedTracksFollowTheTargetBasis) {
 
 namespace {
 allocate_callback PreviousAllocate = nullptr;
-void* FailRetargeters(const char* File, int32_t Line, int32_t Alignment, size_t Size) {
+void* FailRetargeters(const char* File, int32_t Line, int32_t Alignment, size_t Size)
+{
     if (Size == sizeof(retargeter)) return nullptr;
     return PreviousAllocate(File, Line, Alignment, Size);
 }
 std::vector<std::string> Warnings;
-void CollectWarnings(log_message_type Type, const char*, const char* Message) {
+void CollectWarnings(log_message_type Type, const char*, const char* Message)
+{
     if (Type == WarningLogMessage) Warnings.push_back(Message);
 }
 } // namespace
 
-TEST(VarrowBasis, NoMemoryForRebasingWarnsAndPlaysUnrebased) {
+TEST(VarrowBasis, NoMemoryForRebasingWarnsAndPlaysUnrebased)
+{
     scene s({{"Root", -1}}, {Identity()});
     test_animation a("Puppy", 1, 1);
     a.Curve(a.Track(0, "Root").PositionCurve, 0, 3, {0}, {1, 0, 0});

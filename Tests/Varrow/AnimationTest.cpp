@@ -21,16 +21,19 @@ struct scene {
     model Model{};
     local_pose* Pose = NewLocalPose(60);
     world_pose* World = NewWorldPose(60);
-    scene() {
+    scene()
+    {
         Model.Name = &Name[0];
         Model.Skeleton = &Skeleton.Skeleton;
         MakeIdentity(Model.InitialPlacement);
     }
-    ~scene() {
+    ~scene()
+    {
         FreeLocalPose(Pose);
         FreeWorldPose(World);
     }
-    void Sample(model_instance& i, float Clock) {
+    void Sample(model_instance& i, float Clock)
+    {
         SetModelClock(i, Clock);
         SampleModelAnimationsLODSparse(i, 0, Skeleton.Skeleton.BoneCount, *Pose, 0, nullptr);
         BuildWorldPose(Skeleton.Skeleton, 0, Skeleton.Skeleton.BoneCount, *Pose, nullptr, *World);
@@ -40,7 +43,8 @@ struct scene {
 
 // "Puppy": bone1 turns from its rest orientation by 90 degrees about z over one second.
 struct turning : test_animation {
-    turning() : test_animation("puppy", 1.0f, 2) {
+    turning() : test_animation("puppy", 1.0f, 2)
+    {
         Track(0, "bone0");
         transform_track& t = Track(1, "bone1");
         Curve(t.PositionCurve, 0, 3, {0}, {1, 0, 0});
@@ -53,31 +57,35 @@ struct turning : test_animation {
 
 // A group that sets bone1's position to a constant.
 struct placing : test_animation {
-    placing(float x, float y) : test_animation("Puppy", 1.0f, 1) {
+    placing(float x, float y) : test_animation("Puppy", 1.0f, 1)
+    {
         transform_track& t = Track(0, "bone1");
         Curve(t.PositionCurve, 0, 3, {0}, {x, y, 0});
     }
 };
 
-animation_binding_cache_status Status() {
+animation_binding_cache_status Status()
+{
     animation_binding_cache_status s;
     GetAnimationBindingCacheStatus(s);
     return s;
 }
 
-bool OnGlobalList(control* c) {
+bool OnGlobalList(control* c)
+{
     for (control* i = GetGlobalControlsBegin(); i != GetGlobalControlsEnd(); i = GetGlobalNextControl(i))
         if (i == c) return true;
     return false;
 }
 
-}  // namespace
+} // namespace
 
-TEST(VarrowAnimation, RotatingBoneTurnsTheXAxis) {
+TEST(VarrowAnimation, RotatingBoneTurnsTheXAxis)
+{
     scene s;
     turning a;
     model_instance* i = InstantiateModel(&s.Model);
-    control* c = PlayControlledAnimation(10.0f, a.Animation, *i);  // group name matched without case
+    control* c = PlayControlledAnimation(10.0f, a.Animation, *i); // group name matched without case
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(GetControlLocalDuration(*c), 1.0f);
     EXPECT_EQ(GetControlLoopCount(*c), 1);
@@ -99,7 +107,8 @@ TEST(VarrowAnimation, RotatingBoneTurnsTheXAxis) {
     EXPECT_FALSE(OnGlobalList(c));
 }
 
-TEST(VarrowAnimation, CrossFadeBlendsByWeight) {
+TEST(VarrowAnimation, CrossFadeBlendsByWeight)
+{
     scene s;
     placing A(1, 0), B(0, 1);
     model_instance* i = InstantiateModel(&s.Model);
@@ -130,7 +139,8 @@ TEST(VarrowAnimation, CrossFadeBlendsByWeight) {
     FreeControl(b);
 }
 
-TEST(VarrowAnimation, BindingCacheCountsUses) {
+TEST(VarrowAnimation, BindingCacheCountsUses)
+{
     scene s;
     turning a;
     animation_binding_cache_status Before = Status();
@@ -150,8 +160,8 @@ TEST(VarrowAnimation, BindingCacheCountsUses) {
     EXPECT_EQ(b->TrackBindingCount, 3);
     EXPECT_EQ(b->TrackBindings[0].SourceTrackIndex, 0);
     EXPECT_EQ(b->TrackBindings[2].SourceTrackIndex, -1);
-    EXPECT_EQ(b->TrackBindings[1].TrackFlags, 1 | (3 << 2));  // constant position, animated orientation
-    EXPECT_EQ(b->TrackBindings[0].LODError, 0.0f);            // all identity: always the time-0 value
+    EXPECT_EQ(b->TrackBindings[1].TrackFlags, 1 | (3 << 2)); // constant position, animated orientation
+    EXPECT_EQ(b->TrackBindings[0].LODError, 0.0f);           // all identity: always the time-0 value
     FreeModelInstance(i1);
     EXPECT_EQ(b->UsedBy, 1);
     EXPECT_FALSE(OnGlobalList(c1));
@@ -164,7 +174,8 @@ TEST(VarrowAnimation, BindingCacheCountsUses) {
     EXPECT_FALSE(OnGlobalList(c2));
 }
 
-TEST(VarrowAnimation, CacheKeepsUnusedBindingsUpToItsMaximum) {
+TEST(VarrowAnimation, CacheKeepsUnusedBindingsUpToItsMaximum)
+{
     scene s;
     turning a;
     placing p1(1, 0), p2(0, 1);
@@ -179,7 +190,7 @@ TEST(VarrowAnimation, CacheKeepsUnusedBindingsUpToItsMaximum) {
     }
     int32_t Existing = Status().CurrentBindingCount;
     SetMaximumAnimationBindingCount(Existing - 1);
-    ReleaseAnimationBinding(Bindings[0]);  // over the maximum: freed at once
+    ReleaseAnimationBinding(Bindings[0]); // over the maximum: freed at once
     EXPECT_EQ(Status().CurrentBindingCount, Existing - 1);
     ReleaseAnimationBinding(Bindings[1]);
     ReleaseAnimationBinding(Bindings[2]);
@@ -192,7 +203,7 @@ TEST(VarrowAnimation, CacheKeepsUnusedBindingsUpToItsMaximum) {
     animation_binding* Again = AcquireAnimationBindingFromID(ID);
     EXPECT_EQ(GetFirstUnusedAnimationBinding(), Bindings[1]);
     EXPECT_EQ(GetNextUnusedAnimationBinding(Bindings[1]), nullptr);
-    FlushAnimationBinding(Again);  // in use: stays
+    FlushAnimationBinding(Again); // in use: stays
     EXPECT_EQ(GetFirstBindingForAnimation(&a.Animation), Again);
     SetMaximumAnimationBindingCount(0);
     FlushAllUnusedAnimationBindings();
@@ -201,7 +212,8 @@ TEST(VarrowAnimation, CacheKeepsUnusedBindingsUpToItsMaximum) {
     EXPECT_EQ(GetFirstBindingForAnimation(&a.Animation), nullptr);
 }
 
-TEST(VarrowAnimation, TreeOrderAndLookups) {
+TEST(VarrowAnimation, TreeOrderAndLookups)
+{
     scene s;
     std::vector<std::unique_ptr<placing>> Many;
     std::vector<animation_binding*> Held;
@@ -228,7 +240,8 @@ TEST(VarrowAnimation, TreeOrderAndLookups) {
     EXPECT_EQ(GetFirstAnimationBinding(), nullptr);
 }
 
-TEST(VarrowAnimation, PlayingNeedsAMatchingGroup) {
+TEST(VarrowAnimation, PlayingNeedsAMatchingGroup)
+{
     scene s;
     test_animation Other("Kitten", 1, 0);
     model_instance* i = InstantiateModel(&s.Model);
@@ -239,24 +252,26 @@ TEST(VarrowAnimation, PlayingNeedsAMatchingGroup) {
     FreeModelInstance(i);
 }
 
-TEST(VarrowAnimation, MissingAnimationBindingContributesNothing) {
+TEST(VarrowAnimation, MissingAnimationBindingContributesNothing)
+{
     scene s;
     placing p(5, 0);
     model_instance* i = InstantiateModel(&s.Model);
     controlled_animation_builder* b = BeginControlledAnimation(0, p.Animation);
     SetTrackGroupTarget(*b, 0, *i);
-    b->Tracks[0].BindingID.SourceTrackGroupIndex = 7;  // no such group: the cache gives nothing
+    b->Tracks[0].BindingID.SourceTrackGroupIndex = 7; // no such group: the cache gives nothing
     control* c = EndControlledAnimation(b);
     ASSERT_NE(c, nullptr);
     EXPECT_FALSE(ControlIsUnused(*c));
     s.Sample(*i, 0.5f);
-    EXPECT_EQ(s.Local(1).Position[0], 1.0f);  // rest
+    EXPECT_EQ(s.Local(1).Position[0], 1.0f); // rest
     FreeControlOnceUnused(*c);
     FreeModelInstance(i);
     EXPECT_FALSE(OnGlobalList(c));
 }
 
-TEST(VarrowAnimation, UnsoundCurvesAreLeftOut) {
+TEST(VarrowAnimation, UnsoundCurvesAreLeftOut)
+{
     scene s;
     placing p(5, 0);
     // A position curve whose control vectors are nine wide, and an orientation of unknown format.
@@ -283,21 +298,23 @@ TEST(VarrowAnimation, UnsoundCurvesAreLeftOut) {
     FreeModelInstance(i);
 }
 
-TEST(VarrowAnimation, SamplingStaysInsideSmallPoses) {
+TEST(VarrowAnimation, SamplingStaysInsideSmallPoses)
+{
     scene s;
     turning a;
     model_instance* i = InstantiateModel(&s.Model);
     control* c = PlayControlledAnimation(0, a.Animation, *i);
     local_pose* Small = NewLocalPose(2);
     SetModelClock(*i, 0.5f);
-    SampleModelAnimationsLODSparse(*i, 0, 60, *Small, 0, nullptr);  // asks for more than either holds
+    SampleModelAnimationsLODSparse(*i, 0, 60, *Small, 0, nullptr); // asks for more than either holds
     EXPECT_NEAR(Small->Transforms[1].Transform.Orientation[2], std::sin(float(M_PI / 8)), 1e-5);
     FreeLocalPose(Small);
     FreeControlOnceUnused(*c);
     FreeModelInstance(i);
 }
 
-TEST(VarrowAnimation, KeyframedTracks) {
+TEST(VarrowAnimation, KeyframedTracks)
+{
     scene s;
     placing p(0, 0);
     // Keyframes (no knots): one orientation per frame, turning past the other hemisphere.
@@ -321,21 +338,22 @@ TEST(VarrowAnimation, KeyframedTracks) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ((b->TrackBindings[1].TrackFlags >> 2) & 3, 2);
     EXPECT_EQ(b->TrackBindings[1].QuaternionMode, QuaternionModeNearRest);
-    s.Sample(*i, 0.6f);  // frame 1
+    s.Sample(*i, 0.6f); // frame 1
     EXPECT_NEAR(std::fabs(s.Local(1).Orientation[2]), std::sin(1.0f), 1e-5);
-    s.Sample(*i, 1.0f);  // the end: frame 2 (rounded), the last key
+    s.Sample(*i, 1.0f); // the end: frame 2 (rounded), the last key
     EXPECT_NEAR(std::fabs(s.Local(1).Orientation[2]), std::sin(2.0f), 1e-5);
     FreeControlOnceUnused(*c);
     FreeModelInstance(i);
 }
 
-TEST(VarrowSampling, LookupsAndSamplers) {
+TEST(VarrowSampling, LookupsAndSamplers)
+{
     test_animation g("G", 1, 3);
     g.Track(0, "a");
     g.Track(1, "b");
     g.Track(2, "c");
     int32_t Index;
-    g.Group.AccumulationFlags = 2;  // sorted: binary search
+    g.Group.AccumulationFlags = 2; // sorted: binary search
     EXPECT_TRUE(FindTrackByName(&g.Group, "b", Index));
     EXPECT_EQ(Index, 1);
     EXPECT_FALSE(FindTrackByName(&g.Group, "B", Index));
@@ -369,7 +387,8 @@ TEST(VarrowSampling, LookupsAndSamplers) {
     EXPECT_EQ(Context.FrameIndex, 0);
 }
 
-TEST(VarrowSampling, LoopingUsesTheNeighbouringLoops) {
+TEST(VarrowSampling, LoopingUsesTheNeighbouringLoops)
+{
     // A linear ramp 0 -> 1 -> 0 over two seconds (the last knot repeats the first).
     test_animation g("G", 2, 1);
     transform_track& t = g.Track(0, "a");
@@ -389,7 +408,8 @@ TEST(VarrowSampling, LoopingUsesTheNeighbouringLoops) {
     EXPECT_TRUE(Looping.Flags & PositionFlag);
 }
 
-TEST(VarrowAnimation, DirectWorldPoseMatchesTheLocalPosePath) {
+TEST(VarrowAnimation, DirectWorldPoseMatchesTheLocalPosePath)
+{
     scene s;
     turning a;
     placing p(0, 2);
@@ -410,12 +430,12 @@ TEST(VarrowAnimation, DirectWorldPoseMatchesTheLocalPosePath) {
                 EXPECT_NEAR(GetWorldPoseComposite4x4(*Direct, b)[k], GetWorldPoseComposite4x4(*s.World, b)[k], 1e-5);
             }
     };
-    Compare(0.3f);  // no controls: the rest pose
+    Compare(0.3f); // no controls: the rest pose
     control* c1 = PlayControlledAnimation(0, a.Animation, *i);
-    Compare(0.3f);  // one control: straight from its tracks
+    Compare(0.3f); // one control: straight from its tracks
     control* c2 = PlayControlledAnimation(0, p.Animation, *i);
     SetControlWeight(*c2, 0.5f);
-    Compare(0.6f);  // two: through the scratch pose
+    Compare(0.6f); // two: through the scratch pose
     FreeControlOnceUnused(*c1);
     FreeControlOnceUnused(*c2);
     FreeModelInstance(i);
@@ -423,11 +443,12 @@ TEST(VarrowAnimation, DirectWorldPoseMatchesTheLocalPosePath) {
     FreeWorldPose(Direct);
 }
 
-TEST(VarrowRootMotion, LoopTranslationAndRootTrack) {
+TEST(VarrowRootMotion, LoopTranslationAndRootTrack)
+{
     scene s;
     // Mode 1: the track group's constant translation per loop.
     test_animation Stride("Puppy", 1, 1);
-    Stride.Track(0, "bone0");  // root motion needs a root track
+    Stride.Track(0, "bone0"); // root motion needs a root track
     Stride.Group.AccumulationFlags = 1;
     Stride.Group.LoopTranslation[1] = 2;
     model_instance* i = InstantiateModel(&s.Model);
@@ -455,7 +476,7 @@ TEST(VarrowRootMotion, LoopTranslationAndRootTrack) {
     EXPECT_NEAR(T[0], 0.5f, 1e-5);
     SetModelClock(*i, 1.25f);
     GetRootMotionVectors(*i, 0.5f, T, R, false);
-    EXPECT_NEAR(T[0], 0.5f, 1e-5);  // 0.75 -> 1.0 in one loop, then 0 -> 0.25 in the next
+    EXPECT_NEAR(T[0], 0.5f, 1e-5); // 0.75 -> 1.0 in one loop, then 0 -> 0.25 in the next
     // The root's own motion stays out of the pose in this mode.
     SampleModelAnimationsLODSparse(*i, 0, 3, *s.Pose, 0, nullptr);
     EXPECT_EQ(s.Local(0).Position[0], 0.0f);
@@ -463,7 +484,7 @@ TEST(VarrowRootMotion, LoopTranslationAndRootTrack) {
     float Model[16], Moved[16];
     BuildCompositeTransform4x4(RotationZ(float(M_PI / 2)), Model);
     UpdateModelMatrix(*i, 0.5f, Model, Moved, false);
-    EXPECT_NEAR(Moved[13], 0.5f, 1e-5);  // the step is taken in the model's own axes
+    EXPECT_NEAR(Moved[13], 0.5f, 1e-5); // the step is taken in the model's own axes
     FreeControlOnceUnused(*c);
     FreeModelInstance(i);
 
@@ -477,9 +498,10 @@ TEST(VarrowRootMotion, LoopTranslationAndRootTrack) {
     EXPECT_EQ(Dr[0], 4.0f);
 }
 
-TEST(VarrowAnimation, MeasuredLODErrors) {
+TEST(VarrowAnimation, MeasuredLODErrors)
+{
     scene s;
-    turning a;  // bone1 turns 90 degrees about z; bone0 has an identity track
+    turning a; // bone1 turns 90 degrees about z; bone0 has an identity track
     test_animation Extra("Other", 1, 1);
     track_group* Groups[2] = {&a.Group, &Extra.Group};
     a.Animation.TrackGroups = Groups;
@@ -506,9 +528,9 @@ TEST(VarrowAnimation, MeasuredLODErrors) {
     EXPECT_EQ(a.Group.TransformLODErrors[0], 0.0f);
     // The far corner (1, 1, z) of the box swings by a quarter turn: |(1,1) - (-1,1)| = 2.
     EXPECT_NEAR(a.Group.TransformLODErrors[1], 2.0f, 1e-4);
-    EXPECT_EQ(Extra.Group.TransformLODErrors[0], InfiniteValue());  // never measured
+    EXPECT_EQ(Extra.Group.TransformLODErrors[0], InfiniteValue()); // never measured
     CalculateAnimationLODCleanup(b);
-    const float* Errors = a.Group.TransformLODErrors;  // by value: records are packed
+    const float* Errors = a.Group.TransformLODErrors; // by value: records are packed
     EXPECT_EQ(Errors, nullptr);
     EXPECT_EQ(a.Group.TransformLODErrorCount, 0);
     FreeMeshBinding(mb);

@@ -10,7 +10,8 @@ using namespace varrow;
 
 namespace {
 
-bool OnGlobalList(control* c) {
+bool OnGlobalList(control* c)
+{
     for (control* i = GetGlobalControlsBegin(); i != GetGlobalControlsEnd(); i = GetGlobalNextControl(i))
         if (i == c) return true;
     return false;
@@ -22,19 +23,22 @@ struct instance_fixture {
     model Model{};
     model_instance* Instance = nullptr;
     model_control_callbacks Empty{};
-    instance_fixture() {
+    instance_fixture()
+    {
         Model.Name = &Name[0];
         Model.Skeleton = &Skeleton.Skeleton;
         MakeIdentity(Model.InitialPlacement);
         Instance = InstantiateModel(&Model);
     }
     ~instance_fixture() { FreeModelInstance(Instance); }
-    control* Bound(float Start = 0, float Duration = 2) {
+    control* Bound(float Start = 0, float Duration = 2)
+    {
         control* c = CreateControl(Start, Duration);
         CreateModelControlBinding(Empty, *c, *Instance, ControlIsActive(*c), nullptr);
         return c;
     }
-    std::vector<control*> Ring() {
+    std::vector<control*> Ring()
+    {
         std::vector<control*> r;
         for (auto* b = ModelControlsBegin(*Instance); b != ModelControlsEnd(*Instance); b = ModelControlsNext(b))
             r.push_back(b->Control);
@@ -42,9 +46,10 @@ struct instance_fixture {
     }
 };
 
-}  // namespace
+} // namespace
 
-TEST(VarrowControl, NewControlDefaults) {
+TEST(VarrowControl, NewControlDefaults)
+{
     control* c = CreateControl(5.0f, 2.0f);
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(OnGlobalList(c));
@@ -58,7 +63,8 @@ TEST(VarrowControl, NewControlDefaults) {
     EXPECT_FALSE(OnGlobalList(c));
 }
 
-TEST(VarrowControl, FoldInWrapsAndClampsLoops) {
+TEST(VarrowControl, FoldInWrapsAndClampsLoops)
+{
     control* c = CreateControl(0, 2);
     SetControlLoopCount(*c, 3);
     SetControlClock(*c, 10);
@@ -85,7 +91,8 @@ TEST(VarrowControl, FoldInWrapsAndClampsLoops) {
     FreeControl(c);
 }
 
-TEST(VarrowControl, EndlessAndBackwards) {
+TEST(VarrowControl, EndlessAndBackwards)
+{
     control* c = CreateControl(0, 1);
     SetControlLoopCount(*c, 0);
     bool Under, Over;
@@ -113,7 +120,8 @@ TEST(VarrowControl, EndlessAndBackwards) {
     FreeControl(c);
 }
 
-TEST(VarrowControl, ZeroLengthControlNeverWraps) {
+TEST(VarrowControl, ZeroLengthControlNeverWraps)
+{
     control* c = CreateControl(0, 0);
     SetControlLoopCount(*c, 0);
     SetControlClock(*c, 5.0f);
@@ -124,7 +132,8 @@ TEST(VarrowControl, ZeroLengthControlNeverWraps) {
     FreeControl(c);
 }
 
-TEST(VarrowControl, TargetState) {
+TEST(VarrowControl, TargetState)
+{
     control* c = CreateControl(0, 2);
     SetControlLoopCount(*c, 0);
     // At clock 4 stand at local 0.5 in loop 3: now, at clock 1, that is 3 seconds earlier.
@@ -137,7 +146,8 @@ TEST(VarrowControl, TargetState) {
     FreeControl(c);
 }
 
-TEST(VarrowControl, EaseCurves) {
+TEST(VarrowControl, EaseCurves)
+{
     control* c = CreateControl(0, 10);
     EXPECT_EQ(EaseControlIn(*c, 1, false), 1.0f);
     const struct {
@@ -147,12 +157,12 @@ TEST(VarrowControl, EaseCurves) {
         SetControlClock(*c, e.t);
         EXPECT_FLOAT_EQ(GetControlEaseCurveMultiplier(*c), e.m) << e.t;
     }
-    EXPECT_EQ(GetControlEffectiveWeight(*c), 1.0f);  // exactly
+    EXPECT_EQ(GetControlEffectiveWeight(*c), 1.0f); // exactly
     EXPECT_EQ(EaseControlOut(*c, 1), 3.0f);
     SetControlClock(*c, 2.5f);
     EXPECT_FLOAT_EQ(GetControlEaseCurveMultiplier(*c), 0.5f);
     SetControlClock(*c, 3.5f);
-    EXPECT_EQ(GetControlEffectiveWeight(*c), 0.0f);  // exactly
+    EXPECT_EQ(GetControlEffectiveWeight(*c), 0.0f); // exactly
     EXPECT_TRUE(ControlHasEffect(*c));
     SetControlActive(*c, false);
     EXPECT_EQ(GetControlEffectiveWeight(*c), 0.0f);
@@ -172,7 +182,8 @@ TEST(VarrowControl, EaseCurves) {
     FreeControl(c);
 }
 
-TEST(VarrowControl, WeightAndActivityOrderTheInstanceRing) {
+TEST(VarrowControl, WeightAndActivityOrderTheInstanceRing)
+{
     instance_fixture f;
     ASSERT_NE(f.Instance, nullptr);
     control* a = f.Bound();
@@ -194,7 +205,8 @@ TEST(VarrowControl, WeightAndActivityOrderTheInstanceRing) {
     EXPECT_TRUE(f.Ring().empty());
 }
 
-TEST(VarrowControl, FreeOnceUnused) {
+TEST(VarrowControl, FreeOnceUnused)
+{
     control* Loose = CreateControl(0, 1);
     FreeControlOnceUnused(*Loose);
     EXPECT_FALSE(OnGlobalList(Loose));
@@ -225,11 +237,12 @@ TEST(VarrowControl, FreeOnceUnused) {
     EXPECT_TRUE(f.Ring().empty());
 }
 
-TEST(VarrowControl, InstanceNeedsOrderedSkeleton) {
+TEST(VarrowControl, InstanceNeedsOrderedSkeleton)
+{
     model m{};
     EXPECT_EQ(InstantiateModel(&m), nullptr);
     animtest::test_skeleton s = animtest::Chain(3);
-    s.Bones[1].ParentIndex = 2;  // a parent after its child
+    s.Bones[1].ParentIndex = 2; // a parent after its child
     m.Skeleton = &s.Skeleton;
     EXPECT_EQ(InstantiateModel(&m), nullptr);
     s.Bones[1].ParentIndex = 7;
@@ -239,11 +252,12 @@ TEST(VarrowControl, InstanceNeedsOrderedSkeleton) {
     ASSERT_NE(i, nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(i) % 16, 0u);
     EXPECT_EQ(GetSourceSkeleton(*i), &s.Skeleton);
-    EXPECT_TRUE(CreateMirrorTransformCache(*i));  // freed with the instance
+    EXPECT_TRUE(CreateMirrorTransformCache(*i)); // freed with the instance
     FreeModelInstance(i);
 }
 
-TEST(VarrowControl, EaseOutThenInHoldsALineBetween) {
+TEST(VarrowControl, EaseOutThenInHoldsALineBetween)
+{
     // Both curves switched on, the ease-in scheduled after the ease-out ends.
     control* c = CreateControl(0, 10);
     SetControlEaseOutCurve(*c, 0, 1, 1, 1, 0.2f, 0.2f);

@@ -16,7 +16,8 @@ using namespace varrow;
 namespace {
 
 template <typename R>
-curve2 CurveOf(R& Record, int Format, int Degree = 1) {
+curve2 CurveOf(R& Record, int Format, int Degree = 1)
+{
     Record.CurveDataHeader.Format = uint8_t(Format);
     Record.CurveDataHeader.Degree = uint8_t(Degree);
     curve2 c;
@@ -25,7 +26,8 @@ curve2 CurveOf(R& Record, int Format, int Degree = 1) {
     return c;
 }
 
-std::vector<float> Values(const curve2& c, int Dimension) {
+std::vector<float> Values(const curve2& c, int Dimension)
+{
     const int Knots = CurveGetKnotCount(c);
     std::vector<float> v(size_t(std::max(Knots, 1) * Dimension));
     CurveExtractKnotValues(c, 0, Knots, nullptr, v.data(), CurveIdentityPosition);
@@ -34,7 +36,8 @@ std::vector<float> Values(const curve2& c, int Dimension) {
 
 // New channel j of every knot = old channel Swizzle[j] x Scales[j] + Offsets[j].
 void ExpectSwizzled(const std::vector<float>& Before, const std::vector<float>& After, int Dimension,
-                    const int* Swizzle, const float* Scales, const float* Offsets, float Tolerance) {
+                    const int* Swizzle, const float* Scales, const float* Offsets, float Tolerance)
+{
     ASSERT_EQ(Before.size(), After.size());
     for (size_t k = 0; k < Before.size() / size_t(Dimension); ++k)
         for (int j = 0; j < Dimension; ++j)
@@ -45,7 +48,8 @@ void ExpectSwizzled(const std::vector<float>& Before, const std::vector<float>& 
 
 } // namespace
 
-TEST(VarrowCurveEdit, EveryRowHasItsEditingSlots) {
+TEST(VarrowCurveEdit, EveryRowHasItsEditingSlots)
+{
     for (int f = 0; f < CurveFormatCount; ++f) {
         const curve_format_ops& o = CurveTypeTable[f].Ops;
         EXPECT_NE(o.TransformSamples, nullptr) << f;
@@ -53,12 +57,13 @@ TEST(VarrowCurveEdit, EveryRowHasItsEditingSlots) {
         EXPECT_NE(o.AggrCurveData, nullptr) << f;
         EXPECT_NE(o.CopyCurve, nullptr) << f;
         EXPECT_NE(o.ScaleOffsetSwizzle, nullptr) << f;
-        o.TransformSamples();  // empty in every format
+        o.TransformSamples(); // empty in every format
         o.NoteSampleTransform();
     }
 }
 
-TEST(VarrowCurveEdit, ScaleOffsetSwizzleOfFloatAndQuantisedFormats) {
+TEST(VarrowCurveEdit, ScaleOffsetSwizzleOfFloatAndQuantisedFormats)
+{
     const int Swizzle[3] = {2, 0, 1};
     const float Scales[3] = {1, 2, -1};
     const float Offsets[3] = {0, 1, 0.5f};
@@ -89,7 +94,7 @@ TEST(VarrowCurveEdit, ScaleOffsetSwizzleOfFloatAndQuantisedFormats) {
     // One value on a line: only the channel scales and offsets move.
     curve_data_d3i1_k16u_c16u l{};
     uint16_t Line[4] = {0, 100, 10, 60000};
-    l.OneOverKnotScaleTrunc = 0x42C8;  // 100 knots per second
+    l.OneOverKnotScaleTrunc = 0x42C8; // 100 knots per second
     l.ControlScales[0] = 0.5f, l.ControlScales[1] = 1, l.ControlScales[2] = 2;
     l.ControlOffsets[0] = 1, l.ControlOffsets[1] = 2, l.ControlOffsets[2] = 3;
     l.KnotControlCount = 4, l.KnotsControls = Line;
@@ -101,7 +106,7 @@ TEST(VarrowCurveEdit, ScaleOffsetSwizzleOfFloatAndQuantisedFormats) {
     // A uniform diagonal: the first scale and offset apply.
     curve_data_d9i1_k8u_c8u u{};
     uint8_t Uniform[4] = {0, 10, 20, 200};
-    u.OneOverKnotScaleTrunc = 0x4120;  // 10 per second
+    u.OneOverKnotScaleTrunc = 0x4120; // 10 per second
     u.ControlScale = 0.01f, u.ControlOffset = 1;
     u.KnotControlCount = 4, u.KnotsControls = Uniform;
     curve2 Diagonal = CurveOf(u, CurveFormatD9I1K8uC8u);
@@ -140,15 +145,16 @@ TEST(VarrowCurveEdit, ScaleOffsetSwizzleOfFloatAndQuantisedFormats) {
     EXPECT_EQ(i.Dimension, 3);
 }
 
-TEST(VarrowCurveEdit, PackedQuaternionsFollowThePermutationAndSigns) {
+TEST(VarrowCurveEdit, PackedQuaternionsFollowThePermutationAndSigns)
+{
     for (int Format : {int(CurveFormatD4nK16uC15u), int(CurveFormatD4nK8uC7u)}) {
         SCOPED_TRACE(Format);
         const bool Wide = Format == CurveFormatD4nK16uC15u;
         curve_data_d4n_k16u_c15u w{};
         curve_data_d4n_k8u_c7u n{};
         // Two knots; the missing component differs between them (m = 2, then m = 1).
-        uint16_t Words[2 + 6] = {0, 10, uint16_t(0x8000 | 100), uint16_t(0x8000 | 9000), 12000,
-                                 20000, uint16_t(0x8000 | 5000), 7000};
+        uint16_t Words[2 + 6] = {0,     10,    uint16_t(0x8000 | 100),  uint16_t(0x8000 | 9000),
+                                 12000, 20000, uint16_t(0x8000 | 5000), 7000};
         uint8_t Small[2 + 6] = {0, 10, uint8_t(0x80 | 20), uint8_t(0x80 | 70), 90, 100, uint8_t(0x80 | 40), 60};
         curve2 c;
         if (Wide) {
@@ -171,7 +177,8 @@ TEST(VarrowCurveEdit, PackedQuaternionsFollowThePermutationAndSigns) {
     }
 }
 
-TEST(VarrowCurveEdit, ReservationsAndCopies) {
+TEST(VarrowCurveEdit, ReservationsAndCopies)
+{
     struct reservation {
         int Format;
         int Knots, Dimension;
@@ -222,7 +229,8 @@ TEST(VarrowCurveEdit, ReservationsAndCopies) {
     EXPECT_EQ(reinterpret_cast<uint8_t*>(Skeleton->Bones + 4), reinterpret_cast<uint8_t*>(Block.data()) + S.Size);
 }
 
-TEST(VarrowCurveEdit, LineFitThroughPoints) {
+TEST(VarrowCurveEdit, LineFitThroughPoints)
+{
     // Points on (1, 2, 3) + t (2, 0, 1), t = 0, 0.5, 1, 2; a stride with one spare float.
     const float Points[4][4] = {{1, 2, 3, 9}, {2, 2, 3.5f, 9}, {3, 2, 4, 9}, {5, 2, 5, 9}};
     float Origin[3], Direction[3];
@@ -260,8 +268,8 @@ namespace {
 #pragma pack(push, 4)
 struct node {
     char* Name;
-    node* Next;           // may point back
-    int32_t Pad;          // keeps the array pointer 8-byte aligned
+    node* Next;  // may point back
+    int32_t Pad; // keeps the array pointer 8-byte aligned
     int32_t ValueCount;
     int32_t* Values;
     const data_type_definition* ExtraType;
@@ -272,12 +280,24 @@ struct extra {
 };
 #pragma pack(pop)
 
-#define VM(kind, name) {kind##Member, name, nullptr, 0, {0, 0, 0}, 0}
-#define VMR(kind, name, ref) {kind##Member, name, ref, 0, {0, 0, 0}, 0}
-#define VEND {EndMember, nullptr, nullptr, 0, {0, 0, 0}, 0}
+#define VM(kind, name)                                                                                                 \
+    {                                                                                                                  \
+        kind##Member, name, nullptr, 0, {0, 0, 0}, 0                                                                   \
+    }
+#define VMR(kind, name, ref)                                                                                           \
+    {                                                                                                                  \
+        kind##Member, name, ref, 0, {0, 0, 0}, 0                                                                       \
+    }
+#define VEND                                                                                                           \
+    {                                                                                                                  \
+        EndMember, nullptr, nullptr, 0, {0, 0, 0}, 0                                                                   \
+    }
 extern const data_type_definition NodeType[];
-const data_type_definition NodeType[] = {VM(String, "Name"), VMR(Reference, "Next", NodeType),
-                                         VM(Int32, "Pad"), VMR(ReferenceToArray, "Values", Int32Type), VM(VariantReference, "Extra"),
+const data_type_definition NodeType[] = {VM(String, "Name"),
+                                         VMR(Reference, "Next", NodeType),
+                                         VM(Int32, "Pad"),
+                                         VMR(ReferenceToArray, "Values", Int32Type),
+                                         VM(VariantReference, "Extra"),
                                          VEND};
 
 // A tree laid out in one block: two nodes that point at each other, an array, a variant whose
@@ -290,7 +310,8 @@ struct block {
     char Strings[32];
 };
 
-void Build(block& B) {
+void Build(block& B)
+{
     std::memset(static_cast<void*>(&B), 0, sizeof(B));
     std::strcpy(B.Strings, "first");
     std::strcpy(B.Strings + 8, "second");
@@ -309,13 +330,15 @@ void Build(block& B) {
 
 // Packed records keep pointers at 4-byte offsets: read them by value.
 template <typename T>
-T Copy(T Value) {
+T Copy(T Value)
+{
     return Value;
 }
 
 } // namespace
 
-TEST(VarrowRebase, MovedTreePointsIntoItsNewBlock) {
+TEST(VarrowRebase, MovedTreePointsIntoItsNewBlock)
+{
     block Old;
     Build(Old);
     auto Moved = std::make_unique<block>();
@@ -324,13 +347,13 @@ TEST(VarrowRebase, MovedTreePointsIntoItsNewBlock) {
     RebasePointers(NodeType, &Moved->Nodes[0], Offset, true);
     block& N = *Moved;
     EXPECT_EQ(Copy(N.Nodes[0].Next), &N.Nodes[1]);
-    EXPECT_EQ(Copy(N.Nodes[1].Next), &N.Nodes[0]);  // the cycle is walked once
+    EXPECT_EQ(Copy(N.Nodes[1].Next), &N.Nodes[0]); // the cycle is walked once
     EXPECT_EQ(Copy(N.Nodes[0].Values), N.Values);
     EXPECT_EQ(Copy(N.Nodes[1].Values), nullptr);
     EXPECT_STREQ(Copy(N.Nodes[0].Name), "first");
     EXPECT_EQ(Copy(N.Nodes[1].Name), N.Strings + 8);
     EXPECT_EQ(Copy(N.Nodes[0].ExtraType), N.ExtraType);
-    EXPECT_EQ(Copy(N.ExtraType[0].Name), N.Strings + 16);  // the variant's own definition moved too
+    EXPECT_EQ(Copy(N.ExtraType[0].Name), N.Strings + 16); // the variant's own definition moved too
     EXPECT_EQ(Copy(static_cast<extra*>(N.Nodes[0].Extra)), &N.Extra);
     EXPECT_EQ(Copy(N.Extra.Label), N.Strings + 24);
 

@@ -16,14 +16,15 @@ struct plain_curve {
     std::vector<float> Knots, Controls;
     curve2 Curve{};
     plain_curve(int Degree, int Dimension, std::vector<float> k, std::vector<float> c)
-        : Knots(std::move(k)), Controls(std::move(c)) {
-        CurveMakeStaticDaK32fC32f(&Curve, &Record, int(Knots.size()), Degree, Dimension, Knots.data(),
-                                  Controls.data());
+        : Knots(std::move(k)), Controls(std::move(c))
+    {
+        CurveMakeStaticDaK32fC32f(&Curve, &Record, int(Knots.size()), Degree, Dimension, Knots.data(), Controls.data());
     }
 };
 
 template <typename R>
-curve2 CurveOf(R& Record, int Format, int Degree) {
+curve2 CurveOf(R& Record, int Format, int Degree)
+{
     Record.CurveDataHeader.Format = uint8_t(Format);
     Record.CurveDataHeader.Degree = uint8_t(Degree);
     curve2 c{};
@@ -31,9 +32,10 @@ curve2 CurveOf(R& Record, int Format, int Degree) {
     return c;
 }
 
-}  // namespace
+} // namespace
 
-TEST(VarrowCurve, KnotSearchTable) {
+TEST(VarrowCurve, KnotSearchTable)
+{
     const float Knots[] = {0, 1, 2, 3};
     struct {
         float t;
@@ -48,7 +50,8 @@ TEST(VarrowCurve, KnotSearchTable) {
     EXPECT_EQ(FindKnotUint8(3, K8, 255), 2);
 }
 
-TEST(VarrowCurve, QuantisedKnotsAndSearchKeys) {
+TEST(VarrowCurve, QuantisedKnotsAndSearchKeys)
+{
     // Three knots at entries 0, 32, 64 with s = 64 knots per second, one dimension.
     std::vector<uint16_t> Entries = {0, 32, 64, 0, 10, 20};
     float ScaleOffsets[] = {0.5f, 1.0f};
@@ -64,10 +67,10 @@ TEST(VarrowCurve, QuantisedKnotsAndSearchKeys) {
     float Value = 0;
     EXPECT_FLOAT_EQ(CurveExtractKnotValue(c, 1, &Value, nullptr), 0.5f);
     EXPECT_FLOAT_EQ(Value, 1.0f + 10 * 0.5f);
-    EXPECT_EQ(CurveFindKnot(c, 0.25f), 1);            // key 16
-    EXPECT_EQ(CurveFindKnot(c, 0.5f), 2);             // key 32 passes the knot
-    EXPECT_EQ(CurveFindKnot(c, -0.01f), 2);           // key wraps to 0xFFFF
-    EXPECT_EQ(CurveFindKnot(c, 1024.0f + 0.25f), 1);  // 65536 + 16 keeps the low bits
+    EXPECT_EQ(CurveFindKnot(c, 0.25f), 1);           // key 16
+    EXPECT_EQ(CurveFindKnot(c, 0.5f), 2);            // key 32 passes the knot
+    EXPECT_EQ(CurveFindKnot(c, -0.01f), 2);          // key wraps to 0xFFFF
+    EXPECT_EQ(CurveFindKnot(c, 1024.0f + 0.25f), 1); // 65536 + 16 keeps the low bits
     // Extraction past the last knot is cut to the knots that exist.
     float Knots[4] = {-1, -1, -1, -1};
     float Controls[4] = {-1, -1, -1, -1};
@@ -77,11 +80,12 @@ TEST(VarrowCurve, QuantisedKnotsAndSearchKeys) {
     EXPECT_FLOAT_EQ(Controls[1], -1.0f);
 }
 
-TEST(VarrowCurve, PackedQuaternionDecoding) {
+TEST(VarrowCurve, PackedQuaternionDecoding)
+{
     const float Root = 0.70710677f;
     {
         // Row 0 everywhere: 0 and 32767 span -1/sqrt2 .. +1/sqrt2.
-        std::vector<uint16_t> e = {0, 0, 0, 32767};  // one knot: time, then a, b, c
+        std::vector<uint16_t> e = {0, 0, 0, 32767}; // one knot: time, then a, b, c
         curve_data_d4n_k16u_c15u r{};
         r.ScaleOffsetTableEntries = 0;
         r.OneOverKnotScale = 30.0f;
@@ -130,7 +134,8 @@ TEST(VarrowCurve, PackedQuaternionDecoding) {
     EXPECT_TRUE(std::signbit(QuaternionCurveScaleOffsetTable[15][1]));
 }
 
-TEST(VarrowCurve, ChannelFormatsDecode) {
+TEST(VarrowCurve, ChannelFormatsDecode)
+{
     // D9I1: uniform diagonal; D9I3: three independent diagonal entries; D3I1: a point on a line.
     std::vector<uint16_t> e1 = {0, 10};
     curve_data_d9i1_k16u_c16u r1{};
@@ -179,16 +184,17 @@ TEST(VarrowCurve, ChannelFormatsDecode) {
     EXPECT_EQ(CurveFindKnot(c4, 0.5f), 1);
 }
 
-TEST(VarrowCurve, ConstantIdentityAndClassification) {
+TEST(VarrowCurve, ConstantIdentityAndClassification)
+{
     float Knots[3] = {-1, -1, -1};
     float v[9] = {0};
     curve_data_da_identity id{};
     id.Dimension = 3;
     curve2 ci = CurveOf(id, CurveFormatDaIdentity, 0);
     CurveExtractKnotValues(ci, 0, 3, Knots, v, CurveIdentityScale);
-    EXPECT_EQ(Knots[0], -1.0f);  // no times for more than one knot
+    EXPECT_EQ(Knots[0], -1.0f); // no times for more than one knot
     EXPECT_EQ(v[0], 1.0f);
-    EXPECT_EQ(v[3], 0.0f);  // copied once
+    EXPECT_EQ(v[3], 0.0f); // copied once
 
     curve_data_d3_constant32f c3{};
     c3.Controls[0] = 5;
@@ -226,7 +232,8 @@ TEST(VarrowCurve, ConstantIdentityAndClassification) {
     EXPECT_FALSE(CurveIsSound(Anim.Curve, 4));
 }
 
-TEST(VarrowCurve, UnknownFormatIsRefused) {
+TEST(VarrowCurve, UnknownFormatIsRefused)
+{
     float Controls[3] = {1, 2, 3}, Knots[1] = {0};
     curve_data_da_k32f_c32f r{};
     r.KnotCount = 1;
@@ -246,7 +253,8 @@ TEST(VarrowCurve, UnknownFormatIsRefused) {
     EXPECT_FALSE(CurveIsSound(c, 3));
 }
 
-TEST(VarrowBSpline, UniformWeights) {
+TEST(VarrowBSpline, UniformWeights)
+{
     const float k2[] = {-1, 0, 1, 2};
     float w[4];
     Coefficients(2, k2 + 2, 0.5f, w + 2);
@@ -266,11 +274,12 @@ TEST(VarrowBSpline, UniformWeights) {
     EXPECT_NEAR(w4[0] + w4[1] + w4[2] + w4[3] + w4[4], 1.0f, 1e-6);
 }
 
-TEST(VarrowBSpline, ControlsAtKnotAveragesReproduceTime) {
+TEST(VarrowBSpline, ControlsAtKnotAveragesReproduceTime)
+{
     // Non-uniform knots; each control is the average of the degree knots it spans.
     const float k[] = {-0.7f, -0.2f, 0.0f, 0.5f, 1.6f, 2.0f, 3.1f};
     for (int d = 1; d <= 3; ++d) {
-        const float* Knots = k + 3;  // piece [0, 0.5]
+        const float* Knots = k + 3; // piece [0, 0.5]
         float Controls[4];
         for (int j = -d; j <= 0; ++j) {
             float Sum = 0;
@@ -285,7 +294,8 @@ TEST(VarrowBSpline, ControlsAtKnotAveragesReproduceTime) {
     }
 }
 
-TEST(VarrowBSpline, Normalising) {
+TEST(VarrowBSpline, Normalising)
+{
     // Degree 2, three equal 3-vectors of length 2: one Newton step gives -0.5 v.
     const float Knots[] = {-1, 0, 1, 2};
     const float c3[] = {2, 0, 0, 2, 0, 0, 2, 0, 0};
@@ -295,14 +305,15 @@ TEST(VarrowBSpline, Normalising) {
     const float c4[] = {0, 0, 0, 3, 0, 0, 0, 3, 0, 0, 0, 3};
     SampleBSpline(2, 4, true, Knots + 2, c4 + 8, 0.5f, r);
     EXPECT_NEAR(r[3], 1.0f, 1e-6);
-    SampleBSpline(0, 4, true, Knots + 2, c4 + 8, 0.5f, r);  // degree 0 is a plain copy
+    SampleBSpline(0, 4, true, Knots + 2, c4 + 8, 0.5f, r); // degree 0 is a plain copy
     EXPECT_EQ(r[3], 3.0f);
     r[0] = 42;
-    SampleBSpline(4, 1, false, Knots + 2, c4, 0.5f, r);  // refused
+    SampleBSpline(4, 1, false, Knots + 2, c4, 0.5f, r); // refused
     EXPECT_EQ(r[0], 42.0f);
 }
 
-TEST(VarrowBSpline, LoopingAndClampedWindows) {
+TEST(VarrowBSpline, LoopingAndClampedWindows)
+{
     // Degree 3, knots 0..4 (the last repeats the first after duration 4).
     plain_curve c(3, 1, {0, 1, 2, 3, 4}, {10, 11, 12, 13, 10});
     float KB[BSplineKnotBufferSize], CB[BSplineControlBufferSize];
@@ -312,7 +323,7 @@ TEST(VarrowBSpline, LoopingAndClampedWindows) {
     EXPECT_TRUE(ConstructBSplineBuffers(1, &c.Curve, c.Curve, &c.Curve, 4, 4, 4, i, KB, CB, kp, cp, nullptr));
     const float Looping[] = {-2, -1, 0, 1, 2, 3};
     for (int s = 0; s < 6; ++s) EXPECT_EQ(KB[s], Looping[s]) << s;
-    EXPECT_EQ(CB[1], 13.0f);  // knot 3 of the previous loop
+    EXPECT_EQ(CB[1], 13.0f); // knot 3 of the previous loop
     EXPECT_EQ(CB[0], 12.0f);
     EXPECT_EQ(kp, KB + 3);
 
@@ -330,13 +341,13 @@ TEST(VarrowBSpline, LoopingAndClampedWindows) {
 
     // Inside: a plain curve is read in place.
     plain_curve Long(1, 1, {0, 1, 2, 3}, {0, 1, 2, 3});
-    EXPECT_FALSE(
-        ConstructBSplineBuffers(1, nullptr, Long.Curve, nullptr, 3, 3, 3, 2, KB, CB, kp, cp, nullptr));
+    EXPECT_FALSE(ConstructBSplineBuffers(1, nullptr, Long.Curve, nullptr, 3, 3, 3, 2, KB, CB, kp, cp, nullptr));
     EXPECT_EQ(kp, Long.Knots.data() + 2);
     EXPECT_EQ(cp, Long.Controls.data() + 2);
 }
 
-TEST(VarrowBSpline, QuantisedWindowIsCopiedAndExtrapolation) {
+TEST(VarrowBSpline, QuantisedWindowIsCopiedAndExtrapolation)
+{
     std::vector<uint16_t> e = {0, 64, 128, 192, 0, 100, 200, 300};
     float ScaleOffsets[] = {1.0f, 0.0f};
     curve_data_da_k16u_c16u r{};
@@ -364,7 +375,8 @@ TEST(VarrowBSpline, QuantisedWindowIsCopiedAndExtrapolation) {
     EXPECT_FLOAT_EQ(Out, 200.0f);
 }
 
-TEST(VarrowCurve, QuantisingEncoderRoundTrip) {
+TEST(VarrowCurve, QuantisingEncoderRoundTrip)
+{
     std::vector<uint16_t> Entries(3 * 3);
     float ScaleOffsets[4] = {};
     curve_data_da_k16u_c16u r{};
@@ -381,8 +393,8 @@ TEST(VarrowCurve, QuantisingEncoderRoundTrip) {
     CurveExtractKnotValues(c, 0, 3, k, v, nullptr);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(k[i], Knots[i], 1.25f / 65535 * 2);
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(v[i], Values[i], 3.0f / 65535);
-    EXPECT_GT(Entries[2], 65000);  // the last knot lands just below the top of the range
-    EXPECT_FLOAT_EQ(ScaleOffsets[2], -1.0f);         // offsets follow the scales
+    EXPECT_GT(Entries[2], 65000);            // the last knot lands just below the top of the range
+    EXPECT_FLOAT_EQ(ScaleOffsets[2], -1.0f); // offsets follow the scales
     EXPECT_FLOAT_EQ(ScaleOffsets[3], 10.0f);
 
     // The 8-bit form in the same spirit.
@@ -404,7 +416,8 @@ TEST(VarrowCurve, QuantisingEncoderRoundTrip) {
     EXPECT_NEAR(v[1], 5.0f, 2.0f / 255);
 }
 
-TEST(VarrowCurve, FormatFromTypeDefinition) {
+TEST(VarrowCurve, FormatFromTypeDefinition)
+{
     curve_data_d4n_k8u_c7u r{};
     r.CurveDataHeader.Format = 0;
     curve2 c{CurveDataD4nK8uC7uType, &r.CurveDataHeader};
@@ -412,7 +425,7 @@ TEST(VarrowCurve, FormatFromTypeDefinition) {
     EXPECT_EQ(r.CurveDataHeader.Format, 9);
     EXPECT_TRUE(CurveFormatIsInitializedCorrectly(c, true));
     EXPECT_EQ(CurveFindFormatFromDefinition(CurveDataD3I1K8uC8uType), 18);
-    c.CurveDataType = Curve2Type;  // not a format record
+    c.CurveDataType = Curve2Type; // not a format record
     CurveInitializeFormat(&c);
     EXPECT_EQ(r.CurveDataHeader.Format, 0xFF);
     EXPECT_EQ(CurveFindFormatFromDefinition(Curve2Type), -1);

@@ -15,19 +15,22 @@ using namespace varrow_writer;
 
 namespace {
 
-std::vector<uint8_t> Fixture(fixture_kind F, file_kind Kind) {
+std::vector<uint8_t> Fixture(fixture_kind F, file_kind Kind)
+{
     std::vector<uint8_t> Bytes;
     std::string Error;
     EXPECT_TRUE(WriteFixture(F, Kind, Bytes, nullptr, &Error)) << Error;
     return Bytes;
 }
 
-varrow_file* Load(const std::vector<uint8_t>& Bytes) {
+varrow_file* Load(const std::vector<uint8_t>& Bytes)
+{
     return VarrowReadEntireFileFromMemory(int32_t(Bytes.size()), Bytes.data());
 }
 
 // Everything the game does with a model and the animations of a file.
-void UseModelsAndAnimations(const file_info* Models, const file_info* Animations) {
+void UseModelsAndAnimations(const file_info* Models, const file_info* Animations)
+{
     varrow_local_pose* Local = VarrowNewLocalPose(64);
     varrow_world_pose* World = VarrowNewWorldPose(64);
     for (int32_t m = 0; Models && m < Models->ModelCount; ++m) {
@@ -67,7 +70,8 @@ void UseModelsAndAnimations(const file_info* Models, const file_info* Animations
 }
 
 // The damage sample is fixed; VARROW_DAMAGE_SEED picks another one for local runs.
-uint32_t DamageSeed(uint32_t Fixed) {
+uint32_t DamageSeed(uint32_t Fixed)
+{
     const char* Text = std::getenv("VARROW_DAMAGE_SEED");
     return Text ? Fixed ^ (uint32_t(std::strtoul(Text, nullptr, 10)) * 2654435761u) : Fixed;
 }
@@ -78,7 +82,8 @@ class DamagedFiles : public ::testing::TestWithParam<file_kind> {};
 
 // Every sampled byte of each file flipped, set to 0xFF and to 0x00 in turn; the damaged file is
 // used together with the clean file of the other kind.
-TEST_P(DamagedFiles, LoadedFilesPlaySafely) {
+TEST_P(DamagedFiles, LoadedFilesPlaySafely)
+{
     const file_kind Kind = GetParam();
     const std::vector<uint8_t> CleanModel = Fixture(fixture_kind::Model, Kind);
     const std::vector<uint8_t> CleanAnimation = Fixture(fixture_kind::Animation, Kind);
@@ -106,8 +111,10 @@ TEST_P(DamagedFiles, LoadedFilesPlaySafely) {
                 const file_info* Info = File ? VarrowGetFileInfo(File) : nullptr;
                 if (Info) {
                     SCOPED_TRACE("byte " + std::to_string(At) + " = " + std::to_string(V));
-                    if (Clean == &CleanModel) UseModelsAndAnimations(Info, Animations);
-                    else UseModelsAndAnimations(Models, Info);
+                    if (Clean == &CleanModel)
+                        UseModelsAndAnimations(Info, Animations);
+                    else
+                        UseModelsAndAnimations(Models, Info);
                     ++Played;
                 }
                 VarrowFreeFile(File);

@@ -14,7 +14,10 @@ struct exported_name {
     const void* Address;
 };
 
-#define V(n) {#n, reinterpret_cast<const void*>(&n)}
+#define V(n)                                                                                                           \
+    {                                                                                                                  \
+#n, reinterpret_cast < const void*>(&n)                                                                        \
+    }
 // The table is the interface: a name declared without a definition, or defined with another
 // signature, fails to link.
 const exported_name ExportedNames[] = {
@@ -483,7 +486,8 @@ const exported_name ExportedNames[] = {
 
 } // namespace
 
-TEST(VarrowExports, EveryNameResolvesToItsOwnEntry) {
+TEST(VarrowExports, EveryNameResolvesToItsOwnEntry)
+{
     std::set<std::string> Names;
     std::set<const void*> Addresses;
     for (const exported_name& E : ExportedNames) {
@@ -492,18 +496,37 @@ TEST(VarrowExports, EveryNameResolvesToItsOwnEntry) {
         EXPECT_TRUE(Addresses.insert(E.Address).second) << "shares an entry: " << E.Name;
     }
     // The names the interface promises beyond the ones the game calls.
-    for (const char* Name :
-         {"VarrowFindKnot", "VarrowSampleBSpline3x4n", "VarrowSampleTrackUUULocal", "VarrowFindTrackByName",
-          "VarrowCreateControl", "VarrowFreeControl", "VarrowSampleModelAnimationsLOD",
-          "VarrowSampleModelAnimationsLODSparse", "VarrowSampleSingleModelAnimation",
-          "VarrowSampleSingleModelAnimationLODSparse", "VarrowGetRootMotionVectors", "VarrowUpdateModelMatrix",
-          "VarrowModelControlsBegin", "VarrowControlModelsNext", "VarrowGetGlobalNextModelInstance",
-          "VarrowSetGlobalLODFadingFactor", "VarrowBeginControlledAnimation", "VarrowSetTrackMatchMapping",
-          "VarrowSetTrackGroupMirrorSpecification", "VarrowAcquireAnimationBindingFromID", "VarrowAggrSkeleton",
-          "VarrowLocalPoseType", "VarrowLocalPoseTransformType", "VarrowCurveIdentityOrientation",
-          "VarrowCurveDataD4nK8uC7uType", "VarrowPWNGBT343332VertexType", "VarrowEmptyType",
-          "VarrowCurveScaleOffsetSwizzle", "VarrowRebasePointers", "VarrowReadEntireFileNoAlloc",
-          "VarrowPlatformConvertReaderToWriterAligned"})
+    for (const char* Name : {"VarrowFindKnot",
+                             "VarrowSampleBSpline3x4n",
+                             "VarrowSampleTrackUUULocal",
+                             "VarrowFindTrackByName",
+                             "VarrowCreateControl",
+                             "VarrowFreeControl",
+                             "VarrowSampleModelAnimationsLOD",
+                             "VarrowSampleModelAnimationsLODSparse",
+                             "VarrowSampleSingleModelAnimation",
+                             "VarrowSampleSingleModelAnimationLODSparse",
+                             "VarrowGetRootMotionVectors",
+                             "VarrowUpdateModelMatrix",
+                             "VarrowModelControlsBegin",
+                             "VarrowControlModelsNext",
+                             "VarrowGetGlobalNextModelInstance",
+                             "VarrowSetGlobalLODFadingFactor",
+                             "VarrowBeginControlledAnimation",
+                             "VarrowSetTrackMatchMapping",
+                             "VarrowSetTrackGroupMirrorSpecification",
+                             "VarrowAcquireAnimationBindingFromID",
+                             "VarrowAggrSkeleton",
+                             "VarrowLocalPoseType",
+                             "VarrowLocalPoseTransformType",
+                             "VarrowCurveIdentityOrientation",
+                             "VarrowCurveDataD4nK8uC7uType",
+                             "VarrowPWNGBT343332VertexType",
+                             "VarrowEmptyType",
+                             "VarrowCurveScaleOffsetSwizzle",
+                             "VarrowRebasePointers",
+                             "VarrowReadEntireFileNoAlloc",
+                             "VarrowPlatformConvertReaderToWriterAligned"})
         EXPECT_EQ(Names.count(Name), 1u) << Name;
     // Every built-in definition of the runtime has its pointer (95 and the two pose layouts).
     size_t Types = 0;

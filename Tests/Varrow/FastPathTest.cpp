@@ -16,7 +16,10 @@ using namespace varrow;
 
 namespace {
 
-bool SameBits(const float* a, const float* b, int Count) { return std::memcmp(a, b, sizeof(float) * size_t(Count)) == 0; }
+bool SameBits(const float* a, const float* b, int Count)
+{
+    return std::memcmp(a, b, sizeof(float) * size_t(Count)) == 0;
+}
 
 } // namespace
 
@@ -24,7 +27,8 @@ bool SameBits(const float* a, const float* b, int Count) { return std::memcmp(a,
 // curve, on knots, before it and past it. Where the fast path answers, it must equal the
 // general path (window assembly, then the evaluator table) bit for bit; where it declines,
 // the general path is what runs.
-TEST(VarrowFastPath, PlainCurveEqualsGeneralPathBitForBit) {
+TEST(VarrowFastPath, PlainCurveEqualsGeneralPathBitForBit)
+{
     std::mt19937 Random(17);
     std::uniform_real_distribution<float> Value(-2.0f, 2.0f), Step(0.02f, 0.3f);
     for (int Degree = 0; Degree <= 3; ++Degree) {
@@ -67,7 +71,7 @@ TEST(VarrowFastPath, PlainCurveEqualsGeneralPathBitForBit) {
                     if (Normalize && Dimension != 4 && Degree > 0)
                         EXPECT_EQ(Fast, 0);
                     else
-                        EXPECT_GT(Fast, 50);  // the windows near the ends take the general path
+                        EXPECT_GT(Fast, 50); // the windows near the ends take the general path
                 }
             }
         }
@@ -75,7 +79,8 @@ TEST(VarrowFastPath, PlainCurveEqualsGeneralPathBitForBit) {
 }
 
 // Curves the fast path is not for leave Result alone and report false.
-TEST(VarrowFastPath, PlainCurveDeclinesOtherCurves) {
+TEST(VarrowFastPath, PlainCurveDeclinesOtherCurves)
+{
     float Knots[1] = {0}, Controls[4] = {0, 0, 0, 1};
     curve_data_da_k32f_c32f Constant{};
     curve2 One{};
@@ -92,7 +97,8 @@ TEST(VarrowFastPath, PlainCurveDeclinesOtherCurves) {
 
 // The inline world-matrix builders against the composite matrix and the 4x3 product, for
 // every flag combination that reaches them, including a result written over its parent.
-TEST(VarrowFastPath, InlineWorldMatrixEqualsCompositeTimesParent) {
+TEST(VarrowFastPath, InlineWorldMatrixEqualsCompositeTimesParent)
+{
     std::mt19937 Random(4);
     std::uniform_real_distribution<float> Value(-1.5f, 1.5f);
     for (int Case = 0; Case < 200; ++Case) {
@@ -119,7 +125,7 @@ TEST(VarrowFastPath, InlineWorldMatrixEqualsCompositeTimesParent) {
         ColumnMatrixMultiply4x3(Expected, Composite, Parent);
         BuildBoneWorldMatrix(T, Parent, Result);
         EXPECT_TRUE(SameBits(Result, Expected, 16)) << "case " << Case;
-        BuildBoneWorldMatrix(T, Parent, Parent);  // in place
+        BuildBoneWorldMatrix(T, Parent, Parent); // in place
         EXPECT_TRUE(SameBits(Parent, Expected, 16)) << "case " << Case << " in place";
     }
 }
@@ -127,7 +133,8 @@ TEST(VarrowFastPath, InlineWorldMatrixEqualsCompositeTimesParent) {
 // The hinted knot search gives the plain search's answer from any hint, for knots that never
 // descend in the search's bit order: repeated knots, negative times (they sort last), times
 // before, on, between and past the knots, and the hint it leaves is that answer.
-TEST(VarrowFastPath, HintedKnotSearchEqualsPlainSearch) {
+TEST(VarrowFastPath, HintedKnotSearchEqualsPlainSearch)
+{
     const std::vector<std::vector<float>> Tables = {
         {0, 1, 2, 3}, {0, 0.25f, 0.25f, 0.25f, 0.5f, 1}, {0, 0}, {0.5f, 2, 7, 7.5f}};
     const float Times[] = {-1, -0.0f, 0, 0.1f, 0.25f, 0.3f, 0.5f, 1, 1.5f, 2, 2.5f, 3, 7, 7.25f, 7.5f, 9};
@@ -146,7 +153,8 @@ TEST(VarrowFastPath, HintedKnotSearchEqualsPlainSearch) {
 
 // With a hint carried from sample to sample, a clock running forward, jumping back and
 // wrapping still samples exactly as without one.
-TEST(VarrowFastPath, PlainCurveWithHintEqualsWithout) {
+TEST(VarrowFastPath, PlainCurveWithHintEqualsWithout)
+{
     std::vector<float> Knots(31), Controls(31 * 4);
     for (int k = 0; k < 31; ++k) Knots[size_t(k)] = float(k) / 30.0f;
     for (size_t i = 0; i < Controls.size(); ++i) Controls[i] = std::sin(float(i));

@@ -23,7 +23,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Fixture(fixture_kind F, file_kind Kind, bool Compressed) {
+Bytes Fixture(fixture_kind F, file_kind Kind, bool Compressed)
+{
     writer_options Base;
     if (Compressed) {
         // Quill1 for the main section, Quill0 for the others.
@@ -37,27 +38,40 @@ Bytes Fixture(fixture_kind F, file_kind Kind, bool Compressed) {
     return Out;
 }
 
-fixture_tree Expected(fixture_kind F) { return F == fixture_kind::Model ? MakeModelFixture() : MakeAnimationFixture(); }
+fixture_tree Expected(fixture_kind F)
+{
+    return F == fixture_kind::Model ? MakeModelFixture() : MakeAnimationFixture();
+}
 
-std::string TempPath(const std::string& Name) {
+std::string TempPath(const std::string& Name)
+{
     return std::string(::testing::TempDir()) + "varrowkit_" + std::to_string(::getpid()) + "_" + Name;
 }
 
-bool WriteFile(const std::string& Path, const Bytes& B) { return WriteBytes(Path, B); }
+bool WriteFile(const std::string& Path, const Bytes& B)
+{
+    return WriteBytes(Path, B);
+}
 
 // Messages of the runtime, collected while a test runs.
-std::vector<std::string>& Messages() {
+std::vector<std::string>& Messages()
+{
     static std::vector<std::string> List;
     return List;
 }
-void Collect(log_message_type, const char*, const char* Message) { Messages().push_back(Message); }
+void Collect(log_message_type, const char*, const char* Message)
+{
+    Messages().push_back(Message);
+}
 struct log_capture {
-    log_capture() {
+    log_capture()
+    {
         Messages().clear();
         SetLogCallback(Collect);
     }
     ~log_capture() { SetLogCallback(nullptr); }
-    bool Saw(const std::string& Text) const {
+    bool Saw(const std::string& Text) const
+    {
         for (const std::string& M : Messages())
             if (M.find(Text) != std::string::npos) return true;
         return false;
@@ -68,11 +82,13 @@ struct log_capture {
 struct no_alloc_memory {
     read_entire_file_no_alloc_holder Holder{};
     std::vector<std::unique_ptr<uint64_t[]>> Blocks;
-    void* Block(int32_t Size) {
+    void* Block(int32_t Size)
+    {
         Blocks.emplace_back(new uint64_t[size_t(Size) / 8 + 2]);
         return Blocks.back().get();
     }
-    void Provide() {
+    void Provide()
+    {
         Holder.HeaderBytes = Block(Holder.HeaderBytesSize);
         for (int32_t i = 0; i < Holder.SectionCount; ++i)
             if (Holder.SectionSizes[i]) Holder.SectionMemory[i] = Block(Holder.SectionSizes[i]);
@@ -81,7 +97,8 @@ struct no_alloc_memory {
 };
 
 // Loads bytes through the NoAlloc pair; null on refusal.
-file* LoadNoAlloc(const Bytes& B, no_alloc_memory& Memory, bool Provide = true) {
+file* LoadNoAlloc(const Bytes& B, no_alloc_memory& Memory, bool Provide = true)
+{
     file_reader* Reader = CreateMemoryFileReader(int32_t(B.size()), B.data());
     file* File = nullptr;
     if (PrepReadEntireFileNoAlloc(Reader, Memory.Holder)) {
@@ -92,10 +109,14 @@ file* LoadNoAlloc(const Bytes& B, no_alloc_memory& Memory, bool Provide = true) 
     return File;
 }
 
-void Put32(Bytes& B, size_t At, uint32_t V) { std::memcpy(B.data() + At, &V, 4); }
+void Put32(Bytes& B, size_t At, uint32_t V)
+{
+    std::memcpy(B.data() + At, &V, 4);
+}
 
 // The bytes of a file converted to another pointer size and byte order.
-Bytes Converted(const Bytes& B, const vrn_file_magic_value& Target) {
+Bytes Converted(const Bytes& B, const vrn_file_magic_value& Target)
+{
     const std::string Path = TempPath("to_target.vr2");
     file_reader* Reader = CreateMemoryFileReader(int32_t(B.size()), B.data());
     file_writer* Writer = CreatePlatformFileWriter(Path.c_str());
@@ -114,7 +135,8 @@ Bytes Converted(const Bytes& B, const vrn_file_magic_value& Target) {
 
 } // namespace
 
-TEST(VarrowNoAlloc, CallerMemoryLoadMatchesTheAllocatingLoad) {
+TEST(VarrowNoAlloc, CallerMemoryLoadMatchesTheAllocatingLoad)
+{
     for (file_kind Kind : {file_kind::Little64, file_kind::Big64})
         for (fixture_kind F : {fixture_kind::Model, fixture_kind::Animation})
             for (bool Compressed : {false, true}) {
@@ -139,13 +161,14 @@ TEST(VarrowNoAlloc, CallerMemoryLoadMatchesTheAllocatingLoad) {
             }
 }
 
-TEST(VarrowNoAlloc, RefusalsAndTheirMessages) {
+TEST(VarrowNoAlloc, RefusalsAndTheirMessages)
+{
     const Bytes Good = Fixture(fixture_kind::Model, file_kind::Little64, false);
     struct refusal {
         const char* Name;
         Bytes File;
         const char* Message;
-        int Damage;  // 0 none, 1 small section block, 2 no fix-up buffer
+        int Damage; // 0 none, 1 small section block, 2 no fix-up buffer
     };
     Bytes NotVarrow = Good;
     NotVarrow[0] ^= 0xFF;
@@ -214,7 +237,8 @@ TEST(VarrowNoAlloc, RefusalsAndTheirMessages) {
     CloseFileReader(Reader);
 }
 
-TEST(VarrowFileConvert, RawCopyOfEveryKindReadsBackToTheSameTree) {
+TEST(VarrowFileConvert, RawCopyOfEveryKindReadsBackToTheSameTree)
+{
     const std::string Source = TempPath("source.vr2"), Raw = TempPath("raw.vr2");
     for (file_kind Kind : AllFileKinds)
         for (fixture_kind F : {fixture_kind::Model, fixture_kind::Animation})
@@ -240,7 +264,8 @@ TEST(VarrowFileConvert, RawCopyOfEveryKindReadsBackToTheSameTree) {
     std::remove(Raw.c_str());
 }
 
-TEST(VarrowFileConvert, PlatformConversionToEveryTargetReadsBack) {
+TEST(VarrowFileConvert, PlatformConversionToEveryTargetReadsBack)
+{
     const vrn_file_magic_value* Targets[] = {&VRNFileMV_32Bit_LittleEndian, &VRNFileMV_32Bit_BigEndian,
                                              &VRNFileMV_64Bit_LittleEndian, &VRNFileMV_64Bit_BigEndian};
     const std::string Out = TempPath("converted.vr2");
@@ -277,19 +302,20 @@ TEST(VarrowFileConvert, PlatformConversionToEveryTargetReadsBack) {
     std::remove(Out.c_str());
 }
 
-TEST(VarrowFileConvert, DiskAlignmentMustBeAPowerOfTwoOfAtLeastFour) {
+TEST(VarrowFileConvert, DiskAlignmentMustBeAPowerOfTwoOfAtLeastFour)
+{
     const Bytes B = Fixture(fixture_kind::Model, file_kind::Little64, false);
     struct alignment_case {
         int32_t Alignment;
         const char* Message;
     };
-    for (const alignment_case& C : {alignment_case{2, "DiskAlignment >= 4"},
-                                    alignment_case{12, "(DiskAlignment & (DiskAlignment-1)) == 0"}}) {
+    for (const alignment_case& C :
+         {alignment_case{2, "DiskAlignment >= 4"}, alignment_case{12, "(DiskAlignment & (DiskAlignment-1)) == 0"}}) {
         log_capture Log;
         file_reader* Reader = CreateMemoryFileReader(int32_t(B.size()), B.data());
         file_writer* Writer = CreatePlatformFileWriter(TempPath("aligned.vr2").c_str());
-        EXPECT_FALSE(PlatformConvertReaderToWriterAligned(Reader, Writer, VRNFileMV_64Bit_LittleEndian, false,
-                                                          C.Alignment));
+        EXPECT_FALSE(
+            PlatformConvertReaderToWriterAligned(Reader, Writer, VRNFileMV_64Bit_LittleEndian, false, C.Alignment));
         EXPECT_TRUE(Log.Saw(C.Message)) << C.Alignment;
         DeleteFileWriter(Writer);
         CloseFileReader(Reader);
@@ -297,7 +323,8 @@ TEST(VarrowFileConvert, DiskAlignmentMustBeAPowerOfTwoOfAtLeastFour) {
     std::remove(TempPath("aligned.vr2").c_str());
 }
 
-TEST(VarrowFileConvert, RecompressKeepsTheTreeAndRefusesForeignLayouts) {
+TEST(VarrowFileConvert, RecompressKeepsTheTreeAndRefusesForeignLayouts)
+{
     const std::string Source = TempPath("recompress_in.vr2"), Out = TempPath("recompress_out.vr2");
     ASSERT_TRUE(WriteFile(Source, Fixture(fixture_kind::Model, file_kind::Little64, true)));
     const int32_t Map[3] = {0, 0, 0};
@@ -319,12 +346,13 @@ TEST(VarrowFileConvert, RecompressKeepsTheTreeAndRefusesForeignLayouts) {
     std::remove(Out.c_str());
 }
 
-TEST(VarrowNoAlloc, ForeignLayoutsConvertAndDamageNeverCrashes) {
+TEST(VarrowNoAlloc, ForeignLayoutsConvertAndDamageNeverCrashes)
+{
     const size_t Live = GetLiveAllocationCount();
     {
         // A file with another type tag converts its root once; only that conversion is freed.
-        const Bytes B = Converted(Fixture(fixture_kind::Animation, file_kind::ForeignSchema, false),
-                                  VRNFileMV_64Bit_LittleEndian);
+        const Bytes B =
+            Converted(Fixture(fixture_kind::Animation, file_kind::ForeignSchema, false), VRNFileMV_64Bit_LittleEndian);
         no_alloc_memory Memory;
         file* File = LoadNoAlloc(B, Memory);
         ASSERT_NE(File, nullptr);

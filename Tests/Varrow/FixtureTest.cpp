@@ -21,7 +21,8 @@ using namespace varrow_writer;
 namespace {
 
 // Gives every bone of the tree's skeletons the inverse of its rest world matrix.
-void SetInverseBindMatrices(file_info& Root) {
+void SetInverseBindMatrices(file_info& Root)
+{
     for (int32_t s = 0; s < Root.SkeletonCount; ++s) {
         skeleton& Skeleton = *Root.Skeletons[s];
         std::vector<float> World(16 * size_t(Skeleton.BoneCount));
@@ -43,18 +44,21 @@ using file_ptr = std::unique_ptr<varrow_file, file_deleter>;
 class VarrowFixture : public ::testing::Test {
 protected:
     std::string Folder;
-    void SetUp() override {
+    void SetUp() override
+    {
         char Template[] = "/tmp/varrow_anim_XXXXXX";
         ASSERT_NE(mkdtemp(Template), nullptr);
         Folder = Template;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (const std::string& f : Files) std::remove(f.c_str());
         rmdir(Folder.c_str());
     }
     std::vector<std::string> Files;
 
-    file_ptr Load(const fixture_tree& Tree, file_kind Kind, const std::string& Name) {
+    file_ptr Load(const fixture_tree& Tree, file_kind Kind, const std::string& Name)
+    {
         std::string Path = Folder + "/" + Name;
         std::string Error;
         EXPECT_TRUE(WriteTreeToFile(FileInfoType, Tree.Root, OptionsFor(Kind), Path, &Error)) << Error;
@@ -63,7 +67,8 @@ protected:
     }
 
     // The model file with matching bind matrices, and the animation with Spine turning by Angle.
-    void LoadBoth(file_kind Kind, float Angle) {
+    void LoadBoth(file_kind Kind, float Angle)
+    {
         fixture_tree M = MakeModelFixture();
         SetInverseBindMatrices(*M.Root);
         ModelFile = Load(M, Kind, "puppy.vr2");
@@ -84,13 +89,15 @@ protected:
     const animation* Animation = nullptr;
 };
 
-void ExpectIdentity(const float* m) {
+void ExpectIdentity(const float* m)
+{
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(m[i], GlobalIdentity4x4[i], 1e-5) << "element " << i;
 }
 
-}  // namespace
+} // namespace
 
-TEST_F(VarrowFixture, BindPoseGivesIdentityComposites) {
+TEST_F(VarrowFixture, BindPoseGivesIdentityComposites)
+{
     for (file_kind Kind : {file_kind::Little32, file_kind::Little64, file_kind::Big32}) {
         SCOPED_TRACE(FileKindName(Kind));
         LoadBoth(Kind, float(M_PI / 2));
@@ -118,7 +125,8 @@ TEST_F(VarrowFixture, BindPoseGivesIdentityComposites) {
     }
 }
 
-TEST_F(VarrowFixture, MeshCopiesAndBinding) {
+TEST_F(VarrowFixture, MeshCopiesAndBinding)
+{
     LoadBoth(file_kind::Little32, 0);
     const mesh* Mesh = Model->MeshBindings[0].Mesh;
     varrow_mesh_binding* b = VarrowNewMeshBinding(Mesh, Model->Skeleton, Model->Skeleton);
@@ -147,7 +155,8 @@ TEST_F(VarrowFixture, MeshCopiesAndBinding) {
     VarrowFreeMeshDeformer(d);
 }
 
-TEST_F(VarrowFixture, RotatingBoneAtTheRightTime) {
+TEST_F(VarrowFixture, RotatingBoneAtTheRightTime)
+{
     LoadBoth(file_kind::Little32, float(M_PI / 2));
     varrow_model_instance* i = VarrowInstantiateModel(Model);
     const skeleton* s = VarrowGetSourceSkeleton(i);
@@ -176,7 +185,8 @@ TEST_F(VarrowFixture, RotatingBoneAtTheRightTime) {
     VarrowFreeModelInstance(i);
 }
 
-TEST_F(VarrowFixture, CrossFadeUsesAndFreesBindings) {
+TEST_F(VarrowFixture, CrossFadeUsesAndFreesBindings)
+{
     LoadBoth(file_kind::Little64, float(M_PI / 2));
     varrow_model_instance* i = VarrowInstantiateModel(Model);
     const skeleton* s = VarrowGetSourceSkeleton(i);
@@ -229,7 +239,8 @@ TEST_F(VarrowFixture, CrossFadeUsesAndFreesBindings) {
     VarrowFreeLocalPose(Local);
 }
 
-TEST_F(VarrowFixture, DamagedCurvesPlaySafely) {
+TEST_F(VarrowFixture, DamagedCurvesPlaySafely)
+{
     // Curve fields are damaged in the loaded tree: format bytes, degrees, dimensions, knot and
     // control values, and counts (never beyond the arrays the file holds).
     LoadBoth(file_kind::Little64, 1.0f);
@@ -239,7 +250,7 @@ TEST_F(VarrowFixture, DamagedCurvesPlaySafely) {
     for (int32_t k = 0; k < Group.TransformTrackCount; ++k)
         for (curve2* c : {&Group.TransformTracks[k].PositionCurve, &Group.TransformTracks[k].OrientationCurve,
                           &Group.TransformTracks[k].ScaleShearCurve}) {
-            curve_data_header* h = c->CurveData;  // by value: records are packed
+            curve_data_header* h = c->CurveData; // by value: records are packed
             Headers.push_back(h);
         }
     // Keep the originals to restore between rounds.
@@ -251,8 +262,9 @@ TEST_F(VarrowFixture, DamagedCurvesPlaySafely) {
     std::vector<saved> Saved;
     for (curve_data_header* h : Headers) {
         saved s{h, {}, {}, {}};
-        size_t Size = h->Format == 1 ? sizeof(curve_data_da_k32f_c32f)
-                                     : (h->Format == 4 ? sizeof(curve_data_d3_constant32f) : sizeof(curve_data_da_identity));
+        size_t Size = h->Format == 1
+                          ? sizeof(curve_data_da_k32f_c32f)
+                          : (h->Format == 4 ? sizeof(curve_data_d3_constant32f) : sizeof(curve_data_da_identity));
         s.Record.assign(reinterpret_cast<uint8_t*>(h), reinterpret_cast<uint8_t*>(h) + Size);
         if (h->Format == 1) {
             auto* r = reinterpret_cast<curve_data_da_k32f_c32f*>(h);
@@ -282,24 +294,28 @@ TEST_F(VarrowFixture, DamagedCurvesPlaySafely) {
             saved& s = Saved[Next() % Saved.size()];
             curve_data_header* h = s.Header;
             switch (Next() % 5) {
-                case 0: h->Format = uint8_t(Next()); break;
-                case 1: h->Degree = uint8_t(Next() % 8); break;
-                case 2:
-                    if (s.Record.size() >= 4) reinterpret_cast<int16_t*>(h)[1] = int16_t(Next() % 12);
-                    break;
-                case 3:
-                    if (!s.Knots.empty()) {
-                        auto* r = reinterpret_cast<curve_data_da_k32f_c32f*>(h);
-                        (Next() % 2 ? r->Knots[Next() % s.Knots.size()] : r->Controls[Next() % s.Controls.size()]) =
-                            Odd[Next() % 8];
-                    }
-                    break;
-                default:
-                    if (!s.Knots.empty()) {
-                        auto* r = reinterpret_cast<curve_data_da_k32f_c32f*>(h);
-                        (Next() % 2 ? r->KnotCount : r->ControlCount) = int32_t(Next() % (s.Knots.size() + 1));
-                    }
-                    break;
+            case 0:
+                h->Format = uint8_t(Next());
+                break;
+            case 1:
+                h->Degree = uint8_t(Next() % 8);
+                break;
+            case 2:
+                if (s.Record.size() >= 4) reinterpret_cast<int16_t*>(h)[1] = int16_t(Next() % 12);
+                break;
+            case 3:
+                if (!s.Knots.empty()) {
+                    auto* r = reinterpret_cast<curve_data_da_k32f_c32f*>(h);
+                    (Next() % 2 ? r->Knots[Next() % s.Knots.size()] : r->Controls[Next() % s.Controls.size()]) =
+                        Odd[Next() % 8];
+                }
+                break;
+            default:
+                if (!s.Knots.empty()) {
+                    auto* r = reinterpret_cast<curve_data_da_k32f_c32f*>(h);
+                    (Next() % 2 ? r->KnotCount : r->ControlCount) = int32_t(Next() % (s.Knots.size() + 1));
+                }
+                break;
             }
         }
         varrow_model_instance* i = VarrowInstantiateModel(Model);

@@ -11,7 +11,8 @@ using namespace varrow;
 
 namespace {
 
-data_type_definition M(member_type Type, const char* Name, int32_t Width = 0) {
+data_type_definition M(member_type Type, const char* Name, int32_t Width = 0)
+{
     data_type_definition d{};
     d.Type = Type;
     d.Name = Name;
@@ -27,7 +28,8 @@ struct test_mesh {
     std::vector<std::string> BoneNames;
     mesh Mesh{};
     std::string Name = "Body";
-    test_mesh(const data_type_definition* Layout, int32_t Count, void* Vertices) {
+    test_mesh(const data_type_definition* Layout, int32_t Count, void* Vertices)
+    {
         Data.VertexType = Layout;
         Data.VertexCount = Count;
         Data.Vertices = static_cast<uint8_t*>(Vertices);
@@ -35,7 +37,8 @@ struct test_mesh {
         Mesh.PrimaryVertexData = &Data;
         Mesh.PrimaryTopology = &Topology;
     }
-    void BindBones(std::vector<std::string> Names) {
+    void BindBones(std::vector<std::string> Names)
+    {
         BoneNames = std::move(Names);
         Bones.assign(BoneNames.size(), bone_binding{});
         for (size_t i = 0; i < Bones.size(); ++i) Bones[i].BoneName = &BoneNames[i][0];
@@ -44,9 +47,10 @@ struct test_mesh {
     }
 };
 
-}  // namespace
+} // namespace
 
-TEST(VarrowMesh, SameLayoutIsOneBlockCopy) {
+TEST(VarrowMesh, SameLayoutIsOneBlockCopy)
+{
     std::vector<pwnt3432_vertex> Source(100);
     for (size_t i = 0; i < Source.size(); ++i) {
         Source[i].Position[0] = float(i);
@@ -59,7 +63,8 @@ TEST(VarrowMesh, SameLayoutIsOneBlockCopy) {
     EXPECT_EQ(std::memcmp(Source.data(), Out.data(), 4000), 0);
 }
 
-TEST(VarrowMesh, MembersMatchedByNameInAnyOrder) {
+TEST(VarrowMesh, MembersMatchedByNameInAnyOrder)
+{
     // {Normal, position (lower case), TextureCoordinates0, BoneWeights[2]} into the 40-byte layout.
     const data_type_definition Layout[] = {M(Real32Member, "Normal", 3), M(Real32Member, "position", 3),
                                            M(Real32Member, "TextureCoordinates0", 2),
@@ -85,10 +90,11 @@ TEST(VarrowMesh, MembersMatchedByNameInAnyOrder) {
     EXPECT_EQ(Out[1].BoneIndices[3], 0);
 }
 
-TEST(VarrowMesh, OtherKindsGoThroughFullConversion) {
+TEST(VarrowMesh, OtherKindsGoThroughFullConversion)
+{
     // Half-precision positions: the plan is abandoned and each vertex converted by kind.
     const data_type_definition Layout[] = {M(Real16Member, "Position", 3), End};
-    uint16_t Half[3] = {0x3C00, 0x4000, 0xC200};  // 1, 2, -3
+    uint16_t Half[3] = {0x3C00, 0x4000, 0xC200}; // 1, 2, -3
     test_mesh m(Layout, 1, Half);
     pwnt3432_vertex Out;
     CopyMeshVertices(m.Mesh, PWNT3432VertexType, &Out);
@@ -98,10 +104,11 @@ TEST(VarrowMesh, OtherKindsGoThroughFullConversion) {
     EXPECT_EQ(Out.Normal[0], 0.0f);
 }
 
-TEST(VarrowMesh, BoneIndicesPastTheBindingsBecomeZero) {
+TEST(VarrowMesh, BoneIndicesPastTheBindingsBecomeZero)
+{
     std::vector<pwnt3432_vertex> Source(2);
     Source[0].BoneIndices[0] = 1;
-    Source[0].BoneIndices[1] = 2;  // the mesh binds only two bones
+    Source[0].BoneIndices[1] = 2; // the mesh binds only two bones
     Source[1].BoneIndices[2] = 200;
     test_mesh m(PWNT3432VertexType, 2, Source.data());
     m.BindBones({"a", "b"});
@@ -112,7 +119,8 @@ TEST(VarrowMesh, BoneIndicesPastTheBindingsBecomeZero) {
     EXPECT_EQ(Out[1].BoneIndices[2], 0);
 }
 
-TEST(VarrowMesh, IndexWidths) {
+TEST(VarrowMesh, IndexWidths)
+{
     std::vector<int32_t> Wide(36);
     for (int i = 0; i < 36; ++i) Wide[size_t(i)] = 0x10000 * i + i;
     test_mesh m(PWNT3432VertexType, 0, nullptr);
@@ -134,14 +142,15 @@ TEST(VarrowMesh, IndexWidths) {
     CopyMeshIndices(m.Mesh, 4, Widened);
     EXPECT_EQ(Widened[2], 9u);
     uint16_t Untouched[3] = {1, 1, 1};
-    CopyMeshIndices(m.Mesh, 3, Untouched);  // no such width
+    CopyMeshIndices(m.Mesh, 3, Untouched); // no such width
     EXPECT_EQ(Untouched[0], 1);
     m.Topology.Index16Count = 0;
-    CopyMeshIndices(m.Mesh, 2, Untouched);  // no indices at all
+    CopyMeshIndices(m.Mesh, 2, Untouched); // no indices at all
     EXPECT_EQ(Untouched[0], 1);
 }
 
-TEST(VarrowMesh, BindingsAndRigidity) {
+TEST(VarrowMesh, BindingsAndRigidity)
+{
     animtest::test_skeleton s = animtest::Chain(3);
     test_mesh m(PWNT3432VertexType, 0, nullptr);
     const struct {
@@ -158,7 +167,7 @@ TEST(VarrowMesh, BindingsAndRigidity) {
             EXPECT_EQ(GetMeshBindingToBoneIndices(*b)[0], 2);
         }
         if (c.Names.size() > 1) {
-            EXPECT_EQ(GetMeshBindingToBoneIndices(*b)[1], 0);  // the name differs in case: bone 0
+            EXPECT_EQ(GetMeshBindingToBoneIndices(*b)[1], 0); // the name differs in case: bone 0
         }
         FreeMeshBinding(b);
     }
@@ -174,9 +183,10 @@ TEST(VarrowMesh, BindingsAndRigidity) {
     FreeMeshBinding(b);
 }
 
-TEST(VarrowMesh, BoundingBox) {
+TEST(VarrowMesh, BoundingBox)
+{
     float Min[3] = {-1, -1, -1}, Max[3] = {1, 2, 3};
-    const float Linear[9] = {0, -1, 0, 1, 0, 0, 0, 0, 2};  // 90 degrees about z, z doubled
+    const float Linear[9] = {0, -1, 0, 1, 0, 0, 0, 0, 2}; // 90 degrees about z, z doubled
     const float Offset[3] = {10, 0, 0};
     TransformBoundingBox(Offset, Linear, Min, Max);
     EXPECT_EQ(Min[0], 8.0f);

@@ -11,7 +11,8 @@ using namespace animtest;
 
 namespace {
 
-void ExpectMatrixNear(const float* a, const float* b, float Tolerance = 1e-5f) {
+void ExpectMatrixNear(const float* a, const float* b, float Tolerance = 1e-5f)
+{
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(a[i], b[i], Tolerance) << "element " << i;
 }
 
@@ -19,15 +20,17 @@ struct poses {
     local_pose* Local;
     world_pose* World;
     explicit poses(int n) : Local(NewLocalPose(n)), World(NewWorldPose(n)) {}
-    ~poses() {
+    ~poses()
+    {
         FreeLocalPose(Local);
         FreeWorldPose(World);
     }
 };
 
-}  // namespace
+} // namespace
 
-TEST(VarrowLocalPose, AccumulationPass) {
+TEST(VarrowLocalPose, AccumulationPass)
+{
     test_skeleton s = Chain(3);
     poses p(3);
     local_pose& Pose = *p.Local;
@@ -50,7 +53,7 @@ TEST(VarrowLocalPose, AccumulationPass) {
     const float L = 0.95f;
     const float Factor = (3 - L) * (12 - L * (3 - L) * (3 - L)) * 0.0625f;
     EXPECT_NEAR(GetLocalPoseTransform(Pose, 0)->Orientation[3], k * Factor, 1e-6);
-    EXPECT_NEAR(k * Factor, 1.0f, 1e-3);  // the polynomial is close to 1 / sqrt(L)
+    EXPECT_NEAR(k * Factor, 1.0f, 1e-3); // the polynomial is close to 1 / sqrt(L)
     EXPECT_EQ(GetLocalPoseTransform(Pose, 0)->Position[2], 3.0f);
 
     // Halfway between the contributions (3, 0, 0) and the rest position (1, 0, 0).
@@ -66,7 +69,8 @@ TEST(VarrowLocalPose, AccumulationPass) {
     EXPECT_EQ(GetLocalPoseTransform(Pose, 3), nullptr);
 }
 
-TEST(VarrowLocalPose, QuaternionModes) {
+TEST(VarrowLocalPose, QuaternionModes)
+{
     test_skeleton s = Chain(2);
     poses p(2);
     local_pose& Pose = *p.Local;
@@ -85,7 +89,8 @@ TEST(VarrowLocalPose, QuaternionModes) {
     EXPECT_NEAR(GetLocalPoseTransform(Pose, 1)->Orientation[2], A.Orientation[2], 1e-6);
 }
 
-TEST(VarrowWorldPose, BindPoseGivesIdentityComposites) {
+TEST(VarrowWorldPose, BindPoseGivesIdentityComposites)
+{
     test_skeleton s = Chain(3);
     model m{};
     std::string Name = "M";
@@ -124,17 +129,18 @@ TEST(VarrowWorldPose, BindPoseGivesIdentityComposites) {
     FreeModelInstance(i);
 }
 
-TEST(VarrowWorldPose, BuildersByFlags) {
+TEST(VarrowWorldPose, BuildersByFlags)
+{
     // Root rotated 90 degrees about z; child with position only; grandchild with an unflagged scale.
     test_skeleton s({{"a", -1}, {"b", 0}, {"c", 1}},
                     {RotationZ(float(M_PI / 2)), Translation(1, 0, 0), Translation(0, 0, 0)});
     s.Bones[2].Transform.Flags = 0;
-    s.Bones[2].Transform.ScaleShear[0][0] = 5;  // ignored without its flag
+    s.Bones[2].Transform.ScaleShear[0][0] = 5; // ignored without its flag
     poses p(3);
     BuildRestLocalPose(s.Skeleton, 0, 3, *p.Local);
     BuildWorldPose(s.Skeleton, 0, 3, *p.Local, nullptr, *p.World);
     const float* b = GetWorldPose4x4(*p.World, 1);
-    EXPECT_NEAR(b[12], 0.0f, 1e-6);  // one unit along the parent's x axis, which points along y
+    EXPECT_NEAR(b[12], 0.0f, 1e-6); // one unit along the parent's x axis, which points along y
     EXPECT_NEAR(b[13], 1.0f, 1e-6);
     ExpectMatrixNear(GetWorldPose4x4(*p.World, 2), b, 0);
     s.Bones[2].Transform.Flags = ScaleShearFlag;
@@ -154,7 +160,8 @@ TEST(VarrowWorldPose, BuildersByFlags) {
     FreeWorldPose(Small);
 }
 
-TEST(VarrowLocalPose, FindBoneByName) {
+TEST(VarrowLocalPose, FindBoneByName)
+{
     test_skeleton s = Chain(3);
     int32_t Index = -5;
     EXPECT_TRUE(FindBoneByName(&s.Skeleton, "bone1", Index));
@@ -168,7 +175,8 @@ TEST(VarrowLocalPose, FindBoneByName) {
     EXPECT_EQ(Index, 2);
 }
 
-TEST(VarrowLocalPose, Blends) {
+TEST(VarrowLocalPose, Blends)
+{
     test_skeleton s = Chain(2);
     poses a(2), b(2), into(2);
     BuildRestLocalPose(s.Skeleton, 0, 2, *a.Local);
@@ -176,10 +184,10 @@ TEST(VarrowLocalPose, Blends) {
     b.Local->Transforms[1].Transform = Translation(3, 0, 0);
     LinearBlend(*into.Local, *a.Local, *b.Local, 0.5f);
     EXPECT_NEAR(GetLocalPoseTransform(*into.Local, 1)->Position[0], 2.0f, 1e-6);
-    LinearBlend(*into.Local, *a.Local, *b.Local, 0.9995f);  // copies To
+    LinearBlend(*into.Local, *a.Local, *b.Local, 0.9995f); // copies To
     EXPECT_EQ(GetLocalPoseTransform(*into.Local, 1)->Position[0], 3.0f);
     into.Local->Transforms[1].Transform.Position[0] = 9;
-    LinearBlend(*into.Local, *a.Local, *b.Local, 1.5f);  // refused
+    LinearBlend(*into.Local, *a.Local, *b.Local, 1.5f); // refused
     EXPECT_EQ(GetLocalPoseTransform(*into.Local, 1)->Position[0], 9.0f);
 
     // Additive: the difference from base to additive, applied on top of the target.
@@ -191,11 +199,12 @@ TEST(VarrowLocalPose, Blends) {
     EXPECT_NEAR(GetLocalPoseTransform(*into.Local, 1)->Position[0], 2.0f, 1e-5);
 }
 
-TEST(VarrowWorldPose, SparseArraysChildrenAndBuffers) {
+TEST(VarrowWorldPose, SparseArraysChildrenAndBuffers)
+{
     // A tree: 0 <- 1 <- 2, 0 <- 3 <- 4.
-    test_skeleton s({{"r", -1}, {"a", 0}, {"b", 1}, {"c", 0}, {"d", 3}},
-                    {Identity(), RotationZ(0.3f, 1, 0, 0), Translation(1, 0, 0), RotationZ(-0.4f, 0, 1, 0),
-                     Translation(0, 2, 0)});
+    test_skeleton s(
+        {{"r", -1}, {"a", 0}, {"b", 1}, {"c", 0}, {"d", 3}},
+        {Identity(), RotationZ(0.3f, 1, 0, 0), Translation(1, 0, 0), RotationZ(-0.4f, 0, 1, 0), Translation(0, 2, 0)});
     int32_t Sparse[5], Reverse[5];
     int32_t n = SparseBoneArrayCreateSingleBone(s.Skeleton, 2, Sparse, Reverse);
     ASSERT_EQ(n, 3);
@@ -253,7 +262,8 @@ TEST(VarrowWorldPose, SparseArraysChildrenAndBuffers) {
     FreeCompositeBuffer(Transposed);
 }
 
-TEST(VarrowLocalPose, FromWorldPoseAndSkeletonRelative) {
+TEST(VarrowLocalPose, FromWorldPoseAndSkeletonRelative)
+{
     transform Scaled = RotationZ(0.6f, 0, 2, 0);
     Scaled.ScaleShear[0][0] = 2;
     Scaled.ScaleShear[2][2] = 0.5f;
@@ -303,7 +313,7 @@ TEST(VarrowLocalPose, FromWorldPoseAndSkeletonRelative) {
     skeleton* Empty = NewSkeleton(4);
     ASSERT_NE(Empty, nullptr);
     EXPECT_EQ(Empty->BoneCount, 4);
-    const char* Name = Empty->Bones[3].Name;  // read by value: bone records are packed
+    const char* Name = Empty->Bones[3].Name; // read by value: bone records are packed
     EXPECT_EQ(Name, nullptr);
     FreeSkeleton(Empty);
 }

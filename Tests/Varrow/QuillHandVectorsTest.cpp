@@ -17,37 +17,40 @@ namespace {
 // decoders must clear before reading them.
 std::vector<uint8_t> Staged(const std::vector<uint8_t>& Stored)
 {
-  std::vector<uint8_t> Buffer(Stored);
-  Buffer.insert(Buffer.end(), 4, 0xFE);
-  return Buffer;
+    std::vector<uint8_t> Buffer(Stored);
+    Buffer.insert(Buffer.end(), 4, 0xFE);
+    return Buffer;
 }
 
 void AppendWord(std::vector<uint8_t>& Bytes, uint32_t Word, bool BigEndian = false)
 {
-  for (int i = 0; i < 4; ++i) {
-    const int Shift = BigEndian ? 24 - 8 * i : 8 * i;
-    Bytes.push_back(uint8_t(Word >> Shift));
-  }
+    for (int i = 0; i < 4; ++i) {
+        const int Shift = BigEndian ? 24 - 8 * i : 8 * i;
+        Bytes.push_back(uint8_t(Word >> Shift));
+    }
 }
 
 // Part header words: L = 256 literal values, window S, literal symbol limit
 // 256, the high-distance field, and 65 length symbols in every group.
 std::vector<uint8_t> Header(uint32_t WindowSize, uint32_t HighField, bool BigEndian = false)
 {
-  std::vector<uint8_t> Bytes;
-  AppendWord(Bytes, 256u | (WindowSize << 9), BigEndian);
-  AppendWord(Bytes, 256u | HighField, BigEndian);
-  AppendWord(Bytes, 0x41414141u, BigEndian);
-  return Bytes;
+    std::vector<uint8_t> Bytes;
+    AppendWord(Bytes, 256u | (WindowSize << 9), BigEndian);
+    AppendWord(Bytes, 256u | HighField, BigEndian);
+    AppendWord(Bytes, 0x41414141u, BigEndian);
+    return Bytes;
 }
 
 std::vector<uint8_t> Concat(std::vector<uint8_t> A, const std::vector<uint8_t>& B)
 {
-  A.insert(A.end(), B.begin(), B.end());
-  return A;
+    A.insert(A.end(), B.begin(), B.end());
+    return A;
 }
 
-std::string Text(const std::vector<uint8_t>& Bytes) { return std::string(Bytes.begin(), Bytes.end()); }
+std::string Text(const std::vector<uint8_t>& Bytes)
+{
+    return std::string(Bytes.begin(), Bytes.end());
+}
 
 // Quill1, one literal "A".
 // Start + first renormalisation read B0..B3: Code = (B0 B1 B2 B3 as a
@@ -90,90 +93,90 @@ const std::vector<uint32_t> Quill0AWords = {0x00000080, 0, 0};
 
 std::vector<uint8_t> Quill0Chunk(bool BigEndian)
 {
-  std::vector<uint8_t> Bytes = Header(0, 0, BigEndian);
-  for (uint32_t Word : Quill0AWords) {
-    AppendWord(Bytes, Word, BigEndian);
-  }
-  return Bytes;
+    std::vector<uint8_t> Bytes = Header(0, 0, BigEndian);
+    for (uint32_t Word : Quill0AWords) {
+        AppendWord(Bytes, Word, BigEndian);
+    }
+    return Bytes;
 }
 
 } // namespace
 
 TEST(QuillHandVectors, Quill1OneLiteralChunk)
 {
-  for (bool Reversed : {false, true}) {
-    std::vector<uint8_t> Stored = Staged(Concat(Header(0, 0, Reversed), Quill1A));
-    uint8_t Out = 0;
-    ASSERT_TRUE(Quill1Decompress(Reversed, int32_t(Stored.size() - 4), Stored.data(), 1, &Out)) << Reversed;
-    EXPECT_EQ('A', Out);
-    // The padding was cleared; the stream itself is used as stored.
-    EXPECT_EQ(0, Stored[Stored.size() - 1]);
-    EXPECT_EQ(0x02, Stored[13]);
-  }
+    for (bool Reversed : {false, true}) {
+        std::vector<uint8_t> Stored = Staged(Concat(Header(0, 0, Reversed), Quill1A));
+        uint8_t Out = 0;
+        ASSERT_TRUE(Quill1Decompress(Reversed, int32_t(Stored.size() - 4), Stored.data(), 1, &Out)) << Reversed;
+        EXPECT_EQ('A', Out);
+        // The padding was cleared; the stream itself is used as stored.
+        EXPECT_EQ(0, Stored[Stored.size() - 1]);
+        EXPECT_EQ(0x02, Stored[13]);
+    }
 }
 
 TEST(QuillHandVectors, Quill1MatchRepeatsTheLastByte)
 {
-  std::vector<uint8_t> Stored = Staged(Concat(Header(4, 0), Quill1Match));
-  std::vector<uint8_t> Out(5, 0);
-  ASSERT_TRUE(Quill1Decompress(false, int32_t(Stored.size() - 4), Stored.data(), 5, Out.data()));
-  EXPECT_EQ("AAAAA", Text(Out));
+    std::vector<uint8_t> Stored = Staged(Concat(Header(4, 0), Quill1Match));
+    std::vector<uint8_t> Out(5, 0);
+    ASSERT_TRUE(Quill1Decompress(false, int32_t(Stored.size() - 4), Stored.data(), 5, Out.data()));
+    EXPECT_EQ("AAAAA", Text(Out));
 
-  // B4 and B5 are zero: the same stream without them reads them from the padding.
-  std::vector<uint8_t> Short = Staged(Concat(Header(4, 0), {0x01, 0x00, 0x17, 0x04}));
-  std::fill(Out.begin(), Out.end(), 0);
-  ASSERT_TRUE(Quill1Decompress(false, int32_t(Short.size() - 4), Short.data(), 5, Out.data()));
-  EXPECT_EQ("AAAAA", Text(Out));
+    // B4 and B5 are zero: the same stream without them reads them from the padding.
+    std::vector<uint8_t> Short = Staged(Concat(Header(4, 0), {0x01, 0x00, 0x17, 0x04}));
+    std::fill(Out.begin(), Out.end(), 0);
+    ASSERT_TRUE(Quill1Decompress(false, int32_t(Short.size() - 4), Short.data(), 5, Out.data()));
+    EXPECT_EQ("AAAAA", Text(Out));
 }
 
 TEST(QuillHandVectors, Quill1TailBytesReadAsZero)
 {
-  const std::vector<uint8_t> Full = Concat(Header(0, 0), {0x01, 0x03, 0xEF, 0xFE});
-  std::vector<uint8_t> Stored = Staged(Full);
-  uint8_t Out = 0;
-  ASSERT_TRUE(Quill1Decompress(false, int32_t(Full.size()), Stored.data(), 1, &Out));
-  EXPECT_EQ('B', Out);
+    const std::vector<uint8_t> Full = Concat(Header(0, 0), {0x01, 0x03, 0xEF, 0xFE});
+    std::vector<uint8_t> Stored = Staged(Full);
+    uint8_t Out = 0;
+    ASSERT_TRUE(Quill1Decompress(false, int32_t(Full.size()), Stored.data(), 1, &Out));
+    EXPECT_EQ('B', Out);
 
-  // 15 stored bytes: the 16th is staging garbage and must read as zero.
-  Stored = Staged(Concat(Header(0, 0), Quill1TopOfA));
-  ASSERT_TRUE(Quill1Decompress(false, 15, Stored.data(), 1, &Out));
-  EXPECT_EQ('A', Out);
+    // 15 stored bytes: the 16th is staging garbage and must read as zero.
+    Stored = Staged(Concat(Header(0, 0), Quill1TopOfA));
+    ASSERT_TRUE(Quill1Decompress(false, 15, Stored.data(), 1, &Out));
+    EXPECT_EQ('A', Out);
 }
 
 TEST(QuillHandVectors, Quill1SectionRunsOnlyTheNonEmptyParts)
 {
-  // Parts 0 and 1 end at 0: their headers are opened but read no bits.
-  const std::vector<uint8_t> Headers = Concat(Concat(Header(0, 0), Header(0, 0)), Header(0, 0));
-  std::vector<uint8_t> Stored = Staged(Concat(Headers, Quill1A));
-  uint8_t Out = 0;
-  ASSERT_TRUE(DecompressData(DecompressKindQuill1, false, int32_t(Stored.size() - 4), Stored.data(), 0, 0, 1, &Out));
-  EXPECT_EQ('A', Out);
+    // Parts 0 and 1 end at 0: their headers are opened but read no bits.
+    const std::vector<uint8_t> Headers = Concat(Concat(Header(0, 0), Header(0, 0)), Header(0, 0));
+    std::vector<uint8_t> Stored = Staged(Concat(Headers, Quill1A));
+    uint8_t Out = 0;
+    ASSERT_TRUE(DecompressData(DecompressKindQuill1, false, int32_t(Stored.size() - 4), Stored.data(), 0, 0, 1, &Out));
+    EXPECT_EQ('A', Out);
 
-  // Only the 16-bit run (First16Bit 0, First8Bit = ExpandedSize).
-  Stored = Staged(Concat(Headers, Quill1A));
-  Out = 0;
-  ASSERT_TRUE(DecompressData(DecompressKindQuill1, false, int32_t(Stored.size() - 4), Stored.data(), 0, 1, 1, &Out));
-  EXPECT_EQ('A', Out);
+    // Only the 16-bit run (First16Bit 0, First8Bit = ExpandedSize).
+    Stored = Staged(Concat(Headers, Quill1A));
+    Out = 0;
+    ASSERT_TRUE(DecompressData(DecompressKindQuill1, false, int32_t(Stored.size() - 4), Stored.data(), 0, 1, 1, &Out));
+    EXPECT_EQ('A', Out);
 }
 
 TEST(QuillHandVectors, Quill0OneLiteralChunkBothByteOrders)
 {
-  for (bool Reversed : {false, true}) {
-    std::vector<uint8_t> Stored = Staged(Quill0Chunk(Reversed));
-    uint8_t Out = 0;
-    ASSERT_TRUE(Quill0Decompress(Reversed, int32_t(Stored.size() - 4), Stored.data(), 1, &Out)) << Reversed;
-    EXPECT_EQ('A', Out);
-  }
+    for (bool Reversed : {false, true}) {
+        std::vector<uint8_t> Stored = Staged(Quill0Chunk(Reversed));
+        uint8_t Out = 0;
+        ASSERT_TRUE(Quill0Decompress(Reversed, int32_t(Stored.size() - 4), Stored.data(), 1, &Out)) << Reversed;
+        EXPECT_EQ('A', Out);
+    }
 }
 
 TEST(QuillHandVectors, Quill0SectionWithOnlyTheLastPart)
 {
-  std::vector<uint8_t> Bytes = Concat(Concat(Header(0, 0), Header(0, 0)), Header(0, 0));
-  for (uint32_t Word : Quill0AWords) {
-    AppendWord(Bytes, Word);
-  }
-  std::vector<uint8_t> Stored = Staged(Bytes);
-  uint8_t Out = 0;
-  ASSERT_TRUE(DecompressData(DecompressKindQuill0, false, int32_t(Bytes.size()), Stored.data(), 0, 0, 1, &Out));
-  EXPECT_EQ('A', Out);
+    std::vector<uint8_t> Bytes = Concat(Concat(Header(0, 0), Header(0, 0)), Header(0, 0));
+    for (uint32_t Word : Quill0AWords) {
+        AppendWord(Bytes, Word);
+    }
+    std::vector<uint8_t> Stored = Staged(Bytes);
+    uint8_t Out = 0;
+    ASSERT_TRUE(DecompressData(DecompressKindQuill0, false, int32_t(Bytes.size()), Stored.data(), 0, 0, 1, &Out));
+    EXPECT_EQ('A', Out);
 }

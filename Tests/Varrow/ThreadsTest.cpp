@@ -11,7 +11,8 @@
 
 using namespace varrow;
 
-TEST(VarrowAnimThreads, LoadingThreadCreatesWhileMainThreadFrees) {
+TEST(VarrowAnimThreads, LoadingThreadCreatesWhileMainThreadFrees)
+{
     animtest::test_skeleton s = animtest::Chain(4);
     std::string Name = "M";
     model m{};
@@ -47,7 +48,7 @@ TEST(VarrowAnimThreads, LoadingThreadCreatesWhileMainThreadFrees) {
             std::this_thread::yield();
             continue;
         }
-        RecenterAllControlClocks(0.0f);  // walks the global list meanwhile
+        RecenterAllControlClocks(0.0f); // walks the global list meanwhile
         FreeModelInstance(Next.first);
         FreeControl(Next.second);
         ++Freed;

@@ -10,17 +10,38 @@
 using namespace varrow;
 
 namespace {
-#define M(kind, name) {kind##Member, name, nullptr, 0, {0, 0, 0}, 0}
-#define MW(kind, name, width) {kind##Member, name, nullptr, width, {0, 0, 0}, 0}
-#define MR(kind, name, ref) {kind##Member, name, ref, 0, {0, 0, 0}, 0}
-#define MRW(kind, name, ref, width) {kind##Member, name, ref, width, {0, 0, 0}, 0}
-#define END {EndMember, nullptr, nullptr, 0, {0, 0, 0}, 0}
+#define M(kind, name)                                                                                                  \
+    {                                                                                                                  \
+        kind##Member, name, nullptr, 0, {0, 0, 0}, 0                                                                   \
+    }
+#define MW(kind, name, width)                                                                                          \
+    {                                                                                                                  \
+        kind##Member, name, nullptr, width, {0, 0, 0}, 0                                                               \
+    }
+#define MR(kind, name, ref)                                                                                            \
+    {                                                                                                                  \
+        kind##Member, name, ref, 0, {0, 0, 0}, 0                                                                       \
+    }
+#define MRW(kind, name, ref, width)                                                                                    \
+    {                                                                                                                  \
+        kind##Member, name, ref, width, {0, 0, 0}, 0                                                                   \
+    }
+#define END                                                                                                            \
+    {                                                                                                                  \
+        EndMember, nullptr, nullptr, 0, {0, 0, 0}, 0                                                                   \
+    }
 } // namespace
 
-TEST(VarrowDataTypes, MemberSizes) {
+TEST(VarrowDataTypes, MemberSizes)
+{
     const data_type_definition Inner[] = {MW(Real32, "A", 3), MW(UInt8, "B", 4), END};
-    const data_type_definition Members[] = {M(Real32, "x"), MW(Real32, "y", 1), MW(Real32, "z", 3),
-                                            M(ReferenceToArray, "r"), M(Transform, "t"), MRW(Inline, "i", Inner, 2), END};
+    const data_type_definition Members[] = {M(Real32, "x"),
+                                            MW(Real32, "y", 1),
+                                            MW(Real32, "z", 3),
+                                            M(ReferenceToArray, "r"),
+                                            M(Transform, "t"),
+                                            MRW(Inline, "i", Inner, 2),
+                                            END};
     const int32_t Expected[] = {4, 4, 12, 12, 68, 32};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(GetMemberTypeSize(Members[i]), Expected[i]) << i;
     EXPECT_EQ(GetMemberUnitSizePlatform(ReferenceToVariantArrayMember, 64), 20);
@@ -30,7 +51,8 @@ TEST(VarrowDataTypes, MemberSizes) {
     EXPECT_EQ(GetTotalTypeSize(Members), 7);
 }
 
-TEST(VarrowDataTypes, MarshallingAndReversal) {
+TEST(VarrowDataTypes, MarshallingAndReversal)
+{
     EXPECT_EQ(GetObjectMarshalling(PWNT3432VertexType), 5u);
     EXPECT_TRUE(IsMixedMarshalling(5));
     EXPECT_EQ(GetObjectMarshalling(P3VertexType), 4u);
@@ -42,7 +64,8 @@ TEST(VarrowDataTypes, MarshallingAndReversal) {
     EXPECT_EQ(0, std::memcmp(Record, Expected, 16));
 }
 
-TEST(VarrowDataTypes, EqualityIgnoresAddressesAndEndsOnCycles) {
+TEST(VarrowDataTypes, EqualityIgnoresAddressesAndEndsOnCycles)
+{
     const data_type_definition A[] = {M(Real32, "Position"), M(Int32, "Count"), END};
     const data_type_definition B[] = {M(Real32, "Position"), M(Int32, "Count"), END};
     const data_type_definition Renamed[] = {M(Real32, "Position"), M(Int32, "Total"), END};
@@ -67,7 +90,8 @@ TEST(VarrowDataTypes, EqualityIgnoresAddressesAndEndsOnCycles) {
     EXPECT_EQ(DataTypeBeginsWith(P3VertexType, PWNT3432VertexType), nullptr);
 }
 
-TEST(VarrowDataTypes, EmptyingAndIteration) {
+TEST(VarrowDataTypes, EmptyingAndIteration)
+{
     const data_type_definition Type[] = {M(Int32, "I"), M(Transform, "T"), M(String, "S"), END};
     std::vector<uint8_t> Record(size_t(GetTotalObjectSize(Type)), 0xCD);
     EXPECT_EQ(MakeEmptyDataTypeObject(Type, Record.data()), 4 + 68 + 8);
@@ -92,11 +116,17 @@ TEST(VarrowDataTypes, EmptyingAndIteration) {
     EXPECT_EQ(Count, 3);
 }
 
-TEST(VarrowDataTypes, SingleRecordConversionByName) {
-    const data_type_definition Source[] = {M(Real32, "Round"), M(Real32, "Down"), M(Real32, "Wrap"),
-                                           MW(Int32, "Vector", 3), M(Int16, "Same"), END};
-    const data_type_definition Target[] = {M(Int32, "round"), M(Int32, "DOWN"), M(NormalUInt8, "Wrap"),
-                                           MW(Real32, "Vector", 4), M(Int16, "Same"), M(Transform, "Missing"), END};
+TEST(VarrowDataTypes, SingleRecordConversionByName)
+{
+    const data_type_definition Source[] = {M(Real32, "Round"),     M(Real32, "Down"), M(Real32, "Wrap"),
+                                           MW(Int32, "Vector", 3), M(Int16, "Same"),  END};
+    const data_type_definition Target[] = {M(Int32, "round"),
+                                           M(Int32, "DOWN"),
+                                           M(NormalUInt8, "Wrap"),
+                                           MW(Real32, "Vector", 4),
+                                           M(Int16, "Same"),
+                                           M(Transform, "Missing"),
+                                           END};
     struct {
         float Round = 2.5f, Down = -2.7f, Wrap = 1.5f;
         int32_t Vector[3] = {1, -2, 3};
@@ -106,8 +136,16 @@ TEST(VarrowDataTypes, SingleRecordConversionByName) {
     uint8_t Out[27 + 68];
     std::memset(Out, 0xEE, sizeof(Out));
     ConvertSingleObject(Source, &In, Target, Out);
-    auto Int = [&](size_t At) { int32_t V; std::memcpy(&V, Out + At, 4); return V; };
-    auto Real = [&](size_t At) { float V; std::memcpy(&V, Out + At, 4); return V; };
+    auto Int = [&](size_t At) {
+        int32_t V;
+        std::memcpy(&V, Out + At, 4);
+        return V;
+    };
+    auto Real = [&](size_t At) {
+        float V;
+        std::memcpy(&V, Out + At, 4);
+        return V;
+    };
     EXPECT_EQ(Int(0), 3);
     EXPECT_EQ(Int(4), -2);
     EXPECT_EQ(Out[8], 127); // low 8 bits of 383
@@ -124,12 +162,14 @@ TEST(VarrowDataTypes, SingleRecordConversionByName) {
     EXPECT_EQ(Missing.Orientation[3], 1.0f);
 }
 
-TEST(VarrowDataTypes, TreeConversionSharesAndEndsCycles) {
+TEST(VarrowDataTypes, TreeConversionSharesAndEndsCycles)
+{
     // A record reachable twice converts once; a cycle of references ends.
     data_type_definition Node[] = {M(Real32, "Value"), M(Reference, "Next"), M(Reference, "Other"), END};
     Node[1].ReferenceType = Node;
     Node[2].ReferenceType = Node;
-    data_type_definition Wide[] = {M(Int32, "value"), M(Reference, "next"), M(Reference, "other"), M(Int32, "Extra"), END};
+    data_type_definition Wide[] = {M(Int32, "value"), M(Reference, "next"), M(Reference, "other"), M(Int32, "Extra"),
+                                   END};
     Wide[1].ReferenceType = Wide;
     Wide[2].ReferenceType = Wide;
 #pragma pack(push, 4)
@@ -164,7 +204,8 @@ TEST(VarrowDataTypes, TreeConversionSharesAndEndsCycles) {
     VarrowDeallocate(Root);
 }
 
-TEST(VarrowDataTypes, OldCurvesBecomeFloatKnotCurves) {
+TEST(VarrowDataTypes, OldCurvesBecomeFloatKnotCurves)
+{
     const data_type_definition OldTrack[] = {M(String, "Name"), MR(Inline, "PositionCurve", OldCurveType), END};
     const data_type_definition NewTrack[] = {M(String, "Name"), MR(Inline, "PositionCurve", Curve2Type), END};
 #pragma pack(push, 4)
@@ -200,7 +241,8 @@ TEST(VarrowDataTypes, OldCurvesBecomeFloatKnotCurves) {
     VarrowDeallocate(Out);
 }
 
-TEST(VarrowDataTypes, RemoveMemberFromRecordAndDefinition) {
+TEST(VarrowDataTypes, RemoveMemberFromRecordAndDefinition)
+{
     data_type_definition Type[] = {M(Int32, "A"), MW(Real32, "B", 2), M(Int16, "C"), END};
     uint8_t Record[14];
     const int32_t A = 7;
@@ -221,7 +263,8 @@ TEST(VarrowDataTypes, RemoveMemberFromRecordAndDefinition) {
 
 // A record used in place (its layout matches) that points at a record converted through another
 // path is redirected to the converted copy.
-TEST(VarrowDataTypes, SharedRecordsPointAtConvertedCopies) {
+TEST(VarrowDataTypes, SharedRecordsPointAtConvertedCopies)
+{
     const data_type_definition X[] = {M(Int32, "Value"), END};
     const data_type_definition A[] = {MR(Reference, "Link", X), END};
     const data_type_definition BSource[] = {M(Int32, "Value"), M(Int32, "Extra"), END};
@@ -229,9 +272,16 @@ TEST(VarrowDataTypes, SharedRecordsPointAtConvertedCopies) {
     const data_type_definition RootSource[] = {MR(Reference, "B", BSource), MR(Reference, "A", A), END};
     const data_type_definition RootTarget[] = {MR(Reference, "B", BTarget), MR(Reference, "A", A), END};
 #pragma pack(push, 4)
-    struct x_record { int32_t Value, Extra; };
-    struct a_record { x_record* Link; };
-    struct root { x_record* B; a_record* A; };
+    struct x_record {
+        int32_t Value, Extra;
+    };
+    struct a_record {
+        x_record* Link;
+    };
+    struct root {
+        x_record* B;
+        a_record* A;
+    };
 #pragma pack(pop)
     x_record Shared{42, 7};
     a_record InPlace{&Shared};
@@ -241,20 +291,21 @@ TEST(VarrowDataTypes, SharedRecordsPointAtConvertedCopies) {
     a_record* const OutA = Out->A;
     x_record* const OutB = Out->B;
     x_record* const Link = InPlace.Link;
-    EXPECT_EQ(OutA, &InPlace);   // shared
-    EXPECT_NE(OutB, &Shared);    // converted
-    EXPECT_EQ(Link, OutB);       // redirected
+    EXPECT_EQ(OutA, &InPlace); // shared
+    EXPECT_NE(OutB, &Shared);  // converted
+    EXPECT_EQ(Link, OutB);     // redirected
     const int32_t Value = OutB->Value;
     EXPECT_EQ(Value, 42);
     VarrowDeallocate(Out);
 }
 
-TEST(VarrowDataTypes, FloatsBecomeIntegersSaturatedToTheirWidth) {
+TEST(VarrowDataTypes, FloatsBecomeIntegersSaturatedToTheirWidth)
+{
     // One float source member converted into every integer width.
-    const data_type_definition Source[] = {M(Real32, "I8"), M(Real32, "U8"), M(Real32, "I16"),
-                                           M(Real32, "U16"), M(Real32, "I32"), M(Real32, "U32"), END};
-    const data_type_definition Target[] = {M(Int8, "I8"), M(UInt8, "U8"), M(Int16, "I16"),
-                                           M(UInt16, "U16"), M(Int32, "I32"), M(UInt32, "U32"), END};
+    const data_type_definition Source[] = {
+        M(Real32, "I8"), M(Real32, "U8"), M(Real32, "I16"), M(Real32, "U16"), M(Real32, "I32"), M(Real32, "U32"), END};
+    const data_type_definition Target[] = {
+        M(Int8, "I8"), M(UInt8, "U8"), M(Int16, "I16"), M(UInt16, "U16"), M(Int32, "I32"), M(UInt32, "U32"), END};
     struct expected {
         float Value;
         int8_t I8;

@@ -15,20 +15,23 @@ using namespace varrow_writer;
 
 namespace {
 
-std::vector<uint8_t> Fixture(fixture_kind Fixture, file_kind Kind) {
+std::vector<uint8_t> Fixture(fixture_kind Fixture, file_kind Kind)
+{
     std::vector<uint8_t> Bytes;
     std::string Error;
     EXPECT_TRUE(WriteFixture(Fixture, Kind, Bytes, nullptr, &Error)) << Error;
     return Bytes;
 }
 
-file* Load(const std::vector<uint8_t>& Bytes) {
+file* Load(const std::vector<uint8_t>& Bytes)
+{
     return ReadEntireFileFromMemory(int32_t(Bytes.size()), Bytes.data());
 }
 
 class FileKinds : public ::testing::TestWithParam<file_kind> {};
 
-TEST_P(FileKinds, ModelAndAnimationLoadToTheFixtureTree) {
+TEST_P(FileKinds, ModelAndAnimationLoadToTheFixtureTree)
+{
     for (fixture_kind F : {fixture_kind::Model, fixture_kind::Animation}) {
         const std::vector<uint8_t> Bytes = Fixture(F, GetParam());
         file* File = Load(Bytes);
@@ -54,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, FileKinds, ::testing::ValuesIn(AllFileKinds),
 // A little-endian file's header, section table and arrays, for editing bytes in place.
 struct file_view {
     std::vector<uint8_t>& Bytes;
-    uint32_t Word(size_t At) const {
+    uint32_t Word(size_t At) const
+    {
         uint32_t V;
         std::memcpy(&V, Bytes.data() + At, 4);
         return V;
@@ -65,8 +69,15 @@ struct file_view {
     uint32_t SectionField(uint32_t i, int Field) const { return Word(Section(i) + 4 * size_t(Field)); }
     void SetSectionField(uint32_t i, int Field, uint32_t V) { SetWord(Section(i) + 4 * size_t(Field), V); }
     // Field numbers of a section record.
-    enum { DataOffset = 1, DataSize = 2, ExpandedSize = 3, FixupOffset = 7, FixupCount = 8, MarshallOffset = 9,
-           MarshallCount = 10 };
+    enum {
+        DataOffset = 1,
+        DataSize = 2,
+        ExpandedSize = 3,
+        FixupOffset = 7,
+        FixupCount = 8,
+        MarshallOffset = 9,
+        MarshallCount = 10
+    };
     size_t Fixup(uint32_t Section, uint32_t i) const { return SectionField(Section, FixupOffset) + 12 * size_t(i); }
 };
 
@@ -75,10 +86,11 @@ struct leak_check {
     ~leak_check() { EXPECT_EQ(Before, GetLiveAllocationCount()); }
 };
 
-TEST(VarrowFile, TruncatedFilesFailCleanly) {
+TEST(VarrowFile, TruncatedFilesFailCleanly)
+{
     leak_check Leaks;
-    for (file_kind Kind : {file_kind::Little32, file_kind::Big32, file_kind::Little64, file_kind::Big64,
-                           file_kind::ForeignSchema}) {
+    for (file_kind Kind :
+         {file_kind::Little32, file_kind::Big32, file_kind::Little64, file_kind::Big64, file_kind::ForeignSchema}) {
         const std::vector<uint8_t> Bytes = Fixture(fixture_kind::Model, Kind);
         for (int k = 0; k < 16; ++k) {
             const size_t Length = Bytes.size() * size_t(k) / 16;
@@ -90,7 +102,8 @@ TEST(VarrowFile, TruncatedFilesFailCleanly) {
     }
 }
 
-TEST(VarrowFile, DamagedHeadersAndTablesAreRefused) {
+TEST(VarrowFile, DamagedHeadersAndTablesAreRefused)
+{
     leak_check Leaks;
     struct damage {
         const char* Name;
@@ -105,7 +118,9 @@ TEST(VarrowFile, DamagedHeadersAndTablesAreRefused) {
         {"section data past the end", file_kind::Little64,
          [](file_view& V) { V.SetSectionField(0, file_view::DataOffset, uint32_t(V.Bytes.size()) - 4); }},
         {"expanded size beyond stored size", file_kind::Little64,
-         [](file_view& V) { V.SetSectionField(0, file_view::ExpandedSize, V.SectionField(0, file_view::ExpandedSize) + 64); }},
+         [](file_view& V) {
+             V.SetSectionField(0, file_view::ExpandedSize, V.SectionField(0, file_view::ExpandedSize) + 64);
+         }},
         {"fix-up array past the end", file_kind::Little32,
          [](file_view& V) { V.SetSectionField(0, file_view::FixupOffset, 0x7FFFFF00); }},
         {"fix-up slot outside its section", file_kind::Little64,
@@ -141,7 +156,8 @@ TEST(VarrowFile, DamagedHeadersAndTablesAreRefused) {
 }
 
 // Random byte damage in every kind never crashes (the sanitizer builds check the reads).
-TEST(VarrowFile, RandomDamageNeverCrashes) {
+TEST(VarrowFile, RandomDamageNeverCrashes)
+{
     leak_check Leaks;
     uint32_t Seed = 12345;
     auto Next = [&Seed] { return Seed = Seed * 1664525u + 1013904223u; };
@@ -160,7 +176,8 @@ TEST(VarrowFile, RandomDamageNeverCrashes) {
     }
 }
 
-TEST(VarrowFile, MissingFileAndFreeingEdges) {
+TEST(VarrowFile, MissingFileAndFreeingEdges)
+{
     leak_check Leaks;
     EXPECT_EQ(ReadEntireFile("/nonexistent/puppy.VR2"), nullptr);
     EXPECT_EQ(VarrowReadEntireFile(nullptr), nullptr);
@@ -188,7 +205,8 @@ TEST(VarrowFile, MissingFileAndFreeingEdges) {
     std::remove(Path.c_str());
 }
 
-TEST(VarrowFile, OlderHeaderReadsMissingFieldsAsZero) {
+TEST(VarrowFile, OlderHeaderReadsMissingFieldsAsZero)
+{
     const std::vector<uint8_t> Bytes = Fixture(fixture_kind::Model, file_kind::HeaderOffset56);
     file* File = Load(Bytes);
     ASSERT_NE(File, nullptr);
@@ -199,7 +217,8 @@ TEST(VarrowFile, OlderHeaderReadsMissingFieldsAsZero) {
     FreeFile(File);
 }
 
-TEST(VarrowFile, ForeignSchemaConvertsOnceAndSharesMatchingRecords) {
+TEST(VarrowFile, ForeignSchemaConvertsOnceAndSharesMatchingRecords)
+{
     leak_check Leaks;
     const std::vector<uint8_t> Bytes = Fixture(fixture_kind::Model, file_kind::ForeignSchema);
     file* File = Load(Bytes);
@@ -226,11 +245,16 @@ TEST(VarrowFile, ForeignSchemaConvertsOnceAndSharesMatchingRecords) {
 namespace {
 
 // A root whose type nests another inline; the file is edited so the nesting refers to itself.
-std::vector<uint8_t> SelfNestingFile(file_kind Kind, bool Foreign) {
-#define VM(kind, name) {kind##Member, name, nullptr, 0, {0, 0, 0}, 0}
-    static const data_type_definition Inner[] = {VM(Int32, "X"), {UInt8Member, "B", nullptr, 4, {0, 0, 0}, 0},
-                                                 {EndMember, nullptr, nullptr, 0, {0, 0, 0}, 0}};
-    static const data_type_definition Root[] = {{InlineMember, "Nested", Inner, 0, {0, 0, 0}, 0}, VM(Int32, "Y"),
+std::vector<uint8_t> SelfNestingFile(file_kind Kind, bool Foreign)
+{
+#define VM(kind, name)                                                                                                 \
+    {                                                                                                                  \
+        kind##Member, name, nullptr, 0, {0, 0, 0}, 0                                                                   \
+    }
+    static const data_type_definition Inner[] = {
+        VM(Int32, "X"), {UInt8Member, "B", nullptr, 4, {0, 0, 0}, 0}, {EndMember, nullptr, nullptr, 0, {0, 0, 0}, 0}};
+    static const data_type_definition Root[] = {{InlineMember, "Nested", Inner, 0, {0, 0, 0}, 0},
+                                                VM(Int32, "Y"),
                                                 {EndMember, nullptr, nullptr, 0, {0, 0, 0}, 0}};
 #undef VM
     const uint8_t Record[12] = {1, 0, 0, 0, 2, 3, 4, 5, 6, 0, 0, 0};
@@ -259,7 +283,8 @@ std::vector<uint8_t> SelfNestingFile(file_kind Kind, bool Foreign) {
 
 } // namespace
 
-TEST(VarrowFile, SelfNestingTypesAreRefused) {
+TEST(VarrowFile, SelfNestingTypesAreRefused)
+{
     struct row {
         file_kind Kind;
         bool Foreign;
@@ -275,7 +300,8 @@ TEST(VarrowFile, SelfNestingTypesAreRefused) {
     }
 }
 
-TEST(VarrowFile, UnterminatedStringIsRefused) {
+TEST(VarrowFile, UnterminatedStringIsRefused)
+{
     std::vector<uint8_t> Bytes = Fixture(fixture_kind::Model, file_kind::Little32);
     file_view View{Bytes};
     // Section 0 ends with the terminator of its last string.
@@ -285,7 +311,8 @@ TEST(VarrowFile, UnterminatedStringIsRefused) {
     EXPECT_EQ(Load(Bytes), nullptr);
 }
 
-TEST(VarrowFile, WriterHandsSectionsToTheCompressor) {
+TEST(VarrowFile, WriterHandsSectionsToTheCompressor)
+{
     writer_options Base;
     Base.SectionCompression = {Quill1Compression};
     size_t Calls = 0;
@@ -312,15 +339,20 @@ TEST(VarrowFile, WriterHandsSectionsToTheCompressor) {
 
 namespace {
 std::vector<std::string> Messages;
-void Capture(log_message_type, const char*, const char* Message) { Messages.emplace_back(Message); }
-bool Logged(const std::string& Text) {
+void Capture(log_message_type, const char*, const char* Message)
+{
+    Messages.emplace_back(Message);
+}
+bool Logged(const std::string& Text)
+{
     for (const std::string& M : Messages)
         if (M == Text) return true;
     return false;
 }
 } // namespace
 
-TEST(VarrowFile, MessagesGoToTheInstalledLogCallback) {
+TEST(VarrowFile, MessagesGoToTheInstalledLogCallback)
+{
     Messages.clear();
     SetLogCallback(Capture);
     std::vector<uint8_t> Bytes = Fixture(fixture_kind::Model, file_kind::Little32);
@@ -337,7 +369,8 @@ TEST(VarrowFile, MessagesGoToTheInstalledLogCallback) {
     SetLogCallback(nullptr);
 }
 
-TEST(VarrowFile, MemberIteratorsWalkALoadedTree) {
+TEST(VarrowFile, MemberIteratorsWalkALoadedTree)
+{
     const std::vector<uint8_t> Bytes = Fixture(fixture_kind::Model, file_kind::Little64);
     file* File = Load(Bytes);
     ASSERT_NE(File, nullptr);

@@ -7,7 +7,8 @@
 
 using namespace varrow;
 
-TEST(VarrowLayout, SignaturesGiveSizeAndByteOrder) {
+TEST(VarrowLayout, SignaturesGiveSizeAndByteOrder)
+{
     // The old signature stored little-endian.
     const uint8_t OldBytes[16] = {0xB8, 0x67, 0xB0, 0xCA, 0xF8, 0x6D, 0xB1, 0x0F,
                                   0x84, 0x72, 0x8C, 0x7E, 0x5E, 0x19, 0x00, 0x1E};
@@ -51,7 +52,8 @@ TEST(VarrowLayout, SignaturesGiveSizeAndByteOrder) {
     EXPECT_FALSE(NormalizeMagicValue(Unknown));
 }
 
-TEST(VarrowLayout, TablesCrcAndSectionNames) {
+TEST(VarrowLayout, TablesCrcAndSectionNames)
+{
     EXPECT_EQ(ComputeCRC32(9, "123456789"), 0xCBF43926u);
     EXPECT_STREQ(GetStandardSectionName(6), "6 - StandardDiscardableSection");
     EXPECT_STREQ(GetStandardSectionName(8), "(non-standard section)");
@@ -62,14 +64,16 @@ TEST(VarrowLayout, TablesCrcAndSectionNames) {
     EXPECT_FALSE(GetMagicValueForPlatform(16, true, M));
 }
 
-TEST(VarrowLayout, ReverseSectionSwapsWordsAndHalvesOnly) {
+TEST(VarrowLayout, ReverseSectionSwapsWordsAndHalvesOnly)
+{
     uint8_t Data[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     ReverseSection(4, 8, 12, Data);
     const uint8_t Expected[12] = {4, 3, 2, 1, 6, 5, 8, 7, 9, 10, 11, 12};
     EXPECT_EQ(0, std::memcmp(Data, Expected, 12));
 }
 
-TEST(VarrowLayout, FixupsIntoEmptySectionsStoreNull) {
+TEST(VarrowLayout, FixupsIntoEmptySectionsStoreNull)
+{
     uint8_t Section0[16] = {};
     void* Sections[2] = {Section0, nullptr};
     std::memset(Section0, 0xAB, sizeof(Section0));
@@ -84,20 +88,28 @@ TEST(VarrowLayout, FixupsIntoEmptySectionsStoreNull) {
 }
 
 // The built-in definitions measure to the 32-bit sizes of the format and to the C++ records.
-TEST(VarrowLayout, BuiltInRecordSizes) {
+TEST(VarrowLayout, BuiltInRecordSizes)
+{
     struct row {
         const data_type_definition* Type;
         int32_t Size32;
         size_t Host;
     };
     const row Rows[] = {
-        {FileInfoType, 92, sizeof(file_info)},     {ModelType, 92, sizeof(model)},
-        {MeshType, 44, sizeof(mesh)},              {BoneType, 152, sizeof(bone)},
-        {SkeletonType, 24, sizeof(skeleton)},      {AnimationType, 24, sizeof(animation)},
-        {TrackGroupType, 132, sizeof(track_group)}, {TransformTrackType, 32, sizeof(transform_track)},
-        {Curve2Type, 8, sizeof(curve2)},           {VertexDataType, 28, sizeof(vertex_data)},
-        {TriTopologyType, 72, sizeof(tri_topology)}, {MaterialType, 24, sizeof(material)},
-        {TextureType, 76, sizeof(texture)},        {PWNT3432VertexType, 40, sizeof(pwnt3432_vertex)},
+        {FileInfoType, 92, sizeof(file_info)},
+        {ModelType, 92, sizeof(model)},
+        {MeshType, 44, sizeof(mesh)},
+        {BoneType, 152, sizeof(bone)},
+        {SkeletonType, 24, sizeof(skeleton)},
+        {AnimationType, 24, sizeof(animation)},
+        {TrackGroupType, 132, sizeof(track_group)},
+        {TransformTrackType, 32, sizeof(transform_track)},
+        {Curve2Type, 8, sizeof(curve2)},
+        {VertexDataType, 28, sizeof(vertex_data)},
+        {TriTopologyType, 72, sizeof(tri_topology)},
+        {MaterialType, 24, sizeof(material)},
+        {TextureType, 76, sizeof(texture)},
+        {PWNT3432VertexType, 40, sizeof(pwnt3432_vertex)},
     };
     for (const row& R : Rows) {
         EXPECT_EQ(TypeSizeForPointerBits(R.Type, 32), R.Size32);

@@ -10,7 +10,8 @@
 
 using namespace varrow_writer;
 
-TEST(VarrowThreads, LoadingOnTwoThreadsAtOnce) {
+TEST(VarrowThreads, LoadingOnTwoThreadsAtOnce)
+{
     std::vector<uint8_t> Model, Animation;
     ASSERT_TRUE(WriteFixture(fixture_kind::Model, file_kind::Little32, Model));
     ASSERT_TRUE(WriteFixture(fixture_kind::Animation, file_kind::ForeignSchema, Animation));

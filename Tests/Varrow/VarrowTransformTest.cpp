@@ -8,7 +8,8 @@
 using namespace varrow;
 
 namespace {
-transform Make(const float P[3], float AngleZ, const float S[9]) {
+transform Make(const float P[3], float AngleZ, const float S[9])
+{
     const float Q[4] = {0, 0, std::sin(AngleZ / 2), std::cos(AngleZ / 2)};
     transform T;
     SetTransformWithIdentityCheck(T, P, Q, S);
@@ -18,12 +19,14 @@ const float Identity9[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 const float Zero3[3] = {0, 0, 0};
 const float IdentityQ[4] = {0, 0, 0, 1};
 
-void ExpectNear3(const float* A, const float* B, float Tolerance = 1e-5f) {
+void ExpectNear3(const float* A, const float* B, float Tolerance = 1e-5f)
+{
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(A[i], B[i], Tolerance) << i;
 }
 } // namespace
 
-TEST(VarrowTransform, IdentityAndFlags) {
+TEST(VarrowTransform, IdentityAndFlags)
+{
     transform T;
     MakeIdentity(T);
     float M[16];
@@ -47,7 +50,8 @@ TEST(VarrowTransform, IdentityAndFlags) {
     EXPECT_EQ(T.Flags, uint32_t(OrientationFlag));
 }
 
-TEST(VarrowTransform, CompositeHonoursScaleShearFlag) {
+TEST(VarrowTransform, CompositeHonoursScaleShearFlag)
+{
     const float Scale[9] = {2, 0, 0, 0, 3, 0, 0, 0, 4};
     transform T;
     SetTransform(T, Zero3, IdentityQ, Scale);
@@ -62,7 +66,8 @@ TEST(VarrowTransform, CompositeHonoursScaleShearFlag) {
     EXPECT_EQ(M[10], 1.0f);
 }
 
-TEST(VarrowTransform, ProductInverseAndPoints) {
+TEST(VarrowTransform, ProductInverseAndPoints)
+{
     const float PA[3] = {1, 2, 3}, PB[3] = {-2, 0.5f, 4};
     const float SA[9] = {2, 0, 0, 0, 1, 0, 0, 0, 0.5f};
     const float SB[9] = {1, 0.25f, 0, 0, 1, 0, 0, 0, 3};
@@ -98,7 +103,8 @@ TEST(VarrowTransform, ProductInverseAndPoints) {
     EXPECT_EQ(II.Orientation[3], 1.0f);
 }
 
-TEST(VarrowTransform, BlendTakesTheShortArc) {
+TEST(VarrowTransform, BlendTakesTheShortArc)
+{
     const float QA[4] = {0, 0, 0, 2}; // not normalised: the blend normalises it
     const float QB[4] = {0, 0, -0.5f, -0.8660254f};
     transform A, B, R;

@@ -9,16 +9,21 @@
 
 namespace varrow_test {
 
-inline std::string Str(const char* S) { return S ? S : "(null)"; }
+inline std::string Str(const char* S)
+{
+    return S ? S : "(null)";
+}
 
-inline void ExpectTransformEq(const varrow::transform& A, const varrow::transform& B, const std::string& Where) {
+inline void ExpectTransformEq(const varrow::transform& A, const varrow::transform& B, const std::string& Where)
+{
     EXPECT_EQ(A.Flags, B.Flags) << Where;
     EXPECT_EQ(0, std::memcmp(A.Position, B.Position, 12)) << Where;
     EXPECT_EQ(0, std::memcmp(A.Orientation, B.Orientation, 16)) << Where;
     EXPECT_EQ(0, std::memcmp(A.ScaleShear, B.ScaleShear, 36)) << Where;
 }
 
-inline void ExpectCurveEq(const varrow::curve2& A, const varrow::curve2& B, const std::string& Where) {
+inline void ExpectCurveEq(const varrow::curve2& A, const varrow::curve2& B, const std::string& Where)
+{
     ASSERT_TRUE(A.CurveData && B.CurveData) << Where;
     EXPECT_TRUE(varrow::DataTypesAreEqualWithNames(A.CurveDataType, B.CurveDataType)) << Where;
     EXPECT_EQ(A.CurveData->Format, B.CurveData->Format) << Where;
@@ -43,11 +48,13 @@ inline void ExpectCurveEq(const varrow::curve2& A, const varrow::curve2& B, cons
                                  reinterpret_cast<const varrow::curve_data_d3_constant32f*>(B.CurveData)->Controls, 12))
             << Where;
         break;
-    default: ADD_FAILURE() << Where << " unexpected format " << int(A.CurveData->Format);
+    default:
+        ADD_FAILURE() << Where << " unexpected format " << int(A.CurveData->Format);
     }
 }
 
-inline void ExpectTrackGroupEq(const varrow::track_group& A, const varrow::track_group& B) {
+inline void ExpectTrackGroupEq(const varrow::track_group& A, const varrow::track_group& B)
+{
     EXPECT_EQ(Str(A.Name), Str(B.Name));
     ExpectTransformEq(A.InitialPlacement, B.InitialPlacement, "track group placement");
     EXPECT_EQ(0, std::memcmp(A.LoopTranslation, B.LoopTranslation, 12));
@@ -67,7 +74,8 @@ inline void ExpectTrackGroupEq(const varrow::track_group& A, const varrow::track
     }
 }
 
-inline void ExpectSkeletonEq(const varrow::skeleton& A, const varrow::skeleton& B) {
+inline void ExpectSkeletonEq(const varrow::skeleton& A, const varrow::skeleton& B)
+{
     EXPECT_EQ(Str(A.Name), Str(B.Name));
     EXPECT_EQ(A.LODType, B.LODType);
     ASSERT_EQ(A.BoneCount, B.BoneCount);
@@ -82,14 +90,16 @@ inline void ExpectSkeletonEq(const varrow::skeleton& A, const varrow::skeleton& 
     }
 }
 
-inline void ExpectMeshEq(const varrow::mesh& A, const varrow::mesh& B) {
+inline void ExpectMeshEq(const varrow::mesh& A, const varrow::mesh& B)
+{
     EXPECT_EQ(Str(A.Name), Str(B.Name));
     ASSERT_TRUE(A.PrimaryVertexData && B.PrimaryVertexData);
     const varrow::vertex_data& VA = *A.PrimaryVertexData;
     const varrow::vertex_data& VB = *B.PrimaryVertexData;
     EXPECT_TRUE(varrow::DataTypesAreEqualWithNames(VA.VertexType, VB.VertexType));
     ASSERT_EQ(VA.VertexCount, VB.VertexCount);
-    EXPECT_EQ(0, std::memcmp(VA.Vertices, VB.Vertices, size_t(VA.VertexCount) * size_t(varrow::GetTotalObjectSize(VA.VertexType))));
+    EXPECT_EQ(0, std::memcmp(VA.Vertices, VB.Vertices,
+                             size_t(VA.VertexCount) * size_t(varrow::GetTotalObjectSize(VA.VertexType))));
     ASSERT_TRUE(A.PrimaryTopology && B.PrimaryTopology);
     EXPECT_EQ(A.PrimaryTopology->IndexCount, B.PrimaryTopology->IndexCount);
     ASSERT_EQ(A.PrimaryTopology->Index16Count, B.PrimaryTopology->Index16Count);
@@ -117,7 +127,8 @@ inline void ExpectMeshEq(const varrow::mesh& A, const varrow::mesh& B) {
 }
 
 // Compares the models and animations of two roots.
-inline void ExpectFileInfoEq(const varrow::file_info& A, const varrow::file_info& B) {
+inline void ExpectFileInfoEq(const varrow::file_info& A, const varrow::file_info& B)
+{
     ASSERT_EQ(A.ModelCount, B.ModelCount);
     for (int32_t i = 0; i < A.ModelCount; ++i) {
         const varrow::model& X = *A.Models[i];

@@ -2,9 +2,9 @@
 // load; whatever loads can be walked whole without reading outside the sections.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,16 +22,22 @@ struct leak_check {
     ~leak_check() { EXPECT_EQ(Before, GetLiveAllocationCount()); }
 };
 
-std::vector<uint8_t> Fixture(fixture_kind Fixture, file_kind Kind) {
+std::vector<uint8_t> Fixture(fixture_kind Fixture, file_kind Kind)
+{
     std::vector<uint8_t> Bytes;
     std::string Error;
     EXPECT_TRUE(WriteFixture(Fixture, Kind, Bytes, nullptr, &Error)) << Error;
     return Bytes;
 }
 
-file* Load(const std::vector<uint8_t>& Bytes) { return ReadEntireFileFromMemory(int32_t(Bytes.size()), Bytes.data()); }
+file* Load(const std::vector<uint8_t>& Bytes)
+{
+    return ReadEntireFileFromMemory(int32_t(Bytes.size()), Bytes.data());
+}
 
-template <typename T> T Field(const uint8_t* P) {
+template <typename T>
+T Field(const uint8_t* P)
+{
     T V;
     std::memcpy(&V, P, sizeof(T));
     return V;
@@ -42,7 +48,8 @@ template <typename T> T Field(const uint8_t* P) {
 // each against the file's section memory.
 class tree_walker {
 public:
-    explicit tree_walker(const file& File, bool InSectionsOnly) : InSectionsOnly(InSectionsOnly) {
+    explicit tree_walker(const file& File, bool InSectionsOnly) : InSectionsOnly(InSectionsOnly)
+    {
         for (int32_t i = 0; i < File.SectionCount; ++i)
             if (File.SectionMemory[i])
                 Sections.push_back({static_cast<const uint8_t*>(File.SectionMemory[i]),
@@ -55,14 +62,16 @@ public:
     unsigned Sum = 0;
 
 private:
-    bool Inside(const uint8_t* P, size_t Size) const {
+    bool Inside(const uint8_t* P, size_t Size) const
+    {
         if (!InSectionsOnly) return true;
         for (const auto& S : Sections)
             if (P >= S.first && P <= S.first + S.second && Size <= size_t(S.first + S.second - P)) return true;
         return false;
     }
 
-    void Touch(const uint8_t* P, size_t Size, const char* What) {
+    void Touch(const uint8_t* P, size_t Size, const char* What)
+    {
         if (!Inside(P, Size)) {
             Fault = What;
             return;
@@ -70,7 +79,8 @@ private:
         for (size_t i = 0; i < Size; ++i) Sum += P[i];
     }
 
-    void Reference(const data_type_definition* Type, const void* Object, int32_t Count, int Depth) {
+    void Reference(const data_type_definition* Type, const void* Object, int32_t Count, int Depth)
+    {
         if (!Fault.empty() || !Object || !Type || Count <= 0 || Depth > 200) return;
         const uint8_t* P = static_cast<const uint8_t*>(Object);
         const size_t Size = size_t(GetTotalObjectSize(Type));
@@ -79,14 +89,17 @@ private:
         for (int32_t i = 0; i < Count && Fault.empty(); ++i) Members(Type, P + size_t(i) * Size, Depth);
     }
 
-    void Members(const data_type_definition* Type, const uint8_t* P, int Depth) {
+    void Members(const data_type_definition* Type, const uint8_t* P, int Depth)
+    {
         for (const data_type_definition* M = Type; M->Type != EndMember && Fault.empty(); ++M) {
             switch (M->Type) {
             case InlineMember:
                 for (int32_t i = 0; i < GetMemberArrayWidth(*M); ++i)
                     Members(M->ReferenceType, P + size_t(i) * size_t(GetTotalObjectSize(M->ReferenceType)), Depth);
                 break;
-            case ReferenceMember: Reference(M->ReferenceType, Field<const void*>(P), 1, Depth + 1); break;
+            case ReferenceMember:
+                Reference(M->ReferenceType, Field<const void*>(P), 1, Depth + 1);
+                break;
             case ReferenceToArrayMember:
                 Reference(M->ReferenceType, Field<const void*>(P + 4), Field<int32_t>(P), Depth + 1);
                 break;
@@ -101,7 +114,8 @@ private:
             }
             case VariantReferenceMember: {
                 const auto* VariantType = Field<const data_type_definition*>(P);
-                if (VariantType) Touch(reinterpret_cast<const uint8_t*>(VariantType), sizeof(*VariantType), "variant type");
+                if (VariantType)
+                    Touch(reinterpret_cast<const uint8_t*>(VariantType), sizeof(*VariantType), "variant type");
                 Reference(VariantType, Field<const void*>(P + 8), 1, Depth + 1);
                 break;
             }
@@ -110,9 +124,11 @@ private:
                           Depth + 1);
                 break;
             case StringMember:
-                if (const char* Text = Field<const char*>(P)) Touch(reinterpret_cast<const uint8_t*>(Text), std::strlen(Text) + 1, "string");
+                if (const char* Text = Field<const char*>(P))
+                    Touch(reinterpret_cast<const uint8_t*>(Text), std::strlen(Text) + 1, "string");
                 break;
-            default: break;
+            default:
+                break;
             }
             P += GetMemberTypeSize(*M);
         }
@@ -124,13 +140,15 @@ private:
 };
 
 // The damage sample is fixed; VARROW_DAMAGE_SEED picks another one for local runs.
-uint32_t DamageSeed(uint32_t Fixed) {
+uint32_t DamageSeed(uint32_t Fixed)
+{
     const char* Text = std::getenv("VARROW_DAMAGE_SEED");
     return Text ? Fixed ^ (uint32_t(std::strtoul(Text, nullptr, 10)) * 2654435761u) : Fixed;
 }
 
 // A file that loads must give its file info and walk cleanly.
-void ExpectSoundIfLoaded(const std::vector<uint8_t>& Bytes, const std::string& What, int& Loaded) {
+void ExpectSoundIfLoaded(const std::vector<uint8_t>& Bytes, const std::string& What, int& Loaded)
+{
     file* File = Load(Bytes);
     if (!File) return;
     ++Loaded;
@@ -150,7 +168,8 @@ void ExpectSoundIfLoaded(const std::vector<uint8_t>& Bytes, const std::string& W
 // under the sanitizers); each position is flipped, set to 0xFF and set to 0x00.
 class DamagedKinds : public ::testing::TestWithParam<file_kind> {};
 
-TEST_P(DamagedKinds, BytesAreRefusedOrLoadSound) {
+TEST_P(DamagedKinds, BytesAreRefusedOrLoadSound)
+{
     leak_check Leaks;
     const file_kind Kind = GetParam();
     for (fixture_kind F : {fixture_kind::Model, fixture_kind::Animation}) {
@@ -161,9 +180,8 @@ TEST_P(DamagedKinds, BytesAreRefusedOrLoadSound) {
         // Host-layout files load without the conversion (whose reads are checked on their own):
         // sampled more densely. VARROW_DAMAGE_EVERY_BYTE takes every position (local runs).
         const bool Host = Kind == file_kind::Little64 || Kind == file_kind::Big64;
-        const size_t Step = std::getenv("VARROW_DAMAGE_EVERY_BYTE")
-                                ? 1
-                                : std::max<size_t>(1, Clean.size() / (Host ? 1600 : 400));
+        const size_t Step =
+            std::getenv("VARROW_DAMAGE_EVERY_BYTE") ? 1 : std::max<size_t>(1, Clean.size() / (Host ? 1600 : 400));
         int Loaded = 0;
         for (size_t Base = 0; Base < Clean.size(); Base += Step) {
             const size_t At = Base + (Next() >> 8) % Step;
@@ -173,10 +191,9 @@ TEST_P(DamagedKinds, BytesAreRefusedOrLoadSound) {
                 if (V == Clean[At]) continue;
                 std::vector<uint8_t> Bytes = Clean;
                 Bytes[At] = V;
-                ExpectSoundIfLoaded(Bytes,
-                                    std::string(FileKindName(Kind)) + " byte " + std::to_string(At) + " = " +
-                                        std::to_string(V),
-                                    Loaded);
+                ExpectSoundIfLoaded(
+                    Bytes, std::string(FileKindName(Kind)) + " byte " + std::to_string(At) + " = " + std::to_string(V),
+                    Loaded);
             }
         }
         // Damage that misses the tree (names, values) still loads.
@@ -190,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, DamagedKinds, ::testing::ValuesIn(AllFileKind
 namespace {
 
 // Offset in a host-layout, uncompressed file of a field of its loaded tree.
-size_t FileOffsetOf(const file& File, const void* Address) {
+size_t FileOffsetOf(const file& File, const void* Address)
+{
     const int32_t Section = GetFileSectionOfLoadedObject(File, Address);
     EXPECT_GE(Section, 0);
     return GetVRNSectionArray(File.Header)[Section].DataOffset +
@@ -201,7 +219,8 @@ size_t FileOffsetOf(const file& File, const void* Address) {
 
 // Counts that reach past their arrays, and strings run to the end of their section, are refused
 // in both the host layout and the converted 32-bit layout.
-TEST(VarrowTreeDamage, CountsPastTheirSectionsAreRefused) {
+TEST(VarrowTreeDamage, CountsPastTheirSectionsAreRefused)
+{
     leak_check Leaks;
     struct damage {
         const char* Name;
@@ -214,7 +233,8 @@ TEST(VarrowTreeDamage, CountsPastTheirSectionsAreRefused) {
          [](const file_info& I) -> const void* { return &I.Skeletons[0]->BoneCount; }, 0x100000},
         {"negative bone count", fixture_kind::Model,
          [](const file_info& I) -> const void* { return &I.Skeletons[0]->BoneCount; }, -1},
-        {"model count", fixture_kind::Model, [](const file_info& I) -> const void* { return &I.ModelCount; }, 0x7FFFFFFF},
+        {"model count", fixture_kind::Model, [](const file_info& I) -> const void* { return &I.ModelCount; },
+         0x7FFFFFFF},
         {"vertex count", fixture_kind::Model,
          [](const file_info& I) -> const void* { return &I.VertexDatas[0]->VertexCount; }, 4096},
         {"track group count", fixture_kind::Animation,
@@ -261,7 +281,8 @@ TEST(VarrowTreeDamage, CountsPastTheirSectionsAreRefused) {
 }
 
 // The last string of a section whose terminator was overwritten is refused.
-TEST(VarrowTreeDamage, StringRunningOffItsSectionIsRefused) {
+TEST(VarrowTreeDamage, StringRunningOffItsSectionIsRefused)
+{
     leak_check Leaks;
     std::vector<uint8_t> Host = Fixture(fixture_kind::Model, file_kind::Little64);
     file* Clean = Load(Host);
@@ -280,7 +301,8 @@ TEST(VarrowTreeDamage, StringRunningOffItsSectionIsRefused) {
 namespace {
 
 // Sections read one at a time and fixed up by the caller, then the file info asked for.
-file_info* ReadInPieces(const std::vector<uint8_t>& Bytes, file*& File) {
+file_info* ReadInPieces(const std::vector<uint8_t>& Bytes, file*& File)
+{
     file_reader* Reader = CreateMemoryFileReader(int32_t(Bytes.size()), Bytes.data());
     File = ReadPartialFileFromReader(Reader);
     EXPECT_NE(File, nullptr);
@@ -298,7 +320,8 @@ file_info* ReadInPieces(const std::vector<uint8_t>& Bytes, file*& File) {
 } // namespace
 
 // A tree assembled section by section is checked when its file info is first asked for.
-TEST(VarrowTreeDamage, FileInfoOfSectionsReadOneByOneIsChecked) {
+TEST(VarrowTreeDamage, FileInfoOfSectionsReadOneByOneIsChecked)
+{
     leak_check Leaks;
     std::vector<uint8_t> Host = Fixture(fixture_kind::Animation, file_kind::Little64);
     file* File = nullptr;

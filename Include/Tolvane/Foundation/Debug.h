@@ -50,8 +50,7 @@ private:
 
 // Checks a programming-error precondition; evaluates to the condition, so callers
 // can refuse the operation:  if (!TOLVANE_ASSERT(p != nullptr)) return;
-#define TOLVANE_ASSERT(condition)                                                          \
-    ((condition) ? true                                                                    \
-                 : (::Tolvane::Debug::assertionFailed(#condition, __FILE__, __LINE__), false))
+#define TOLVANE_ASSERT(condition)                                                                                      \
+    ((condition) ? true : (::Tolvane::Debug::assertionFailed(#condition, __FILE__, __LINE__), false))
 
 #endif

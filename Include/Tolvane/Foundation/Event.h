@@ -11,8 +11,7 @@
 namespace Tolvane {
 
 // The argument of events that carry nothing; passed by value.
-struct VOID {
-};
+struct VOID {};
 
 // A multicast event: an ordered list of delegates, each binding an object and one
 // of its member functions.  Raising calls every delegate in the order added.

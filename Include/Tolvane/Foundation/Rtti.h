@@ -89,20 +89,22 @@ inline boost::shared_ptr<T> typeCast(const boost::shared_ptr<U>& p)
 
 // Declares the run-time type record of ClassName (an unqualified class name in
 // namespace Tolvane) whose direct base is BaseName.  See the comment on Rtti above.
-#define TOLVANE_RTTI(ClassName, BaseName)                                                  \
-public:                                                                                    \
-    static constexpr ::Tolvane::Rtti RuntimeType{"Tolvane." #ClassName,                    \
-                                                 &BaseName::RuntimeType};                  \
-    const ::Tolvane::Rtti& getType() const override { return RuntimeType; }                \
-    boost::shared_ptr<ClassName> getSharedPointer()                                        \
-    {                                                                                      \
-        return boost::dynamic_pointer_cast<ClassName>(this->shared_from_this());           \
-    }                                                                                      \
-    boost::shared_ptr<const ClassName> getSharedPointer() const                            \
-    {                                                                                      \
-        return boost::dynamic_pointer_cast<const ClassName>(this->shared_from_this());     \
-    }                                                                                      \
-                                                                                           \
+#define TOLVANE_RTTI(ClassName, BaseName)                                                                              \
+public:                                                                                                                \
+    static constexpr ::Tolvane::Rtti RuntimeType{"Tolvane." #ClassName, &BaseName::RuntimeType};                       \
+    const ::Tolvane::Rtti& getType() const override                                                                    \
+    {                                                                                                                  \
+        return RuntimeType;                                                                                            \
+    }                                                                                                                  \
+    boost::shared_ptr<ClassName> getSharedPointer()                                                                    \
+    {                                                                                                                  \
+        return boost::dynamic_pointer_cast<ClassName>(this->shared_from_this());                                       \
+    }                                                                                                                  \
+    boost::shared_ptr<const ClassName> getSharedPointer() const                                                        \
+    {                                                                                                                  \
+        return boost::dynamic_pointer_cast<const ClassName>(this->shared_from_this());                                 \
+    }                                                                                                                  \
+                                                                                                                       \
 public:
 
 #endif

@@ -1,9 +1,9 @@
 #ifndef TOLVANE_AUDIOPLAYER_H
 #define TOLVANE_AUDIOPLAYER_H
 
+#include <Tolvane/Foundation/Event.h>
 #include <Tolvane/Framework/AudioEventArgs.h>
 #include <Tolvane/Framework/BaseAudio.h>
-#include <Tolvane/Foundation/Event.h>
 #include <Tolvane/UI/SpeechOutput.h>
 
 #include <IEventListener.h>

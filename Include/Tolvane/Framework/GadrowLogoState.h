@@ -1,8 +1,8 @@
 #ifndef TOLVANE_GADROWLOGOSTATE_H
 #define TOLVANE_GADROWLOGOSTATE_H
 
-#include <Tolvane/Scene/CharacterController.h>
 #include <Tolvane/Framework/TimedGameState.h>
+#include <Tolvane/Scene/CharacterController.h>
 
 namespace Tolvane {
 

@@ -1,9 +1,9 @@
 #ifndef TOLVANE_GAMESTATE_H
 #define TOLVANE_GAMESTATE_H
 
+#include <Tolvane/Framework/StateRenderer.h>
 #include <Tolvane/Scene/GraphicsCuller.h>
 #include <Tolvane/Scene/SceneManager.h>
-#include <Tolvane/Framework/StateRenderer.h>
 #include <Tolvane/UI/UIManager.h>
 
 #include <CButtonEventQueue.h>
@@ -15,8 +15,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 

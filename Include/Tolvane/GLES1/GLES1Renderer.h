@@ -49,13 +49,11 @@ public:
     void getMaxLights(int& count) override;
 
     // GLES1RendererBuffer
-    void onEnableVertexBuffer(boost::shared_ptr<VertexBuffer> vertexBuffer,
-                              ResourceIdentifier* identifier, int unit) override;
-    void onDisableVertexBuffer(boost::shared_ptr<VertexBuffer> vertexBuffer,
-                               ResourceIdentifier* identifier) override;
+    void onEnableVertexBuffer(boost::shared_ptr<VertexBuffer> vertexBuffer, ResourceIdentifier* identifier,
+                              int unit) override;
+    void onDisableVertexBuffer(boost::shared_ptr<VertexBuffer> vertexBuffer, ResourceIdentifier* identifier) override;
     ResourceIdentifier* onBindVertexBuffer(boost::shared_ptr<VertexBuffer> vertexBuffer) override;
-    void onRestoreVertexBuffer(boost::shared_ptr<VertexBuffer> vertexBuffer,
-                               ResourceIdentifier* identifier) override;
+    void onRestoreVertexBuffer(boost::shared_ptr<VertexBuffer> vertexBuffer, ResourceIdentifier* identifier) override;
     void onReleaseVertexBuffer(ResourceIdentifier* identifier) override;
     void onEnableMatrixPalette(boost::shared_ptr<VertexBuffer> vertexBuffer) override;
     void onDisableMatrixPalette() override;

@@ -3,16 +3,16 @@
 
 #include <Tolvane/Graphics/AlphaState.h>
 #include <Tolvane/Graphics/Binding.h>
-#include <Tolvane/Scene/Camera.h>
-#include <Tolvane/Scene/CameraListener.h>
 #include <Tolvane/Graphics/IndexBuffer.h>
 #include <Tolvane/Graphics/Light.h>
 #include <Tolvane/Graphics/LightingState.h>
 #include <Tolvane/Graphics/MaterialState.h>
 #include <Tolvane/Graphics/PolygonState.h>
 #include <Tolvane/Graphics/ResourceIdentifier.h>
-#include <Tolvane/Scene/Texture.h>
 #include <Tolvane/Graphics/VertexBuffer.h>
+#include <Tolvane/Scene/Camera.h>
+#include <Tolvane/Scene/CameraListener.h>
+#include <Tolvane/Scene/Texture.h>
 
 #include <atomic>
 #include <cstdint>
@@ -60,8 +60,8 @@ public:
     virtual void enableLight(boost::shared_ptr<Light> light, int index) = 0;
     virtual void disableLight(int index) = 0;
     virtual void getMaxLights(int& count) = 0;
-    virtual void onEnableVertexBuffer(boost::shared_ptr<VertexBuffer> vertexBuffer,
-                                      ResourceIdentifier* identifier, int unit) = 0;
+    virtual void onEnableVertexBuffer(boost::shared_ptr<VertexBuffer> vertexBuffer, ResourceIdentifier* identifier,
+                                      int unit) = 0;
     virtual void onDisableVertexBuffer(boost::shared_ptr<VertexBuffer> vertexBuffer,
                                        ResourceIdentifier* identifier) = 0;
     virtual ResourceIdentifier* onBindVertexBuffer(boost::shared_ptr<VertexBuffer> vertexBuffer) = 0;
@@ -124,8 +124,8 @@ public:
 
     int32_t targetWidth;
     int32_t targetHeight;
-    Camera* camera; // not owned
-    Texture* currentTexture[TEXTURE_UNITS]; // not owned, never dereferenced
+    Camera* camera;                           // not owned
+    Texture* currentTexture[TEXTURE_UNITS];   // not owned, never dereferenced
     uint32_t currentTextureId[TEXTURE_UNITS]; // object id of currentTexture
 
     // Diagnostics for every renderer together (main thread).

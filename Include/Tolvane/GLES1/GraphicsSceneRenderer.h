@@ -1,10 +1,10 @@
 #ifndef TOLVANE_GRAPHICSSCENERENDERER_H
 #define TOLVANE_GRAPHICSSCENERENDERER_H
 
-#include <Tolvane/Scene/Geometry.h>
-#include <Tolvane/Scene/GraphicsCuller.h>
 #include <Tolvane/GLES1/GraphicsRenderer.h>
 #include <Tolvane/Graphics/GraphicsState.h>
+#include <Tolvane/Scene/Geometry.h>
+#include <Tolvane/Scene/GraphicsCuller.h>
 
 #include <cstdint>
 

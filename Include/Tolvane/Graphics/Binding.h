@@ -59,8 +59,7 @@ public:
             if (first.renderer != nullptr && first.releaseMethod != nullptr) {
                 (first.renderer->*first.releaseMethod)(this);
             }
-            if (bindings.size() >= before && !bindings.empty() &&
-                bindings.front().renderer == first.renderer &&
+            if (bindings.size() >= before && !bindings.empty() && bindings.front().renderer == first.renderer &&
                 bindings.front().identifier == first.identifier) {
                 bindings.erase(bindings.begin());
             }

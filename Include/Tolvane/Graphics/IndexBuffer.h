@@ -1,8 +1,8 @@
 #ifndef TOLVANE_INDEXBUFFER_H
 #define TOLVANE_INDEXBUFFER_H
 
-#include <Tolvane/Graphics/Binding.h>
 #include <Tolvane/Foundation/Object.h>
+#include <Tolvane/Graphics/Binding.h>
 
 #include <cstdint>
 
@@ -29,10 +29,7 @@ public:
 
     // The indices in use.
     unsigned short* getIndices() { return externalIndices != nullptr ? externalIndices : indexData; }
-    const unsigned short* getIndices() const
-    {
-        return externalIndices != nullptr ? externalIndices : indexData;
-    }
+    const unsigned short* getIndices() const { return externalIndices != nullptr ? externalIndices : indexData; }
 
     int32_t indexCount;
     unsigned short* indexData;       // owned, or null

@@ -1,9 +1,9 @@
 #ifndef TOLVANE_LIGHT_H
 #define TOLVANE_LIGHT_H
 
+#include <Tolvane/Foundation/Object.h>
 #include <Tolvane/Mathematics/ColorRGBA.h>
 #include <Tolvane/Mathematics/Vector3.h>
-#include <Tolvane/Foundation/Object.h>
 
 #include <tFixed.h>
 

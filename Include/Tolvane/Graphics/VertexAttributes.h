@@ -12,8 +12,8 @@ public:
     VertexAttributes() = default;
     VertexAttributes(int32_t positions, int32_t textureCoordinates, int32_t normals, int32_t colors,
                      int32_t matrixPalette)
-        : positionSets(positions), textureCoordinateSets(textureCoordinates), normalSets(normals),
-          colorSets(colors), matrixPaletteSets(matrixPalette)
+        : positionSets(positions), textureCoordinateSets(textureCoordinates), normalSets(normals), colorSets(colors),
+          matrixPaletteSets(matrixPalette)
     {
     }
 

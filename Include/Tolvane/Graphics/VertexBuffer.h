@@ -1,10 +1,10 @@
 #ifndef TOLVANE_VERTEXBUFFER_H
 #define TOLVANE_VERTEXBUFFER_H
 
-#include <Tolvane/Graphics/Binding.h>
-#include <Tolvane/Mathematics/Matrix.h>
 #include <Tolvane/Foundation/Object.h>
+#include <Tolvane/Graphics/Binding.h>
 #include <Tolvane/Graphics/VertexAttributes.h>
+#include <Tolvane/Mathematics/Matrix.h>
 
 #include <tFixed.h>
 
@@ -34,8 +34,7 @@ public:
     // Throws std::bad_alloc when the block cannot be had (also when its size does
     // not fit the 32-bit offsets).  A negative vertex count is taken as 0.
     VertexBuffer(const VertexAttributes& attributes, int vertexCount);
-    VertexBuffer(tFixed* positions, tFixed* normals, tFixed* textureCoordinates, tFixed* colors,
-                 int vertexCount);
+    VertexBuffer(tFixed* positions, tFixed* normals, tFixed* textureCoordinates, tFixed* colors, int vertexCount);
     // Releases every renderer's copy first.
     ~VertexBuffer() override;
 
@@ -79,8 +78,7 @@ public:
     tFixed* colorsArray;
 
 private:
-    tFixed* channel(int32_t offset, tFixed* array, int32_t sets, int wordsPerSet, int set,
-                    const char* name) const;
+    tFixed* channel(int32_t offset, tFixed* array, int32_t sets, int wordsPerSet, int set, const char* name) const;
 
     VertexAttributes attributes; // zero counts in the four-array form
 };

@@ -16,7 +16,7 @@ namespace Tolvane {
 
 } // namespace Tolvane
 
-#define TOLVANE_MATH_ASSERT(expression)                                                    \
+#define TOLVANE_MATH_ASSERT(expression)                                                                                \
     ((expression) ? (void)0 : ::Tolvane::mathAssertionFailed(#expression, __FILE__, __LINE__))
 
 #endif

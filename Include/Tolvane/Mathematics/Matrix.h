@@ -67,10 +67,9 @@ public:
         Matrix c;
         for (unsigned col = 0; col < 4; ++col) {
             for (unsigned row = 0; row < 4; ++row) {
-                c.elements[4 * col + row] = elements[row] * other.elements[4 * col]
-                                            + elements[4 + row] * other.elements[4 * col + 1]
-                                            + elements[8 + row] * other.elements[4 * col + 2]
-                                            + elements[12 + row] * other.elements[4 * col + 3];
+                c.elements[4 * col + row] =
+                    elements[row] * other.elements[4 * col] + elements[4 + row] * other.elements[4 * col + 1] +
+                    elements[8 + row] * other.elements[4 * col + 2] + elements[12 + row] * other.elements[4 * col + 3];
             }
         }
         return c;

@@ -44,10 +44,8 @@ public:
     // this · other
     Quaternion operator*(const Quaternion& o) const
     {
-        return Quaternion(w * o.w - x * o.x - y * o.y - z * o.z,
-                          w * o.x + x * o.w + y * o.z - z * o.y,
-                          w * o.y + y * o.w + z * o.x - x * o.z,
-                          w * o.z + z * o.w + x * o.y - y * o.x);
+        return Quaternion(w * o.w - x * o.x - y * o.y - z * o.z, w * o.x + x * o.w + y * o.z - z * o.y,
+                          w * o.y + y * o.w + z * o.x - x * o.z, w * o.z + z * o.w + x * o.y - y * o.x);
     }
 
     // Rotation about x by ax, then y by ay, then z by az (degrees), composed as

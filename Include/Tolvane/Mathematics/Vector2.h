@@ -31,9 +31,24 @@ public:
     Vector2 operator-(const Vector2& o) const { return Vector2(x - o.x, y - o.y); }
     Vector2 operator-() const { return Vector2(-x, -y); }
     Vector2 operator*(T s) const { return Vector2(x * s, y * s); }
-    Vector2& operator+=(const Vector2& o) { x += o.x; y += o.y; return *this; }
-    Vector2& operator-=(const Vector2& o) { x -= o.x; y -= o.y; return *this; }
-    Vector2& operator*=(T s) { x *= s; y *= s; return *this; }
+    Vector2& operator+=(const Vector2& o)
+    {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2& operator-=(const Vector2& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vector2& operator*=(T s)
+    {
+        x *= s;
+        y *= s;
+        return *this;
+    }
 
     T dot(const Vector2& o) const { return x * o.x + y * o.y; }
 

@@ -22,8 +22,8 @@ public:
     void stop() override;
 
     enum StopMode : int32_t {
-        STOP_SHOWN = 1,  // the default
-        STOP_HIDDEN = 2  // any other value leaves the cull mode alone
+        STOP_SHOWN = 1, // the default
+        STOP_HIDDEN = 2 // any other value leaves the cull mode alone
     };
 
     uint32_t interval;

@@ -1,8 +1,8 @@
 #ifndef TOLVANE_BOUNDINGVOLUME_H
 #define TOLVANE_BOUNDINGVOLUME_H
 
-#include <Tolvane/Mathematics/Vector3.h>
 #include <Tolvane/Foundation/Object.h>
+#include <Tolvane/Mathematics/Vector3.h>
 #include <Tolvane/Scene/Ray.h>
 
 #include <tFixed.h>

@@ -1,10 +1,10 @@
 #ifndef TOLVANE_CAMERA_H
 #define TOLVANE_CAMERA_H
 
-#include <Tolvane/Scene/CameraListener.h>
+#include <Tolvane/Foundation/Object.h>
 #include <Tolvane/Mathematics/Matrix.h>
 #include <Tolvane/Mathematics/Vector3.h>
-#include <Tolvane/Foundation/Object.h>
+#include <Tolvane/Scene/CameraListener.h>
 #include <Tolvane/Scene/Ray.h>
 
 #include <tFixed.h>

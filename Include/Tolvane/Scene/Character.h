@@ -1,10 +1,10 @@
 #ifndef TOLVANE_CHARACTER_H
 #define TOLVANE_CHARACTER_H
 
+#include <Tolvane/Foundation/RepeatType.h>
 #include <Tolvane/Scene/AnimatedSprite.h>
 #include <Tolvane/Scene/AnimationController.h>
 #include <Tolvane/Scene/Node.h>
-#include <Tolvane/Foundation/RepeatType.h>
 
 #include <cstdint>
 #include <map>

@@ -20,8 +20,8 @@ public:
     DemoMesh(const DemoMesh&) = delete;
     DemoMesh& operator=(const DemoMesh&) = delete;
 
-    const varrow_mesh* mesh;        // the file's record; lives as long as the file
-    varrow_mesh_binding* binding;   // owned
+    const varrow_mesh* mesh;      // the file's record; lives as long as the file
+    varrow_mesh_binding* binding; // owned
     std::vector<varrow::pwnt3432_vertex> vertices;
 };
 

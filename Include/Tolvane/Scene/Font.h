@@ -1,8 +1,8 @@
 #ifndef TOLVANE_FONT_H
 #define TOLVANE_FONT_H
 
-#include <Tolvane/Mathematics/ColorRGBA.h>
 #include <Tolvane/Foundation/Object.h>
+#include <Tolvane/Mathematics/ColorRGBA.h>
 #include <Tolvane/Scene/Texture.h>
 
 #include <map>

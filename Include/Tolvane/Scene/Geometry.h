@@ -2,9 +2,9 @@
 #define TOLVANE_GEOMETRY_H
 
 #include <Tolvane/Graphics/IndexBuffer.h>
+#include <Tolvane/Graphics/VertexBuffer.h>
 #include <Tolvane/Scene/Spatial.h>
 #include <Tolvane/Scene/Texture.h>
-#include <Tolvane/Graphics/VertexBuffer.h>
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #ifndef TOLVANE_LINE_H
 #define TOLVANE_LINE_H
 
-#include <Tolvane/Scene/Geometry.h>
 #include <Tolvane/Mathematics/ColorRGBA.h>
+#include <Tolvane/Scene/Geometry.h>
 
 namespace Tolvane {
 

@@ -22,8 +22,8 @@ public:
     // Builds new buffers and replaces the geometry's.  Needs columns >= 2, rows >= 2
     // and at most 65536 vertices (16-bit indices); otherwise it reports, returns
     // false and leaves the plane unchanged.
-    bool createPlane(tFixed left, tFixed right, tFixed bottom, tFixed top, tFixed uLeft, tFixed uRight,
-                     tFixed vTop, tFixed vBottom, int columns, int rows);
+    bool createPlane(tFixed left, tFixed right, tFixed bottom, tFixed top, tFixed uLeft, tFixed uRight, tFixed vTop,
+                     tFixed vBottom, int columns, int rows);
 };
 
 typedef boost::shared_ptr<Plane> PlanePtr;

@@ -1,13 +1,13 @@
 #ifndef TOLVANE_SPATIAL_H
 #define TOLVANE_SPATIAL_H
 
-#include <Tolvane/Scene/BoundingVolume.h>
+#include <Tolvane/Foundation/Object.h>
+#include <Tolvane/Foundation/Transform.h>
 #include <Tolvane/Graphics/GraphicsState.h>
 #include <Tolvane/Graphics/Light.h>
 #include <Tolvane/Mathematics/Quaternion.h>
 #include <Tolvane/Mathematics/Vector3.h>
-#include <Tolvane/Foundation/Object.h>
-#include <Tolvane/Foundation/Transform.h>
+#include <Tolvane/Scene/BoundingVolume.h>
 
 #include <tFixed.h>
 

@@ -16,7 +16,7 @@ struct SpriteInfo {
     int32_t flags = 0;       // bit 0: stored turned a quarter turn clockwise
     tFixed uLeft;
     tFixed uRight;
-    tFixed vTop;    // 0 is the image's top row
+    tFixed vTop; // 0 is the image's top row
     tFixed vBottom;
     tFixed halfWidth;  // pixels
     tFixed halfHeight; // pixels

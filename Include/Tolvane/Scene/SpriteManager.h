@@ -5,8 +5,8 @@
 #include <Tolvane/Scene/SpriteInfo.h>
 #include <Tolvane/Scene/TextureManager.h>
 
-#include <istream>
 #include <fstream>
+#include <istream>
 #include <map>
 #include <mutex>
 #include <string>

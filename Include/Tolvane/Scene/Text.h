@@ -1,8 +1,8 @@
 #ifndef TOLVANE_TEXT_H
 #define TOLVANE_TEXT_H
 
-#include <Tolvane/Scene/Font.h>
 #include <Tolvane/Mathematics/ColorRGBA.h>
+#include <Tolvane/Scene/Font.h>
 #include <Tolvane/Scene/Plane.h>
 
 #include <string>
@@ -33,8 +33,7 @@ public:
     void createTexture();
 
     // Appends the words of text, split at any of the delimiter characters.
-    static void tokenizeString(const std::string& text, std::vector<std::string>& words,
-                               const std::string& delimiters);
+    static void tokenizeString(const std::string& text, std::vector<std::string>& words, const std::string& delimiters);
     // Greedy filling of lines `width` pixels wide with words of the given widths
     // and `spaceWidth` between words.  A word wider than the line gets a line of
     // its own.

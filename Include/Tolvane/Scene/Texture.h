@@ -1,9 +1,9 @@
 #ifndef TOLVANE_TEXTURE_H
 #define TOLVANE_TEXTURE_H
 
+#include <Tolvane/Foundation/Object.h>
 #include <Tolvane/Graphics/Binding.h>
 #include <Tolvane/Mathematics/ColorRGBA.h>
-#include <Tolvane/Foundation/Object.h>
 #include <Tolvane/Scene/PixelFormat.h>
 
 #include <cstdint>
@@ -79,12 +79,10 @@ public:
     // Copies the rectangle (sourceX, sourceY, width, height) of source to (x, y),
     // converting formats.  0 for width or height means the source's.  Clipped to
     // both textures.  Refused for a paletted destination.
-    void blitTexture(const TexturePtr& source, int x, int y, int sourceX, int sourceY,
-                     int width, int height);
+    void blitTexture(const TexturePtr& source, int x, int y, int sourceX, int sourceY, int width, int height);
     // Copies a rectangle of the mask's size, only where the mask's alpha is 255.
     // The mask must be RGBA8888.
-    void blitTexture(const TexturePtr& source, const TexturePtr& mask, int x, int y,
-                     int sourceX, int sourceY);
+    void blitTexture(const TexturePtr& source, const TexturePtr& mask, int x, int y, int sourceX, int sourceY);
     // A new texture holding the rectangle, clipped to this texture and placed at the
     // new texture's top-left corner; what lies outside this texture is zero.
     // 0 for width or height means this texture's.
@@ -110,11 +108,10 @@ public:
     int wrapR = 1;
 
     typedef void (Texture::*ConversionMethod)(unsigned char* destination, int destinationBpp);
-    typedef void (Texture::*BlitMethod)(const Texture& source, int x, int y, int sourceX,
-                                        int sourceY, int width, int height);
-    typedef void (Texture::*BlitMaskMethod)(const Texture& source, const Texture& mask, int x,
-                                            int y, int sourceX, int sourceY, int maskX,
-                                            int maskY, int width, int height);
+    typedef void (Texture::*BlitMethod)(const Texture& source, int x, int y, int sourceX, int sourceY, int width,
+                                        int height);
+    typedef void (Texture::*BlitMaskMethod)(const Texture& source, const Texture& mask, int x, int y, int sourceX,
+                                            int sourceY, int maskX, int maskY, int width, int height);
     // [current * 6 + target]; null where no routine exists (paletted on either side).
     static const ConversionMethod conversionMethods[PixelFormat::COUNT * PixelFormat::COUNT];
     // [destination * 6 + source]; null for a paletted destination.
@@ -124,19 +121,15 @@ public:
     template <int From, int To>
     void convertTexture(unsigned char* destination, int destinationBpp);
     template <int Destination, int Source>
-    void blitTextureRoutine(const Texture& source, int x, int y, int sourceX, int sourceY,
-                            int width, int height);
+    void blitTextureRoutine(const Texture& source, int x, int y, int sourceX, int sourceY, int width, int height);
     template <int Destination>
-    void blitTextureIndexed(const Texture& source, int x, int y, int sourceX, int sourceY,
-                            int width, int height);
+    void blitTextureIndexed(const Texture& source, int x, int y, int sourceX, int sourceY, int width, int height);
     template <int Destination, int Source>
-    void blitTextureMaskRoutine(const Texture& source, const Texture& mask, int x, int y,
-                                int sourceX, int sourceY, int maskX, int maskY, int width,
-                                int height);
+    void blitTextureMaskRoutine(const Texture& source, const Texture& mask, int x, int y, int sourceX, int sourceY,
+                                int maskX, int maskY, int width, int height);
     template <int Destination>
-    void blitTextureMaskIndexed(const Texture& source, const Texture& mask, int x, int y,
-                                int sourceX, int sourceY, int maskX, int maskY, int width,
-                                int height);
+    void blitTextureMaskIndexed(const Texture& source, const Texture& mask, int x, int y, int sourceX, int sourceY,
+                                int maskX, int maskY, int width, int height);
 
 private:
     void allocate(int width, int height, PixelFormat::Type format);

@@ -1,8 +1,8 @@
 #ifndef TOLVANE_UICONTAINER_H
 #define TOLVANE_UICONTAINER_H
 
-#include <Tolvane/Scene/Node.h>
 #include <Tolvane/Foundation/Object.h>
+#include <Tolvane/Scene/Node.h>
 #include <Tolvane/UI/UIBase.h>
 
 #include <vector>

@@ -2,10 +2,10 @@
 #define TOLVANE_UIMANAGER_H
 
 #include <Tolvane/Foundation/Event.h>
-#include <Tolvane/UI/InstructionsEventArgs.h>
-#include <Tolvane/UI/SpeechOutput.h>
 #include <Tolvane/Scene/Node.h>
 #include <Tolvane/Scene/Ray.h>
+#include <Tolvane/UI/InstructionsEventArgs.h>
+#include <Tolvane/UI/SpeechOutput.h>
 #include <Tolvane/UI/UIBase.h>
 #include <Tolvane/UI/UIContainer.h>
 

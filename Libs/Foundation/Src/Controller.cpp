@@ -5,21 +5,19 @@
 namespace Tolvane {
 
 Controller::Controller()
-    : active(false), minTime(0), maxTime(1000), repeatType(RepeatType::CLAMP),
-      lastApplicationTime(0), controlTime(0), deltaTime(0), object(nullptr)
+    : active(false), minTime(0), maxTime(1000), repeatType(RepeatType::CLAMP), lastApplicationTime(0), controlTime(0),
+      deltaTime(0), object(nullptr)
 {
 }
 
 Controller::Controller(const Controller& other)
-    : Object(other), active(other.active), minTime(other.minTime), maxTime(other.maxTime),
-      repeatType(other.repeatType), lastApplicationTime(other.lastApplicationTime),
-      controlTime(other.controlTime), deltaTime(other.deltaTime), object(nullptr)
+    : Object(other), active(other.active), minTime(other.minTime), maxTime(other.maxTime), repeatType(other.repeatType),
+      lastApplicationTime(other.lastApplicationTime), controlTime(other.controlTime), deltaTime(other.deltaTime),
+      object(nullptr)
 {
 }
 
-Controller::~Controller()
-{
-}
+Controller::~Controller() {}
 
 void Controller::play()
 {

@@ -124,8 +124,7 @@ void Debug::removeListener(TraceListener* listener)
 {
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.listeners.erase(std::remove(s.listeners.begin(), s.listeners.end(), listener),
-                      s.listeners.end());
+    s.listeners.erase(std::remove(s.listeners.begin(), s.listeners.end(), listener), s.listeners.end());
 }
 
 void Debug::clearListeners()

@@ -9,13 +9,10 @@ namespace Tolvane {
 
 std::atomic<uint32_t> Object::nextID(0);
 
-Object::Object() : id(nextID.fetch_add(1, std::memory_order_relaxed))
-{
-}
+Object::Object() : id(nextID.fetch_add(1, std::memory_order_relaxed)) {}
 
 Object::Object(const Object& other)
-    : boost::enable_shared_from_this<Object>(), name(other.name),
-      id(nextID.fetch_add(1, std::memory_order_relaxed))
+    : boost::enable_shared_from_this<Object>(), name(other.name), id(nextID.fetch_add(1, std::memory_order_relaxed))
 {
 }
 

@@ -75,13 +75,8 @@ Matrix<tFixed> invertAffine(const Matrix<tFixed>& m)
 } // namespace
 
 Transform::Transform()
-    : matrix(Matrix<tFixed>::identity()),
-      rotation(Quaternion<tFixed>::identity()),
-      translation(),
-      scale(ONE, ONE, ONE),
-      isIdentity(true),
-      isUniformScale(true),
-      isRSMatrix(true)
+    : matrix(Matrix<tFixed>::identity()), rotation(Quaternion<tFixed>::identity()), translation(), scale(ONE, ONE, ONE),
+      isIdentity(true), isUniformScale(true), isRSMatrix(true)
 {
 }
 
@@ -212,8 +207,7 @@ Transform Transform::operator*(const Transform& other) const
     }
     Transform r;
     r.matrix = matrix * other.matrix;
-    r.translation = Vector3<tFixed>(r.matrix.getElementRef(12), r.matrix.getElementRef(13),
-                                    r.matrix.getElementRef(14));
+    r.translation = Vector3<tFixed>(r.matrix.getElementRef(12), r.matrix.getElementRef(13), r.matrix.getElementRef(14));
     r.isIdentity = false;
     r.isUniformScale = false;
     r.isRSMatrix = false;

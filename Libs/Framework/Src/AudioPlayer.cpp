@@ -153,8 +153,7 @@ void AudioPlayer::update()
 
 // ---- stopping --------------------------------------------------------------
 
-bool AudioPlayer::stopChannel(uint32_t id, AudioEventArgs& slot, AudioEvent& event, bool& dispatching,
-                              bool& playing)
+bool AudioPlayer::stopChannel(uint32_t id, AudioEventArgs& slot, AudioEvent& event, bool& dispatching, bool& playing)
 {
     bool stopped = stopAudio(id);
     // After the query: a sound found ended has its report queued by now.
@@ -197,8 +196,7 @@ void AudioPlayer::stopWavChannel(int channel)
     if (channel < 0 || channel >= WAV_CHANNELS) {
         return;
     }
-    stopChannel(wavIds[channel], wavPending[channel], wavEvents[channel], wavDispatching[channel],
-                wavPlaying[channel]);
+    stopChannel(wavIds[channel], wavPending[channel], wavEvents[channel], wavDispatching[channel], wavPlaying[channel]);
 }
 
 // ---- playing ---------------------------------------------------------------
@@ -329,8 +327,7 @@ void AudioPlayer::playWav(const std::string& name, bool loop, AudioDelegate* del
         refuse(delegate);
         return;
     }
-    stopChannel(wavIds[channel], wavPending[channel], wavEvents[channel], wavDispatching[channel],
-                wavPlaying[channel]);
+    stopChannel(wavIds[channel], wavPending[channel], wavEvents[channel], wavDispatching[channel], wavPlaying[channel]);
     uint32_t id = playAudio(name, WAV_PRIORITY, wavVolume, loop);
     wavIds[channel] = id;
     if (id != NO_AUDIO) {

@@ -5,8 +5,8 @@
 
 #include <Tolvane/Foundation/ContentSearch.h>
 #include <Tolvane/Foundation/Debug.h>
-#include <Tolvane/Foundation/System.h>
 #include <Tolvane/Foundation/MissingAssets.h>
+#include <Tolvane/Foundation/System.h>
 
 #include <CAudioEventMessage.h>
 #include <CAudioKox.h>
@@ -27,10 +27,7 @@ const tAudioOptionsFlags LOOP_FLAGS = kAudioOptionDoneMsgAfterComplete | kAudioO
 
 } // namespace
 
-AudioPlayer::AudioEventListener::AudioEventListener(AudioPlayer* owner)
-    : IEventListener(listenTo, 1), owner(owner)
-{
-}
+AudioPlayer::AudioEventListener::AudioEventListener(AudioPlayer* owner) : IEventListener(listenTo, 1), owner(owner) {}
 
 AudioPlayer::AudioEventListener::~AudioEventListener() {}
 
@@ -97,7 +94,8 @@ uint32_t AudioPlayer::playAudio(const std::string& name, uint8_t priority, uint8
         })) {
         return id;
     }
-    MissingAssets::report("sound", ContentSearch::isSafeName(name) && !audioPaths.empty() ? audioPaths.front() + name : name);
+    MissingAssets::report("sound",
+                          ContentSearch::isSafeName(name) && !audioPaths.empty() ? audioPaths.front() + name : name);
     Debug::assertion(false, "Could not find audio " + name);
     return NO_AUDIO;
 }

@@ -1,8 +1,8 @@
 #include "GLES1StateRenderer.h"
 
-#include <Tolvane/Scene/Camera.h>
 #include <Tolvane/GLES1/GLES1Dispatch.h>
 #include <Tolvane/GLES1/GLES1Renderer.h>
+#include <Tolvane/Scene/Camera.h>
 
 #include <GLES/gl.h>
 

@@ -3,24 +3,24 @@
 #include "GLES1StateRenderer.h"
 #include "StateLoader.h"
 
-#include <Tolvane/Graphics/AlphaState.h>
+#include <Tolvane/Foundation/Debug.h>
+#include <Tolvane/Foundation/System.h>
 #include <Tolvane/Framework/Application.h>
 #include <Tolvane/Framework/AudioPlayer.h>
-#include <Tolvane/Scene/BoundingRectangle.h>
-#include <Tolvane/Scene/BoundingVolume.h>
-#include <Tolvane/Scene/Camera.h>
-#include <Tolvane/Foundation/Debug.h>
-#include <Tolvane/Scene/Font.h>
+#include <Tolvane/Graphics/AlphaState.h>
 #include <Tolvane/Graphics/GraphicsState.h>
 #include <Tolvane/Graphics/Light.h>
 #include <Tolvane/Graphics/LightingState.h>
 #include <Tolvane/Graphics/MaterialState.h>
-#include <Tolvane/Scene/Node.h>
 #include <Tolvane/Graphics/PolygonState.h>
+#include <Tolvane/Scene/BoundingRectangle.h>
+#include <Tolvane/Scene/BoundingVolume.h>
+#include <Tolvane/Scene/Camera.h>
+#include <Tolvane/Scene/DeformingMesh.h>
+#include <Tolvane/Scene/Font.h>
+#include <Tolvane/Scene/Node.h>
 #include <Tolvane/Scene/Ray.h>
 #include <Tolvane/Scene/Sprite.h>
-#include <Tolvane/Foundation/System.h>
-#include <Tolvane/Scene/DeformingMesh.h>
 
 #include <CButtonKox.h>
 #include <CEventKox.h>
@@ -33,14 +33,14 @@ namespace {
 
 // The default scene: a perspective camera on the 320x240 screen looking from -x at the
 // middle of the set, and two white directional lights.
-constexpr int32_t FIELD_OF_VIEW = 45;                     // degrees, vertical
-constexpr float ASPECT_RATIO = 1.3333334f;                // 320 / 240
+constexpr int32_t FIELD_OF_VIEW = 45;      // degrees, vertical
+constexpr float ASPECT_RATIO = 1.3333334f; // 320 / 240
 constexpr int32_t NEAR_PLANE = 10;
 constexpr int32_t FAR_PLANE = 1500;
 constexpr int32_t CAMERA_EYE[3] = {-960, -190, 70};
 constexpr int32_t CAMERA_TARGET[3] = {0, 0, 20};
 constexpr int32_t CAMERA_UP[3] = {0, 0, 1};
-constexpr int32_t LIGHT_SPOT_EXPONENT = 0x18000;          // 1.5 in 16.16
+constexpr int32_t LIGHT_SPOT_EXPONENT = 0x18000; // 1.5 in 16.16
 // Light directions in 16.16 (w = 0: directional).
 constexpr uint32_t LIGHT1_DIRECTION[4] = {0xFFFF4CCCu, 0xFFFF199Au, 0x0000332Bu, 0};
 constexpr uint32_t LIGHT2_DIRECTION[4] = {0x00010000u, 0xFFFF3333u, 0x00013331u, 0};

@@ -90,12 +90,10 @@ GLES1Dispatch GLES1Dispatch::library()
     d.CompressedTexImage2D = glCompressedTexImage2D;
     // The loader hands out stubs for any name, so the extension string decides.
     if (namesExtension(glGetString(GL_EXTENSIONS), "GL_OES_matrix_palette")) {
-        d.CurrentPaletteMatrixOES =
-            lookUp<decltype(d.CurrentPaletteMatrixOES)>("glCurrentPaletteMatrixOES");
-        d.LoadPaletteFromModelViewMatrixOES = lookUp<decltype(d.LoadPaletteFromModelViewMatrixOES)>(
-            "glLoadPaletteFromModelViewMatrixOES");
-        d.MatrixIndexPointerOES =
-            lookUp<decltype(d.MatrixIndexPointerOES)>("glMatrixIndexPointerOES");
+        d.CurrentPaletteMatrixOES = lookUp<decltype(d.CurrentPaletteMatrixOES)>("glCurrentPaletteMatrixOES");
+        d.LoadPaletteFromModelViewMatrixOES =
+            lookUp<decltype(d.LoadPaletteFromModelViewMatrixOES)>("glLoadPaletteFromModelViewMatrixOES");
+        d.MatrixIndexPointerOES = lookUp<decltype(d.MatrixIndexPointerOES)>("glMatrixIndexPointerOES");
         d.WeightPointerOES = lookUp<decltype(d.WeightPointerOES)>("glWeightPointerOES");
     }
     return d;
@@ -156,14 +154,14 @@ GLES1CallLog::Call& record(const char* name, std::vector<int64_t> args)
     return log->calls.back();
 }
 
-#define TOLVANE_GLES1_RECORD(R, N, P, A)                         \
-    R GL_APIENTRY record##N P                                    \
-    {                                                            \
-        record(#N, argsOf A);                                    \
-        if (GLES1CallLog::active->forward.N != nullptr) {        \
-            return GLES1CallLog::active->forward.N A;            \
-        }                                                        \
-        return defaultValue<R>();                                \
+#define TOLVANE_GLES1_RECORD(R, N, P, A)                                                                               \
+    R GL_APIENTRY record##N P                                                                                          \
+    {                                                                                                                  \
+        record(#N, argsOf A);                                                                                          \
+        if (GLES1CallLog::active->forward.N != nullptr) {                                                              \
+            return GLES1CallLog::active->forward.N A;                                                                  \
+        }                                                                                                              \
+        return defaultValue<R>();                                                                                      \
     }
 TOLVANE_GLES1_CALLS(TOLVANE_GLES1_RECORD)
 #undef TOLVANE_GLES1_RECORD
@@ -180,9 +178,7 @@ const GLubyte* GL_APIENTRY recordGetStringOverride(GLenum name)
 
 } // namespace
 
-GLES1CallLog::GLES1CallLog() : forward(), overrideExtensions(false), running(false)
-{
-}
+GLES1CallLog::GLES1CallLog() : forward(), overrideExtensions(false), running(false) {}
 
 GLES1CallLog::~GLES1CallLog()
 {

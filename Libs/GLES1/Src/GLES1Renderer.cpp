@@ -8,10 +8,7 @@ namespace Tolvane {
 boost::shared_ptr<GLES1Context> GLES1Renderer::sharedContext;
 
 GLES1Renderer::GLES1Renderer()
-    : matrixPaletteSupported(false),
-      palettedTexturesSupported(false),
-      viewportPending(false),
-      skinnedBuffer(nullptr)
+    : matrixPaletteSupported(false), palettedTexturesSupported(false), viewportPending(false), skinnedBuffer(nullptr)
 {
     if (!sharedContext) {
         sharedContext.reset(new GLES1Context());
@@ -21,10 +18,8 @@ GLES1Renderer::GLES1Renderer()
     matrixPaletteSupported = GLES1Dispatch::namesExtension(extensions, "GL_OES_matrix_palette") &&
                              gles1.CurrentPaletteMatrixOES != nullptr &&
                              gles1.LoadPaletteFromModelViewMatrixOES != nullptr &&
-                             gles1.MatrixIndexPointerOES != nullptr &&
-                             gles1.WeightPointerOES != nullptr;
-    palettedTexturesSupported =
-        GLES1Dispatch::namesExtension(extensions, "GL_OES_compressed_paletted_texture");
+                             gles1.MatrixIndexPointerOES != nullptr && gles1.WeightPointerOES != nullptr;
+    palettedTexturesSupported = GLES1Dispatch::namesExtension(extensions, "GL_OES_compressed_paletted_texture");
 }
 
 GLES1Renderer::~GLES1Renderer()
@@ -33,9 +28,7 @@ GLES1Renderer::~GLES1Renderer()
     processPendingReleases();
 }
 
-void GLES1Renderer::clearBuffers()
-{
-}
+void GLES1Renderer::clearBuffers() {}
 
 void GLES1Renderer::clearBuffers(int x, int y, int width, int height)
 {

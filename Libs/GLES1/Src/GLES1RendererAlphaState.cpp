@@ -37,8 +37,7 @@ GLenum blendFactorOf(int index)
 
 GLenum testFunctionOf(int index)
 {
-    return index >= 0 && index < AlphaTestFunction::MAX_ALPHA_TEST_FUNCTION ? testFunction[index]
-                                                                             : GL_ALWAYS;
+    return index >= 0 && index < AlphaTestFunction::MAX_ALPHA_TEST_FUNCTION ? testFunction[index] : GL_ALWAYS;
 }
 
 bool isConstantColor(int factor)
@@ -50,15 +49,12 @@ bool isConstantColor(int factor)
 
 void GLES1Renderer::setAlphaState(boost::shared_ptr<AlphaState> state)
 {
-    Debug::assertion(state->blendEquation == BlendEquation::ADD,
-                     "Add is the only available blend function");
+    Debug::assertion(state->blendEquation == BlendEquation::ADD, "Add is the only available blend function");
     Debug::assertion(!isConstantColor(state->sourceBlendFactor), "Constant color is not available");
-    Debug::assertion(!isConstantColor(state->destinationBlendFactor),
-                     "Constant color is not available");
+    Debug::assertion(!isConstantColor(state->destinationBlendFactor), "Constant color is not available");
     if (state->blendEnabled) {
         gles1.Enable(GL_BLEND);
-        gles1.BlendFunc(blendFactorOf(state->sourceBlendFactor),
-                        blendFactorOf(state->destinationBlendFactor));
+        gles1.BlendFunc(blendFactorOf(state->sourceBlendFactor), blendFactorOf(state->destinationBlendFactor));
     } else {
         gles1.Disable(GL_BLEND);
     }

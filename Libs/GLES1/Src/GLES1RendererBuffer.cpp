@@ -20,8 +20,7 @@ void countVertexBytes(uint32_t size)
     if (GraphicsRenderer::allocatedVertexBytes > GraphicsRenderer::maxAllocatedVertexBytes) {
         GraphicsRenderer::maxAllocatedVertexBytes = GraphicsRenderer::allocatedVertexBytes;
     }
-    Debug::assertion(GraphicsRenderer::allocatedVertexBytes < GLES1Renderer::VERTEX_BUDGET,
-                     "Out of vertex memory");
+    Debug::assertion(GraphicsRenderer::allocatedVertexBytes < GLES1Renderer::VERTEX_BUDGET, "Out of vertex memory");
 }
 
 int paletteCount(const VertexBuffer& vb)
@@ -43,12 +42,10 @@ ResourceIdentifier* GLES1Renderer::onBindVertexBuffer(boost::shared_ptr<VertexBu
     return identifier;
 }
 
-void GLES1Renderer::onRestoreVertexBuffer(boost::shared_ptr<VertexBuffer> vertexBuffer,
-                                          ResourceIdentifier* identifier)
+void GLES1Renderer::onRestoreVertexBuffer(boost::shared_ptr<VertexBuffer> vertexBuffer, ResourceIdentifier* identifier)
 {
     gles1.BindBuffer(GL_ARRAY_BUFFER, identifier->objectName);
-    gles1.BufferData(GL_ARRAY_BUFFER, vertexBuffer->getByteCount(), vertexBuffer->vertexData,
-                     GL_DYNAMIC_DRAW);
+    gles1.BufferData(GL_ARRAY_BUFFER, vertexBuffer->getByteCount(), vertexBuffer->vertexData, GL_DYNAMIC_DRAW);
 }
 
 void GLES1Renderer::onReleaseVertexBuffer(ResourceIdentifier* identifier)
@@ -100,8 +97,7 @@ void GLES1Renderer::onDisableIndexBuffer(ResourceIdentifier*)
     gles1.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-void GLES1Renderer::onEnableVertexBuffer(boost::shared_ptr<VertexBuffer> vb,
-                                         ResourceIdentifier* identifier, int unit)
+void GLES1Renderer::onEnableVertexBuffer(boost::shared_ptr<VertexBuffer> vb, ResourceIdentifier* identifier, int unit)
 {
     const VertexAttributes& attributes = vb->getAttributes();
     if (identifier == nullptr) {
@@ -148,9 +144,9 @@ void GLES1Renderer::onEnableVertexBuffer(boost::shared_ptr<VertexBuffer> vb,
         // A unit beyond the buffer's sets reads the last set, never past the block.
         const int set = std::max(0, std::min(unit, attributes.textureCoordinateSets - 1));
         gles1.EnableClientState(GL_TEXTURE_COORD_ARRAY);
-        gles1.TexCoordPointer(2, GL_FIXED, 0,
-                              offsetPointer(vb->textureCoordinatesOffset +
-                                            static_cast<int64_t>(vb->vertexCount) * 8 * set));
+        gles1.TexCoordPointer(
+            2, GL_FIXED, 0,
+            offsetPointer(vb->textureCoordinatesOffset + static_cast<int64_t>(vb->vertexCount) * 8 * set));
     }
     if (vb->normalsOffset >= 0 && !cpuSkinned) {
         gles1.EnableClientState(GL_NORMAL_ARRAY);
@@ -233,8 +229,7 @@ void GLES1Renderer::onDisableMatrixPalette()
     gles1.DisableClientState(GL_WEIGHT_ARRAY_OES);
 }
 
-void GLES1Renderer::skinVertices(const VertexBuffer& vb, std::vector<int32_t>& positions,
-                                 std::vector<int32_t>& normals)
+void GLES1Renderer::skinVertices(const VertexBuffer& vb, std::vector<int32_t>& positions, std::vector<int32_t>& normals)
 {
     const int32_t n = std::max<int32_t>(vb.vertexCount, 0);
     positions.resize(static_cast<std::size_t>(n) * 3);
@@ -246,8 +241,7 @@ void GLES1Renderer::skinVertices(const VertexBuffer& vb, std::vector<int32_t>& p
     }
     const unsigned char* block = reinterpret_cast<const unsigned char*>(vb.vertexData);
     const int32_t* p = reinterpret_cast<const int32_t*>(block + vb.positionsOffset);
-    const int32_t* nrm = hasNormals ? reinterpret_cast<const int32_t*>(block + vb.normalsOffset)
-                                    : nullptr;
+    const int32_t* nrm = hasNormals ? reinterpret_cast<const int32_t*>(block + vb.normalsOffset) : nullptr;
     const unsigned char* indices = block + vb.matrixIndicesOffset;
     const int32_t* weights = reinterpret_cast<const int32_t*>(block + vb.matrixWeightsOffset);
     const int count = paletteCount(vb);

@@ -34,10 +34,14 @@ void GLES1Renderer::applyViewport()
         camera->getViewport(left, right, top, bottom);
     }
     // 32-bit products shifted right arithmetically, as the fractions are meant.
-    const int32_t x = static_cast<int32_t>(static_cast<uint32_t>(left.raw()) * static_cast<uint32_t>(targetWidth)) >> 16;
-    const int32_t y = static_cast<int32_t>(static_cast<uint32_t>(bottom.raw()) * static_cast<uint32_t>(targetHeight)) >> 16;
-    const int32_t width = static_cast<int32_t>(static_cast<uint32_t>((right - left).raw()) * static_cast<uint32_t>(targetWidth)) >> 16;
-    const int32_t height = static_cast<int32_t>(static_cast<uint32_t>((top - bottom).raw()) * static_cast<uint32_t>(targetHeight)) >> 16;
+    const int32_t x =
+        static_cast<int32_t>(static_cast<uint32_t>(left.raw()) * static_cast<uint32_t>(targetWidth)) >> 16;
+    const int32_t y =
+        static_cast<int32_t>(static_cast<uint32_t>(bottom.raw()) * static_cast<uint32_t>(targetHeight)) >> 16;
+    const int32_t width =
+        static_cast<int32_t>(static_cast<uint32_t>((right - left).raw()) * static_cast<uint32_t>(targetWidth)) >> 16;
+    const int32_t height =
+        static_cast<int32_t>(static_cast<uint32_t>((top - bottom).raw()) * static_cast<uint32_t>(targetHeight)) >> 16;
     // Screen pixels to surface pixels.
     const int32_t n = sharedContext->scale();
     gles1.Viewport(x * n, y * n, width * n, height * n);

@@ -21,8 +21,8 @@ void GLES1Renderer::enableLight(boost::shared_ptr<Light> light, int index)
     sendColor(slot, GL_AMBIENT, light->ambient);
     sendColor(slot, GL_DIFFUSE, light->diffuse);
     sendColor(slot, GL_SPECULAR, light->specular);
-    const GLfixed position[4] = {light->position.x.raw(), light->position.y.raw(),
-                                 light->position.z.raw(), light->position.w.raw()};
+    const GLfixed position[4] = {light->position.x.raw(), light->position.y.raw(), light->position.z.raw(),
+                                 light->position.w.raw()};
     gles1.Lightxv(slot, GL_POSITION, position);
     const GLfixed direction[3] = {light->spotDirection.x.raw(), light->spotDirection.y.raw(),
                                   light->spotDirection.z.raw()};

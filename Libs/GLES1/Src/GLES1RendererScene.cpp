@@ -39,8 +39,7 @@ void GLES1Renderer::drawElements()
             }
             return;
         }
-        gles1.DrawElements(mode, static_cast<GLsizei>(identifier->indexCount), GL_UNSIGNED_SHORT,
-                           nullptr);
+        gles1.DrawElements(mode, static_cast<GLsizei>(identifier->indexCount), GL_UNSIGNED_SHORT, nullptr);
     } else if (geometry->vertexBuffer) {
         gles1.DrawArrays(mode, 0, geometry->vertexBuffer->vertexCount);
     }

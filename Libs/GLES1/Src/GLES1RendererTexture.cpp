@@ -82,8 +82,8 @@ ResourceIdentifier* GLES1Renderer::onBindTexture(boost::shared_ptr<Texture> text
     if (format < 0 || format >= PixelFormat::COUNT) {
         return identifier;
     }
-    gles1.TexImage2D(GL_TEXTURE_2D, 0, pixelFormat[format], width, height, 0,
-                     textureFormats[format], textureTypes[format], texture->getPixels());
+    gles1.TexImage2D(GL_TEXTURE_2D, 0, pixelFormat[format], width, height, 0, textureFormats[format],
+                     textureTypes[format], texture->getPixels());
     return identifier;
 }
 

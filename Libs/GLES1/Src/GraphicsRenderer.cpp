@@ -12,14 +12,8 @@ uint64_t GraphicsRenderer::nextSerial = 1;
 uint64_t GraphicsRenderer::lastDrawingRenderer = 0;
 
 GraphicsRenderer::GraphicsRenderer()
-    : targetWidth(320),
-      targetHeight(240),
-      camera(nullptr),
-      currentTexture{nullptr, nullptr},
-      currentTextureId{0, 0},
-      mainThread(std::this_thread::get_id()),
-      serial(nextSerial++),
-      releasesPending(false)
+    : targetWidth(320), targetHeight(240), camera(nullptr), currentTexture{nullptr, nullptr}, currentTextureId{0, 0},
+      mainThread(std::this_thread::get_id()), serial(nextSerial++), releasesPending(false)
 {
 }
 
@@ -42,8 +36,7 @@ ResourceIdentifier* GraphicsRenderer::getIdentifier(ResourceBinding* binding) co
     if (binding == nullptr) {
         return nullptr;
     }
-    ResourceBinding::BindingInformation* info =
-        binding->findBinding(const_cast<GraphicsRenderer*>(this));
+    ResourceBinding::BindingInformation* info = binding->findBinding(const_cast<GraphicsRenderer*>(this));
     return info != nullptr ? info->identifier : nullptr;
 }
 
@@ -162,8 +155,7 @@ void GraphicsRenderer::releaseTexture(ResourceBinding* binding)
     }
     // A texture whose copy goes while a unit shows it: the unit must bind again.
     for (int unit = 0; unit < TEXTURE_UNITS; ++unit) {
-        if (currentTexture[unit] != nullptr &&
-            static_cast<ResourceBinding*>(currentTexture[unit]) == binding) {
+        if (currentTexture[unit] != nullptr && static_cast<ResourceBinding*>(currentTexture[unit]) == binding) {
             currentTexture[unit] = nullptr;
             currentTextureId[unit] = 0;
         }

@@ -119,8 +119,7 @@ void GraphicsSceneRenderer::draw(Geometry* geometry)
     currentGeometry = nullptr;
 }
 
-void GraphicsSceneRenderer::drawScene(GraphicsCuller& perspectiveSet,
-                                      GraphicsCuller& orthographicSet)
+void GraphicsSceneRenderer::drawScene(GraphicsCuller& perspectiveSet, GraphicsCuller& orthographicSet)
 {
     beginDrawing();
     processPendingReleases();

@@ -8,8 +8,8 @@ static const tFixed kFourFifths = tFixed::fromRaw(0xCCCC);
 
 MaterialState::MaterialState()
     : emissive(tFixed(0), tFixed(0), tFixed(0), tFixed(1)), ambient(kFifth, kFifth, kFifth, tFixed(1)),
-      diffuse(kFourFifths, kFourFifths, kFourFifths, tFixed(1)),
-      specular(tFixed(0), tFixed(0), tFixed(0), tFixed(1)), shininess(tFixed(1))
+      diffuse(kFourFifths, kFourFifths, kFourFifths, tFixed(1)), specular(tFixed(0), tFixed(0), tFixed(0), tFixed(1)),
+      shininess(tFixed(1))
 {
 }
 

@@ -13,9 +13,8 @@ namespace Tolvane {
 VertexBuffer::VertexBuffer(const VertexAttributes& attributes, int count)
     : dataChanged(true), vertexCount(count < 0 ? 0 : count), wordsPerVertex(0), vertexData(nullptr),
       matrixIndicesOffset(-1), matrixWeightsOffset(-1), paletteMatrixCount(0), positionsOffset(-1),
-      positionsArray(nullptr), textureCoordinatesOffset(-1), textureCoordinatesArray(nullptr),
-      normalsOffset(-1), normalsArray(nullptr), colorsOffset(-1), colorsArray(nullptr),
-      attributes(attributes)
+      positionsArray(nullptr), textureCoordinatesOffset(-1), textureCoordinatesArray(nullptr), normalsOffset(-1),
+      normalsArray(nullptr), colorsOffset(-1), colorsArray(nullptr), attributes(attributes)
 {
     // Offsets are computed in 64 bits; a block whose byte count does not fit the
     // 32-bit offsets is refused like a failed allocation.
@@ -47,8 +46,7 @@ VertexBuffer::VertexBuffer(const VertexAttributes& attributes, int count)
     vertexData = new uint32_t[words == 0 ? 1 : words]();
 }
 
-VertexBuffer::VertexBuffer(tFixed* positions, tFixed* normals, tFixed* textureCoordinates, tFixed* colors,
-                           int count)
+VertexBuffer::VertexBuffer(tFixed* positions, tFixed* normals, tFixed* textureCoordinates, tFixed* colors, int count)
     : dataChanged(false), vertexCount(count < 0 ? 0 : count), wordsPerVertex(0), vertexData(nullptr),
       matrixIndicesOffset(-1), matrixWeightsOffset(-1), paletteMatrixCount(0), positionsOffset(-1),
       positionsArray(positions), textureCoordinatesOffset(-1), textureCoordinatesArray(textureCoordinates),
@@ -72,9 +70,9 @@ tFixed* VertexBuffer::channel(int32_t offset, tFixed* array, int32_t sets, int w
         Debug::assertion(false, std::string("Vertex channel not present: ") + name);
         return nullptr;
     }
-    const std::size_t byteOffset =
-        static_cast<std::size_t>(offset) + static_cast<std::size_t>(set) * static_cast<std::size_t>(vertexCount) *
-                                               static_cast<std::size_t>(wordsPerSet) * 4;
+    const std::size_t byteOffset = static_cast<std::size_t>(offset) + static_cast<std::size_t>(set) *
+                                                                          static_cast<std::size_t>(vertexCount) *
+                                                                          static_cast<std::size_t>(wordsPerSet) * 4;
     return reinterpret_cast<tFixed*>(reinterpret_cast<unsigned char*>(vertexData) + byteOffset);
 }
 
@@ -150,8 +148,7 @@ void VertexBuffer::printVertexPositions(int n) const
     for (int i = 0; i < count; ++i) {
         const tFixed* v = p + static_cast<std::size_t>(i) * stride;
         out << "   v" << i << "= " << static_cast<float>(v[0].raw()) / 65536.0f << ","
-            << static_cast<float>(v[1].raw()) / 65536.0f << "," << static_cast<float>(v[2].raw()) / 65536.0f
-            << "\n";
+            << static_cast<float>(v[1].raw()) / 65536.0f << "," << static_cast<float>(v[2].raw()) / 65536.0f << "\n";
     }
     out << "}\n";
     Debug::write(out.str(), 1);

@@ -2,9 +2,7 @@
 
 namespace Tolvane {
 
-AnimatedSprite::AnimatedSprite() : currentFrame(0)
-{
-}
+AnimatedSprite::AnimatedSprite() : currentFrame(0) {}
 
 AnimatedSprite::~AnimatedSprite() = default;
 

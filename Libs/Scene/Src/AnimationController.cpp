@@ -1,13 +1,12 @@
 #include <Tolvane/Scene/AnimationController.h>
 
-#include <Tolvane/Scene/AnimatedSprite.h>
 #include <Tolvane/Foundation/Debug.h>
+#include <Tolvane/Scene/AnimatedSprite.h>
 
 namespace Tolvane {
 
 AnimationController::AnimationController()
-    : framesPerSecond(DEFAULT_FRAMES_PER_SECOND),
-      millisecondsPerFrame(DEFAULT_MILLISECONDS_PER_FRAME), frameCount(0)
+    : framesPerSecond(DEFAULT_FRAMES_PER_SECOND), millisecondsPerFrame(DEFAULT_MILLISECONDS_PER_FRAME), frameCount(0)
 {
     maxTime = 0;
 }

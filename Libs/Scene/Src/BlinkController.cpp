@@ -4,10 +4,7 @@
 
 namespace Tolvane {
 
-BlinkController::BlinkController(uint32_t interval)
-    : interval(interval), lastToggleTime(0), stopMode(STOP_SHOWN)
-{
-}
+BlinkController::BlinkController(uint32_t interval) : interval(interval), lastToggleTime(0), stopMode(STOP_SHOWN) {}
 
 BlinkController::~BlinkController() = default;
 

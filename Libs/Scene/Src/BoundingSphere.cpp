@@ -80,9 +80,9 @@ bool BoundingSphere::isIntersecting(const Ray<tFixed>& ray) const
     if (c <= 0.0f) {
         return true; // the origin is inside or on the sphere
     }
-    const float b = dx * (static_cast<float>(ray.direction.x.raw()) * k)
-                    + dy * (static_cast<float>(ray.direction.y.raw()) * k)
-                    + dz * (static_cast<float>(ray.direction.z.raw()) * k);
+    const float b = dx * (static_cast<float>(ray.direction.x.raw()) * k) +
+                    dy * (static_cast<float>(ray.direction.y.raw()) * k) +
+                    dz * (static_cast<float>(ray.direction.z.raw()) * k);
     if (b >= 0.0f) {
         return false;
     }

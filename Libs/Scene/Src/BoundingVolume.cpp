@@ -1,8 +1,8 @@
 #include <Tolvane/Scene/BoundingVolume.h>
 
-#include <Tolvane/Scene/BoundingBox.h>
-#include <Tolvane/Mathematics/MathAssert.h>
 #include <Tolvane/Graphics/VertexBuffer.h>
+#include <Tolvane/Mathematics/MathAssert.h>
+#include <Tolvane/Scene/BoundingBox.h>
 
 namespace Tolvane {
 

@@ -28,20 +28,9 @@ Vector3<tFixed> normalized(Vector3<tFixed> v)
 } // namespace
 
 Camera::Camera()
-    : viewportLeft(0),
-      viewportRight(1),
-      viewportTop(1),
-      viewportBottom(0),
-      perspective(false),
-      fieldOfView(0),
-      aspectRatio(0.0f),
-      frustumLeft(0),
-      frustumRight(0),
-      frustumTop(0),
-      frustumBottom(0),
-      frustumNear(0),
-      frustumFar(0),
-      renderer(nullptr)
+    : viewportLeft(0), viewportRight(1), viewportTop(1), viewportBottom(0), perspective(false), fieldOfView(0),
+      aspectRatio(0.0f), frustumLeft(0), frustumRight(0), frustumTop(0), frustumBottom(0), frustumNear(0),
+      frustumFar(0), renderer(nullptr)
 {
 }
 

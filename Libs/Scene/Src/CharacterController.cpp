@@ -1,8 +1,8 @@
 #include <Tolvane/Scene/CharacterController.h>
 
+#include <Tolvane/Foundation/Random.h>
 #include <Tolvane/Scene/Character.h>
 #include <Tolvane/Scene/LipFlapController.h>
-#include <Tolvane/Foundation/Random.h>
 
 namespace Tolvane {
 
@@ -24,8 +24,8 @@ void lift(Character& character, const std::string& name, int32_t depth)
 } // namespace
 
 CharacterController::CharacterController()
-    : idleAnimation(DEFAULT_IDLE_ANIMATION), nextBlinkTime(0), minBlinkInterval(2000),
-      maxBlinkInterval(5000), lipFlapPlaying(false)
+    : idleAnimation(DEFAULT_IDLE_ANIMATION), nextBlinkTime(0), minBlinkInterval(2000), maxBlinkInterval(5000),
+      lipFlapPlaying(false)
 {
     maxTime = 0xFFFFFFFFu;
 }

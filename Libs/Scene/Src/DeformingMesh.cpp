@@ -143,8 +143,7 @@ void DeformingMesh::CreateDemoModels(varrow_file_info* info, const std::string& 
     name = found->Name != nullptr ? found->Name : "";
 }
 
-DemoMesh* DeformingMesh::CreateBoundMesh(const varrow_mesh* mesh, varrow_model_instance* instance,
-                                         varrow_file_info*)
+DemoMesh* DeformingMesh::CreateBoundMesh(const varrow_mesh* mesh, varrow_model_instance* instance, varrow_file_info*)
 {
     DemoMesh* demoMesh = new DemoMesh();
     demoMesh->mesh = mesh;
@@ -312,8 +311,7 @@ bool DeformingMesh::modelFits() const
     std::vector<uint32_t> indices;
     for (const DemoMeshPtr& m : model->meshes) {
         const int32_t vertexCount = VarrowGetMeshVertexCount(m->mesh);
-        if (m->binding == nullptr || vertexCount < 0 ||
-            static_cast<std::size_t>(vertexCount) != m->vertices.size()) {
+        if (m->binding == nullptr || vertexCount < 0 || static_cast<std::size_t>(vertexCount) != m->vertices.size()) {
             return false;
         }
         paletteEntries += VarrowGetMeshBindingBoneCount(m->binding);

@@ -219,7 +219,8 @@ void Font::drawGlyph(const GlyphPtr& glyph, const TexturePtr& texture, int x, in
     const int firstColumn = std::max(x0, 0);
     const int firstRow = std::max(y0, 0);
     for (int r = firstRow; r < y1; ++r) {
-        const unsigned char* row = &glyph->bitmap[static_cast<std::size_t>(r - y0) * static_cast<std::size_t>(glyph->width)];
+        const unsigned char* row =
+            &glyph->bitmap[static_cast<std::size_t>(r - y0) * static_cast<std::size_t>(glyph->width)];
         for (int c = firstColumn; c < x1; ++c) {
             const unsigned a = row[c - x0];
             if (a != 0) {

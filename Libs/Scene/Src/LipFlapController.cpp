@@ -1,7 +1,7 @@
 #include <Tolvane/Scene/LipFlapController.h>
 
-#include <Tolvane/Scene/AnimatedSprite.h>
 #include <Tolvane/Foundation/Random.h>
+#include <Tolvane/Scene/AnimatedSprite.h>
 
 namespace Tolvane {
 

@@ -28,8 +28,7 @@ inline bool readInt(std::istream& in, int32_t& value)
     if (!in.read(reinterpret_cast<char*>(b), 4)) {
         return false;
     }
-    value = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
-                                 uint32_t(b[3]) << 24);
+    value = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
     return true;
 }
 

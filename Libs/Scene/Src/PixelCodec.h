@@ -75,8 +75,7 @@ struct Codec<PixelFormat::RGBA4444> {
     static Color read(const unsigned char* p)
     {
         unsigned w = loadWord(p);
-        return makeColor(((w >> 12) & 0xF) << 4, ((w >> 8) & 0xF) << 4, ((w >> 4) & 0xF) << 4,
-                         (w & 0xF) << 4);
+        return makeColor(((w >> 12) & 0xF) << 4, ((w >> 8) & 0xF) << 4, ((w >> 4) & 0xF) << 4, (w & 0xF) << 4);
     }
     static void write(unsigned char* p, const Color& c)
     {
@@ -90,13 +89,11 @@ struct Codec<PixelFormat::RGBA5551> {
     static Color read(const unsigned char* p)
     {
         unsigned w = loadWord(p);
-        return makeColor(((w >> 11) & 0x1F) << 3, ((w >> 6) & 0x1F) << 3, ((w >> 1) & 0x1F) << 3,
-                         (w & 1) ? 255 : 0);
+        return makeColor(((w >> 11) & 0x1F) << 3, ((w >> 6) & 0x1F) << 3, ((w >> 1) & 0x1F) << 3, (w & 1) ? 255 : 0);
     }
     static void write(unsigned char* p, const Color& c)
     {
-        storeWord(p, ((c.r >> 3) << 11) | ((c.g >> 3) << 6) | ((c.b >> 3) << 1) |
-                         (c.a != 0 ? 1u : 0u));
+        storeWord(p, ((c.r >> 3) << 11) | ((c.g >> 3) << 6) | ((c.b >> 3) << 1) | (c.a != 0 ? 1u : 0u));
     }
 };
 

@@ -40,8 +40,8 @@ static tFixed stepped(tFixed from, int64_t step, int k)
     return tFixed::fromRaw(static_cast<int32_t>(static_cast<int64_t>(from.raw()) + step * k));
 }
 
-bool Plane::createPlane(tFixed left, tFixed right, tFixed bottom, tFixed top, tFixed uLeft, tFixed uRight,
-                        tFixed vTop, tFixed vBottom, int columns, int rows)
+bool Plane::createPlane(tFixed left, tFixed right, tFixed bottom, tFixed top, tFixed uLeft, tFixed uRight, tFixed vTop,
+                        tFixed vBottom, int columns, int rows)
 {
     const bool valid = columns >= 2 && rows >= 2 && static_cast<int64_t>(columns) * rows <= 65536;
     Debug::assertion(valid, "Plane needs 2 to 65536 vertices per side and 65536 in all");

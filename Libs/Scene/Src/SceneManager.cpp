@@ -30,9 +30,7 @@ void countUp(std::string& name)
 
 } // namespace
 
-SceneManager::SceneManager(const std::string& folder) : SpriteManager(folder)
-{
-}
+SceneManager::SceneManager(const std::string& folder) : SpriteManager(folder) {}
 
 SceneManager::~SceneManager()
 {

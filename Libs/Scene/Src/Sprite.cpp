@@ -1,9 +1,9 @@
 #include <Tolvane/Scene/Sprite.h>
 
-#include <Tolvane/Scene/BoundingRectangle.h>
 #include <Tolvane/Graphics/IndexBuffer.h>
 #include <Tolvane/Graphics/VertexAttributes.h>
 #include <Tolvane/Graphics/VertexBuffer.h>
+#include <Tolvane/Scene/BoundingRectangle.h>
 
 namespace Tolvane {
 
@@ -28,10 +28,10 @@ Sprite::Sprite(const SpriteInfo& info, TexturePtr texture)
         p[i] = positions[i];
     }
     // Rotated: the quad's top edge shows the rectangle's right column, top down.
-    const tFixed plain[8] = {info.uLeft, info.vTop,     info.uRight, info.vTop,
+    const tFixed plain[8] = {info.uLeft, info.vTop,    info.uRight, info.vTop,
                              info.uLeft, info.vBottom, info.uRight, info.vBottom};
-    const tFixed rotated[8] = {info.uRight, info.vTop,    info.uRight, info.vBottom,
-                               info.uLeft,  info.vTop,    info.uLeft,  info.vBottom};
+    const tFixed rotated[8] = {info.uRight, info.vTop, info.uRight, info.vBottom,
+                               info.uLeft,  info.vTop, info.uLeft,  info.vBottom};
     const tFixed* uv = info.isRotated() ? rotated : plain;
     tFixed* t = vertexBuffer->getTextureCoordinates(0);
     for (int i = 0; i < 8; ++i) {

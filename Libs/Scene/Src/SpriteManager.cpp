@@ -59,8 +59,9 @@ void SpriteManager::addSpriteInfo(const std::string& fileName)
         return;
     }
     const std::vector<std::string> directories = getMetadataPaths();
-    MissingAssets::report("sprite-sheet directory",
-                          isSafeRelativeName(fileName) && !directories.empty() ? directories.front() + fileName : fileName);
+    MissingAssets::report("sprite-sheet directory", isSafeRelativeName(fileName) && !directories.empty()
+                                                        ? directories.front() + fileName
+                                                        : fileName);
     Debug::assertion(false, "Could not find the requested metadata " + fileName);
 }
 
@@ -86,9 +87,8 @@ int SpriteManager::readSpriteInfo(std::istream& in)
         for (int32_t i = 0; i < count; ++i) {
             std::string name;
             int32_t flags, x0, x1, y0, y1, offsetX, offsetY;
-            if (!readString(in, name) || !readInt(in, flags) || !readInt(in, x0) ||
-                !readInt(in, x1) || !readInt(in, y0) || !readInt(in, y1) || !readInt(in, offsetX) ||
-                !readInt(in, offsetY)) {
+            if (!readString(in, name) || !readInt(in, flags) || !readInt(in, x0) || !readInt(in, x1) ||
+                !readInt(in, y0) || !readInt(in, y1) || !readInt(in, offsetX) || !readInt(in, offsetY)) {
                 complete = false;
                 break;
             }
@@ -135,8 +135,7 @@ bool SpriteManager::findSpriteInfo(const std::string& name, SpriteInfo& info) co
     return true;
 }
 
-TexturePtr SpriteManager::getSpriteTexture(const std::string& name, PixelFormat::Type format,
-                                           SpriteInfo& info)
+TexturePtr SpriteManager::getSpriteTexture(const std::string& name, PixelFormat::Type format, SpriteInfo& info)
 {
     TexturePtr texture;
     if (findSpriteInfo(name, info)) {
@@ -167,8 +166,7 @@ SpritePtr SpriteManager::getSprite(const std::string& name, PixelFormat::Type fo
     TexturePtr texture = getSpriteTexture(name, format, info);
     SpritePtr sprite(new Sprite(info, texture));
     // The quad's lower-left corner at the offsets.
-    sprite->setPosition(
-        Vector3<tFixed>(info.halfWidth + info.offsetX, info.halfHeight + info.offsetY, tFixed()));
+    sprite->setPosition(Vector3<tFixed>(info.halfWidth + info.offsetX, info.halfHeight + info.offsetY, tFixed()));
     return sprite;
 }
 

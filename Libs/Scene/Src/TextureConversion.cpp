@@ -27,8 +27,7 @@ void Texture::convertTexture(unsigned char* destination, int destinationBpp)
 }
 
 template <int Destination, int Source>
-void Texture::blitTextureRoutine(const Texture& source, int x, int y, int sourceX, int sourceY,
-                                 int w, int h)
+void Texture::blitTextureRoutine(const Texture& source, int x, int y, int sourceX, int sourceY, int w, int h)
 {
     const unsigned char* sRow = source.pixels + sourceY * source.stride + sourceX * Codec<Source>::BPP;
     unsigned char* dRow = pixels + y * stride + x * Codec<Destination>::BPP;
@@ -46,8 +45,7 @@ void Texture::blitTextureRoutine(const Texture& source, int x, int y, int source
 }
 
 template <int Destination>
-void Texture::blitTextureIndexed(const Texture& source, int x, int y, int sourceX, int sourceY,
-                                 int w, int h)
+void Texture::blitTextureIndexed(const Texture& source, int x, int y, int sourceX, int sourceY, int w, int h)
 {
     const unsigned char* pal = source.palette;
     const unsigned char* sRow = source.pixels + sourceY * source.stride + sourceX;
@@ -66,9 +64,8 @@ void Texture::blitTextureIndexed(const Texture& source, int x, int y, int source
 }
 
 template <int Destination, int Source>
-void Texture::blitTextureMaskRoutine(const Texture& source, const Texture& mask, int x, int y,
-                                     int sourceX, int sourceY, int maskX, int maskY, int w,
-                                     int h)
+void Texture::blitTextureMaskRoutine(const Texture& source, const Texture& mask, int x, int y, int sourceX, int sourceY,
+                                     int maskX, int maskY, int w, int h)
 {
     const unsigned char* sRow = source.pixels + sourceY * source.stride + sourceX * Codec<Source>::BPP;
     const unsigned char* mRow = mask.pixels + maskY * mask.stride + maskX * mask.bytesPerPixel;
@@ -92,9 +89,8 @@ void Texture::blitTextureMaskRoutine(const Texture& source, const Texture& mask,
 }
 
 template <int Destination>
-void Texture::blitTextureMaskIndexed(const Texture& source, const Texture& mask, int x, int y,
-                                     int sourceX, int sourceY, int maskX, int maskY, int w,
-                                     int h)
+void Texture::blitTextureMaskIndexed(const Texture& source, const Texture& mask, int x, int y, int sourceX, int sourceY,
+                                     int maskX, int maskY, int w, int h)
 {
     const unsigned char* pal = source.palette;
     const unsigned char* sRow = source.pixels + sourceY * source.stride + sourceX;
@@ -119,35 +115,56 @@ void Texture::blitTextureMaskIndexed(const Texture& source, const Texture& mask,
 }
 
 // Table rows: one per first format (current / destination), columns the second.
-#define TOLVANE_CONVERT_ROW(F)                                                                     \
-    nullptr, &Texture::convertTexture<F, 1>, &Texture::convertTexture<F, 2>,                       \
-        &Texture::convertTexture<F, 3>, &Texture::convertTexture<F, 4>,                            \
-        &Texture::convertTexture<F, 5>
+#define TOLVANE_CONVERT_ROW(F)                                                                                         \
+    nullptr, &Texture::convertTexture<F, 1>, &Texture::convertTexture<F, 2>, &Texture::convertTexture<F, 3>,           \
+        &Texture::convertTexture<F, 4>, &Texture::convertTexture<F, 5>
 
 const Texture::ConversionMethod Texture::conversionMethods[PixelFormat::COUNT * PixelFormat::COUNT] = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    TOLVANE_CONVERT_ROW(1), TOLVANE_CONVERT_ROW(2), TOLVANE_CONVERT_ROW(3),
-    TOLVANE_CONVERT_ROW(4), TOLVANE_CONVERT_ROW(5)};
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    TOLVANE_CONVERT_ROW(1),
+    TOLVANE_CONVERT_ROW(2),
+    TOLVANE_CONVERT_ROW(3),
+    TOLVANE_CONVERT_ROW(4),
+    TOLVANE_CONVERT_ROW(5)};
 
-#define TOLVANE_BLIT_ROW(D)                                                                        \
-    &Texture::blitTextureIndexed<D>, &Texture::blitTextureRoutine<D, 1>,                           \
-        &Texture::blitTextureRoutine<D, 2>, &Texture::blitTextureRoutine<D, 3>,                    \
-        &Texture::blitTextureRoutine<D, 4>, &Texture::blitTextureRoutine<D, 5>
+#define TOLVANE_BLIT_ROW(D)                                                                                            \
+    &Texture::blitTextureIndexed<D>, &Texture::blitTextureRoutine<D, 1>, &Texture::blitTextureRoutine<D, 2>,           \
+        &Texture::blitTextureRoutine<D, 3>, &Texture::blitTextureRoutine<D, 4>, &Texture::blitTextureRoutine<D, 5>
 
-const Texture::BlitMethod Texture::blitMethods[PixelFormat::COUNT * PixelFormat::COUNT] = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    TOLVANE_BLIT_ROW(1), TOLVANE_BLIT_ROW(2), TOLVANE_BLIT_ROW(3),
-    TOLVANE_BLIT_ROW(4), TOLVANE_BLIT_ROW(5)};
+const Texture::BlitMethod Texture::blitMethods[PixelFormat::COUNT * PixelFormat::COUNT] = {nullptr,
+                                                                                           nullptr,
+                                                                                           nullptr,
+                                                                                           nullptr,
+                                                                                           nullptr,
+                                                                                           nullptr,
+                                                                                           TOLVANE_BLIT_ROW(1),
+                                                                                           TOLVANE_BLIT_ROW(2),
+                                                                                           TOLVANE_BLIT_ROW(3),
+                                                                                           TOLVANE_BLIT_ROW(4),
+                                                                                           TOLVANE_BLIT_ROW(5)};
 
-#define TOLVANE_BLIT_MASK_ROW(D)                                                                   \
-    &Texture::blitTextureMaskIndexed<D>, &Texture::blitTextureMaskRoutine<D, 1>,                   \
-        &Texture::blitTextureMaskRoutine<D, 2>, &Texture::blitTextureMaskRoutine<D, 3>,            \
+#define TOLVANE_BLIT_MASK_ROW(D)                                                                                       \
+    &Texture::blitTextureMaskIndexed<D>, &Texture::blitTextureMaskRoutine<D, 1>,                                       \
+        &Texture::blitTextureMaskRoutine<D, 2>, &Texture::blitTextureMaskRoutine<D, 3>,                                \
         &Texture::blitTextureMaskRoutine<D, 4>, &Texture::blitTextureMaskRoutine<D, 5>
 
 const Texture::BlitMaskMethod Texture::blitMaskMethods[PixelFormat::COUNT * PixelFormat::COUNT] = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    TOLVANE_BLIT_MASK_ROW(1), TOLVANE_BLIT_MASK_ROW(2), TOLVANE_BLIT_MASK_ROW(3),
-    TOLVANE_BLIT_MASK_ROW(4), TOLVANE_BLIT_MASK_ROW(5)};
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    TOLVANE_BLIT_MASK_ROW(1),
+    TOLVANE_BLIT_MASK_ROW(2),
+    TOLVANE_BLIT_MASK_ROW(3),
+    TOLVANE_BLIT_MASK_ROW(4),
+    TOLVANE_BLIT_MASK_ROW(5)};
 
 #undef TOLVANE_CONVERT_ROW
 #undef TOLVANE_BLIT_ROW
@@ -184,8 +201,7 @@ void Texture::convertTo(PixelFormat::Type target)
     setLayout(width, height, target);
 }
 
-void Texture::blitTexture(const TexturePtr& source, int x, int y, int sourceX, int sourceY,
-                          int w, int h)
+void Texture::blitTexture(const TexturePtr& source, int x, int y, int sourceX, int sourceY, int w, int h)
 {
     if (format == PixelFormat::PALETTED) {
         Debug::assertion(false, "Texture contains a palette");
@@ -224,12 +240,10 @@ void Texture::blitTexture(const TexturePtr& source, int x, int y, int sourceX, i
     if (copyW <= 0 || copyH <= 0) {
         return;
     }
-    (this->*blitMethods[format * PixelFormat::COUNT + source->format])(*source, x0, y0, sourceX,
-                                                                        sourceY, copyW, copyH);
+    (this->*blitMethods[format * PixelFormat::COUNT + source->format])(*source, x0, y0, sourceX, sourceY, copyW, copyH);
 }
 
-void Texture::blitTexture(const TexturePtr& source, const TexturePtr& mask, int x, int y,
-                          int sourceX, int sourceY)
+void Texture::blitTexture(const TexturePtr& source, const TexturePtr& mask, int x, int y, int sourceX, int sourceY)
 {
     if (format == PixelFormat::PALETTED) {
         Debug::assertion(false, "Texture contains a palette");
@@ -269,8 +283,8 @@ void Texture::blitTexture(const TexturePtr& source, const TexturePtr& mask, int 
     if (copyW <= 0 || copyH <= 0) {
         return;
     }
-    (this->*blitMaskMethods[format * PixelFormat::COUNT + source->format])(
-        *source, *mask, x0, y0, sourceX, sourceY, dx, dy, copyW, copyH);
+    (this->*blitMaskMethods[format * PixelFormat::COUNT + source->format])(*source, *mask, x0, y0, sourceX, sourceY, dx,
+                                                                           dy, copyW, copyH);
 }
 
 TexturePtr Texture::copy(int x, int y, int w, int h)
@@ -295,8 +309,8 @@ TexturePtr Texture::copy(int x, int y, int w, int h)
         // Blits refuse paletted destinations: copy palette and index rows directly.
         std::memcpy(result->palette, palette, 256 * 4);
         for (int row = 0; row < copyH; ++row) {
-            std::memcpy(result->pixels + row * result->stride,
-                        pixels + (y0 + row) * stride + x0, static_cast<size_t>(copyW));
+            std::memcpy(result->pixels + row * result->stride, pixels + (y0 + row) * stride + x0,
+                        static_cast<size_t>(copyW));
         }
         return result;
     }

@@ -42,7 +42,8 @@ TexturePtr TextureManager::findTexture(const std::string& name)
     }
     Debug::write("Could not find file " + name + "\n", 1);
     const std::vector<std::string> directories = getTexturePaths();
-    MissingAssets::report("texture", isSafeRelativeName(name) && !directories.empty() ? directories.front() + name : name);
+    MissingAssets::report("texture",
+                          isSafeRelativeName(name) && !directories.empty() ? directories.front() + name : name);
     TexturePtr checker = Texture::fromFile(titleFolder + CHECKER_IMAGE);
     if (!checker) {
         MissingAssets::report("texture", titleFolder + CHECKER_IMAGE);

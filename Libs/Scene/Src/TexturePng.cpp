@@ -81,8 +81,7 @@ Texture* readPng(FILE* file, const char* path)
         png_destroy_read_struct(&png, &info, nullptr);
         return nullptr;
     }
-    if (width > INT_MAX || height > INT_MAX ||
-        !Texture::isValidSize(int(width), int(height), format)) {
+    if (width > INT_MAX || height > INT_MAX || !Texture::isValidSize(int(width), int(height), format)) {
         png_destroy_read_struct(&png, &info, nullptr);
         return nullptr;
     }
@@ -167,9 +166,8 @@ bool writePng(FILE* file, const char* path, const Texture& texture)
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(texture.getWidth()), png_uint_32(texture.getHeight()), 8,
-                 colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(texture.getWidth()), png_uint_32(texture.getHeight()), 8, colorType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (colorType == PNG_COLOR_TYPE_PALETTE) {
         // All 256 entries, with their alpha as a transparency chunk when any is not opaque.
         png_color entries[256];
@@ -235,8 +233,7 @@ TexturePtr Texture::fromFile(const std::string& path)
 bool Texture::savePng(const std::string& path) const
 {
     // The 16-bit formats are written through an 8-bit copy.
-    if (format == PixelFormat::RGB565 || format == PixelFormat::RGBA4444 ||
-        format == PixelFormat::RGBA5551) {
+    if (format == PixelFormat::RGB565 || format == PixelFormat::RGBA4444 || format == PixelFormat::RGBA5551) {
         TexturePtr wide = copy();
         wide->convertTo(format == PixelFormat::RGB565 ? PixelFormat::RGB888 : PixelFormat::RGBA8888);
         return wide->savePng(path);

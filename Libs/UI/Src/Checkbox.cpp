@@ -4,8 +4,7 @@
 
 namespace Tolvane {
 
-Checkbox::Checkbox(SpatialPtr released, SpatialPtr pressedImage, SpatialPtr highlight, SpatialPtr check,
-                   bool isChecked)
+Checkbox::Checkbox(SpatialPtr released, SpatialPtr pressedImage, SpatialPtr highlight, SpatialPtr check, bool isChecked)
     : Button(released, pressedImage, highlight), checkGeo(check), checked(isChecked)
 {
     if (checkGeo) {

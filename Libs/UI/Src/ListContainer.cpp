@@ -3,8 +3,8 @@
 namespace Tolvane {
 
 ListContainer::ListContainer(Type type, int slotCount, int spacing, Vector3<tFixed> position, bool wrap)
-    : UIContainer(0), listNode(new Node()), type(type), slotCount(slotCount < 0 ? 0 : slotCount),
-      spacing(spacing), wrap(wrap)
+    : UIContainer(0), listNode(new Node()), type(type), slotCount(slotCount < 0 ? 0 : slotCount), spacing(spacing),
+      wrap(wrap)
 {
     listNode->setPosition(position);
     for (int k = 1; k <= this->slotCount; ++k) {

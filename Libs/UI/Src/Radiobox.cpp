@@ -1,7 +1,7 @@
 #include <Tolvane/UI/Radiobox.h>
 
-#include <Tolvane/UI/RadioboxContainer.h>
 #include <Tolvane/Scene/Sprite.h>
+#include <Tolvane/UI/RadioboxContainer.h>
 
 namespace Tolvane {
 

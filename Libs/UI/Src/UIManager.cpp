@@ -238,8 +238,7 @@ void UIManager::startInstructions()
 
 void UIManager::updateUIInstructions()
 {
-    if (!instructionsRunning || !instructionContainer || audioPlayer == nullptr ||
-        audioPlayer->isSpeaking()) {
+    if (!instructionsRunning || !instructionContainer || audioPlayer == nullptr || audioPlayer->isSpeaking()) {
         return;
     }
     UIContainerPtr container = instructionContainer;

@@ -13,30 +13,51 @@
 
 namespace varrow {
 
-inline const void* CurveDataObject(const curve2& Curve) { return Curve.CurveData; }
-inline void* CurveDataObjectMutable(curve2& Curve) { return Curve.CurveData; }
-inline const data_type_definition* CurveDataType(const curve2& Curve) { return Curve.CurveDataType; }
-inline void SetCurveData(curve2& Curve, const data_type_definition* Type, void* Object) {
+inline const void* CurveDataObject(const curve2& Curve)
+{
+    return Curve.CurveData;
+}
+inline void* CurveDataObjectMutable(curve2& Curve)
+{
+    return Curve.CurveData;
+}
+inline const data_type_definition* CurveDataType(const curve2& Curve)
+{
+    return Curve.CurveDataType;
+}
+inline void SetCurveData(curve2& Curve, const data_type_definition* Type, void* Object)
+{
     Curve.CurveDataType = Type;
     Curve.CurveData = static_cast<curve_data_header*>(Object);
 }
 
-inline float* ScaleShearOf(transform& T) { return &T.ScaleShear[0][0]; }
-inline const float* ScaleShearOf(const transform& T) { return &T.ScaleShear[0][0]; }
-inline const float* Matrix16(const bone& B) { return &B.InverseWorldTransform[0][0]; }
+inline float* ScaleShearOf(transform& T)
+{
+    return &T.ScaleShear[0][0];
+}
+inline const float* ScaleShearOf(const transform& T)
+{
+    return &T.ScaleShear[0][0];
+}
+inline const float* Matrix16(const bone& B)
+{
+    return &B.InverseWorldTransform[0][0];
+}
 
 // Durations without an end.
-inline float InfiniteValue() {
+inline float InfiniteValue()
+{
     uint32_t Bits = 0x7F0FFFFFu;
     float f;
     std::memcpy(&f, &Bits, 4);
     return f;
 }
 
-inline float FloatFromBits(uint32_t Bits) {
+inline float FloatFromBits(uint32_t Bits)
+{
     float f;
     std::memcpy(&f, &Bits, 4);
     return f;
 }
 
-}  // namespace varrow
+} // namespace varrow

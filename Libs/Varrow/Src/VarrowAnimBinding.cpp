@@ -6,13 +6,14 @@
 #include <cstring>
 #include <mutex>
 
-#include "VarrowCurveFormats.h"
 #include "VarrowAnimKit.h"
+#include "VarrowCurveFormats.h"
 #include "VarrowPose.h"
 
 namespace varrow {
 
-void AnimLog(int Type, const char* Origin, const char* Format, ...) {
+void AnimLog(int Type, const char* Origin, const char* Format, ...)
+{
     log_callback Callback = GetLogCallback();
     if (!Callback) return;
     char Message[512];
@@ -23,7 +24,8 @@ void AnimLog(int Type, const char* Origin, const char* Format, ...) {
     Callback(log_message_type(Type), Origin, Message);
 }
 
-float GetTrackMaskBoneWeight(const track_mask& Mask, int32_t BoneIndex) {
+float GetTrackMaskBoneWeight(const track_mask& Mask, int32_t BoneIndex)
+{
     if (BoneIndex >= 0 && BoneIndex < Mask.BoneCount && Mask.BoneWeights) return Mask.BoneWeights[BoneIndex];
     return Mask.DefaultWeight;
 }
@@ -40,19 +42,22 @@ struct binding_cache {
 
 binding_cache Cache;
 
-std::recursive_mutex& CacheLock() {
+std::recursive_mutex& CacheLock()
+{
     static std::recursive_mutex Lock;
     return Lock;
 }
 
 // ---- key order
 
-int CompareAddresses(const void* a, const void* b) {
+int CompareAddresses(const void* a, const void* b)
+{
     uintptr_t x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-int CompareStrings(const char* a, const char* b) {
+int CompareStrings(const char* a, const char* b)
+{
     if (!a || !b) return a ? 1 : (b ? -1 : 0);
     const unsigned char* x = reinterpret_cast<const unsigned char*>(a);
     const unsigned char* y = reinterpret_cast<const unsigned char*>(b);
@@ -60,9 +65,11 @@ int CompareStrings(const char* a, const char* b) {
     return *x < *y ? -1 : (*x > *y ? 1 : 0);
 }
 
-int CompareKeys(const animation_binding_identifier& a, const animation_binding_identifier& b) {
+int CompareKeys(const animation_binding_identifier& a, const animation_binding_identifier& b)
+{
     if (int d = CompareAddresses(a.Animation, b.Animation)) return d;
-    if (a.SourceTrackGroupIndex != b.SourceTrackGroupIndex) return a.SourceTrackGroupIndex < b.SourceTrackGroupIndex ? -1 : 1;
+    if (a.SourceTrackGroupIndex != b.SourceTrackGroupIndex)
+        return a.SourceTrackGroupIndex < b.SourceTrackGroupIndex ? -1 : 1;
     if (int d = CompareAddresses(a.OnModel, b.OnModel)) return d;
     if (int d = CompareAddresses(a.FromBasis, b.FromBasis)) return d;
     if (int d = CompareAddresses(a.ToBasis, b.ToBasis)) return d;
@@ -73,12 +80,17 @@ int CompareKeys(const animation_binding_identifier& a, const animation_binding_i
 
 // ---- AVL tree over the key order
 
-inline int32_t HeightOf(animation_binding* n) { return n ? n->Height : 0; }
-inline void Update(animation_binding* n) {
+inline int32_t HeightOf(animation_binding* n)
+{
+    return n ? n->Height : 0;
+}
+inline void Update(animation_binding* n)
+{
     int32_t l = HeightOf(n->Left), r = HeightOf(n->Right);
     n->Height = 1 + (l > r ? l : r);
 }
-animation_binding* RotateRight(animation_binding* n) {
+animation_binding* RotateRight(animation_binding* n)
+{
     animation_binding* l = n->Left;
     n->Left = l->Right;
     l->Right = n;
@@ -86,7 +98,8 @@ animation_binding* RotateRight(animation_binding* n) {
     Update(l);
     return l;
 }
-animation_binding* RotateLeft(animation_binding* n) {
+animation_binding* RotateLeft(animation_binding* n)
+{
     animation_binding* r = n->Right;
     n->Right = r->Left;
     r->Left = n;
@@ -94,7 +107,8 @@ animation_binding* RotateLeft(animation_binding* n) {
     Update(r);
     return r;
 }
-animation_binding* Rebalance(animation_binding* n) {
+animation_binding* Rebalance(animation_binding* n)
+{
     Update(n);
     int32_t Balance = HeightOf(n->Left) - HeightOf(n->Right);
     if (Balance > 1) {
@@ -107,7 +121,8 @@ animation_binding* Rebalance(animation_binding* n) {
     }
     return n;
 }
-animation_binding* Insert(animation_binding* n, animation_binding* x) {
+animation_binding* Insert(animation_binding* n, animation_binding* x)
+{
     if (!n) {
         x->Left = x->Right = nullptr;
         x->Height = 1;
@@ -119,7 +134,8 @@ animation_binding* Insert(animation_binding* n, animation_binding* x) {
         n->Right = Insert(n->Right, x);
     return Rebalance(n);
 }
-animation_binding* RemoveLargest(animation_binding* n, animation_binding*& Largest) {
+animation_binding* RemoveLargest(animation_binding* n, animation_binding*& Largest)
+{
     if (!n->Right) {
         Largest = n;
         return n->Left;
@@ -127,7 +143,8 @@ animation_binding* RemoveLargest(animation_binding* n, animation_binding*& Large
     n->Right = RemoveLargest(n->Right, Largest);
     return Rebalance(n);
 }
-animation_binding* Remove(animation_binding* n, animation_binding* x) {
+animation_binding* Remove(animation_binding* n, animation_binding* x)
+{
     if (!n) return nullptr;
     if (n == x) {
         if (!n->Left) return n->Right;
@@ -151,7 +168,8 @@ animation_binding* Remove(animation_binding* n, animation_binding* x) {
     }
     return Rebalance(n);
 }
-animation_binding* Find(const animation_binding_identifier& Key) {
+animation_binding* Find(const animation_binding_identifier& Key)
+{
     animation_binding* n = Cache.Root;
     while (n) {
         int d = CompareKeys(Key, n->ID);
@@ -161,7 +179,8 @@ animation_binding* Find(const animation_binding_identifier& Key) {
     return nullptr;
 }
 // Smallest node whose key is greater than the given binding's (successor by search from the root).
-animation_binding* Successor(animation_binding* x) {
+animation_binding* Successor(animation_binding* x)
+{
     if (x->Right) {
         animation_binding* n = x->Right;
         while (n->Left) n = n->Left;
@@ -181,7 +200,8 @@ animation_binding* Successor(animation_binding* x) {
 
 // ---- unused list
 
-void AppendUnused(animation_binding* b) {
+void AppendUnused(animation_binding* b)
+{
     b->NextUnused = nullptr;
     b->PrevUnused = Cache.LastUnused;
     if (Cache.LastUnused)
@@ -190,7 +210,8 @@ void AppendUnused(animation_binding* b) {
         Cache.FirstUnused = b;
     Cache.LastUnused = b;
 }
-void RemoveUnused(animation_binding* b) {
+void RemoveUnused(animation_binding* b)
+{
     if (b->PrevUnused)
         b->PrevUnused->NextUnused = b->NextUnused;
     else if (Cache.FirstUnused == b)
@@ -202,7 +223,8 @@ void RemoveUnused(animation_binding* b) {
     b->PrevUnused = b->NextUnused = nullptr;
 }
 
-void FreeBinding(animation_binding* b) {
+void FreeBinding(animation_binding* b)
+{
     Cache.Root = Remove(Cache.Root, b);
     RemoveUnused(b);
     ReleaseRetargeter(b->Retargeter);
@@ -211,14 +233,16 @@ void FreeBinding(animation_binding* b) {
     --Cache.Status.CurrentBindingCount;
 }
 
-void FreeOverflow() {
+void FreeOverflow()
+{
     while (Cache.Status.CurrentBindingCount > Cache.CountMax && Cache.LastUnused) {
         ++Cache.Status.OverflowFreedCount;
         FreeBinding(Cache.LastUnused);
     }
 }
 
-void TakeUse(animation_binding* b) {
+void TakeUse(animation_binding* b)
+{
     if (b->UsedBy == 0) {
         ++Cache.Status.UsedBindingCount;
         RemoveUnused(b);
@@ -226,18 +250,26 @@ void TakeUse(animation_binding* b) {
     ++b->UsedBy;
 }
 
-const track_group* TrackGroupOf(const animation_binding_identifier& ID) {
+const track_group* TrackGroupOf(const animation_binding_identifier& ID)
+{
     const animation* a = ID.Animation;
     if (!a || ID.SourceTrackGroupIndex < 0 || ID.SourceTrackGroupIndex >= a->TrackGroupCount || !a->TrackGroups)
         return nullptr;
     return a->TrackGroups[ID.SourceTrackGroupIndex];
 }
 
-inline bool IsPlainWildcard(const char* p) { return !p || std::strcmp(p, "*") == 0; }
+inline bool IsPlainWildcard(const char* p)
+{
+    return !p || std::strcmp(p, "*") == 0;
+}
 
-inline float Dot4(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3]; }
+inline float Dot4(const float* a, const float* b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
+}
 
-int32_t QuaternionModeFor(const transform_track& Track, const transform& Rest) {
+int32_t QuaternionModeFor(const transform_track& Track, const transform& Rest)
+{
     if (Track.Flags & 1) return QuaternionModeNearSum;
     float First[4] = {0, 0, 0, 1}, Last[4] = {0, 0, 0, 1};
     const curve2& c = Track.OrientationCurve;
@@ -251,10 +283,11 @@ int32_t QuaternionModeFor(const transform_track& Track, const transform& Rest) {
     return QuaternionModeDirect;
 }
 
-}  // namespace
+} // namespace
 
 void MakeDefaultAnimationBindingID(animation_binding_identifier& ID, const animation* Animation,
-                                   int32_t TrackGroupIndex) {
+                                   int32_t TrackGroupIndex)
+{
     ID.Animation = Animation;
     ID.SourceTrackGroupIndex = TrackGroupIndex;
     ID.TrackPattern = "*";
@@ -267,7 +300,8 @@ void MakeDefaultAnimationBindingID(animation_binding_identifier& ID, const anima
 
 namespace {
 // Float knots whose bit patterns never descend: the order the knot search compares in.
-bool KnotsAscend(const curve2& Curve) {
+bool KnotsAscend(const curve2& Curve)
+{
     const curve_data_da_k32f_c32f* r = CurveGetContentsOfDaK32fC32f(Curve);
     if (!r || r->KnotCount < 2 || r->KnotCount > 65535 || !r->Knots) return false;
     uint32_t Previous = 0;
@@ -279,9 +313,10 @@ bool KnotsAscend(const curve2& Curve) {
     }
     return true;
 }
-}  // namespace
+} // namespace
 
-void ComputeTrackFlags(bound_transform_track& Track, const transform_track* SourceTrack) {
+void ComputeTrackFlags(bound_transform_track& Track, const transform_track* SourceTrack)
+{
     Track.TrackFlags = 0;
     Track.AscendingKnots = 0;
     Track.KnotHint[0] = Track.KnotHint[1] = 0;
@@ -296,7 +331,7 @@ void ComputeTrackFlags(bound_transform_track& Track, const transform_track* Sour
         const curve2& c = *Curves[Part];
         int Kind;
         if (!CurveIsSound(c, Dimensions[Part]) || CurveIsIdentity(c))
-            Kind = TrackIdentity;  // a curve that cannot be read as this value is left out
+            Kind = TrackIdentity; // a curve that cannot be read as this value is left out
         else if (CurveIsConstantNotIdentity(c))
             Kind = TrackConstant;
         else if (CurveIsKeyframed(c))
@@ -310,14 +345,16 @@ void ComputeTrackFlags(bound_transform_track& Track, const transform_track* Sour
     SampleTrackUUULocalAtTime0(SourceTrack, Track.LODTransform);
 }
 
-bool AreTrackFlagsConsistent(const bound_transform_track& Track) {
+bool AreTrackFlagsConsistent(const bound_transform_track& Track)
+{
     if (!Track.SourceTrack) return true;
     bound_transform_track Copy = Track;
     ComputeTrackFlags(Copy, Track.SourceTrack);
     return Copy.TrackFlags == Track.TrackFlags;
 }
 
-animation_binding* AcquireAnimationBindingFromID(const animation_binding_identifier& ID) {
+animation_binding* AcquireAnimationBindingFromID(const animation_binding_identifier& ID)
+{
     std::lock_guard<std::recursive_mutex> Guard(CacheLock());
     ++Cache.Status.IdentifierAcquireCount;
     if (animation_binding* Found = Find(ID)) {
@@ -415,7 +452,8 @@ animation_binding* AcquireAnimationBindingFromID(const animation_binding_identif
     return b;
 }
 
-animation_binding* AcquireAnimationBinding(animation_binding* b) {
+animation_binding* AcquireAnimationBinding(animation_binding* b)
+{
     std::lock_guard<std::recursive_mutex> Guard(CacheLock());
     ++Cache.Status.DirectAcquireCount;
     ++Cache.Status.HitCount;
@@ -424,7 +462,8 @@ animation_binding* AcquireAnimationBinding(animation_binding* b) {
     return b;
 }
 
-void ReleaseAnimationBinding(animation_binding* b) {
+void ReleaseAnimationBinding(animation_binding* b)
+{
     std::lock_guard<std::recursive_mutex> Guard(CacheLock());
     ++Cache.Status.ReleaseCount;
     if (!b || b->UsedBy <= 0) return;
@@ -434,10 +473,17 @@ void ReleaseAnimationBinding(animation_binding* b) {
     FreeOverflow();
 }
 
-int32_t GetMaximumAnimationBindingCount() { return Cache.CountMax; }
-void SetMaximumAnimationBindingCount(int32_t Count) { Cache.CountMax = Count; }
+int32_t GetMaximumAnimationBindingCount()
+{
+    return Cache.CountMax;
+}
+void SetMaximumAnimationBindingCount(int32_t Count)
+{
+    Cache.CountMax = Count;
+}
 
-void FlushAnimationBinding(animation_binding* b) {
+void FlushAnimationBinding(animation_binding* b)
+{
     std::lock_guard<std::recursive_mutex> Guard(CacheLock());
     if (!b) return;
     if (b->UsedBy > 0) {
@@ -449,7 +495,8 @@ void FlushAnimationBinding(animation_binding* b) {
     FreeBinding(b);
 }
 
-void FlushAllUnusedAnimationBindings() {
+void FlushAllUnusedAnimationBindings()
+{
     std::lock_guard<std::recursive_mutex> Guard(CacheLock());
     ++Cache.Status.FlushAllCount;
     for (animation_binding* b = Cache.FirstUnused; b;) {
@@ -462,20 +509,23 @@ void FlushAllUnusedAnimationBindings() {
     }
 }
 
-animation_binding* GetFirstAnimationBinding() {
+animation_binding* GetFirstAnimationBinding()
+{
     std::lock_guard<std::recursive_mutex> Guard(CacheLock());
     animation_binding* n = Cache.Root;
     while (n && n->Left) n = n->Left;
     return n;
 }
 
-animation_binding* GetNextAnimationBinding(animation_binding* b) {
+animation_binding* GetNextAnimationBinding(animation_binding* b)
+{
     if (!b) return nullptr;
     std::lock_guard<std::recursive_mutex> Guard(CacheLock());
     return Successor(b);
 }
 
-animation_binding* GetFirstBindingForAnimation(const animation* Animation) {
+animation_binding* GetFirstBindingForAnimation(const animation* Animation)
+{
     std::lock_guard<std::recursive_mutex> Guard(CacheLock());
     animation_binding* Best = nullptr;
     for (animation_binding* n = Cache.Root; n;) {
@@ -490,12 +540,14 @@ animation_binding* GetFirstBindingForAnimation(const animation* Animation) {
     return Best;
 }
 
-animation_binding* GetNextBindingForAnimation(const animation* Animation, animation_binding* b) {
+animation_binding* GetNextBindingForAnimation(const animation* Animation, animation_binding* b)
+{
     animation_binding* n = GetNextAnimationBinding(b);
     return (n && n->ID.Animation == Animation) ? n : nullptr;
 }
 
-void FlushAllBindingsForAnimation(const animation* Animation) {
+void FlushAllBindingsForAnimation(const animation* Animation)
+{
     std::lock_guard<std::recursive_mutex> Guard(CacheLock());
     while (animation_binding* b = GetFirstBindingForAnimation(Animation)) {
         if (b->UsedBy > 0) {
@@ -508,19 +560,26 @@ void FlushAllBindingsForAnimation(const animation* Animation) {
     }
 }
 
-animation_binding* GetFirstUnusedAnimationBinding() { return Cache.FirstUnused; }
-animation_binding* GetNextUnusedAnimationBinding(animation_binding* b) { return b ? b->NextUnused : nullptr; }
+animation_binding* GetFirstUnusedAnimationBinding()
+{
+    return Cache.FirstUnused;
+}
+animation_binding* GetNextUnusedAnimationBinding(animation_binding* b)
+{
+    return b ? b->NextUnused : nullptr;
+}
 
-bool IsAnimationUsed(const animation* Animation) {
+bool IsAnimationUsed(const animation* Animation)
+{
     std::lock_guard<std::recursive_mutex> Guard(CacheLock());
-    for (animation_binding* b = GetFirstBindingForAnimation(Animation); b;
-         b = GetNextBindingForAnimation(Animation, b))
+    for (animation_binding* b = GetFirstBindingForAnimation(Animation); b; b = GetNextBindingForAnimation(Animation, b))
         if (b->UsedBy > 0) return true;
     return false;
 }
 
-void RemapAnimationBindingPointers(animation_binding& b, const animation* NewAnimation) {
-    if (!NewAnimation) return;  // "NewAnimationPointer" is not allowed to be NULL
+void RemapAnimationBindingPointers(animation_binding& b, const animation* NewAnimation)
+{
+    if (!NewAnimation) return; // "NewAnimationPointer" is not allowed to be NULL
     std::lock_guard<std::recursive_mutex> Guard(CacheLock());
     Cache.Root = Remove(Cache.Root, &b);
     b.ID.Animation = NewAnimation;
@@ -529,7 +588,7 @@ void RemapAnimationBindingPointers(animation_binding& b, const animation* NewAni
         bound_transform_track& t = b.TrackBindings[i];
         if (t.SourceTrackIndex == -1) continue;
         if (!Group || t.SourceTrackIndex >= Group->TransformTrackCount) {
-            t.SourceTrackIndex = -1;  // the new animation has no such track
+            t.SourceTrackIndex = -1; // the new animation has no such track
             t.SourceTrack = nullptr;
             t.Sampler = GetTrackSamplerSSS();
             ComputeTrackFlags(t, nullptr);
@@ -541,13 +600,16 @@ void RemapAnimationBindingPointers(animation_binding& b, const animation* NewAni
     Cache.Root = Insert(Cache.Root, &b);
 }
 
-void RemapAllAnimationBindingPointers(const animation* OldAnimation, const animation* NewAnimation) {
+void RemapAllAnimationBindingPointers(const animation* OldAnimation, const animation* NewAnimation)
+{
     if (!NewAnimation || OldAnimation == NewAnimation) return;
     std::lock_guard<std::recursive_mutex> Guard(CacheLock());
-    while (animation_binding* b = GetFirstBindingForAnimation(OldAnimation)) RemapAnimationBindingPointers(*b, NewAnimation);
+    while (animation_binding* b = GetFirstBindingForAnimation(OldAnimation))
+        RemapAnimationBindingPointers(*b, NewAnimation);
 }
 
-void CopyLODErrorValuesFromAnimation(animation_binding& b, float Scale) {
+void CopyLODErrorValuesFromAnimation(animation_binding& b, float Scale)
+{
     const track_group* Group = TrackGroupOf(b.ID);
     if (!Group || Group->TransformLODErrorCount < 1 || !Group->TransformLODErrors) return;
     for (int32_t i = 0; i < b.TrackBindingCount; ++i) {
@@ -558,9 +620,10 @@ void CopyLODErrorValuesFromAnimation(animation_binding& b, float Scale) {
     }
 }
 
-void GetAnimationBindingCacheStatus(animation_binding_cache_status& Status) {
+void GetAnimationBindingCacheStatus(animation_binding_cache_status& Status)
+{
     std::lock_guard<std::recursive_mutex> Guard(CacheLock());
     Status = Cache.Status;
 }
 
-}  // namespace varrow
+} // namespace varrow

@@ -26,7 +26,7 @@ struct animation_binding {
     bound_transform_track* TrackBindings;
     animation_binding* Left;
     animation_binding* Right;
-    int32_t Height;  // of the cache subtree rooted here
+    int32_t Height; // of the cache subtree rooted here
     int32_t UsedBy;
     animation_binding* PrevUnused;
     animation_binding* NextUnused;
@@ -80,8 +80,11 @@ void ComputeTrackFlags(bound_transform_track& Track, const transform_track* Sour
 bool AreTrackFlagsConsistent(const bound_transform_track& Track);
 
 // Controlled animation
-enum accumulation_mode { ConstantExtractionAccumulation = 0, VariableDeltaAccumulation = 1,
-                         ConstantOffsetAccumulationRoot = 2 };
+enum accumulation_mode {
+    ConstantExtractionAccumulation = 0,
+    VariableDeltaAccumulation = 1,
+    ConstantOffsetAccumulationRoot = 2
+};
 
 struct controlled_animation {
     animation_binding* AnimationBinding;
@@ -121,10 +124,9 @@ controlled_animation_builder* BeginControlledAnimation(float StartTime, const an
 control* EndControlledAnimation(controlled_animation_builder* Builder);
 void UseExistingControlForAnimation(controlled_animation_builder& Builder, control& Control);
 void SetTrackGroupTarget(controlled_animation_builder& Builder, int32_t TrackGroupIndex, model_instance& Instance);
-void SetTrackGroupBinding(controlled_animation_builder& Builder, int32_t TrackGroupIndex,
-                          animation_binding& Binding);
-void SetTrackGroupBasisTransform(controlled_animation_builder& Builder, int32_t TrackGroupIndex,
-                                 const model* FromModel, const model* ToModel);
+void SetTrackGroupBinding(controlled_animation_builder& Builder, int32_t TrackGroupIndex, animation_binding& Binding);
+void SetTrackGroupBasisTransform(controlled_animation_builder& Builder, int32_t TrackGroupIndex, const model* FromModel,
+                                 const model* ToModel);
 void SetTrackGroupTrackMask(controlled_animation_builder& Builder, int32_t TrackGroupIndex, const track_mask* Mask);
 void SetTrackGroupModelMask(controlled_animation_builder& Builder, int32_t TrackGroupIndex, const track_mask* Mask);
 void SetTrackGroupAccumulation(controlled_animation_builder& Builder, int32_t TrackGroupIndex, int32_t Mode);
@@ -138,10 +140,10 @@ animation_binding* GetAnimationBindingFromControlBinding(model_control_binding& 
 bool ControlledAnimIsMirrored(const controlled_animation& State);
 bool CheckLODTransform(const bound_transform_track& Track, const transform_track& SourceTrack);
 void AccumulateControlledAnimation(controlled_animation& State, const sample_context& Context, float Weight,
-                                   const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount,
-                                   local_pose& Pose, float AllowedError, const int32_t* SparseBoneArray);
+                                   const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, local_pose& Pose,
+                                   float AllowedError, const int32_t* SparseBoneArray);
 
 // Messages of the runtime go to the installed log callback, if any.
 void AnimLog(int Type, const char* Origin, const char* Format, ...);
 
-}  // namespace varrow
+} // namespace varrow

@@ -3,9 +3,9 @@
 #include <new>
 
 #include "VarrowAnimBinding.h"
-#include "VarrowBSpline.h"
 #include "VarrowAnimKit.h"
 #include "VarrowAnimRootMotion.h"
+#include "VarrowBSpline.h"
 #include "VarrowPose.h"
 
 namespace varrow {
@@ -15,15 +15,26 @@ namespace {
 static_assert(sizeof(controlled_animation) <= sizeof(model_control_binding::DerivedState),
               "controlled animation fits a binding");
 
-inline controlled_animation& StateOf(model_control_binding& b) {
+inline controlled_animation& StateOf(model_control_binding& b)
+{
     return *reinterpret_cast<controlled_animation*>(b.DerivedState);
 }
 
-void* AnimationGetControlledAnimation(model_control_binding& b) { return &StateOf(b); }
-void* AnimationGetControlledPose(model_control_binding&) { return nullptr; }
-void* AnimationGetSPUControlledAnimation(model_control_binding&) { return nullptr; }
+void* AnimationGetControlledAnimation(model_control_binding& b)
+{
+    return &StateOf(b);
+}
+void* AnimationGetControlledPose(model_control_binding&)
+{
+    return nullptr;
+}
+void* AnimationGetSPUControlledAnimation(model_control_binding&)
+{
+    return nullptr;
+}
 
-bool AnimationInitializeBindingState(model_control_binding& b, void* InitData) {
+bool AnimationInitializeBindingState(model_control_binding& b, void* InitData)
+{
     auto& Target = *static_cast<controlled_animation_track_target*>(InitData);
     controlled_animation& s = StateOf(b);
     s.AnimationBinding =
@@ -35,8 +46,9 @@ bool AnimationInitializeBindingState(model_control_binding& b, void* InitData) {
     return s.AnimationBinding != nullptr;
 }
 
-void AnimationAccumulateBindingState(model_control_binding& b, int32_t FirstBone, int32_t BoneCount,
-                                     local_pose& Pose, float AllowedError, const int32_t* SparseBoneArray) {
+void AnimationAccumulateBindingState(model_control_binding& b, int32_t FirstBone, int32_t BoneCount, local_pose& Pose,
+                                     float AllowedError, const int32_t* SparseBoneArray)
+{
     controlled_animation& s = StateOf(b);
     control& c = *b.Control;
     float w = GetControlEffectiveWeight(c);
@@ -57,15 +69,16 @@ void AnimationAccumulateBindingState(model_control_binding& b, int32_t FirstBone
                                     SparseBoneArray);
         return;
     }
-    AccumulateControlledAnimation(s, Context, w, *b.ModelInstance->Skeleton, FirstBone, BoneCount, Pose,
-                                  AllowedError, SparseBoneArray);
+    AccumulateControlledAnimation(s, Context, w, *b.ModelInstance->Skeleton, FirstBone, BoneCount, Pose, AllowedError,
+                                  SparseBoneArray);
 }
 
 // Writes the world pose straight from the tracks of the one binding with effect.
 void AnimationBuildDirect(model_control_binding& b, int32_t BoneCount, const float* Offset4x4, world_pose& World,
-                          float AllowedError) {
-    if (!Offset4x4) return;                                             // "Offset4x4" is not allowed to be NULL
-    if (reinterpret_cast<uintptr_t>(Offset4x4) % 16 != 0) return;      // IS_ALIGNED_16(Offset4x4)
+                          float AllowedError)
+{
+    if (!Offset4x4) return;                                       // "Offset4x4" is not allowed to be NULL
+    if (reinterpret_cast<uintptr_t>(Offset4x4) % 16 != 0) return; // IS_ALIGNED_16(Offset4x4)
     controlled_animation& s = StateOf(b);
     if (!s.AnimationBinding) return;
     const animation_binding& ab = *s.AnimationBinding;
@@ -111,51 +124,54 @@ void AnimationBuildDirect(model_control_binding& b, int32_t BoneCount, const flo
     if (World.CompositeTransformBuffer) BuildWorldPoseComposites(Skeleton, 0, n, World);
 }
 
-void AnimationCleanupBindingState(model_control_binding& b) {
+void AnimationCleanupBindingState(model_control_binding& b)
+{
     ReleaseAnimationBinding(StateOf(b).AnimationBinding);
     StateOf(b).AnimationBinding = nullptr;
 }
 
-bool AnimationControlIsRebased(model_control_binding& b) {
+bool AnimationControlIsRebased(model_control_binding& b)
+{
     const controlled_animation& s = StateOf(b);
     return s.AnimationBinding && s.AnimationBinding->Retargeter;
 }
 
-bool AnimationControlIsMirrored(model_control_binding& b) {
+bool AnimationControlIsMirrored(model_control_binding& b)
+{
     const controlled_animation& s = StateOf(b);
     return s.AnimationBinding && s.MirrorSpecification;
 }
 
-bool TargetIndexOk(const controlled_animation_builder& Builder, int32_t i) {
-    return i >= 0 && i < Builder.TrackCount;  // "TrackGroupIndex" out of range
+bool TargetIndexOk(const controlled_animation_builder& Builder, int32_t i)
+{
+    return i >= 0 && i < Builder.TrackCount; // "TrackGroupIndex" out of range
 }
 
-inline char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-bool SameNameIgnoringCase(const char* a, const char* b) {
+inline char Lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+bool SameNameIgnoringCase(const char* a, const char* b)
+{
     if (!a || !b) return a == b;
     for (; *a && *b; ++a, ++b)
         if (Lower(*a) != Lower(*b)) return false;
     return *a == *b;
 }
 
-}  // namespace
+} // namespace
 
 const model_control_callbacks ControlledAnimationCallbacks = {
-    AnimationGetControlledAnimation,
-    AnimationGetControlledPose,
-    AnimationGetSPUControlledAnimation,
-    AnimationInitializeBindingState,
-    AnimationAccumulateBindingState,
-    AnimationBuildDirect,
-    AnimationAccumulateLoopTransform,
-    AnimationCleanupBindingState,
-    AnimationControlIsRebased,
+    AnimationGetControlledAnimation,  AnimationGetControlledPose,      AnimationGetSPUControlledAnimation,
+    AnimationInitializeBindingState,  AnimationAccumulateBindingState, AnimationBuildDirect,
+    AnimationAccumulateLoopTransform, AnimationCleanupBindingState,    AnimationControlIsRebased,
     AnimationControlIsMirrored,
 };
 
 void AccumulateControlledAnimation(controlled_animation& s, const sample_context& Context, float Weight,
-                                   const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount,
-                                   local_pose& Pose, float AllowedError, const int32_t* SparseBoneArray) {
+                                   const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, local_pose& Pose,
+                                   float AllowedError, const int32_t* SparseBoneArray)
+{
     animation_binding& ab = *s.AnimationBinding;
     float End, Scaler;
     FindAllowedErrorNumbers(AllowedError, End, Scaler);
@@ -183,8 +199,7 @@ void AccumulateControlledAnimation(controlled_animation& s, const sample_context
                 T.Orientation[3] = 1;
             }
             if (ab.Retargeter)
-                RebaseTransform(*static_cast<const retargeter*>(ab.Retargeter), Skeleton.Bones[p.b].ParentIndex < 0,
-                                T);
+                RebaseTransform(*static_cast<const retargeter*>(ab.Retargeter), Skeleton.Bones[p.b].ParentIndex < 0, T);
             AccumulateLocalTransform(Pose, p.k, p.b, p.w, Skeleton, p.QuaternionMode, T);
         }
         Count = 0;
@@ -224,7 +239,8 @@ void AccumulateControlledAnimation(controlled_animation& s, const sample_context
     Flush();
 }
 
-int32_t AccumulationModeFromTrackGroup(const track_group& Group) {
+int32_t AccumulationModeFromTrackGroup(const track_group& Group)
+{
     uint32_t Flags, High;
     GetTrackGroupFlags(Group, Flags, High);
     if (Flags & 1) return VariableDeltaAccumulation;
@@ -232,7 +248,8 @@ int32_t AccumulationModeFromTrackGroup(const track_group& Group) {
     return ConstantExtractionAccumulation;
 }
 
-bool FindTrackGroupForModel(const animation& Animation, const char* ModelName, int32_t& TrackGroupIndex) {
+bool FindTrackGroupForModel(const animation& Animation, const char* ModelName, int32_t& TrackGroupIndex)
+{
     if (Animation.TrackGroups)
         for (int32_t i = 0; i < Animation.TrackGroupCount; ++i) {
             const track_group* g = Animation.TrackGroups[i];
@@ -244,7 +261,8 @@ bool FindTrackGroupForModel(const animation& Animation, const char* ModelName, i
     return false;
 }
 
-controlled_animation_builder* BeginControlledAnimation(float StartTime, const animation& Animation) {
+controlled_animation_builder* BeginControlledAnimation(float StartTime, const animation& Animation)
+{
     int32_t Count = Animation.TrackGroupCount > 0 ? Animation.TrackGroupCount : 0;
     size_t Header = (sizeof(controlled_animation_builder) + 15) & ~size_t(15);
     auto* b = static_cast<controlled_animation_builder*>(
@@ -269,7 +287,8 @@ controlled_animation_builder* BeginControlledAnimation(float StartTime, const an
     return b;
 }
 
-control* EndControlledAnimation(controlled_animation_builder* Builder) {
+control* EndControlledAnimation(controlled_animation_builder* Builder)
+{
     if (!Builder) return nullptr;
     const animation& Animation = *Builder->Animation;
     control* c = Builder->Control;
@@ -287,7 +306,7 @@ control* EndControlledAnimation(controlled_animation_builder* Builder) {
     if (!(Local >= 0 && Local <= Animation.Duration)) {
         AnimLog(ErrorLogMessage, "Control", "%s %f is out of range [%f, %f]", "Control->LocalDuration", double(Local),
                 0.0, double(Animation.Duration));
-        if (Created) FreeControl(c);  // do not leave a control nobody holds
+        if (Created) FreeControl(c); // do not leave a control nobody holds
         VarrowAnimFree(Builder);
         return nullptr;
     }
@@ -307,7 +326,8 @@ control* EndControlledAnimation(controlled_animation_builder* Builder) {
     return c;
 }
 
-control* PlayControlledAnimation(float StartTime, const animation& Animation, model_instance& Instance) {
+control* PlayControlledAnimation(float StartTime, const animation& Animation, model_instance& Instance)
+{
     int32_t Index = -1;
     if (!FindTrackGroupForModel(Animation, Instance.Model->Name, Index)) {
         AnimLog(WarningLogMessage, "Control", "Unable to find matching track_group for Model: %s in Animation: %s\n",
@@ -322,7 +342,8 @@ control* PlayControlledAnimation(float StartTime, const animation& Animation, mo
 }
 
 control* PlayControlledAnimationBinding(float StartTime, const animation& Animation, animation_binding& Binding,
-                                        model_instance& Instance) {
+                                        model_instance& Instance)
+{
     int32_t Index = -1;
     if (!FindTrackGroupForModel(Animation, Instance.Model->Name, Index)) return nullptr;
     controlled_animation_builder* b = BeginControlledAnimation(StartTime, Animation);
@@ -333,52 +354,61 @@ control* PlayControlledAnimationBinding(float StartTime, const animation& Animat
     return EndControlledAnimation(b);
 }
 
-void UseExistingControlForAnimation(controlled_animation_builder& Builder, control& Control) {
+void UseExistingControlForAnimation(controlled_animation_builder& Builder, control& Control)
+{
     Builder.Control = &Control;
 }
 
-void SetTrackGroupTarget(controlled_animation_builder& Builder, int32_t i, model_instance& Instance) {
+void SetTrackGroupTarget(controlled_animation_builder& Builder, int32_t i, model_instance& Instance)
+{
     if (!TargetIndexOk(Builder, i)) return;
     Builder.Tracks[i].OnInstance = &Instance;
     Builder.Tracks[i].BindingID.OnModel = Instance.Model;
 }
 
-void SetTrackGroupBinding(controlled_animation_builder& Builder, int32_t i, animation_binding& Binding) {
+void SetTrackGroupBinding(controlled_animation_builder& Builder, int32_t i, animation_binding& Binding)
+{
     if (TargetIndexOk(Builder, i)) Builder.Tracks[i].Binding = &Binding;
 }
 
 void SetTrackGroupBasisTransform(controlled_animation_builder& Builder, int32_t i, const model* FromModel,
-                                 const model* ToModel) {
+                                 const model* ToModel)
+{
     if (!TargetIndexOk(Builder, i)) return;
     Builder.Tracks[i].BindingID.FromBasis = FromModel;
     Builder.Tracks[i].BindingID.ToBasis = ToModel;
 }
 
-void SetTrackGroupTrackMask(controlled_animation_builder& Builder, int32_t i, const track_mask* Mask) {
+void SetTrackGroupTrackMask(controlled_animation_builder& Builder, int32_t i, const track_mask* Mask)
+{
     if (TargetIndexOk(Builder, i)) Builder.Tracks[i].TrackMask = Mask;
 }
 
-void SetTrackGroupModelMask(controlled_animation_builder& Builder, int32_t i, const track_mask* Mask) {
+void SetTrackGroupModelMask(controlled_animation_builder& Builder, int32_t i, const track_mask* Mask)
+{
     if (TargetIndexOk(Builder, i)) Builder.Tracks[i].ModelMask = Mask;
 }
 
-void SetTrackGroupAccumulation(controlled_animation_builder& Builder, int32_t i, int32_t Mode) {
+void SetTrackGroupAccumulation(controlled_animation_builder& Builder, int32_t i, int32_t Mode)
+{
     if (TargetIndexOk(Builder, i)) Builder.Tracks[i].AccumulationMode = Mode;
 }
 
-void SetTrackGroupLOD(controlled_animation_builder& Builder, int32_t i, bool Copy, float Scale) {
+void SetTrackGroupLOD(controlled_animation_builder& Builder, int32_t i, bool Copy, float Scale)
+{
     if (TargetIndexOk(Builder, i)) Builder.Tracks[i].LODCopyScaler = Copy ? Scale : -1.0f;
 }
 
 void SetTrackMatchRule(controlled_animation_builder& Builder, int32_t i, const char* TrackPattern,
-                       const char* BonePattern) {
+                       const char* BonePattern)
+{
     if (!TargetIndexOk(Builder, i)) return;
     Builder.Tracks[i].BindingID.TrackPattern = TrackPattern;
     Builder.Tracks[i].BindingID.BonePattern = BonePattern;
 }
 
-void SetTrackMatchMapping(controlled_animation_builder& Builder, int32_t i, const int32_t* Mapping,
-                          int32_t MapCount) {
+void SetTrackMatchMapping(controlled_animation_builder& Builder, int32_t i, const int32_t* Mapping, int32_t MapCount)
+{
     if (!Mapping || !TargetIndexOk(Builder, i)) return;
     controlled_animation_track_target& t = Builder.Tracks[i];
     if (!t.OnInstance || !t.BindingID.Animation) return;
@@ -387,23 +417,31 @@ void SetTrackMatchMapping(controlled_animation_builder& Builder, int32_t i, cons
     if (g < 0 || g >= a.TrackGroupCount || !a.TrackGroups[g]) return;
     const skeleton* s = t.OnInstance->Skeleton;
     if (!s) return;
-    if (MapCount != a.TrackGroups[g]->TransformTrackCount) return;  // "MapCount == TrackGroup.TransformTrackCount"
+    if (MapCount != a.TrackGroups[g]->TransformTrackCount) return; // "MapCount == TrackGroup.TransformTrackCount"
     for (int32_t k = 0; k < MapCount; ++k)
         if (Mapping[k] != -1 && (Mapping[k] < 0 || Mapping[k] >= s->BoneCount)) return;
     t.BindingID.TrackMapping = Mapping;
 }
 
-bool ControlledAnimIsMirrored(const controlled_animation& State) { return State.MirrorSpecification != nullptr; }
+bool ControlledAnimIsMirrored(const controlled_animation& State)
+{
+    return State.MirrorSpecification != nullptr;
+}
 
-bool CheckLODTransform(const bound_transform_track&, const transform_track&) { return true; }
+bool CheckLODTransform(const bound_transform_track&, const transform_track&)
+{
+    return true;
+}
 
-animation_binding* GetAnimationBindingFromControlBinding(model_control_binding& b) {
+animation_binding* GetAnimationBindingFromControlBinding(model_control_binding& b)
+{
     if (!b.Callbacks || !b.Callbacks->GetControlledAnimation) return nullptr;
     auto* s = static_cast<controlled_animation*>(b.Callbacks->GetControlledAnimation(b));
     return s ? s->AnimationBinding : nullptr;
 }
 
-const track_mask* GetControlTrackGroupModelMask(control& c, const model_instance& Instance) {
+const track_mask* GetControlTrackGroupModelMask(control& c, const model_instance& Instance)
+{
     for (model_control_binding* b = c.BindingSentinel.ControlNext; b != &c.BindingSentinel; b = b->ControlNext) {
         if (b->ModelInstance != &Instance || !b->Callbacks) continue;
         if (b->Callbacks->GetControlledAnimation)
@@ -415,9 +453,10 @@ const track_mask* GetControlTrackGroupModelMask(control& c, const model_instance
     return nullptr;
 }
 
-const track_mask* GetControlTrackGroupTrackMask(control& c, const animation* Animation, int32_t TrackGroupIndex) {
-    if (!Animation) return nullptr;                                                    // "Animation"
-    if (TrackGroupIndex < 0 || TrackGroupIndex >= Animation->TrackGroupCount) return nullptr;  // "TrackGroupIndex"
+const track_mask* GetControlTrackGroupTrackMask(control& c, const animation* Animation, int32_t TrackGroupIndex)
+{
+    if (!Animation) return nullptr;                                                           // "Animation"
+    if (TrackGroupIndex < 0 || TrackGroupIndex >= Animation->TrackGroupCount) return nullptr; // "TrackGroupIndex"
     for (model_control_binding* b = c.BindingSentinel.ControlNext; b != &c.BindingSentinel; b = b->ControlNext) {
         if (!b->Callbacks || !b->Callbacks->GetControlledAnimation) continue;
         auto* s = static_cast<controlled_animation*>(b->Callbacks->GetControlledAnimation(*b));
@@ -428,10 +467,11 @@ const track_mask* GetControlTrackGroupTrackMask(control& c, const animation* Ani
     return nullptr;
 }
 
-const track_mask* GetSPUControlTrackGroupTrackMask(control&, const animation* Animation, int32_t TrackGroupIndex) {
+const track_mask* GetSPUControlTrackGroupTrackMask(control&, const animation* Animation, int32_t TrackGroupIndex)
+{
     (void)Animation;
     (void)TrackGroupIndex;
-    return nullptr;  // no binding carries another platform's animation
+    return nullptr; // no binding carries another platform's animation
 }
 
-}  // namespace varrow
+} // namespace varrow

@@ -4,26 +4,28 @@
 #include <cmath>
 #include <cstring>
 
-
 namespace varrow {
 
 // ---- Periodic loops
 
-void ComputePeriodicLoopVector(const periodic_loop& Loop, float Seconds, float* Result3) {
+void ComputePeriodicLoopVector(const periodic_loop& Loop, float Seconds, float* Result3)
+{
     const float Angle = Loop.dAngle * Seconds;
     const float s = std::sin(Angle), c = 1.0f - std::cos(Angle);
     for (int i = 0; i < 3; ++i)
         Result3[i] = Loop.Radius * (s * Loop.BasisX[i] + c * Loop.BasisY[i]) + Loop.dZ * Seconds * Loop.Axis[i];
 }
 
-void ComputePeriodicLoopLog(const periodic_loop& Loop, float Seconds, float* Result3) {
+void ComputePeriodicLoopLog(const periodic_loop& Loop, float Seconds, float* Result3)
+{
     const float Angle = Loop.dAngle * Seconds;
     for (int i = 0; i < 3; ++i) Result3[i] = Loop.Axis[i] * Angle;
 }
 
 // ---- Basis conversion
 
-retargeter* AcquireRetargeter(const model* FromBasis, const model* ToBasis) {
+retargeter* AcquireRetargeter(const model* FromBasis, const model* ToBasis)
+{
     auto* r = static_cast<retargeter*>(VarrowAnimAllocate(16, sizeof(retargeter)));
     if (!r) return nullptr;
     transform From, ToInverse;
@@ -41,11 +43,13 @@ retargeter* AcquireRetargeter(const model* FromBasis, const model* ToBasis) {
     return r;
 }
 
-void ReleaseRetargeter(void* Retargeter) {
+void ReleaseRetargeter(void* Retargeter)
+{
     if (Retargeter) VarrowAnimFree(Retargeter);
 }
 
-void RebaseTransform(const retargeter& r, bool IsRoot, transform& T) {
+void RebaseTransform(const retargeter& r, bool IsRoot, transform& T)
+{
     transform Left;
     Multiply(Left, IsRoot ? r.Conversion : r.Linear, T);
     Multiply(T, Left, r.LinearInverse);
@@ -53,7 +57,8 @@ void RebaseTransform(const retargeter& r, bool IsRoot, transform& T) {
 
 // ---- Mirroring
 
-void MirrorTransform(const mirror_specification& Spec, transform& T) {
+void MirrorTransform(const mirror_specification& Spec, transform& T)
+{
     const int a = Spec.MirrorAxis;
     if (a < 0 || a > 2) return;
     T.Position[a] = -T.Position[a];
@@ -66,12 +71,14 @@ void MirrorTransform(const mirror_specification& Spec, transform& T) {
 }
 
 void MaskedMirrorPoseTransforms(const mirror_specification& Spec, int32_t BoneCount, transform* Transforms,
-                                const track_mask* Mask) {
+                                const track_mask* Mask)
+{
     if (!Transforms || BoneCount <= 0) return;
     // Skeletons of up to 64 bones mirror without allocating.
     transform Local[64];
-    transform* Old = BoneCount <= 64 ? Local
-                                     : static_cast<transform*>(VarrowAnimAllocate(16, sizeof(transform) * size_t(BoneCount)));
+    transform* Old = BoneCount <= 64
+                         ? Local
+                         : static_cast<transform*>(VarrowAnimAllocate(16, sizeof(transform) * size_t(BoneCount)));
     if (!Old) return;
     std::memcpy(static_cast<void*>(Old), Transforms, sizeof(transform) * size_t(BoneCount));
     for (int32_t i = 0; i < BoneCount; ++i) {
@@ -88,8 +95,9 @@ void MaskedMirrorPoseTransforms(const mirror_specification& Spec, int32_t BoneCo
 namespace {
 
 // The transform a bound track gives at the context (time 0, blended, or sampled).
-void ChooseTrackTransform(const bound_transform_track& t, const sample_context& Context, float AllowedError,
-                          float End, float Scaler, transform& T) {
+void ChooseTrackTransform(const bound_transform_track& t, const sample_context& Context, float AllowedError, float End,
+                          float Scaler, transform& T)
+{
     const float e = t.LODError;
     if (e <= End) {
         T = t.LODTransform;
@@ -105,7 +113,8 @@ void ChooseTrackTransform(const bound_transform_track& t, const sample_context& 
 
 void AccumulateMirroredAnimation(controlled_animation& s, const sample_context& Context, float Weight,
                                  model_instance& Instance, int32_t FirstBone, int32_t BoneCount, local_pose& Pose,
-                                 float AllowedError, const int32_t* SparseBoneArray) {
+                                 float AllowedError, const int32_t* SparseBoneArray)
+{
     if (!Instance.MirrorTransformCache) {
         AnimLog(ErrorLogMessage, "Control", "%s is not allowed to be NULL", "Instance.MirrorTransformCache");
         return;
@@ -155,14 +164,16 @@ void AccumulateMirroredAnimation(controlled_animation& s, const sample_context& 
 }
 
 void SetTrackGroupMirrorSpecification(controlled_animation_builder& Builder, int32_t i,
-                                      const mirror_specification* Specification) {
+                                      const mirror_specification* Specification)
+{
     if (i < 0 || i >= Builder.TrackCount) {
         AnimLog(ErrorLogMessage, "Control", "%s %d is out of range [0, %d)", "TrackGroupIndex", i, Builder.TrackCount);
         return;
     }
     controlled_animation_track_target& t = Builder.Tracks[i];
     if (!t.OnInstance) {
-        AnimLog(ErrorLogMessage, "Control", "%s is not allowed to be NULL", "Builder.Tracks[TrackGroupIndex].OnInstance");
+        AnimLog(ErrorLogMessage, "Control", "%s is not allowed to be NULL",
+                "Builder.Tracks[TrackGroupIndex].OnInstance");
         return;
     }
     t.MirrorSpecification = Specification;
@@ -173,9 +184,18 @@ void SetTrackGroupMirrorSpecification(controlled_animation_builder& Builder, int
 
 // ---- Layouts of the local pose
 
-#define VM(kind, name) {kind##Member, name, nullptr, 0, {0, 0, 0}, 0}
-#define VMR(kind, name, ref) {kind##Member, name, ref, 0, {0, 0, 0}, 0}
-#define VEND {EndMember, nullptr, nullptr, 0, {0, 0, 0}, 0}
+#define VM(kind, name)                                                                                                 \
+    {                                                                                                                  \
+        kind##Member, name, nullptr, 0, {0, 0, 0}, 0                                                                   \
+    }
+#define VMR(kind, name, ref)                                                                                           \
+    {                                                                                                                  \
+        kind##Member, name, ref, 0, {0, 0, 0}, 0                                                                       \
+    }
+#define VEND                                                                                                           \
+    {                                                                                                                  \
+        EndMember, nullptr, nullptr, 0, {0, 0, 0}, 0                                                                   \
+    }
 const data_type_definition LocalPoseTransformType[] = {VM(Real32, "Weight"), VM(Int32, "Count"),
                                                        VM(Transform, "Transform"), VM(Int32, "TraversalID"), VEND};
 const data_type_definition LocalPoseType[] = {VMR(ReferenceToArray, "Transforms", LocalPoseTransformType),

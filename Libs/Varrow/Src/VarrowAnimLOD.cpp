@@ -15,20 +15,23 @@ namespace {
 
 const float UnmeasuredError = -31415.0f;
 
-bool HasErrorSpace(const track_group& g) {
+bool HasErrorSpace(const track_group& g)
+{
     return g.TransformLODErrorCount == g.TransformTrackCount && (g.TransformTrackCount == 0 || g.TransformLODErrors);
 }
 
 // Corner k of a box, in the bone's space, to model space by a world matrix.
-void Corner(const bone_binding& b, int k, const float* m, float* Out) {
+void Corner(const bone_binding& b, int k, const float* m, float* Out)
+{
     float p[3];
     for (int i = 0; i < 3; ++i) p[i] = ((k >> i) & 1) ? b.OBBMax[i] : b.OBBMin[i];
     for (int c = 0; c < 3; ++c) Out[c] = p[0] * m[c] + p[1] * m[4 + c] + p[2] * m[8 + c] + m[12 + c];
 }
 
-}  // namespace
+} // namespace
 
-animation_lod_builder* CalculateAnimationLODBegin(animation& Animation, float ManualScaler) {
+animation_lod_builder* CalculateAnimationLODBegin(animation& Animation, float ManualScaler)
+{
     auto* b = static_cast<animation_lod_builder*>(VarrowAnimAllocate(8, sizeof(animation_lod_builder)));
     if (!b) return nullptr;
     b->Animation = &Animation;
@@ -53,7 +56,8 @@ animation_lod_builder* CalculateAnimationLODBegin(animation& Animation, float Ma
 }
 
 void CalculateAnimationLODAddMeshBinding(animation_lod_builder& Builder, const model& Model,
-                                         const mesh_binding& MeshBinding, float ManualScaler) {
+                                         const mesh_binding& MeshBinding, float ManualScaler)
+{
     model_instance* Instance = InstantiateModel(&Model);
     if (!Instance) return;
     control* c = PlayControlledAnimation(0, *Builder.Animation, *Instance);
@@ -136,7 +140,8 @@ void CalculateAnimationLODAddMeshBinding(animation_lod_builder& Builder, const m
     FreeModelInstance(Instance);
 }
 
-void CalculateAnimationLODEnd(animation_lod_builder& Builder) {
+void CalculateAnimationLODEnd(animation_lod_builder& Builder)
+{
     animation& a = *Builder.Animation;
     for (int32_t i = 0; i < a.TrackGroupCount; ++i) {
         track_group* g = a.TrackGroups[i];
@@ -146,7 +151,8 @@ void CalculateAnimationLODEnd(animation_lod_builder& Builder) {
     }
 }
 
-void CalculateAnimationLODCleanup(animation_lod_builder* Builder) {
+void CalculateAnimationLODCleanup(animation_lod_builder* Builder)
+{
     if (!Builder) return;
     if (Builder->AllocatedErrorSpace) {
         animation& a = *Builder->Animation;
@@ -161,4 +167,4 @@ void CalculateAnimationLODCleanup(animation_lod_builder* Builder) {
     VarrowAnimFree(Builder);
 }
 
-}  // namespace varrow
+} // namespace varrow

@@ -18,4 +18,4 @@ void CalculateAnimationLODAddMeshBinding(animation_lod_builder& Builder, const m
 void CalculateAnimationLODEnd(animation_lod_builder& Builder);
 void CalculateAnimationLODCleanup(animation_lod_builder* Builder);
 
-}  // namespace varrow
+} // namespace varrow

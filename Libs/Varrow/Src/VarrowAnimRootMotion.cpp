@@ -12,14 +12,16 @@ namespace varrow {
 
 namespace {
 
-inline void Conjugate(const float* q, float* r) {
+inline void Conjugate(const float* q, float* r)
+{
     r[0] = -q[0];
     r[1] = -q[1];
     r[2] = -q[2];
     r[3] = q[3];
 }
 
-void Rotate(const float* q, float* v) {
+void Rotate(const float* q, float* v)
+{
     float m[9];
     QuaternionToMatrix3x3(m, q);
     float r[3];
@@ -28,7 +30,8 @@ void Rotate(const float* q, float* v) {
 }
 
 // Rotation about Axis by |Axis| radians as a 3x3 matrix (row by row, column vectors).
-void AxisAngleMatrix(const float* Axis, float* m) {
+void AxisAngleMatrix(const float* Axis, float* m)
+{
     float Angle = float(std::sqrt(double(Axis[0] * Axis[0] + Axis[1] * Axis[1] + Axis[2] * Axis[2])));
     if (!(Angle > 0)) {
         const float I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -41,7 +44,8 @@ void AxisAngleMatrix(const float* Axis, float* m) {
 }
 
 // Folds a local time into [0, Duration], counting the loops moved.
-float FoldIntoLoop(float x, float Duration, int32_t& Loops) {
+float FoldIntoLoop(float x, float Duration, int32_t& Loops)
+{
     float f = x / Duration;
     Loops = (f > -1.0e9f && f < 1.0e9f) ? int32_t(f) : 0;
     if (f < 0) Loops -= 1;
@@ -51,9 +55,10 @@ float FoldIntoLoop(float x, float Duration, int32_t& Loops) {
     return x;
 }
 
-}  // namespace
+} // namespace
 
-void QuaternionDifferenceToAngularVelocity(const float* From, const float* To, float* Result) {
+void QuaternionDifferenceToAngularVelocity(const float* From, const float* To, float* Result)
+{
     float Inverse[4], d[4];
     Conjugate(From, Inverse);
     QuaternionMultiply(d, To, Inverse);
@@ -65,8 +70,9 @@ void QuaternionDifferenceToAngularVelocity(const float* From, const float* To, f
 }
 
 void ComputeTotalDeltasFromBinding(const animation_binding* Binding, float* TotalPositionDelta,
-                                   float* TotalOrientationDelta) {
-    if (!Binding || !TotalPositionDelta || !TotalOrientationDelta) return;  // "%s is not allowed to be NULL"
+                                   float* TotalOrientationDelta)
+{
+    if (!Binding || !TotalPositionDelta || !TotalOrientationDelta) return; // "%s is not allowed to be NULL"
     for (int i = 0; i < 3; ++i) TotalPositionDelta[i] = TotalOrientationDelta[i] = 0;
     if (Binding->TrackBindingCount < 1 || !Binding->TrackBindings[0].SourceTrack) return;
     const transform_track& Track = *Binding->TrackBindings[0].SourceTrack;
@@ -86,10 +92,11 @@ void ComputeTotalDeltasFromBinding(const animation_binding* Binding, float* Tota
     }
 }
 
-void AccumulateControlledAnimationMotionVectors(const controlled_animation& State, float Lo, float Hi,
-                                                float Duration, float Weight, bool Inverted,
-                                                const bound_transform_track& Root, const transform_track& Track,
-                                                float& TotalWeight, float* Translation, float* Rotation) {
+void AccumulateControlledAnimationMotionVectors(const controlled_animation& State, float Lo, float Hi, float Duration,
+                                                float Weight, bool Inverted, const bound_transform_track& Root,
+                                                const transform_track& Track, float& TotalWeight, float* Translation,
+                                                float* Rotation)
+{
     const float Sign = Inverted ? -1.0f : 1.0f;
     const animation_binding& ab = *State.AnimationBinding;
     if (State.AccumulationMode == VariableDeltaAccumulation) {
@@ -147,7 +154,8 @@ void AccumulateControlledAnimationMotionVectors(const controlled_animation& Stat
 }
 
 void AnimationAccumulateLoopTransform(model_control_binding& Binding, float SecondsElapsed, float& TotalWeight,
-                                      float* Translation, float* Rotation, bool Inverse) {
+                                      float* Translation, float* Rotation, bool Inverse)
+{
     auto* State = static_cast<controlled_animation*>(
         Binding.Callbacks->GetControlledAnimation ? Binding.Callbacks->GetControlledAnimation(Binding) : nullptr);
     if (!State || State->AccumulationMode == ConstantExtractionAccumulation || !State->AnimationBinding) return;
@@ -177,7 +185,8 @@ void AnimationAccumulateLoopTransform(model_control_binding& Binding, float Seco
 }
 
 void GetUnnormalizedRootMotionVectors(model_instance& Instance, float SecondsElapsed, float& TotalWeight,
-                                      float* Translation, float* Rotation, bool Inverse) {
+                                      float* Translation, float* Rotation, bool Inverse)
+{
     model_control_binding& Head = GetModelBindingSentinel(Instance);
     for (model_control_binding* b = Head.ModelNext; b != &Head; b = b->ModelNext) {
         if (!ControlHasEffect(*b->Control)) break;
@@ -187,7 +196,8 @@ void GetUnnormalizedRootMotionVectors(model_instance& Instance, float SecondsEla
 }
 
 void GetRootMotionVectors(model_instance& Instance, float SecondsElapsed, float* Translation, float* Rotation,
-                          bool Inverse) {
+                          bool Inverse)
+{
     float Total = 0;
     for (int i = 0; i < 3; ++i) Translation[i] = Rotation[i] = 0;
     GetUnnormalizedRootMotionVectors(Instance, SecondsElapsed, Total, Translation, Rotation, Inverse);
@@ -199,7 +209,8 @@ void GetRootMotionVectors(model_instance& Instance, float SecondsElapsed, float*
 }
 
 void ApplyRootMotionVectorsToMatrix(const float* ModelMatrix4x4, const float* Translation, const float* Rotation,
-                                    float* Dest4x4) {
+                                    float* Dest4x4)
+{
     float R[9];
     AxisAngleMatrix(Rotation, R);
     alignas(16) float Motion[16];
@@ -215,18 +226,21 @@ void ApplyRootMotionVectorsToMatrix(const float* ModelMatrix4x4, const float* Tr
 }
 
 void UpdateModelMatrix(model_instance& Instance, float SecondsElapsed, const float* ModelMatrix4x4, float* Dest4x4,
-                       bool Inverse) {
+                       bool Inverse)
+{
     float Translation[3], Rotation[3];
     GetRootMotionVectors(Instance, SecondsElapsed, Translation, Rotation, Inverse);
     ApplyRootMotionVectorsToMatrix(ModelMatrix4x4, Translation, Rotation, Dest4x4);
 }
 
-void ApplyRootMotionVectorsToLocalPose(local_pose& Pose, const float* Translation, const float* Rotation) {
+void ApplyRootMotionVectorsToLocalPose(local_pose& Pose, const float* Translation, const float* Rotation)
+{
     if (Pose.BoneCount < 1) return;
     transform& T = Pose.Transforms[0].Transform;
     for (int i = 0; i < 3; ++i) T.Position[i] += Translation[i];
-    float Angle = float(std::sqrt(double(Rotation[0] * Rotation[0] + Rotation[1] * Rotation[1] + Rotation[2] * Rotation[2])));
-    if (!(Angle > 0)) return;  // no turn: the orientation stays as it is
+    float Angle =
+        float(std::sqrt(double(Rotation[0] * Rotation[0] + Rotation[1] * Rotation[1] + Rotation[2] * Rotation[2])));
+    if (!(Angle > 0)) return; // no turn: the orientation stays as it is
     float s = std::sin(Angle / 2) / Angle;
     float r[4] = {Rotation[0] * s, Rotation[1] * s, Rotation[2] * s, std::cos(Angle / 2)};
     float q[4];
@@ -236,7 +250,8 @@ void ApplyRootMotionVectorsToLocalPose(local_pose& Pose, const float* Translatio
 
 void ClipRootMotionVectors(const float* Translation, const float* Rotation, uint32_t AllowedDOFs,
                            float* AllowedTranslation, float* AllowedRotation, float* DisallowedTranslation,
-                           float* DisallowedRotation) {
+                           float* DisallowedRotation)
+{
     for (int i = 0; i < 3; ++i) {
         bool T = (AllowedDOFs >> i) & 1u, R = (AllowedDOFs >> (3 + i)) & 1u;
         AllowedTranslation[i] = T ? Translation[i] : 0;
@@ -246,4 +261,4 @@ void ClipRootMotionVectors(const float* Translation, const float* Rotation, uint
     }
 }
 
-}  // namespace varrow
+} // namespace varrow

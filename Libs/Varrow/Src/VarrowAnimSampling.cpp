@@ -16,10 +16,10 @@ const float* const IdentityFor[3] = {CurveIdentityPosition, CurveIdentityOrienta
 
 // Evaluates a curve of a sound track at the context's clock.
 void EvaluateCurve(const sample_context& Context, int Dimension, const curve2& Curve, float* Result,
-                   const float* Identity, bool Normalize, uint16_t* KnotHint = nullptr,
-                   bool* Unnormalised = nullptr) {
-    if (SamplePlainCurveInside(Dimension, Normalize, Context.OverflowLoop, Curve, Context.LocalClock, Result,
-                               KnotHint, Unnormalised))
+                   const float* Identity, bool Normalize, uint16_t* KnotHint = nullptr, bool* Unnormalised = nullptr)
+{
+    if (SamplePlainCurveInside(Dimension, Normalize, Context.OverflowLoop, Curve, Context.LocalClock, Result, KnotHint,
+                               Unnormalised))
         return;
     if (CurveIsIdentity(Curve)) {
         std::memcpy(Result, Identity, sizeof(float) * Dimension);
@@ -40,17 +40,18 @@ void EvaluateCurve(const sample_context& Context, int Dimension, const curve2& C
     float ControlBuffer[BSplineControlBufferSize];
     const float* Knots;
     const float* Controls;
-    bool Assembled = ConstructBSplineBuffers(Dimension, Context.UnderflowLoop ? &Curve : nullptr, Curve,
-                                             Context.OverflowLoop ? &Curve : nullptr, Context.LocalDuration,
-                                             Context.LocalDuration, Context.LocalDuration, Index, KnotBuffer,
-                                             ControlBuffer, Knots, Controls, Identity);
+    bool Assembled =
+        ConstructBSplineBuffers(Dimension, Context.UnderflowLoop ? &Curve : nullptr, Curve,
+                                Context.OverflowLoop ? &Curve : nullptr, Context.LocalDuration, Context.LocalDuration,
+                                Context.LocalDuration, Index, KnotBuffer, ControlBuffer, Knots, Controls, Identity);
     if (Assembled && Normalize && Dimension == 4) EnsureQuaternionContinuity(Degree + 1, ControlBuffer);
     SampleBSpline(Degree, Dimension, Normalize, Knots, Controls, Context.LocalClock, Result);
 }
 
 // Direct evaluation for the fast samplers: the plain or normalised table entry.
 void EvaluateDirect(const sample_context& Context, int Dimension, const curve2& Curve, float* Result,
-                    const float* Identity, bool Normalize) {
+                    const float* Identity, bool Normalize)
+{
     int Degree = CurveGetDegree(Curve);
     if (Degree > MaxBSplineDegree) return;
     int Index = CurveFindKnot(Curve, Context.LocalClock);
@@ -58,10 +59,10 @@ void EvaluateDirect(const sample_context& Context, int Dimension, const curve2& 
     float ControlBuffer[BSplineControlBufferSize];
     const float* Knots;
     const float* Controls;
-    bool Assembled = ConstructBSplineBuffers(Dimension, Context.UnderflowLoop ? &Curve : nullptr, Curve,
-                                             Context.OverflowLoop ? &Curve : nullptr, Context.LocalDuration,
-                                             Context.LocalDuration, Context.LocalDuration, Index, KnotBuffer,
-                                             ControlBuffer, Knots, Controls, Identity);
+    bool Assembled =
+        ConstructBSplineBuffers(Dimension, Context.UnderflowLoop ? &Curve : nullptr, Curve,
+                                Context.OverflowLoop ? &Curve : nullptr, Context.LocalDuration, Context.LocalDuration,
+                                Context.LocalDuration, Index, KnotBuffer, ControlBuffer, Knots, Controls, Identity);
     if (Normalize) {
         if (Assembled && Dimension == 4) EnsureQuaternionContinuity(Degree + 1, ControlBuffer);
         UncheckedSampleBSplineN(Degree, Dimension, Knots, Controls, Context.LocalClock, Result);
@@ -70,40 +71,44 @@ void EvaluateDirect(const sample_context& Context, int Dimension, const curve2& 
     }
 }
 
-float* PartOf(transform& T, int Part) {
+float* PartOf(transform& T, int Part)
+{
     switch (Part) {
-        case 0:
-            return T.Position;
-        case 1:
-            return T.Orientation;
-        default:
-            return ScaleShearOf(T);
+    case 0:
+        return T.Position;
+    case 1:
+        return T.Orientation;
+    default:
+        return ScaleShearOf(T);
     }
 }
 
-const curve2& CurveOf(const transform_track& Track, int Part) {
+const curve2& CurveOf(const transform_track& Track, int Part)
+{
     switch (Part) {
-        case 0:
-            return Track.PositionCurve;
-        case 1:
-            return Track.OrientationCurve;
-        default:
-            return Track.ScaleShearCurve;
+    case 0:
+        return Track.PositionCurve;
+    case 1:
+        return Track.OrientationCurve;
+    default:
+        return Track.ScaleShearCurve;
     }
 }
 
 const int Dimensions[3] = {3, 4, 9};
 const uint32_t PartFlags[3] = {PositionFlag, OrientationFlag, ScaleShearFlag};
 
-inline void NormalizeQuaternion(float* q) {
+inline void NormalizeQuaternion(float* q)
+{
     float L = q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3];
     float Inv = float(1.0 / std::sqrt(double(L)));
     for (int i = 0; i < 4; ++i) q[i] *= Inv;
 }
 
-}  // namespace
+} // namespace
 
-void SetContextFrameIndex(sample_context& Context, float Clock, float Duration, float TimeStep) {
+void SetContextFrameIndex(sample_context& Context, float Clock, float Duration, float TimeStep)
+{
     if (!(TimeStep > 0)) {
         Context.FrameIndex = 0;
         return;
@@ -117,32 +122,35 @@ namespace {
 // One part of a track into Out by the track's flags for it.
 inline void SamplePart(const sample_context& Context, uint32_t Character, const curve2& Curve, int Dim,
                        const float* Constant, const float* Identity, uint32_t Flag, bool Normalize, float* Out,
-                       uint32_t& Flags, uint16_t* KnotHint = nullptr, bool* Unnormalised = nullptr) {
+                       uint32_t& Flags, uint16_t* KnotHint = nullptr, bool* Unnormalised = nullptr)
+{
     switch (Character) {
-        case TrackIdentity:
-            std::memcpy(Out, Identity, sizeof(float) * size_t(Dim));
-            return;
-        case TrackConstant:
-            std::memcpy(Out, Constant, sizeof(float) * size_t(Dim));
-            break;
-        case TrackKeyframed:
-            CurveExtractKnotValue(Curve, Context.FrameIndex, Out, Identity);
-            break;
-        default:
-            EvaluateCurve(Context, Dim, Curve, Out, Identity, Normalize, KnotHint, Unnormalised);
-            break;
+    case TrackIdentity:
+        std::memcpy(Out, Identity, sizeof(float) * size_t(Dim));
+        return;
+    case TrackConstant:
+        std::memcpy(Out, Constant, sizeof(float) * size_t(Dim));
+        break;
+    case TrackKeyframed:
+        CurveExtractKnotValue(Curve, Context.FrameIndex, Out, Identity);
+        break;
+    default:
+        EvaluateCurve(Context, Dim, Curve, Out, Identity, Normalize, KnotHint, Unnormalised);
+        break;
     }
     Flags |= Flag;
 }
-}  // namespace
+} // namespace
 
 void SampleTrackUUULocal(const sample_context& Context, const transform_track* SourceTrack,
-                         const bound_transform_track& Track, transform& Result) {
+                         const bound_transform_track& Track, transform& Result)
+{
     SampleTrackUUULocalDeferred(Context, SourceTrack, Track, Result, nullptr);
 }
 
 void SampleTrackUUULocalDeferred(const sample_context& Context, const transform_track* SourceTrack,
-                                 const bound_transform_track& Track, transform& Result, bool* Unnormalised) {
+                                 const bound_transform_track& Track, transform& Result, bool* Unnormalised)
+{
     if (Unnormalised) *Unnormalised = false;
     const uint32_t f = Track.TrackFlags;
     // Knot hints only for the curves this binding was made for.
@@ -157,7 +165,8 @@ void SampleTrackUUULocalDeferred(const sample_context& Context, const transform_
                CurveIdentityScaleShear, ScaleShearFlag, false, ScaleShearOf(Result), Result.Flags);
 }
 
-void SampleTrackUUULocalAtTime0(const transform_track* SourceTrack, transform& Result) {
+void SampleTrackUUULocalAtTime0(const transform_track* SourceTrack, transform& Result)
+{
     MakeIdentity(Result);
     if (!SourceTrack) return;
     for (int Part = 0; Part < 3; ++Part) {
@@ -170,8 +179,9 @@ void SampleTrackUUULocalAtTime0(const transform_track* SourceTrack, transform& R
     NormalizeQuaternion(Result.Orientation);
 }
 
-void SampleTrackPOLocal(const sample_context& Context, const transform_track* SourceTrack,
-                        const bound_transform_track&, float* ResultPosition, float* ResultOrientation) {
+void SampleTrackPOLocal(const sample_context& Context, const transform_track* SourceTrack, const bound_transform_track&,
+                        float* ResultPosition, float* ResultOrientation)
+{
     const curve2& P = SourceTrack->PositionCurve;
     if (!CurveIsSound(P, 3) || CurveIsIdentity(P))
         std::memcpy(ResultPosition, CurveIdentityPosition, sizeof(float) * 3);
@@ -184,7 +194,8 @@ void SampleTrackPOLocal(const sample_context& Context, const transform_track* So
         EvaluateCurve(Context, 4, O, ResultOrientation, CurveIdentityOrientation, true);
 }
 
-int CurveKnotCharacter(const curve2& Curve) {
+int CurveKnotCharacter(const curve2& Curve)
+{
     if (CurveIsIdentity(Curve)) return 0;
     if (CurveIsConstantOrIdentity(Curve)) return 1;
     return 2;
@@ -192,44 +203,51 @@ int CurveKnotCharacter(const curve2& Curve) {
 
 // ---- world-pose samplers
 
-void SampleTrackIII(const sample_context&, const transform_track*, const bound_transform_track& Track,
-                    const transform&, const float* Parent, float* Result) {
+void SampleTrackIII(const sample_context&, const transform_track*, const bound_transform_track& Track, const transform&,
+                    const float* Parent, float* Result)
+{
     BuildIdentityWorldPoseOnly(Track.LODTransform, Parent, Result);
 }
 
-void SampleTrackCII(const sample_context&, const transform_track*, const bound_transform_track& Track,
-                    const transform&, const float* Parent, float* Result) {
+void SampleTrackCII(const sample_context&, const transform_track*, const bound_transform_track& Track, const transform&,
+                    const float* Parent, float* Result)
+{
     BuildPositionWorldPoseOnly(Track.LODTransform, Parent, Result);
 }
 
-void SampleTrackCCI(const sample_context&, const transform_track*, const bound_transform_track& Track,
-                    const transform&, const float* Parent, float* Result) {
+void SampleTrackCCI(const sample_context&, const transform_track*, const bound_transform_track& Track, const transform&,
+                    const float* Parent, float* Result)
+{
     BuildPositionOrientationWorldPoseOnly(Track.LODTransform, Parent, Result);
 }
 
 void SampleTrackCAI(const sample_context& Context, const transform_track* SourceTrack,
-                    const bound_transform_track& Track, const transform&, const float* Parent, float* Result) {
+                    const bound_transform_track& Track, const transform&, const float* Parent, float* Result)
+{
     transform T = Track.LODTransform;
     EvaluateDirect(Context, 4, SourceTrack->OrientationCurve, T.Orientation, CurveIdentityOrientation, true);
     BuildPositionOrientationWorldPoseOnly(T, Parent, Result);
 }
 
 void SampleTrackACI(const sample_context& Context, const transform_track* SourceTrack,
-                    const bound_transform_track& Track, const transform&, const float* Parent, float* Result) {
+                    const bound_transform_track& Track, const transform&, const float* Parent, float* Result)
+{
     transform T = Track.LODTransform;
     EvaluateDirect(Context, 3, SourceTrack->PositionCurve, T.Position, CurveIdentityPosition, false);
     BuildPositionOrientationWorldPoseOnly(T, Parent, Result);
 }
 
 void SampleTrackAII(const sample_context& Context, const transform_track* SourceTrack,
-                    const bound_transform_track& Track, const transform&, const float* Parent, float* Result) {
+                    const bound_transform_track& Track, const transform&, const float* Parent, float* Result)
+{
     transform T = Track.LODTransform;
     EvaluateDirect(Context, 3, SourceTrack->PositionCurve, T.Position, CurveIdentityPosition, false);
     BuildPositionWorldPoseOnly(T, Parent, Result);
 }
 
 void SampleTrackAAI(const sample_context& Context, const transform_track* SourceTrack,
-                    const bound_transform_track& Track, const transform&, const float* Parent, float* Result) {
+                    const bound_transform_track& Track, const transform&, const float* Parent, float* Result)
+{
     transform T = Track.LODTransform;
     EvaluateDirect(Context, 3, SourceTrack->PositionCurve, T.Position, CurveIdentityPosition, false);
     EvaluateDirect(Context, 4, SourceTrack->OrientationCurve, T.Orientation, CurveIdentityOrientation, true);
@@ -237,20 +255,23 @@ void SampleTrackAAI(const sample_context& Context, const transform_track* Source
 }
 
 void SampleTrackUUU(const sample_context& Context, const transform_track* SourceTrack,
-                    const bound_transform_track& Track, const transform&, const float* Parent, float* Result) {
+                    const bound_transform_track& Track, const transform&, const float* Parent, float* Result)
+{
     transform T;
     MakeIdentity(T);
     SampleTrackUUULocal(Context, SourceTrack, Track, T);
     BuildBoneWorldMatrix(T, Parent, Result);
 }
 
-void SampleTrackSSS(const sample_context&, const transform_track*, const bound_transform_track&,
-                    const transform& Rest, const float* Parent, float* Result) {
+void SampleTrackSSS(const sample_context&, const transform_track*, const bound_transform_track&, const transform& Rest,
+                    const float* Parent, float* Result)
+{
     BuildBoneWorldMatrix(Rest, Parent, Result);
 }
 
-void SampleTrackIIU(const sample_context& Context, const transform_track* SourceTrack,
-                    const bound_transform_track&, const transform&, const float* Parent, float* Result) {
+void SampleTrackIIU(const sample_context& Context, const transform_track* SourceTrack, const bound_transform_track&,
+                    const transform&, const float* Parent, float* Result)
+{
     const curve2& S = SourceTrack->ScaleShearCurve;
     if (!CurveIsSound(S, 9) || CurveIsIdentity(S)) {
         if (Result != Parent) std::memcpy(Result, Parent, sizeof(float) * 16);
@@ -267,13 +288,15 @@ void SampleTrackIIU(const sample_context& Context, const transform_track* Source
 }
 
 void SampleTrackUUUAtTime0(const sample_context&, const transform_track*, const bound_transform_track& Track,
-                           const transform&, const float* Parent, float* Result) {
+                           const transform&, const float* Parent, float* Result)
+{
     BuildBoneWorldMatrix(Track.LODTransform, Parent, Result);
 }
 
 void SampleTrackUUUBlendWithTime0(const sample_context& Context, const transform_track* SourceTrack,
                                   const bound_transform_track& Track, const transform&, const float* Parent,
-                                  float* Result, float BlendAmount) {
+                                  float* Result, float BlendAmount)
+{
     transform T;
     MakeIdentity(T);
     T.Flags = 0;
@@ -288,38 +311,57 @@ track_sampler* const Samplers[27] = {
     SampleTrackUUU, SampleTrackUUU, SampleTrackCII, SampleTrackUUU, SampleTrackUUU, SampleTrackCCI, SampleTrackUUU,
     SampleTrackUUU, SampleTrackCAI, SampleTrackUUU, SampleTrackUUU, SampleTrackAII, SampleTrackUUU, SampleTrackUUU,
     SampleTrackACI, SampleTrackUUU, SampleTrackUUU, SampleTrackAAI, SampleTrackUUU, SampleTrackUUU};
-}  // namespace
+} // namespace
 
-track_sampler* GetTrackSamplerFor(const transform_track& Track) {
+track_sampler* GetTrackSamplerFor(const transform_track& Track)
+{
     if (TransformTrackHasKeyframedCurves(Track)) return SampleTrackUUU;
     int p = CurveKnotCharacter(Track.PositionCurve);
     int o = CurveKnotCharacter(Track.OrientationCurve);
     int s = CurveKnotCharacter(Track.ScaleShearCurve);
     return Samplers[9 * p + 3 * o + s];
 }
-track_sampler* GetTrackSamplerUUU() { return SampleTrackUUU; }
-track_sampler* GetTrackSamplerSSS() { return SampleTrackSSS; }
-track_sampler* GetTrackSamplerIII() { return SampleTrackIII; }
-track_sampler* GetTrackSamplerIIU() { return SampleTrackIIU; }
+track_sampler* GetTrackSamplerUUU()
+{
+    return SampleTrackUUU;
+}
+track_sampler* GetTrackSamplerSSS()
+{
+    return SampleTrackSSS;
+}
+track_sampler* GetTrackSamplerIII()
+{
+    return SampleTrackIII;
+}
+track_sampler* GetTrackSamplerIIU()
+{
+    return SampleTrackIIU;
+}
 
 // ---- lookups
 
 namespace {
-int ByteDifference(const char* a, const char* b) {
+int ByteDifference(const char* a, const char* b)
+{
     const unsigned char* x = reinterpret_cast<const unsigned char*>(a ? a : "");
     const unsigned char* y = reinterpret_cast<const unsigned char*>(b ? b : "");
     while (*x && *x == *y) ++x, ++y;
     return int(*x) - int(*y);
 }
 
-bool SameName(const char* a, const char* b) {
+bool SameName(const char* a, const char* b)
+{
     if (!a || !b) return a == b;
     return std::strcmp(a, b) == 0;
 }
 
-inline char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+inline char Lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
-bool Match(const char* n, const char* p, char* Out, int Room) {
+bool Match(const char* n, const char* p, char* Out, int Room)
+{
     for (;;) {
         if (*p == '\0') {
             if (*n != '\0') return false;
@@ -348,14 +390,16 @@ bool Match(const char* n, const char* p, char* Out, int Room) {
         ++n;
     }
 }
-}  // namespace
+} // namespace
 
-bool WildCardMatch(const char* Name, const char* Pattern, char* Out, int OutSize) {
+bool WildCardMatch(const char* Name, const char* Pattern, char* Out, int OutSize)
+{
     if (!Name || !Pattern) return false;
     return Match(Name, Pattern, Out, OutSize);
 }
 
-bool FindTrackByName(const track_group* Group, const char* Name, int32_t& Index) {
+bool FindTrackByName(const track_group* Group, const char* Name, int32_t& Index)
+{
     Index = -1;
     if (!Group) return false;
     int32_t Count = Group->TransformTrackCount > 0 ? Group->TransformTrackCount : 0;
@@ -388,7 +432,8 @@ bool FindTrackByName(const track_group* Group, const char* Name, int32_t& Index)
     return false;
 }
 
-bool FindTrackByRule(const track_group* Group, const char* ProcessedName, const char* Pattern, int32_t& Index) {
+bool FindTrackByRule(const track_group* Group, const char* ProcessedName, const char* Pattern, int32_t& Index)
+{
     Index = -1;
     if (!Group || !ProcessedName) return false;
     char Text[512];
@@ -401,7 +446,8 @@ bool FindTrackByRule(const track_group* Group, const char* ProcessedName, const 
     return false;
 }
 
-bool FindVectorTrackByName(const track_group* Group, const char* Name, int32_t& Index) {
+bool FindVectorTrackByName(const track_group* Group, const char* Name, int32_t& Index)
+{
     Index = -1;
     if (!Group) return false;
     for (int32_t i = 0; i < Group->VectorTrackCount; ++i)
@@ -412,8 +458,8 @@ bool FindVectorTrackByName(const track_group* Group, const char* Name, int32_t& 
     return false;
 }
 
-bool FindVectorTrackByRule(const track_group* Group, const char* ProcessedName, const char* Pattern,
-                           int32_t& Index) {
+bool FindVectorTrackByRule(const track_group* Group, const char* ProcessedName, const char* Pattern, int32_t& Index)
+{
     Index = -1;
     if (!Group || !ProcessedName) return false;
     char Text[512];
@@ -426,30 +472,37 @@ bool FindVectorTrackByRule(const track_group* Group, const char* ProcessedName, 
     return false;
 }
 
-void GetTrackGroupFlags(const track_group& Group, uint32_t& Flags, uint32_t& VDADOFs) {
+void GetTrackGroupFlags(const track_group& Group, uint32_t& Flags, uint32_t& VDADOFs)
+{
     Flags = uint32_t(Group.AccumulationFlags) & 0xFFFFu;
     VDADOFs = uint32_t(Group.AccumulationFlags >> 16);
 }
 
-void SetTrackGroupFlags(track_group& Group, uint32_t Flags, uint32_t VDADOFs) {
+void SetTrackGroupFlags(track_group& Group, uint32_t Flags, uint32_t VDADOFs)
+{
     Group.AccumulationFlags = int32_t(Flags | (VDADOFs << 16));
 }
 
-bool TransformTrackIsIdentity(const transform_track& t) {
-    return CurveIsIdentity(t.PositionCurve) && CurveIsIdentity(t.OrientationCurve) && CurveIsIdentity(t.ScaleShearCurve);
+bool TransformTrackIsIdentity(const transform_track& t)
+{
+    return CurveIsIdentity(t.PositionCurve) && CurveIsIdentity(t.OrientationCurve) &&
+           CurveIsIdentity(t.ScaleShearCurve);
 }
 
-bool TransformTrackIsAnimated(const transform_track& t) {
+bool TransformTrackIsAnimated(const transform_track& t)
+{
     return !CurveIsConstantOrIdentity(t.PositionCurve) || !CurveIsConstantOrIdentity(t.OrientationCurve) ||
            !CurveIsConstantOrIdentity(t.ScaleShearCurve);
 }
 
-bool TransformTrackHasKeyframedCurves(const transform_track& t) {
+bool TransformTrackHasKeyframedCurves(const transform_track& t)
+{
     return CurveIsKeyframed(t.PositionCurve) || CurveIsKeyframed(t.OrientationCurve) ||
            CurveIsKeyframed(t.ScaleShearCurve);
 }
 
-uint32_t Crc32(uint32_t Crc, const void* Bytes, size_t Count) {
+uint32_t Crc32(uint32_t Crc, const void* Bytes, size_t Count)
+{
     const uint8_t* p = static_cast<const uint8_t*>(Bytes);
     for (size_t i = 0; i < Count; ++i) {
         Crc ^= p[i];
@@ -458,9 +511,10 @@ uint32_t Crc32(uint32_t Crc, const void* Bytes, size_t Count) {
     return Crc;
 }
 
-uint32_t VectorTrackKeyForBone(const skeleton& Skeleton, int32_t BoneIndex, const char* TrackName) {
-    if (!TrackName) return 0;                                        // "TrackName" is not allowed to be NULL
-    if (BoneIndex < 0 || BoneIndex >= Skeleton.BoneCount) return 0;  // "BoneIndex" out of range
+uint32_t VectorTrackKeyForBone(const skeleton& Skeleton, int32_t BoneIndex, const char* TrackName)
+{
+    if (!TrackName) return 0;                                       // "TrackName" is not allowed to be NULL
+    if (BoneIndex < 0 || BoneIndex >= Skeleton.BoneCount) return 0; // "BoneIndex" out of range
     uint32_t Crc = 0xFFFFFFFFu;
     for (int32_t b = BoneIndex, Steps = 0; b >= 0 && b < Skeleton.BoneCount && Steps <= Skeleton.BoneCount;
          b = Skeleton.Bones[b].ParentIndex, ++Steps) {
@@ -471,7 +525,8 @@ uint32_t VectorTrackKeyForBone(const skeleton& Skeleton, int32_t BoneIndex, cons
     return ~Crc;
 }
 
-void FindSwizzlesFromLinear(const float* Linear, int32_t* Swizzle, float* Values) {
+void FindSwizzlesFromLinear(const float* Linear, int32_t* Swizzle, float* Values)
+{
     for (int r = 0; r < 3; ++r) {
         int Best = 0;
         for (int c = 1; c < 3; ++c)
@@ -481,4 +536,4 @@ void FindSwizzlesFromLinear(const float* Linear, int32_t* Swizzle, float* Values
     }
 }
 
-}  // namespace varrow
+} // namespace varrow

@@ -27,8 +27,8 @@ enum curve_kind_bits { TrackIdentity = 0, TrackConstant = 1, TrackKeyframed = 2,
 struct bound_transform_track {
     int16_t SourceTrackIndex;
     uint8_t QuaternionMode;
-    uint8_t TrackFlags;  // bits 0-1 position, 2-3 orientation, 4-5 scale-shear
-    uint8_t AscendingKnots;  // bit 0 position, 1 orientation: float knots in the knot search's order
+    uint8_t TrackFlags;     // bits 0-1 position, 2-3 orientation, 4-5 scale-shear
+    uint8_t AscendingKnots; // bit 0 position, 1 orientation: float knots in the knot search's order
     // Where the last sample of each of those curves found its knot; read and written relaxed, as
     // bindings are shared between instances that may sample on other threads.
     mutable uint16_t KnotHint[2];
@@ -82,4 +82,4 @@ bool WildCardMatch(const char* Name, const char* Pattern, char* Out, int OutSize
 
 uint32_t Crc32(uint32_t Crc, const void* Bytes, size_t Count);
 
-}  // namespace varrow
+} // namespace varrow

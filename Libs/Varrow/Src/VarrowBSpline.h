@@ -16,8 +16,12 @@ int FindCloseKnotUint16(int KnotCount, const uint16_t* Knots, uint16_t Key, int 
 int FindCloseKnotUint8(int KnotCount, const uint8_t* Knots, uint8_t Key, int Hint);
 
 // Largest window in use: degree 3, dimension 9.
-enum { MaxBSplineDegree = 3, MaxBSplineDimension = 9, BSplineKnotBufferSize = 2 * MaxBSplineDegree,
-       BSplineControlBufferSize = 2 * MaxBSplineDegree * MaxBSplineDimension };
+enum {
+    MaxBSplineDegree = 3,
+    MaxBSplineDimension = 9,
+    BSplineKnotBufferSize = 2 * MaxBSplineDegree,
+    BSplineControlBufferSize = 2 * MaxBSplineDegree * MaxBSplineDimension
+};
 
 bool ConstructBSplineBuffers(int Dimension, const curve2* PriorCurve, const curve2& Curve, const curve2* PostCurve,
                              float PriorCurveDuration, float CurveDuration, float PostCurveDuration, int KnotIndex,
@@ -39,11 +43,12 @@ void UncheckedSampleBSplineN(int Degree, int Dimension, const float* Knots, cons
 // the search's order) starts the knot search where the last sample found its knot.
 // With Unnormalised, a normalised quaternion above degree 0 is left unnormalised and
 // *Unnormalised set, for the caller to finish with NormalizeQuaternionLength.
-bool SamplePlainCurveInside(int Dimension, bool Normalize, bool LoopAfter, const curve2& Curve, float t,
-                            float* Result, uint16_t* KnotHint = nullptr, bool* Unnormalised = nullptr);
+bool SamplePlainCurveInside(int Dimension, bool Normalize, bool LoopAfter, const curve2& Curve, float t, float* Result,
+                            uint16_t* KnotHint = nullptr, bool* Unnormalised = nullptr);
 
 // The length normalisation of the normalised evaluators, for four values.
-inline void NormalizeQuaternionLength(float* r) {
+inline void NormalizeQuaternionLength(float* r)
+{
     float Sum = 0;
     for (int j = 0; j < 4; ++j) Sum += r[j] * r[j];
     float Inv = float(1.0 / std::sqrt(double(Sum)));
@@ -63,4 +68,4 @@ void EvaluateCurveAtKnotIndex(int Dimension, bool Normalize, bool LoopBefore, co
 void EvaluateCurveAtT(int Dimension, bool Normalize, bool LoopBefore, const curve2& Curve, bool LoopAfter,
                       float Duration, float t, float* Result, const float* IdentityVector);
 
-}  // namespace varrow
+} // namespace varrow

@@ -21,8 +21,8 @@ struct model_control_callbacks {
     bool (*InitializeBindingState)(model_control_binding& Binding, void* InitData);
     void (*AccumulateBindingState)(model_control_binding& Binding, int32_t FirstBone, int32_t BoneCount,
                                    local_pose& Pose, float AllowedError, const int32_t* SparseBoneArray);
-    void (*BuildDirect)(model_control_binding& Binding, int32_t BoneCount, const float* Offset4x4,
-                        world_pose& Result, float AllowedError);
+    void (*BuildDirect)(model_control_binding& Binding, int32_t BoneCount, const float* Offset4x4, world_pose& Result,
+                        float AllowedError);
     void (*AccumulateLoopTransform)(model_control_binding& Binding, float SecondsElapsed, float& TotalWeight,
                                     float* Translation, float* Rotation, bool Inverse);
     void (*CleanupBindingState)(model_control_binding& Binding);
@@ -137,8 +137,7 @@ void** GetControlUserDataArray(control& Control);
 bool ControlIsMirrored(control& Control);
 bool ControlIsRetargeted(control& Control);
 const track_mask* GetControlTrackGroupModelMask(control& Control, const model_instance& Instance);
-const track_mask* GetControlTrackGroupTrackMask(control& Control, const animation* Animation,
-                                                int32_t TrackGroupIndex);
+const track_mask* GetControlTrackGroupTrackMask(control& Control, const animation* Animation, int32_t TrackGroupIndex);
 const track_mask* GetSPUControlTrackGroupTrackMask(control& Control, const animation* Animation,
                                                    int32_t TrackGroupIndex);
 control* GetGlobalControlsBegin();
@@ -189,4 +188,4 @@ model_control_binding* ControlModelsEnd(control& Control);
 control* GetControlFromBinding(const model_control_binding& Binding);
 model_instance* GetModelInstanceFromBinding(const model_control_binding& Binding);
 
-}  // namespace varrow
+} // namespace varrow

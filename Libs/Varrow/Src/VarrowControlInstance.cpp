@@ -9,19 +9,22 @@ namespace varrow {
 
 namespace {
 
-void UnlinkControlSide(model_control_binding& b) {
+void UnlinkControlSide(model_control_binding& b)
+{
     b.ControlPrev->ControlNext = b.ControlNext;
     b.ControlNext->ControlPrev = b.ControlPrev;
     b.ControlPrev = b.ControlNext = &b;
 }
 
-void UnlinkModelSide(model_control_binding& b) {
+void UnlinkModelSide(model_control_binding& b)
+{
     b.ModelPrev->ModelNext = b.ModelNext;
     b.ModelNext->ModelPrev = b.ModelPrev;
     b.ModelPrev = b.ModelNext = &b;
 }
 
-void LinkModelSide(model_control_binding& b, model_control_binding& Head, bool Front) {
+void LinkModelSide(model_control_binding& b, model_control_binding& Head, bool Front)
+{
     if (Front) {
         b.ModelPrev = &Head;
         b.ModelNext = Head.ModelNext;
@@ -34,7 +37,8 @@ void LinkModelSide(model_control_binding& b, model_control_binding& Head, bool F
 }
 
 // Bones must name an earlier bone (or none) as parent; the pose walks rely on it.
-bool ParentsAreOrdered(const skeleton& s) {
+bool ParentsAreOrdered(const skeleton& s)
+{
     if (s.BoneCount < 0 || (s.BoneCount > 0 && !s.Bones)) return false;
     for (int32_t i = 0; i < s.BoneCount; ++i) {
         int32_t p = s.Bones[i].ParentIndex;
@@ -43,15 +47,17 @@ bool ParentsAreOrdered(const skeleton& s) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
-void InitializeSentinel(model_control_binding& Head) {
+void InitializeSentinel(model_control_binding& Head)
+{
     std::memset(static_cast<void*>(&Head), 0, sizeof(Head));
     Head.ControlPrev = Head.ControlNext = &Head;
     Head.ModelPrev = Head.ModelNext = &Head;
 }
 
-void LinkModelControlBinding(model_control_binding& b, control& c, model_instance& Instance, bool ActiveFirst) {
+void LinkModelControlBinding(model_control_binding& b, control& c, model_instance& Instance, bool ActiveFirst)
+{
     b.Control = &c;
     b.ControlPrev = &c.BindingSentinel;
     b.ControlNext = c.BindingSentinel.ControlNext;
@@ -61,19 +67,22 @@ void LinkModelControlBinding(model_control_binding& b, control& c, model_instanc
     LinkModelSide(b, Instance.BindingSentinel, ActiveFirst);
 }
 
-void UnlinkModelControlBinding(model_control_binding& b) {
+void UnlinkModelControlBinding(model_control_binding& b)
+{
     UnlinkControlSide(b);
     UnlinkModelSide(b);
 }
 
-void RelinkModelSideOfControlBinding(model_control_binding& b, bool HasEffect) {
+void RelinkModelSideOfControlBinding(model_control_binding& b, bool HasEffect)
+{
     if (!b.ModelInstance) return;
     UnlinkModelSide(b);
     LinkModelSide(b, b.ModelInstance->BindingSentinel, HasEffect);
 }
 
 model_control_binding* CreateModelControlBinding(const model_control_callbacks& Callbacks, control& c,
-                                                 model_instance& Instance, bool ActiveFirst, void* InitData) {
+                                                 model_instance& Instance, bool ActiveFirst, void* InitData)
+{
     auto* b = static_cast<model_control_binding*>(VarrowAnimAllocate(16, int(sizeof(model_control_binding))));
     if (!b) return nullptr;
     std::memset(static_cast<void*>(b), 0, sizeof(*b));
@@ -83,7 +92,8 @@ model_control_binding* CreateModelControlBinding(const model_control_callbacks& 
     return b;
 }
 
-void FreeModelControlBinding(model_control_binding* b) {
+void FreeModelControlBinding(model_control_binding* b)
+{
     if (!b) return;
     UnlinkModelControlBinding(*b);
     if (b->Callbacks && b->Callbacks->CleanupBindingState) b->Callbacks->CleanupBindingState(*b);
@@ -92,25 +102,52 @@ void FreeModelControlBinding(model_control_binding* b) {
     VarrowAnimFree(b);
 }
 
-void FreeModelRing(model_control_binding& Head) {
+void FreeModelRing(model_control_binding& Head)
+{
     while (Head.ModelNext != &Head) FreeModelControlBinding(Head.ModelNext);
 }
 
-void FreeControlRing(model_control_binding& Head) {
+void FreeControlRing(model_control_binding& Head)
+{
     while (Head.ControlNext != &Head) FreeModelControlBinding(Head.ControlNext);
 }
 
-model_control_binding* ModelControlsBegin(model_instance& Instance) { return Instance.BindingSentinel.ModelNext; }
-model_control_binding* ModelControlsNext(model_control_binding* b) { return b ? b->ModelNext : nullptr; }
-model_control_binding* ModelControlsEnd(model_instance& Instance) { return &Instance.BindingSentinel; }
-model_control_binding* ControlModelsBegin(control& c) { return c.BindingSentinel.ControlNext; }
-model_control_binding* ControlModelsNext(model_control_binding* b) { return b ? b->ControlNext : nullptr; }
-model_control_binding* ControlModelsEnd(control& c) { return &c.BindingSentinel; }
-control* GetControlFromBinding(const model_control_binding& b) { return b.Control; }
-model_instance* GetModelInstanceFromBinding(const model_control_binding& b) { return b.ModelInstance; }
+model_control_binding* ModelControlsBegin(model_instance& Instance)
+{
+    return Instance.BindingSentinel.ModelNext;
+}
+model_control_binding* ModelControlsNext(model_control_binding* b)
+{
+    return b ? b->ModelNext : nullptr;
+}
+model_control_binding* ModelControlsEnd(model_instance& Instance)
+{
+    return &Instance.BindingSentinel;
+}
+model_control_binding* ControlModelsBegin(control& c)
+{
+    return c.BindingSentinel.ControlNext;
+}
+model_control_binding* ControlModelsNext(model_control_binding* b)
+{
+    return b ? b->ControlNext : nullptr;
+}
+model_control_binding* ControlModelsEnd(control& c)
+{
+    return &c.BindingSentinel;
+}
+control* GetControlFromBinding(const model_control_binding& b)
+{
+    return b.Control;
+}
+model_instance* GetModelInstanceFromBinding(const model_control_binding& b)
+{
+    return b.ModelInstance;
+}
 
-model_instance* InstantiateModel(const model* Model) {
-    if (!Model || !Model->Skeleton) return nullptr;  // "Model.Skeleton" is not allowed to be NULL
+model_instance* InstantiateModel(const model* Model)
+{
+    if (!Model || !Model->Skeleton) return nullptr; // "Model.Skeleton" is not allowed to be NULL
     if (!ParentsAreOrdered(*Model->Skeleton)) return nullptr;
     auto* Instance = static_cast<model_instance*>(VarrowAnimAllocate(16, int(sizeof(model_instance))));
     if (!Instance) return nullptr;
@@ -126,7 +163,8 @@ model_instance* InstantiateModel(const model* Model) {
     return Instance;
 }
 
-void FreeModelInstance(model_instance* Instance) {
+void FreeModelInstance(model_instance* Instance)
+{
     if (!Instance) return;
     FreeModelRing(Instance->BindingSentinel);
     global_list<model_instance>::Remove(*Instance);
@@ -134,17 +172,31 @@ void FreeModelInstance(model_instance* Instance) {
     VarrowAnimFree(Instance);
 }
 
-const model* GetSourceModel(const model_instance& Instance) { return Instance.Model; }
-const skeleton* GetSourceSkeleton(const model_instance& Instance) { return Instance.Skeleton; }
-model_control_binding& GetModelBindingSentinel(model_instance& Instance) { return Instance.BindingSentinel; }
-void** GetModelUserDataArray(model_instance& Instance) { return Instance.UserData; }
+const model* GetSourceModel(const model_instance& Instance)
+{
+    return Instance.Model;
+}
+const skeleton* GetSourceSkeleton(const model_instance& Instance)
+{
+    return Instance.Skeleton;
+}
+model_control_binding& GetModelBindingSentinel(model_instance& Instance)
+{
+    return Instance.BindingSentinel;
+}
+void** GetModelUserDataArray(model_instance& Instance)
+{
+    return Instance.UserData;
+}
 
-void SetModelClock(model_instance& Instance, float t) {
+void SetModelClock(model_instance& Instance, float t)
+{
     model_control_binding& Head = Instance.BindingSentinel;
     for (model_control_binding* b = Head.ModelNext; b != &Head; b = b->ModelNext) SetControlClock(*b->Control, t);
 }
 
-void FreeCompletedModelControls(model_instance& Instance) {
+void FreeCompletedModelControls(model_instance& Instance)
+{
     model_control_binding& Head = Instance.BindingSentinel;
     for (model_control_binding* b = Head.ModelNext; b != &Head;) {
         model_control_binding* Next = b->ModelNext;
@@ -156,7 +208,8 @@ void FreeCompletedModelControls(model_instance& Instance) {
     }
 }
 
-void RecenterAllModelInstanceControlClocks(model_instance& Instance, float dt) {
+void RecenterAllModelInstanceControlClocks(model_instance& Instance, float dt)
+{
     model_control_binding& Head = Instance.BindingSentinel;
     for (model_control_binding* b = Head.ModelNext; b != &Head; b = b->ModelNext)
         RecenterControlClocks(*b->Control, dt);
@@ -165,7 +218,8 @@ void RecenterAllModelInstanceControlClocks(model_instance& Instance, float dt) {
 namespace {
 // The bone range that both the pose and the skeleton hold.
 bool ClampSampleRange(const model_instance& Instance, int32_t FirstBone, int32_t& BoneCount, const local_pose& Pose,
-                      const int32_t* Sparse) {
+                      const int32_t* Sparse)
+{
     int32_t Limit = GetLocalPoseBoneCount(Pose);
     if (!Sparse && Instance.Skeleton->BoneCount < Limit) Limit = Instance.Skeleton->BoneCount;
     if (FirstBone < 0 || FirstBone >= Limit || BoneCount <= 0) return false;
@@ -175,10 +229,11 @@ bool ClampSampleRange(const model_instance& Instance, int32_t FirstBone, int32_t
             if (Sparse[k] < 0 || Sparse[k] >= Instance.Skeleton->BoneCount) return false;
     return true;
 }
-}  // namespace
+} // namespace
 
 void AccumulateModelAnimationsLODSparse(model_instance& Instance, int32_t FirstBone, int32_t BoneCount,
-                                        local_pose& Pose, float AllowedError, const int32_t* SparseBoneArray) {
+                                        local_pose& Pose, float AllowedError, const int32_t* SparseBoneArray)
+{
     if (!ClampSampleRange(Instance, FirstBone, BoneCount, Pose, SparseBoneArray)) return;
     model_control_binding& Head = Instance.BindingSentinel;
     for (model_control_binding* b = Head.ModelNext; b != &Head; b = b->ModelNext) {
@@ -189,7 +244,8 @@ void AccumulateModelAnimationsLODSparse(model_instance& Instance, int32_t FirstB
 }
 
 void SampleModelAnimationsLODSparse(model_instance& Instance, int32_t FirstBone, int32_t BoneCount, local_pose& Pose,
-                                    float AllowedError, const int32_t* SparseBoneArray) {
+                                    float AllowedError, const int32_t* SparseBoneArray)
+{
     if (!ClampSampleRange(Instance, FirstBone, BoneCount, Pose, SparseBoneArray)) return;
     BeginLocalPoseAccumulation(Pose, FirstBone, BoneCount, SparseBoneArray);
     AccumulateModelAnimationsLODSparse(Instance, FirstBone, BoneCount, Pose, AllowedError, SparseBoneArray);
@@ -197,7 +253,8 @@ void SampleModelAnimationsLODSparse(model_instance& Instance, int32_t FirstBone,
 }
 
 bool SampleSingleModelAnimationLODSparse(model_instance& Instance, control& c, int32_t FirstBone, int32_t BoneCount,
-                                         local_pose& Pose, float AllowedError, const int32_t* SparseBoneArray) {
+                                         local_pose& Pose, float AllowedError, const int32_t* SparseBoneArray)
+{
     if (!ClampSampleRange(Instance, FirstBone, BoneCount, Pose, SparseBoneArray)) return false;
     BeginLocalPoseAccumulation(Pose, FirstBone, BoneCount, SparseBoneArray);
     bool Found = false;
@@ -213,8 +270,9 @@ bool SampleSingleModelAnimationLODSparse(model_instance& Instance, control& c, i
 }
 
 void SampleModelAnimationsAcceleratedLOD(model_instance& Instance, int32_t BoneCount, const float* Offset4x4,
-                                         local_pose* Scratch, world_pose& Result, float AllowedError) {
-    if (!Scratch) return;  // "&Scratch" is not allowed to be NULL
+                                         local_pose* Scratch, world_pose& Result, float AllowedError)
+{
+    if (!Scratch) return; // "&Scratch" is not allowed to be NULL
     const skeleton& s = *Instance.Skeleton;
     int32_t n = BoneCount < s.BoneCount ? BoneCount : s.BoneCount;
     alignas(16) float Offset[16];
@@ -238,9 +296,10 @@ void SampleModelAnimationsAcceleratedLOD(model_instance& Instance, int32_t BoneC
     }
 }
 
-bool CreateMirrorTransformCache(model_instance& Instance) {
+bool CreateMirrorTransformCache(model_instance& Instance)
+{
     if (Instance.MirrorTransformCache) return true;
-    if (!Instance.Model || !Instance.Skeleton) return false;  // "Instance.Model" is not allowed to be NULL
+    if (!Instance.Model || !Instance.Skeleton) return false; // "Instance.Model" is not allowed to be NULL
     int32_t n = Instance.Skeleton->BoneCount;
     Instance.MirrorTransformCache =
         static_cast<transform*>(VarrowAnimAllocate(16, sizeof(transform) * size_t(n > 0 ? n : 1)));
@@ -248,10 +307,17 @@ bool CreateMirrorTransformCache(model_instance& Instance) {
     return Instance.MirrorTransformCache != nullptr;
 }
 
-model_instance* GetGlobalModelInstancesBegin() { return global_list<model_instance>::Begin(); }
-model_instance* GetGlobalModelInstancesEnd() { return global_list<model_instance>::End(); }
-model_instance* GetGlobalNextModelInstance(model_instance* Instance) {
+model_instance* GetGlobalModelInstancesBegin()
+{
+    return global_list<model_instance>::Begin();
+}
+model_instance* GetGlobalModelInstancesEnd()
+{
+    return global_list<model_instance>::End();
+}
+model_instance* GetGlobalNextModelInstance(model_instance* Instance)
+{
     return global_list<model_instance>::Next(Instance);
 }
 
-}  // namespace varrow
+} // namespace varrow

@@ -38,7 +38,8 @@ struct convert_context {
     int Depth = 0;
 
     // Every entry starts 8-aligned so that pointer arrays can be read as such.
-    void* Allocate(size_t Size) {
+    void* Allocate(size_t Size)
+    {
         Size = (Size + 7) & ~size_t(7);
         if (!Writing) {
             Scratch.emplace_back(new uint8_t[Size ? Size : 4]());
@@ -58,7 +59,8 @@ struct convert_context {
     bool InBounds(const void* P, size_t Size) const { return !Bounds || Bounds->Contains(P, Size); }
 
     // The runtime's own definitions (the target and the curves the conversion makes) need no check.
-    void TrustTypes(const data_type_definition* Type) {
+    void TrustTypes(const data_type_definition* Type)
+    {
         std::vector<const data_type_definition*> Pending{Type};
         while (!Pending.empty()) {
             const data_type_definition* T = Pending.back();
@@ -70,7 +72,8 @@ struct convert_context {
     }
 
     // Every type reachable from Type has its records and names inside the file.
-    bool TypeIsValid(const data_type_definition* Type) {
+    bool TypeIsValid(const data_type_definition* Type)
+    {
         if (!Type) return true;
         if (!Bounds) return true;
         std::vector<const data_type_definition*> Pending{Type};
@@ -87,14 +90,21 @@ struct convert_context {
     }
 };
 
-template <typename T> T Load(const uint8_t* P) {
+template <typename T>
+T Load(const uint8_t* P)
+{
     T V;
     std::memcpy(&V, P, sizeof(T));
     return V;
 }
-template <typename T> void Store(uint8_t* P, T V) { std::memcpy(P, &V, sizeof(T)); }
+template <typename T>
+void Store(uint8_t* P, T V)
+{
+    std::memcpy(P, &V, sizeof(T));
+}
 
-const data_type_definition* FindMember(const data_type_definition* Type, const char* Name, int32_t& Offset) {
+const data_type_definition* FindMember(const data_type_definition* Type, const char* Name, int32_t& Offset)
+{
     Offset = 0;
     if (!Type || !Name) return nullptr;
     for (; Type->Type != EndMember; ++Type) {
@@ -104,11 +114,15 @@ const data_type_definition* FindMember(const data_type_definition* Type, const c
     return nullptr;
 }
 
-bool IsNumber(member_type Kind) { return Kind >= Real32Member && Kind <= Real16Member; }
+bool IsNumber(member_type Kind)
+{
+    return Kind >= Real32Member && Kind <= Real16Member;
+}
 
 // A float rounded half up, as the conversion always has, and saturated to [Low, High];
 // NaN gives 0.
-int64_t RoundSaturated(float V, int64_t Low, int64_t High) {
+int64_t RoundSaturated(float V, int64_t Low, int64_t High)
+{
     if (V != V) return 0;
     const float Rounded = V + 0.5f;
     if (Rounded <= float(Low)) return Low;
@@ -117,7 +131,8 @@ int64_t RoundSaturated(float V, int64_t Low, int64_t High) {
 }
 
 // Source value as an integer and as a float.
-void ReadValue(convert_context& Ctx, member_type Kind, const uint8_t* P, int32_t& I, float& R) {
+void ReadValue(convert_context& Ctx, member_type Kind, const uint8_t* P, int32_t& I, float& R)
+{
     I = 0;
     R = 0;
     switch (Kind) {
@@ -129,9 +144,18 @@ void ReadValue(convert_context& Ctx, member_type Kind, const uint8_t* P, int32_t
         }
         break;
     }
-    case Real32Member: R = Load<float>(P); I = int32_t(RoundSaturated(R, INT32_MIN, INT32_MAX)); break;
-    case Int8Member: I = Load<int8_t>(P); R = float(I); break;
-    case UInt8Member: I = Load<uint8_t>(P); R = float(I); break;
+    case Real32Member:
+        R = Load<float>(P);
+        I = int32_t(RoundSaturated(R, INT32_MIN, INT32_MAX));
+        break;
+    case Int8Member:
+        I = Load<int8_t>(P);
+        R = float(I);
+        break;
+    case UInt8Member:
+        I = Load<uint8_t>(P);
+        R = float(I);
+        break;
     case BinormalInt8Member: {
         const int8_t V = Load<int8_t>(P);
         I = V > 63 ? 1 : V < -63 ? -1 : 0;
@@ -144,8 +168,14 @@ void ReadValue(convert_context& Ctx, member_type Kind, const uint8_t* P, int32_t
         R = V / 255.0f;
         break;
     }
-    case Int16Member: I = Load<int16_t>(P); R = float(I); break;
-    case UInt16Member: I = Load<uint16_t>(P); R = float(I); break;
+    case Int16Member:
+        I = Load<int16_t>(P);
+        R = float(I);
+        break;
+    case UInt16Member:
+        I = Load<uint16_t>(P);
+        R = float(I);
+        break;
     case BinormalInt16Member: {
         const int16_t V = Load<int16_t>(P);
         I = V > 16383 ? 1 : V < -16383 ? -1 : 0;
@@ -158,28 +188,47 @@ void ReadValue(convert_context& Ctx, member_type Kind, const uint8_t* P, int32_t
         R = V / 65535.0f;
         break;
     }
-    case Int32Member: I = Load<int32_t>(P); R = float(I); break;
-    case UInt32Member: { const uint32_t V = Load<uint32_t>(P); I = int32_t(V); R = float(V); break; }
-    case Real16Member: R = Real16ToReal32(Load<uint16_t>(P)); I = int32_t(RoundSaturated(R, INT32_MIN, INT32_MAX)); break;
-    default: break;
+    case Int32Member:
+        I = Load<int32_t>(P);
+        R = float(I);
+        break;
+    case UInt32Member: {
+        const uint32_t V = Load<uint32_t>(P);
+        I = int32_t(V);
+        R = float(V);
+        break;
+    }
+    case Real16Member:
+        R = Real16ToReal32(Load<uint16_t>(P));
+        I = int32_t(RoundSaturated(R, INT32_MIN, INT32_MAX));
+        break;
+    default:
+        break;
     }
 }
 
 // Float to integer without undefined behaviour for values out of range.
-int64_t Truncate(float V) {
+int64_t Truncate(float V)
+{
     if (!(V == V)) return 0;
     if (V >= 9.2e18f) return INT64_MAX;
     if (V <= -9.2e18f) return INT64_MIN;
     return static_cast<int64_t>(V);
 }
 
-bool IsFloat(member_type Kind) { return Kind == Real32Member || Kind == Real16Member; }
+bool IsFloat(member_type Kind)
+{
+    return Kind == Real32Member || Kind == Real16Member;
+}
 
-void WriteValue(member_type Kind, uint8_t* P, member_type SourceKind, const uint8_t* Source, int32_t I, float R) {
+void WriteValue(member_type Kind, uint8_t* P, member_type SourceKind, const uint8_t* Source, int32_t I, float R)
+{
     // Floats become integers saturated to the width written; integers keep their low bits.
     const bool Saturate = IsFloat(SourceKind);
     switch (Kind) {
-    case Real32Member: Store<float>(P, R); break;
+    case Real32Member:
+        Store<float>(P, R);
+        break;
     case Int8Member:
         if (Saturate) I = int32_t(RoundSaturated(R, INT8_MIN, INT8_MAX));
         Store<uint8_t>(P, uint8_t(I));
@@ -196,23 +245,37 @@ void WriteValue(member_type Kind, uint8_t* P, member_type SourceKind, const uint
         if (Saturate) I = int32_t(RoundSaturated(R, 0, UINT16_MAX));
         Store<uint16_t>(P, uint16_t(I));
         break;
-    case BinormalInt8Member: Store<uint8_t>(P, uint8_t(Truncate(R * 127.0f + 0.5f))); break;
-    case NormalUInt8Member: Store<uint8_t>(P, uint8_t(Truncate(R * 255.0f + 0.5f))); break;
-    case BinormalInt16Member: Store<uint16_t>(P, uint16_t(Truncate(R * 32767.0f + 0.5f))); break;
-    case NormalUInt16Member: Store<uint16_t>(P, uint16_t(Truncate(R * 65535.0f + 0.5f))); break;
-    case Int32Member: Store<int32_t>(P, I); break;
+    case BinormalInt8Member:
+        Store<uint8_t>(P, uint8_t(Truncate(R * 127.0f + 0.5f)));
+        break;
+    case NormalUInt8Member:
+        Store<uint8_t>(P, uint8_t(Truncate(R * 255.0f + 0.5f)));
+        break;
+    case BinormalInt16Member:
+        Store<uint16_t>(P, uint16_t(Truncate(R * 32767.0f + 0.5f)));
+        break;
+    case NormalUInt16Member:
+        Store<uint16_t>(P, uint16_t(Truncate(R * 65535.0f + 0.5f)));
+        break;
+    case Int32Member:
+        Store<int32_t>(P, I);
+        break;
     case UInt32Member:
-        if (Saturate) Store<uint32_t>(P, uint32_t(RoundSaturated(R, 0, UINT32_MAX)));
-        else Store<int32_t>(P, I);
+        if (Saturate)
+            Store<uint32_t>(P, uint32_t(RoundSaturated(R, 0, UINT32_MAX)));
+        else
+            Store<int32_t>(P, I);
         break;
     case Real16Member:
         Store<uint16_t>(P, SourceKind == Real16Member ? Load<uint16_t>(Source) : Real32ToReal16(R));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-bool RestIsCurve(const data_type_definition* Member) {
+bool RestIsCurve(const data_type_definition* Member)
+{
     return DataTypesAreEqualWithNames(Member, Curve2Type);
 }
 
@@ -221,7 +284,8 @@ void* ConvertObjectInTree(convert_context& Ctx, const data_type_definition* Sour
 
 // Values of one record.
 void ConvertData(convert_context& Ctx, const data_type_definition* SourceType, const uint8_t* Source,
-                 const data_type_definition* TargetType, uint8_t* Target) {
+                 const data_type_definition* TargetType, uint8_t* Target)
+{
     for (const data_type_definition* D = TargetType; D && D->Type != EndMember; ++D) {
         const int32_t DSize = GetMemberTypeSize(*D);
         if (Ctx.EmptyFirst) MakeEmptyDataTypeMember(*D, Target);
@@ -272,7 +336,8 @@ void ConvertData(convert_context& Ctx, const data_type_definition* SourceType, c
     }
 }
 
-void InitializeCurveFormat(convert_context& Ctx, uint8_t* Curve) {
+void InitializeCurveFormat(convert_context& Ctx, uint8_t* Curve)
+{
     const data_type_definition* Type = Load<const data_type_definition*>(Curve);
     uint8_t* Data = Load<uint8_t*>(Curve + sizeof(void*));
     if (!Type || !Data || !Ctx.InBounds(Data, 1) || !Ctx.TypeIsValid(Type)) return;
@@ -287,7 +352,8 @@ void InitializeCurveFormat(convert_context& Ctx, uint8_t* Curve) {
 
 // Pointers of one record.
 void ConvertPointers(convert_context& Ctx, const data_type_definition* SourceType, const uint8_t* Source,
-                     const data_type_definition* TargetType, uint8_t* Target) {
+                     const data_type_definition* TargetType, uint8_t* Target)
+{
     const uint8_t* RecordSource = Source;
     for (const data_type_definition* D = TargetType; D && D->Type != EndMember && !Ctx.Failed; ++D) {
         const int32_t DSize = GetMemberTypeSize(*D);
@@ -383,14 +449,16 @@ void ConvertPointers(convert_context& Ctx, const data_type_definition* SourceTyp
             }
             break;
         }
-        default: break;
+        default:
+            break;
         }
         Target += DSize;
     }
 }
 
 void* ConvertObjectInTree(convert_context& Ctx, const data_type_definition* SourceType, const void* Source,
-                          const data_type_definition* TargetType, void* Target, bool UseMap) {
+                          const data_type_definition* TargetType, void* Target, bool UseMap)
+{
     if (!Source || Ctx.Failed) return nullptr;
     if (UseMap) {
         auto Found = Ctx.ObjectMap.find(Source);
@@ -415,7 +483,8 @@ void* ConvertObjectInTree(convert_context& Ctx, const data_type_definition* Sour
 }
 
 // Redirects pointers that the value pass copied verbatim to records converted elsewhere.
-void RemapPointers(convert_context& Ctx, const data_type_definition* RootType, uint8_t* Root) {
+void RemapPointers(convert_context& Ctx, const data_type_definition* RootType, uint8_t* Root)
+{
     std::set<std::pair<const void*, const void*>> Visited;
     std::vector<std::pair<const data_type_definition*, uint8_t*>> Work{{RootType, Root}};
     auto InOutput = [&Ctx](const uint8_t* P, size_t Size) {
@@ -443,7 +512,9 @@ void RemapPointers(convert_context& Ctx, const data_type_definition* RootType, u
                 for (int32_t i = 0; i < GetMemberArrayWidth(*M); ++i) Work.push_back({Ref, P + i * Size});
                 break;
             }
-            case ReferenceMember: Work.push_back({Ref, Remap(P)}); break;
+            case ReferenceMember:
+                Work.push_back({Ref, Remap(P)});
+                break;
             case VariantReferenceMember: {
                 const data_type_definition* VariantType = Load<const data_type_definition*>(P);
                 Work.push_back({VariantType, Remap(P + sizeof(void*))});
@@ -468,14 +539,16 @@ void RemapPointers(convert_context& Ctx, const data_type_definition* RootType, u
                 for (int32_t i = 0; i < Count; ++i) Work.push_back({Ref, Remap(Array + i * sizeof(void*))});
                 break;
             }
-            default: break;
+            default:
+                break;
             }
         }
     }
 }
 
 void* RunConversion(const data_type_definition* SourceType, void* SourceRoot, const data_type_definition* TargetType,
-                    const section_bounds* Bounds, void* Block, size_t BlockSize, size_t* Measured) {
+                    const section_bounds* Bounds, void* Block, size_t BlockSize, size_t* Measured)
+{
     convert_context Ctx;
     Ctx.Bounds = Bounds;
     Ctx.Writing = Block != nullptr;
@@ -492,7 +565,8 @@ void* RunConversion(const data_type_definition* SourceType, void* SourceRoot, co
 } // namespace
 
 void* ConvertTreeChecked(const data_type_definition* SourceType, void* SourceRoot,
-                         const data_type_definition* TargetType, const section_bounds* Bounds, size_t* BlockSize) {
+                         const data_type_definition* TargetType, const section_bounds* Bounds, size_t* BlockSize)
+{
     if (BlockSize) *BlockSize = 0;
     if (!SourceType || !SourceRoot || !TargetType) return nullptr;
     size_t Size = 0;
@@ -509,19 +583,22 @@ void* ConvertTreeChecked(const data_type_definition* SourceType, void* SourceRoo
     return Root;
 }
 
-void* ConvertTree(const data_type_definition* SourceType, void* SourceRoot, const data_type_definition* TargetType) {
+void* ConvertTree(const data_type_definition* SourceType, void* SourceRoot, const data_type_definition* TargetType)
+{
     return ConvertTreeChecked(SourceType, SourceRoot, TargetType, nullptr);
 }
 
 void* ConvertTreeInPlace(const data_type_definition* SourceType, void* SourceRoot,
-                         const data_type_definition* TargetType, void* Block) {
+                         const data_type_definition* TargetType, void* Block)
+{
     size_t Size = 0;
     RunConversion(SourceType, SourceRoot, TargetType, nullptr, nullptr, 0, &Size);
     return RunConversion(SourceType, SourceRoot, TargetType, nullptr, Block, Size, nullptr);
 }
 
 int32_t GetConvertedTreeSize(const data_type_definition* SourceType, void* SourceRoot,
-                             const data_type_definition* TargetType) {
+                             const data_type_definition* TargetType)
+{
     size_t Size = 0;
     RunConversion(SourceType, SourceRoot, TargetType, nullptr, nullptr, 0, &Size);
     return static_cast<int32_t>(Size);
@@ -529,7 +606,8 @@ int32_t GetConvertedTreeSize(const data_type_definition* SourceType, void* Sourc
 
 namespace {
 void SingleObject(const data_type_definition* SourceType, const void* Source, const data_type_definition* TargetType,
-                  void* Target, bool EmptyFirst) {
+                  void* Target, bool EmptyFirst)
+{
     if (!SourceType || !Source || !TargetType || !Target) return;
     convert_context Ctx;
     Ctx.EmptyFirst = EmptyFirst;
@@ -553,16 +631,19 @@ void SingleObject(const data_type_definition* SourceType, const void* Source, co
 } // namespace
 
 void ConvertSingleObject(const data_type_definition* SourceType, const void* Source,
-                         const data_type_definition* TargetType, void* Target) {
+                         const data_type_definition* TargetType, void* Target)
+{
     SingleObject(SourceType, Source, TargetType, Target, true);
 }
 
 void MergeSingleObject(const data_type_definition* SourceType, const void* Source,
-                       const data_type_definition* TargetType, void* Target) {
+                       const data_type_definition* TargetType, void* Target)
+{
     SingleObject(SourceType, Source, TargetType, Target, false);
 }
 
-bool FindMatchingMember(const data_type_definition* Type, const void* Record, const char* Name, variant* Result) {
+bool FindMatchingMember(const data_type_definition* Type, const void* Record, const char* Name, variant* Result)
+{
     int32_t Offset = 0;
     const data_type_definition* Member = FindMember(Type, Name, Offset);
     if (Result) {
@@ -574,7 +655,8 @@ bool FindMatchingMember(const data_type_definition* Type, const void* Record, co
     return Member != nullptr;
 }
 
-bool RemoveMember(data_type_definition* Type, void* Record, const char* Name) {
+bool RemoveMember(data_type_definition* Type, void* Record, const char* Name)
+{
     if (!Type || !Record || !Name) {
         Log(ErrorLogMessage, "%s is not allowed to be NULL", !Type ? "Type" : !Record ? "Object" : "MemberName");
         return false;

@@ -9,14 +9,16 @@ namespace varrow {
 
 namespace {
 
-inline uint32_t Bits(float f) {
+inline uint32_t Bits(float f)
+{
     uint32_t b;
     std::memcpy(&b, &f, 4);
     return b;
 }
 
 template <typename T>
-int SearchKnots(int Count, const T* Knots, T Key) {
+int SearchKnots(int Count, const T* Knots, T Key)
+{
     int Lo = 0, Len = Count;
     while (Len > 0) {
         int Half = Len / 2;
@@ -30,9 +32,10 @@ int SearchKnots(int Count, const T* Knots, T Key) {
     return Lo == Count ? Count - 1 : Lo;
 }
 
-}  // namespace
+} // namespace
 
-int FindKnot(int KnotCount, const float* Knots, float t) {
+int FindKnot(int KnotCount, const float* Knots, float t)
+{
     // Compare bit patterns: a negative time sorts after every non-negative knot.
     uint32_t Key = Bits(t);
     int Lo = 0, Len = KnotCount;
@@ -48,20 +51,32 @@ int FindKnot(int KnotCount, const float* Knots, float t) {
     return Lo == KnotCount ? KnotCount - 1 : Lo;
 }
 
-int FindKnotUint16(int KnotCount, const uint16_t* Knots, uint16_t Key) { return SearchKnots(KnotCount, Knots, Key); }
-int FindKnotUint8(int KnotCount, const uint8_t* Knots, uint8_t Key) { return SearchKnots(KnotCount, Knots, Key); }
-int FindCloseKnot(int KnotCount, const float* Knots, float t, int) { return FindKnot(KnotCount, Knots, t); }
-int FindCloseKnotUint16(int KnotCount, const uint16_t* Knots, uint16_t Key, int) {
+int FindKnotUint16(int KnotCount, const uint16_t* Knots, uint16_t Key)
+{
+    return SearchKnots(KnotCount, Knots, Key);
+}
+int FindKnotUint8(int KnotCount, const uint8_t* Knots, uint8_t Key)
+{
+    return SearchKnots(KnotCount, Knots, Key);
+}
+int FindCloseKnot(int KnotCount, const float* Knots, float t, int)
+{
+    return FindKnot(KnotCount, Knots, t);
+}
+int FindCloseKnotUint16(int KnotCount, const uint16_t* Knots, uint16_t Key, int)
+{
     return FindKnotUint16(KnotCount, Knots, Key);
 }
-int FindCloseKnotUint8(int KnotCount, const uint8_t* Knots, uint8_t Key, int) {
+int FindCloseKnotUint8(int KnotCount, const uint8_t* Knots, uint8_t Key, int)
+{
     return FindKnotUint8(KnotCount, Knots, Key);
 }
 
 bool ConstructBSplineBuffers(int Dimension, const curve2* PriorCurve, const curve2& Curve, const curve2* PostCurve,
                              float PriorCurveDuration, float CurveDuration, float PostCurveDuration, int KnotIndex,
                              float* KnotBuffer, float* ControlBuffer, const float*& KnotPointer,
-                             const float*& ControlPointer, const float* IdentityVector) {
+                             const float*& ControlPointer, const float* IdentityVector)
+{
     const int d = CurveGetDegree(Curve);
     const int K = CurveGetKnotCount(Curve);
     const int D = Dimension;
@@ -119,7 +134,8 @@ bool ConstructBSplineBuffers(int Dimension, const curve2* PriorCurve, const curv
                 std::memcpy(ControlBuffer + s * D, ControlBuffer + Pre * D, sizeof(float) * D);
             }
         } else if (CurveIsIdentity(*PriorCurve)) {
-            for (int s = Pre - 1; s >= 0; --s) SetIdentitySlot(s, KnotBuffer[Pre] - float(Pre - s) * PriorCurveDuration);
+            for (int s = Pre - 1; s >= 0; --s)
+                SetIdentitySlot(s, KnotBuffer[Pre] - float(Pre - s) * PriorCurveDuration);
         } else {
             int L = CurveGetKnotCount(*PriorCurve);
             if (L > 1) L -= 1;
@@ -174,101 +190,105 @@ namespace {
 
 // The basis weights of degrees 0 to 3, inline in the evaluators.
 template <int Degree>
-inline void CoefficientsOf(const float* k, float t, float* w) {
+inline void CoefficientsOf(const float* k, float t, float* w)
+{
     switch (Degree) {
-        case 0:
-            w[0] = 1;
-            return;
-        case 1: {
-            float u = (t - k[-1]) / (k[0] - k[-1]);
-            w[-1] = 1 - u;
-            w[0] = u;
-            return;
-        }
-        case 2: {
-            float A = (t - k[-1]) / (k[0] - k[-1]);
-            float B = (t - k[-2]) / (k[0] - k[-2]);
-            float C = (t - k[-1]) / (k[1] - k[-1]);
-            float P = A + B - A * B;
-            w[-2] = 1 - P;
-            w[-1] = P - A * C;
-            w[0] = A * C;
-            return;
-        }
-        default: {
-            float E = (t - k[-3]) / (k[0] - k[-3]);
-            float F = (t - k[-1]) / (k[0] - k[-1]);
-            float G = (t - k[-2]) / (k[0] - k[-2]);
-            float H = (1 - F) * (1 - G);
-            float J = (t - k[-2]) / (k[1] - k[-2]);
-            float Q = G * (1 - F);
-            float R = (t - k[-1]) / (k[1] - k[-1]);
-            float S = F * (1 - R);
-            float X = (t - k[-1]) / (k[2] - k[-1]);
-            w[-3] = (1 - E) * H;
-            w[-2] = E * H + (1 - J) * Q + (1 - J) * S;
-            w[-1] = J * Q + J * S + (1 - X) * (F * R);
-            w[0] = X * (F * R);
-            return;
-        }
+    case 0:
+        w[0] = 1;
+        return;
+    case 1: {
+        float u = (t - k[-1]) / (k[0] - k[-1]);
+        w[-1] = 1 - u;
+        w[0] = u;
+        return;
+    }
+    case 2: {
+        float A = (t - k[-1]) / (k[0] - k[-1]);
+        float B = (t - k[-2]) / (k[0] - k[-2]);
+        float C = (t - k[-1]) / (k[1] - k[-1]);
+        float P = A + B - A * B;
+        w[-2] = 1 - P;
+        w[-1] = P - A * C;
+        w[0] = A * C;
+        return;
+    }
+    default: {
+        float E = (t - k[-3]) / (k[0] - k[-3]);
+        float F = (t - k[-1]) / (k[0] - k[-1]);
+        float G = (t - k[-2]) / (k[0] - k[-2]);
+        float H = (1 - F) * (1 - G);
+        float J = (t - k[-2]) / (k[1] - k[-2]);
+        float Q = G * (1 - F);
+        float R = (t - k[-1]) / (k[1] - k[-1]);
+        float S = F * (1 - R);
+        float X = (t - k[-1]) / (k[2] - k[-1]);
+        w[-3] = (1 - E) * H;
+        w[-2] = E * H + (1 - J) * Q + (1 - J) * S;
+        w[-1] = J * Q + J * S + (1 - X) * (F * R);
+        w[0] = X * (F * R);
+        return;
+    }
     }
 }
 
-}  // namespace
+} // namespace
 
-void Coefficients(int Degree, const float* k, float t, float* w) {
+void Coefficients(int Degree, const float* k, float t, float* w)
+{
     switch (Degree) {
-        case 0:
-            CoefficientsOf<0>(k, t, w);
-            return;
-        case 1:
-            CoefficientsOf<1>(k, t, w);
-            return;
-        case 2:
-            CoefficientsOf<2>(k, t, w);
-            return;
-        case 3:
-            CoefficientsOf<3>(k, t, w);
-            return;
-        default: {
-            // Cox-de Boor recursion; basis j of degree p spans knots k[j-1] .. k[j+p].
-            if (Degree > 15) return;
-            float N[17] = {0};  // N[Degree + j], plus one zero past the end
-            N[Degree] = 1;
-            for (int p = 1; p <= Degree; ++p) {
-                float Next[17] = {0};
-                for (int j = -p; j <= 0; ++j) {
-                    // Terms whose lower basis is zero on this piece read no knots.
-                    float Value = 0;
-                    if (N[Degree + j] != 0) {
-                        float a0 = k[j - 1], a1 = k[j + p - 1];
-                        if (a1 != a0) Value += (t - a0) / (a1 - a0) * N[Degree + j];
-                    }
-                    if (N[Degree + j + 1] != 0) {
-                        float b0 = k[j], b1 = k[j + p];
-                        if (b1 != b0) Value += (b1 - t) / (b1 - b0) * N[Degree + j + 1];
-                    }
-                    Next[Degree + j] = Value;
+    case 0:
+        CoefficientsOf<0>(k, t, w);
+        return;
+    case 1:
+        CoefficientsOf<1>(k, t, w);
+        return;
+    case 2:
+        CoefficientsOf<2>(k, t, w);
+        return;
+    case 3:
+        CoefficientsOf<3>(k, t, w);
+        return;
+    default: {
+        // Cox-de Boor recursion; basis j of degree p spans knots k[j-1] .. k[j+p].
+        if (Degree > 15) return;
+        float N[17] = {0}; // N[Degree + j], plus one zero past the end
+        N[Degree] = 1;
+        for (int p = 1; p <= Degree; ++p) {
+            float Next[17] = {0};
+            for (int j = -p; j <= 0; ++j) {
+                // Terms whose lower basis is zero on this piece read no knots.
+                float Value = 0;
+                if (N[Degree + j] != 0) {
+                    float a0 = k[j - 1], a1 = k[j + p - 1];
+                    if (a1 != a0) Value += (t - a0) / (a1 - a0) * N[Degree + j];
                 }
-                std::memcpy(N, Next, sizeof(N));
+                if (N[Degree + j + 1] != 0) {
+                    float b0 = k[j], b1 = k[j + p];
+                    if (b1 != b0) Value += (b1 - t) / (b1 - b0) * N[Degree + j + 1];
+                }
+                Next[Degree + j] = Value;
             }
-            for (int j = -Degree; j <= 0; ++j) w[j] = N[Degree + j];
-            return;
+            std::memcpy(N, Next, sizeof(N));
         }
+        for (int j = -Degree; j <= 0; ++j) w[j] = N[Degree + j];
+        return;
+    }
     }
 }
 
 namespace {
 
-inline void NormalizeLength(int D, float* r) {
+inline void NormalizeLength(int D, float* r)
+{
     float Sum = 0;
     for (int j = 0; j < D; ++j) Sum += r[j] * r[j];
     float Inv = float(1.0 / std::sqrt(double(Sum)));
     for (int j = 0; j < D; ++j) r[j] *= Inv;
 }
 
-template <int Degree, int Dim, int Norm>  // Norm: 0 none, 1 Newton step for 3-vectors, 2 full length
-void Evaluate(int, const float* k, const float* c, float t, float* r) {
+template <int Degree, int Dim, int Norm> // Norm: 0 none, 1 Newton step for 3-vectors, 2 full length
+void Evaluate(int, const float* k, const float* c, float t, float* r)
+{
     float Weights[4];
     float* w = Weights + Degree;
     CoefficientsOf<Degree>(k, t, w);
@@ -287,7 +307,8 @@ void Evaluate(int, const float* k, const float* c, float t, float* r) {
 }
 
 template <int Degree>
-void EvaluateGeneral(int D, bool Normalize, const float* k, const float* c, float t, float* r) {
+void EvaluateGeneral(int D, bool Normalize, const float* k, const float* c, float t, float* r)
+{
     float Weights[4];
     float* w = Weights + Degree;
     CoefficientsOf<Degree>(k, t, w);
@@ -299,31 +320,50 @@ void EvaluateGeneral(int D, bool Normalize, const float* k, const float* c, floa
     if (Normalize) NormalizeLength(D, r);
 }
 
-void SampleBSpline0xN(int D, bool N, const float* k, const float* c, float t, float* r) { EvaluateGeneral<0>(D, N, k, c, t, r); }
-void SampleBSpline1xN(int D, bool N, const float* k, const float* c, float t, float* r) { EvaluateGeneral<1>(D, N, k, c, t, r); }
-void SampleBSpline2xN(int D, bool N, const float* k, const float* c, float t, float* r) { EvaluateGeneral<2>(D, N, k, c, t, r); }
-void SampleBSpline3xN(int D, bool N, const float* k, const float* c, float t, float* r) { EvaluateGeneral<3>(D, N, k, c, t, r); }
+void SampleBSpline0xN(int D, bool N, const float* k, const float* c, float t, float* r)
+{
+    EvaluateGeneral<0>(D, N, k, c, t, r);
+}
+void SampleBSpline1xN(int D, bool N, const float* k, const float* c, float t, float* r)
+{
+    EvaluateGeneral<1>(D, N, k, c, t, r);
+}
+void SampleBSpline2xN(int D, bool N, const float* k, const float* c, float t, float* r)
+{
+    EvaluateGeneral<2>(D, N, k, c, t, r);
+}
+void SampleBSpline3xN(int D, bool N, const float* k, const float* c, float t, float* r)
+{
+    EvaluateGeneral<3>(D, N, k, c, t, r);
+}
 
 typedef void general_evaluator(int, bool, const float*, const float*, float, float*);
 general_evaluator* const GeneralEvaluators[4] = {SampleBSpline0xN, SampleBSpline1xN, SampleBSpline2xN,
-                                                SampleBSpline3xN};
+                                                 SampleBSpline3xN};
 
-#define ROW(d) \
-    { nullptr, Evaluate<d, 1, 0>, Evaluate<d, 2, 0>, Evaluate<d, 3, 0>, Evaluate<d, 4, 0>, \
-      nullptr, nullptr, nullptr, nullptr, Evaluate<d, 9, 0> }
+#define ROW(d)                                                                                                         \
+    {                                                                                                                  \
+        nullptr, Evaluate<d, 1, 0>, Evaluate<d, 2, 0>, Evaluate<d, 3, 0>, Evaluate<d, 4, 0>, nullptr, nullptr,         \
+            nullptr, nullptr, Evaluate<d, 9, 0>                                                                        \
+    }
 bspline_evaluator* const Evaluators[4][10] = {ROW(0), ROW(1), ROW(2), ROW(3)};
 #undef ROW
-#define ROWN(d) \
-    { nullptr, nullptr, nullptr, Evaluate<d, 3, 1>, Evaluate<d, 4, 2>, nullptr, nullptr, nullptr, nullptr, nullptr }
-bspline_evaluator* const NormalizedEvaluators[4][10] = {
-    {nullptr, Evaluate<0, 1, 0>, Evaluate<0, 2, 0>, Evaluate<0, 3, 0>, Evaluate<0, 4, 0>, nullptr, nullptr, nullptr,
-     nullptr, Evaluate<0, 9, 0>},
-    ROWN(1), ROWN(2), ROWN(3)};
+#define ROWN(d)                                                                                                        \
+    {                                                                                                                  \
+        nullptr, nullptr, nullptr, Evaluate<d, 3, 1>, Evaluate<d, 4, 2>, nullptr, nullptr, nullptr, nullptr, nullptr   \
+    }
+bspline_evaluator* const NormalizedEvaluators[4][10] = {{nullptr, Evaluate<0, 1, 0>, Evaluate<0, 2, 0>,
+                                                         Evaluate<0, 3, 0>, Evaluate<0, 4, 0>, nullptr, nullptr,
+                                                         nullptr, nullptr, Evaluate<0, 9, 0>},
+                                                        ROWN(1),
+                                                        ROWN(2),
+                                                        ROWN(3)};
 #undef ROWN
 
-}  // namespace
+} // namespace
 
-int FindKnotFromHint(int KnotCount, const float* Knots, float t, uint16_t* Hint) {
+int FindKnotFromHint(int KnotCount, const float* Knots, float t, uint16_t* Hint)
+{
     const uint32_t Key = Bits(t);
     const int Held = __atomic_load_n(Hint, __ATOMIC_RELAXED);
     const int h = Held < KnotCount ? Held : 0;
@@ -340,8 +380,9 @@ int FindKnotFromHint(int KnotCount, const float* Knots, float t, uint16_t* Hint)
     return i;
 }
 
-bool SamplePlainCurveInside(int Dimension, bool Normalize, bool LoopAfter, const curve2& Curve, float t,
-                            float* Result, uint16_t* KnotHint, bool* Unnormalised) {
+bool SamplePlainCurveInside(int Dimension, bool Normalize, bool LoopAfter, const curve2& Curve, float t, float* Result,
+                            uint16_t* KnotHint, bool* Unnormalised)
+{
     if (Unnormalised) *Unnormalised = false;
     const curve_data_header* h = CurveHeader(Curve);
     if (!h || h->Format != CurveFormatDaK32fC32f) return false;
@@ -355,24 +396,24 @@ bool SamplePlainCurveInside(int Dimension, bool Normalize, bool LoopAfter, const
     const float* k = r->Knots + i;
     const float* c = r->Controls + Dimension * i;
     // The evaluators SampleBSpline picks for these cases.
-#define VARROW_CASES(D)                                                         \
-    case D:                                                                     \
-        switch (Dimension) {                                                    \
-            case 3:                                                             \
-                Evaluate<D, 3, 0>(3, k, c, t, Result);                          \
-                return true;                                                    \
-            case 4:                                                             \
-                if (Normalize && D > 0 && !Unnormalised)                        \
-                    Evaluate<D, 4, (D > 0 ? 2 : 0)>(4, k, c, t, Result);        \
-                else                                                            \
-                    Evaluate<D, 4, 0>(4, k, c, t, Result);                      \
-                if (Normalize && D > 0 && Unnormalised) *Unnormalised = true;   \
-                return true;                                                    \
-            case 9:                                                             \
-                Evaluate<D, 9, 0>(9, k, c, t, Result);                          \
-                return true;                                                    \
-            default:                                                            \
-                return false;                                                   \
+#define VARROW_CASES(D)                                                                                                \
+    case D:                                                                                                            \
+        switch (Dimension) {                                                                                           \
+        case 3:                                                                                                        \
+            Evaluate<D, 3, 0>(3, k, c, t, Result);                                                                     \
+            return true;                                                                                               \
+        case 4:                                                                                                        \
+            if (Normalize && D > 0 && !Unnormalised)                                                                   \
+                Evaluate<D, 4, (D > 0 ? 2 : 0)>(4, k, c, t, Result);                                                   \
+            else                                                                                                       \
+                Evaluate<D, 4, 0>(4, k, c, t, Result);                                                                 \
+            if (Normalize && D > 0 && Unnormalised) *Unnormalised = true;                                              \
+            return true;                                                                                               \
+        case 9:                                                                                                        \
+            Evaluate<D, 9, 0>(9, k, c, t, Result);                                                                     \
+            return true;                                                                                               \
+        default:                                                                                                       \
+            return false;                                                                                              \
         }
     if (Normalize && Dimension != 4 && d > 0) return false;
     switch (d) {
@@ -380,15 +421,16 @@ bool SamplePlainCurveInside(int Dimension, bool Normalize, bool LoopAfter, const
         VARROW_CASES(1)
         VARROW_CASES(2)
         VARROW_CASES(3)
-        default:
-            return false;
+    default:
+        return false;
     }
 #undef VARROW_CASES
 }
 
 void SampleBSpline(int Degree, int Dimension, bool Normalize, const float* Knots, const float* Controls, float t,
-                   float* Result) {
-    if (Degree < 0 || Degree > MaxBSplineDegree) return;  // "Degree" out of range [0, 4)
+                   float* Result)
+{
+    if (Degree < 0 || Degree > MaxBSplineDegree) return; // "Degree" out of range [0, 4)
     if (Dimension >= 0 && Dimension < 10) {
         bspline_evaluator* e = (Normalize ? NormalizedEvaluators : Evaluators)[Degree][Dimension];
         if (e) {
@@ -400,16 +442,19 @@ void SampleBSpline(int Degree, int Dimension, bool Normalize, const float* Knots
 }
 
 void UncheckedSampleBSpline(int Degree, int Dimension, const float* Knots, const float* Controls, float t,
-                            float* Result) {
+                            float* Result)
+{
     Evaluators[Degree][Dimension](Dimension, Knots, Controls, t, Result);
 }
 
 void UncheckedSampleBSplineN(int Degree, int Dimension, const float* Knots, const float* Controls, float t,
-                             float* Result) {
+                             float* Result)
+{
     NormalizedEvaluators[Degree][Dimension](Dimension, Knots, Controls, t, Result);
 }
 
-void EnsureQuaternionContinuity(int Count, float* q) {
+void EnsureQuaternionContinuity(int Count, float* q)
+{
     const float Zero[4] = {0, 0, 0, 0};
     const float* Prev = Zero;
     for (int i = 0; i < Count; ++i, q += 4) {
@@ -421,7 +466,8 @@ void EnsureQuaternionContinuity(int Count, float* q) {
 }
 
 void EvaluateCurveAtKnotIndex(int Dimension, bool Normalize, bool LoopBefore, const curve2& Curve, bool LoopAfter,
-                              float Duration, int KnotIndex, float t, float* Result, const float* IdentityVector) {
+                              float Duration, int KnotIndex, float t, float* Result, const float* IdentityVector)
+{
     if (CurveIsIdentity(Curve)) {
         if (IdentityVector) std::memcpy(Result, IdentityVector, sizeof(float) * Dimension);
         return;
@@ -445,9 +491,10 @@ void EvaluateCurveAtKnotIndex(int Dimension, bool Normalize, bool LoopBefore, co
 }
 
 void EvaluateCurveAtT(int Dimension, bool Normalize, bool LoopBefore, const curve2& Curve, bool LoopAfter,
-                      float Duration, float t, float* Result, const float* IdentityVector) {
-    EvaluateCurveAtKnotIndex(Dimension, Normalize, LoopBefore, Curve, LoopAfter, Duration, CurveFindKnot(Curve, t),
-                             t, Result, IdentityVector);
+                      float Duration, float t, float* Result, const float* IdentityVector)
+{
+    EvaluateCurveAtKnotIndex(Dimension, Normalize, LoopBefore, Curve, LoopAfter, Duration, CurveFindKnot(Curve, t), t,
+                             Result, IdentityVector);
 }
 
-}  // namespace varrow
+} // namespace varrow

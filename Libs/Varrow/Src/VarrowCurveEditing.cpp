@@ -12,47 +12,134 @@ namespace varrow {
 
 namespace {
 
-template <int F> struct record_of;
-template <> struct record_of<0> { using type = curve_data_da_keyframes32f; };
-template <> struct record_of<1> { using type = curve_data_da_k32f_c32f; };
-template <> struct record_of<2> { using type = curve_data_da_identity; };
-template <> struct record_of<3> { using type = curve_data_da_constant32f; };
-template <> struct record_of<4> { using type = curve_data_d3_constant32f; };
-template <> struct record_of<5> { using type = curve_data_d4_constant32f; };
-template <> struct record_of<6> { using type = curve_data_da_k16u_c16u; };
-template <> struct record_of<7> { using type = curve_data_da_k8u_c8u; };
-template <> struct record_of<8> { using type = curve_data_d4n_k16u_c15u; };
-template <> struct record_of<9> { using type = curve_data_d4n_k8u_c7u; };
-template <> struct record_of<10> { using type = curve_data_d3_k16u_c16u; };
-template <> struct record_of<11> { using type = curve_data_d3_k8u_c8u; };
-template <> struct record_of<12> { using type = curve_data_d9i1_k16u_c16u; };
-template <> struct record_of<13> { using type = curve_data_d9i3_k16u_c16u; };
-template <> struct record_of<14> { using type = curve_data_d9i1_k8u_c8u; };
-template <> struct record_of<15> { using type = curve_data_d9i3_k8u_c8u; };
-template <> struct record_of<16> { using type = curve_data_d3i1_k32f_c32f; };
-template <> struct record_of<17> { using type = curve_data_d3i1_k16u_c16u; };
-template <> struct record_of<18> { using type = curve_data_d3i1_k8u_c8u; };
+template <int F>
+struct record_of;
+template <>
+struct record_of<0> {
+    using type = curve_data_da_keyframes32f;
+};
+template <>
+struct record_of<1> {
+    using type = curve_data_da_k32f_c32f;
+};
+template <>
+struct record_of<2> {
+    using type = curve_data_da_identity;
+};
+template <>
+struct record_of<3> {
+    using type = curve_data_da_constant32f;
+};
+template <>
+struct record_of<4> {
+    using type = curve_data_d3_constant32f;
+};
+template <>
+struct record_of<5> {
+    using type = curve_data_d4_constant32f;
+};
+template <>
+struct record_of<6> {
+    using type = curve_data_da_k16u_c16u;
+};
+template <>
+struct record_of<7> {
+    using type = curve_data_da_k8u_c8u;
+};
+template <>
+struct record_of<8> {
+    using type = curve_data_d4n_k16u_c15u;
+};
+template <>
+struct record_of<9> {
+    using type = curve_data_d4n_k8u_c7u;
+};
+template <>
+struct record_of<10> {
+    using type = curve_data_d3_k16u_c16u;
+};
+template <>
+struct record_of<11> {
+    using type = curve_data_d3_k8u_c8u;
+};
+template <>
+struct record_of<12> {
+    using type = curve_data_d9i1_k16u_c16u;
+};
+template <>
+struct record_of<13> {
+    using type = curve_data_d9i3_k16u_c16u;
+};
+template <>
+struct record_of<14> {
+    using type = curve_data_d9i1_k8u_c8u;
+};
+template <>
+struct record_of<15> {
+    using type = curve_data_d9i3_k8u_c8u;
+};
+template <>
+struct record_of<16> {
+    using type = curve_data_d3i1_k32f_c32f;
+};
+template <>
+struct record_of<17> {
+    using type = curve_data_d3i1_k16u_c16u;
+};
+template <>
+struct record_of<18> {
+    using type = curve_data_d3i1_k8u_c8u;
+};
 
-template <int F> using rec_t = typename record_of<F>::type;
-template <int F> rec_t<F>* Rec(curve2& c) { return static_cast<rec_t<F>*>(CurveDataObjectMutable(c)); }
-template <int F> const rec_t<F>* Rec(const curve2& c) { return static_cast<const rec_t<F>*>(CurveDataObject(c)); }
+template <int F>
+using rec_t = typename record_of<F>::type;
+template <int F>
+rec_t<F>* Rec(curve2& c)
+{
+    return static_cast<rec_t<F>*>(CurveDataObjectMutable(c));
+}
+template <int F>
+const rec_t<F>* Rec(const curve2& c)
+{
+    return static_cast<const rec_t<F>*>(CurveDataObject(c));
+}
 
-constexpr bool IsDaQ(int F) { return F == 6 || F == 7; }
-constexpr bool IsD4n(int F) { return F == 8 || F == 9; }
-constexpr bool IsD3K(int F) { return F == 10 || F == 11; }
-constexpr bool IsD9I1(int F) { return F == 12 || F == 14; }
-constexpr bool IsD9I3(int F) { return F == 13 || F == 15; }
-constexpr bool IsD3I1(int F) { return F >= 16 && F <= 18; }
+constexpr bool IsDaQ(int F)
+{
+    return F == 6 || F == 7;
+}
+constexpr bool IsD4n(int F)
+{
+    return F == 8 || F == 9;
+}
+constexpr bool IsD3K(int F)
+{
+    return F == 10 || F == 11;
+}
+constexpr bool IsD9I1(int F)
+{
+    return F == 12 || F == 14;
+}
+constexpr bool IsD9I3(int F)
+{
+    return F == 13 || F == 15;
+}
+constexpr bool IsD3I1(int F)
+{
+    return F >= 16 && F <= 18;
+}
 
 template <typename T>
-void CopyArray(T* Destination, int32_t DestinationCount, const T* Source, int32_t SourceCount) {
+void CopyArray(T* Destination, int32_t DestinationCount, const T* Source, int32_t SourceCount)
+{
     const int32_t n = std::min(DestinationCount, SourceCount);
     if (Destination && Source && n > 0) std::memcpy(Destination, Source, sizeof(T) * size_t(n));
 }
 
 // Rewrites Count float vectors of Dimension channels in place.
 void SwizzleFloatVectors(float* Values, int Count, int Dimension, const float* Scales, const float* Offsets,
-                         const int* Swizzle) {
+                         const int* Swizzle)
+{
     if (!Values || Dimension <= 0 || Dimension > 16) return;
     float Old[16];
     for (int k = 0; k < Count; ++k) {
@@ -67,8 +154,9 @@ void SwizzleFloatVectors(float* Values, int Count, int Dimension, const float* S
 
 // Per-channel scales and offsets of quantised values: new scale j = old scale of Swizzle[j] x
 // Scales[j], new offset j = old offset of Swizzle[j] x Scales[j] + Offsets[j].
-void SwizzleScaleOffset(float* ChannelScales, float* ChannelOffsets, int Channels, const int* From,
-                        const float* Scales, const float* Offsets) {
+void SwizzleScaleOffset(float* ChannelScales, float* ChannelOffsets, int Channels, const int* From, const float* Scales,
+                        const float* Offsets)
+{
     float OldScale[16], OldOffset[16];
     std::memcpy(OldScale, ChannelScales, sizeof(float) * size_t(Channels));
     std::memcpy(OldOffset, ChannelOffsets, sizeof(float) * size_t(Channels));
@@ -79,7 +167,8 @@ void SwizzleScaleOffset(float* ChannelScales, float* ChannelOffsets, int Channel
 }
 
 template <typename K>
-void PermuteEntries(K* Entries, int Count, int Channels, const int* From) {
+void PermuteEntries(K* Entries, int Count, int Channels, const int* From)
+{
     K Old[16];
     for (int k = 0; k < Count; ++k) {
         K* e = Entries + k * Channels;
@@ -88,7 +177,8 @@ void PermuteEntries(K* Entries, int Count, int Channels, const int* From) {
     }
 }
 
-bool IsPermutation(const int* Swizzle, int Count) {
+bool IsPermutation(const int* Swizzle, int Count)
+{
     bool Seen[16] = {};
     for (int j = 0; j < Count; ++j) {
         if (Swizzle[j] < 0 || Swizzle[j] >= Count || Seen[Swizzle[j]]) return false;
@@ -99,11 +189,18 @@ bool IsPermutation(const int* Swizzle, int Count) {
 
 } // namespace
 
-template <int F> void curve_edit_slots<F>::TransformSamples() {}
-template <int F> void curve_edit_slots<F>::NoteSampleTransform() {}
+template <int F>
+void curve_edit_slots<F>::TransformSamples()
+{
+}
+template <int F>
+void curve_edit_slots<F>::NoteSampleTransform()
+{
+}
 
 template <int F>
-void curve_edit_slots<F>::AggrCurveData(aggr_allocator& A, int Knots, int Dimension) {
+void curve_edit_slots<F>::AggrCurveData(aggr_allocator& A, int Knots, int Dimension)
+{
     using R = rec_t<F>;
     AggrReserve(A, sizeof(R), alignof(R));
     if (Knots < 0) Knots = 0;
@@ -130,7 +227,8 @@ void curve_edit_slots<F>::AggrCurveData(aggr_allocator& A, int Knots, int Dimens
 }
 
 template <int F>
-void curve_edit_slots<F>::CopyCurve(curve2& Destination, const curve2& Source) {
+void curve_edit_slots<F>::CopyCurve(curve2& Destination, const curve2& Source)
+{
     auto* d = Rec<F>(Destination);
     const auto* s = Rec<F>(Source);
     if (!d || !s || d == s) return;
@@ -170,7 +268,8 @@ void curve_edit_slots<F>::CopyCurve(curve2& Destination, const curve2& Source) {
 
 template <int F>
 void curve_edit_slots<F>::ScaleOffsetSwizzle(curve2& Curve, int Dimension, const float* Scales, const float* Offsets,
-                                             const int* Swizzle) {
+                                             const int* Swizzle)
+{
     auto* r = Rec<F>(Curve);
     if (!r || !Scales || !Offsets || !Swizzle) return;
     if constexpr (F == 2) {
@@ -278,7 +377,8 @@ template struct curve_edit_slots<17>;
 template struct curve_edit_slots<18>;
 
 namespace {
-const curve_format_ops* EditOpsFor(const curve2& Curve) {
+const curve_format_ops* EditOpsFor(const curve2& Curve)
+{
     const curve_data_header* h = CurveHeader(Curve);
     if (!h || h->Format >= CurveFormatCount) return nullptr;
     return &CurveTypeTable[h->Format].Ops;
@@ -286,16 +386,20 @@ const curve_format_ops* EditOpsFor(const curve2& Curve) {
 } // namespace
 
 void CurveScaleOffsetSwizzle(curve2& Curve, int Dimension, const float* Scales, const float* Offsets,
-                             const int* Swizzle) {
-    if (const curve_format_ops* o = EditOpsFor(Curve)) o->ScaleOffsetSwizzle(Curve, Dimension, Scales, Offsets, Swizzle);
+                             const int* Swizzle)
+{
+    if (const curve_format_ops* o = EditOpsFor(Curve))
+        o->ScaleOffsetSwizzle(Curve, Dimension, Scales, Offsets, Swizzle);
 }
 
-void CurveAggrCurveData(const curve2& Curve, aggr_allocator& Allocator) {
+void CurveAggrCurveData(const curve2& Curve, aggr_allocator& Allocator)
+{
     if (const curve_format_ops* o = EditOpsFor(Curve))
         o->AggrCurveData(Allocator, CurveGetKnotCount(Curve), CurveGetDimension(Curve));
 }
 
-void CurveCopyCurve(curve2& Destination, const curve2& Source) {
+void CurveCopyCurve(curve2& Destination, const curve2& Source)
+{
     const curve_format_ops* o = EditOpsFor(Destination);
     if (o && CurveHeader(Source) && CurveHeader(Source)->Format == CurveHeader(Destination)->Format)
         o->CopyCurve(Destination, Source);
@@ -304,7 +408,8 @@ void CurveCopyCurve(curve2& Destination, const curve2& Source) {
 // ---- Line fit for the one-channel encoders
 
 void ExtractPCALine3Dim(int32_t Count, const float* Points, int32_t Stride, float* Origin, float* Direction,
-                        bool ScaleToExtent) {
+                        bool ScaleToExtent)
+{
     for (int i = 0; i < 3; ++i) Origin[i] = Direction[i] = 0;
     if (Count <= 0 || !Points) return;
     auto Point = [&](int32_t k) {
@@ -354,23 +459,29 @@ void ExtractPCALine3Dim(int32_t Count, const float* Points, int32_t Stride, floa
 
 // ---- One-block allocation
 
-void AggrInitialize(aggr_allocator& Allocator) { Allocator.Size = 0; }
+void AggrInitialize(aggr_allocator& Allocator)
+{
+    Allocator.Size = 0;
+}
 
-size_t AggrReserve(aggr_allocator& Allocator, size_t Bytes, size_t Alignment) {
+size_t AggrReserve(aggr_allocator& Allocator, size_t Bytes, size_t Alignment)
+{
     if (Alignment < 1) Alignment = 1;
     const size_t Offset = (Allocator.Size + Alignment - 1) / Alignment * Alignment;
     Allocator.Size = Offset + Bytes;
     return Offset;
 }
 
-void AggrSkeleton(aggr_allocator& Allocator, int32_t BoneCount, aggr_skeleton_offsets& Offsets) {
+void AggrSkeleton(aggr_allocator& Allocator, int32_t BoneCount, aggr_skeleton_offsets& Offsets)
+{
     if (BoneCount < 0) BoneCount = 0;
     Offsets.BoneCount = BoneCount;
     Offsets.Skeleton = AggrReserve(Allocator, sizeof(skeleton), 16);
     Offsets.Bones = AggrReserve(Allocator, sizeof(bone) * size_t(BoneCount), 16);
 }
 
-skeleton* ClaimAggrSkeleton(void* Block, const aggr_skeleton_offsets& Offsets) {
+skeleton* ClaimAggrSkeleton(void* Block, const aggr_skeleton_offsets& Offsets)
+{
     if (!Block) return nullptr;
     auto* Base = static_cast<uint8_t*>(Block);
     auto* s = reinterpret_cast<skeleton*>(Base + Offsets.Skeleton);

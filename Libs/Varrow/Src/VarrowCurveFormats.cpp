@@ -21,21 +21,27 @@ namespace {
 
 struct byte_table {
     float Values[256];
-    constexpr byte_table() : Values() {
+    constexpr byte_table() : Values()
+    {
         for (int i = 0; i < 256; ++i) Values[i] = float(i);
     }
 };
 constexpr byte_table ByteTable;
 
 template <typename R>
-const R* Rec(const curve2& Curve) {
+const R* Rec(const curve2& Curve)
+{
     return static_cast<const R*>(CurveDataObject(Curve));
 }
 
-inline float KnotScaleFromTrunc(uint16_t Trunc) { return FloatFromBits(uint32_t(Trunc) << 16); }
+inline float KnotScaleFromTrunc(uint16_t Trunc)
+{
+    return FloatFromBits(uint32_t(Trunc) << 16);
+}
 
 // The quantised search key for a time: floor-like truncation, then the low bits.
-inline int64_t QuantisedKey(float t, float Scale) {
+inline int64_t QuantisedKey(float t, float Scale)
+{
     float Key = t * Scale;
     if (!(Key == Key)) return 0;
     if (Key > 9.0e18f) Key = 9.0e18f;
@@ -45,18 +51,27 @@ inline int64_t QuantisedKey(float t, float Scale) {
     return k;
 }
 
-inline int FindQuantised(int Count, const uint16_t* Knots, float t, float Scale) {
+inline int FindQuantised(int Count, const uint16_t* Knots, float t, float Scale)
+{
     return FindKnotUint16(Count, Knots, uint16_t(uint64_t(QuantisedKey(t, Scale)) & 0xFFFFu));
 }
-inline int FindQuantised(int Count, const uint8_t* Knots, float t, float Scale) {
+inline int FindQuantised(int Count, const uint8_t* Knots, float t, float Scale)
+{
     return FindKnotUint8(Count, Knots, uint8_t(uint64_t(QuantisedKey(t, Scale)) & 0xFFu));
 }
 
-inline float Unsigned(uint16_t v) { return ByteTable.Values[v >> 8] * 256.0f + ByteTable.Values[v & 0xFF]; }
-inline float Unsigned(uint8_t v) { return ByteTable.Values[v]; }
+inline float Unsigned(uint16_t v)
+{
+    return ByteTable.Values[v >> 8] * 256.0f + ByteTable.Values[v & 0xFF];
+}
+inline float Unsigned(uint8_t v)
+{
+    return ByteTable.Values[v];
+}
 
 // Clamps an extraction range to the knots that exist; false when nothing is left.
-inline bool ClampRange(int KnotCount, int& First, int& Count) {
+inline bool ClampRange(int KnotCount, int& First, int& Count)
+{
     if (First < 0) {
         Count += First;
         First = 0;
@@ -67,38 +82,59 @@ inline bool ClampRange(int KnotCount, int& First, int& Count) {
 }
 
 template <typename K>
-void DecodeKnotTimes(const K* Entries, int First, int Count, float Scale, float* Knots) {
+void DecodeKnotTimes(const K* Entries, int First, int Count, float Scale, float* Knots)
+{
     if (!Knots) return;
     float Inv = 1.0f / Scale;
     for (int i = 0; i < Count; ++i) Knots[i] = Unsigned(Entries[First + i]) * Inv;
 }
 
 // ---- DaKeyframes32f
-int DimKeyframes(const curve2& c) { return Rec<curve_data_da_keyframes32f>(c)->Dimension; }
-int CountKeyframes(const curve2& c) {
+int DimKeyframes(const curve2& c)
+{
+    return Rec<curve_data_da_keyframes32f>(c)->Dimension;
+}
+int CountKeyframes(const curve2& c)
+{
     const auto* r = Rec<curve_data_da_keyframes32f>(c);
     return r->Dimension > 0 ? r->ControlCount / r->Dimension : 0;
 }
-int FindZero(const curve2&, float) { return 0; }
-int FindCloseZero(const curve2&, float, int) { return 0; }
-void ExtractKeyframes(const curve2& c, int First, int Count, float*, float* Controls, const float*) {
+int FindZero(const curve2&, float)
+{
+    return 0;
+}
+int FindCloseZero(const curve2&, float, int)
+{
+    return 0;
+}
+void ExtractKeyframes(const curve2& c, int First, int Count, float*, float* Controls, const float*)
+{
     const auto* r = Rec<curve_data_da_keyframes32f>(c);
     if (!ClampRange(CountKeyframes(c), First, Count) || !Controls) return;
     std::memcpy(Controls, r->Controls + First * r->Dimension, sizeof(float) * Count * r->Dimension);
 }
 
 // ---- DaK32fC32f
-int DimK32f(const curve2& c) {
+int DimK32f(const curve2& c)
+{
     const auto* r = Rec<curve_data_da_k32f_c32f>(c);
     return r->KnotCount > 0 ? r->ControlCount / r->KnotCount : 0;
 }
-int CountK32f(const curve2& c) { return Rec<curve_data_da_k32f_c32f>(c)->KnotCount; }
-int FindK32f(const curve2& c, float t) {
+int CountK32f(const curve2& c)
+{
+    return Rec<curve_data_da_k32f_c32f>(c)->KnotCount;
+}
+int FindK32f(const curve2& c, float t)
+{
     const auto* r = Rec<curve_data_da_k32f_c32f>(c);
     return FindKnot(r->KnotCount, r->Knots, t);
 }
-int FindCloseK32f(const curve2& c, float t, int) { return FindK32f(c, t); }
-void ExtractK32f(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*) {
+int FindCloseK32f(const curve2& c, float t, int)
+{
+    return FindK32f(c, t);
+}
+void ExtractK32f(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*)
+{
     const auto* r = Rec<curve_data_da_k32f_c32f>(c);
     if (!ClampRange(r->KnotCount, First, Count)) return;
     if (Knots) std::memcpy(Knots, r->Knots + First, sizeof(float) * Count);
@@ -107,54 +143,84 @@ void ExtractK32f(const curve2& c, int First, int Count, float* Knots, float* Con
 }
 
 // ---- DaIdentity
-int DimIdentity(const curve2& c) { return Rec<curve_data_da_identity>(c)->Dimension; }
-int CountNone(const curve2&) { return 0; }
-void ExtractIdentity(const curve2& c, int, int Count, float* Knots, float* Controls, const float* Identity) {
+int DimIdentity(const curve2& c)
+{
+    return Rec<curve_data_da_identity>(c)->Dimension;
+}
+int CountNone(const curve2&)
+{
+    return 0;
+}
+void ExtractIdentity(const curve2& c, int, int Count, float* Knots, float* Controls, const float* Identity)
+{
     if (Count == 1 && Knots) Knots[0] = 0;
     int Dim = DimIdentity(c);
     if (Controls && Identity && Dim > 0) std::memcpy(Controls, Identity, sizeof(float) * Dim);
 }
 
 // ---- constants
-int DimConstantA(const curve2& c) { return Rec<curve_data_da_constant32f>(c)->ControlCount; }
-int DimThree(const curve2&) { return 3; }
-int DimFour(const curve2&) { return 4; }
-int DimNine(const curve2&) { return 9; }
-int CountOne(const curve2&) { return 1; }
-void ExtractConstantA(const curve2& c, int, int, float* Knots, float* Controls, const float*) {
+int DimConstantA(const curve2& c)
+{
+    return Rec<curve_data_da_constant32f>(c)->ControlCount;
+}
+int DimThree(const curve2&)
+{
+    return 3;
+}
+int DimFour(const curve2&)
+{
+    return 4;
+}
+int DimNine(const curve2&)
+{
+    return 9;
+}
+int CountOne(const curve2&)
+{
+    return 1;
+}
+void ExtractConstantA(const curve2& c, int, int, float* Knots, float* Controls, const float*)
+{
     const auto* r = Rec<curve_data_da_constant32f>(c);
     if (Knots) Knots[0] = 0;
     if (Controls && r->ControlCount > 0) std::memcpy(Controls, r->Controls, sizeof(float) * r->ControlCount);
 }
-void ExtractConstant3(const curve2& c, int, int, float* Knots, float* Controls, const float*) {
+void ExtractConstant3(const curve2& c, int, int, float* Knots, float* Controls, const float*)
+{
     if (Knots) Knots[0] = 0;
     if (Controls) std::memcpy(Controls, Rec<curve_data_d3_constant32f>(c)->Controls, sizeof(float) * 3);
 }
-void ExtractConstant4(const curve2& c, int, int, float* Knots, float* Controls, const float*) {
+void ExtractConstant4(const curve2& c, int, int, float* Knots, float* Controls, const float*)
+{
     if (Knots) Knots[0] = 0;
     if (Controls) std::memcpy(Controls, Rec<curve_data_d4_constant32f>(c)->Controls, sizeof(float) * 4);
 }
 
 // ---- DaK16uC16u, DaK8uC8u
 template <typename R>
-int DimDaQ(const curve2& c) {
+int DimDaQ(const curve2& c)
+{
     return Rec<R>(c)->ControlScaleOffsetCount / 2;
 }
 template <typename R>
-int CountDaQ(const curve2& c) {
+int CountDaQ(const curve2& c)
+{
     return Rec<R>(c)->KnotControlCount / (DimDaQ<R>(c) + 1);
 }
 template <typename R>
-int FindDaQ(const curve2& c, float t) {
+int FindDaQ(const curve2& c, float t)
+{
     const auto* r = Rec<R>(c);
     return FindQuantised(CountDaQ<R>(c), r->KnotsControls, t, KnotScaleFromTrunc(r->OneOverKnotScaleTrunc));
 }
 template <typename R>
-int FindCloseDaQ(const curve2& c, float t, int) {
+int FindCloseDaQ(const curve2& c, float t, int)
+{
     return FindDaQ<R>(c, t);
 }
 template <typename R>
-void ExtractDaQ(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*) {
+void ExtractDaQ(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*)
+{
     const auto* r = Rec<R>(c);
     using K = std::remove_pointer_t<decltype(r->KnotsControls)>;
     int KnotCount = CountDaQ<R>(c);
@@ -175,30 +241,34 @@ template <typename K>
 struct d4n_traits;
 template <>
 struct d4n_traits<uint16_t> {
-    static constexpr uint32_t Factor = 0x38000100u;  // 1/32767
+    static constexpr uint32_t Factor = 0x38000100u; // 1/32767
     static constexpr unsigned TopBit = 0x8000u;
 };
 template <>
 struct d4n_traits<uint8_t> {
-    static constexpr uint32_t Factor = 0x3C010204u;  // 1/127
+    static constexpr uint32_t Factor = 0x3C010204u; // 1/127
     static constexpr unsigned TopBit = 0x80u;
 };
 
 template <typename R>
-int CountD4n(const curve2& c) {
+int CountD4n(const curve2& c)
+{
     return Rec<R>(c)->KnotControlCount / 4;
 }
 template <typename R>
-int FindD4n(const curve2& c, float t) {
+int FindD4n(const curve2& c, float t)
+{
     const auto* r = Rec<R>(c);
     return FindQuantised(CountD4n<R>(c), r->KnotsControls, t, r->OneOverKnotScale);
 }
 template <typename R>
-int FindCloseD4n(const curve2& c, float t, int) {
+int FindCloseD4n(const curve2& c, float t, int)
+{
     return FindD4n<R>(c, t);
 }
 template <typename R>
-void ExtractD4n(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*) {
+void ExtractD4n(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*)
+{
     const auto* r = Rec<R>(c);
     using K = std::remove_pointer_t<decltype(r->KnotsControls)>;
     int KnotCount = CountD4n<R>(c);
@@ -234,39 +304,57 @@ void ExtractD4n(const curve2& c, int First, int Count, float* Knots, float* Cont
 
 // ---- D3K, D9I3, D3I1 (three-channel records)
 template <typename R, int Divisor>
-int CountThree(const curve2& c) {
+int CountThree(const curve2& c)
+{
     return Rec<R>(c)->KnotControlCount / Divisor;
 }
 
 template <typename R, int Divisor>
-int FindThree(const curve2& c, float t) {
+int FindThree(const curve2& c, float t)
+{
     const auto* r = Rec<R>(c);
     return FindQuantised(CountThree<R, Divisor>(c), r->KnotsControls, t, KnotScaleFromTrunc(r->OneOverKnotScaleTrunc));
 }
 template <typename R, int Divisor>
-int FindCloseThree(const curve2& c, float t, int) {
+int FindCloseThree(const curve2& c, float t, int)
+{
     return FindThree<R, Divisor>(c, t);
 }
-int FindD3I1Float(const curve2& c, float t) {
+int FindD3I1Float(const curve2& c, float t)
+{
     const auto* r = Rec<curve_data_d3i1_k32f_c32f>(c);
     return FindKnot(r->KnotControlCount / 2, r->KnotsControls, t);
 }
-int FindCloseD3I1Float(const curve2& c, float t, int) { return FindD3I1Float(c, t); }
+int FindCloseD3I1Float(const curve2& c, float t, int)
+{
+    return FindD3I1Float(c, t);
+}
 
 template <typename R>
-void ThreeTimes(const R* r, int First, int Count, float* Knots) {
+void ThreeTimes(const R* r, int First, int Count, float* Knots)
+{
     if constexpr (std::is_same_v<R, curve_data_d3i1_k32f_c32f>) {
         if (Knots) std::memcpy(Knots, r->KnotsControls + First, sizeof(float) * Count);
     } else {
         DecodeKnotTimes(r->KnotsControls, First, Count, KnotScaleFromTrunc(r->OneOverKnotScaleTrunc), Knots);
     }
 }
-inline float Value(float v) { return v; }
-inline float Value(uint16_t v) { return Unsigned(v); }
-inline float Value(uint8_t v) { return Unsigned(v); }
+inline float Value(float v)
+{
+    return v;
+}
+inline float Value(uint16_t v)
+{
+    return Unsigned(v);
+}
+inline float Value(uint8_t v)
+{
+    return Unsigned(v);
+}
 
 template <typename R>
-void ExtractD3K(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*) {
+void ExtractD3K(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*)
+{
     const auto* r = Rec<R>(c);
     int KnotCount = CountThree<R, 4>(c);
     if (!ClampRange(KnotCount, First, Count)) return;
@@ -279,7 +367,8 @@ void ExtractD3K(const curve2& c, int First, int Count, float* Knots, float* Cont
 }
 
 template <typename R>
-void ExtractD9I3(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*) {
+void ExtractD9I3(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*)
+{
     const auto* r = Rec<R>(c);
     int KnotCount = CountThree<R, 4>(c);
     if (!ClampRange(KnotCount, First, Count)) return;
@@ -294,7 +383,8 @@ void ExtractD9I3(const curve2& c, int First, int Count, float* Knots, float* Con
 }
 
 template <typename R>
-void ExtractD3I1(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*) {
+void ExtractD3I1(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*)
+{
     const auto* r = Rec<R>(c);
     int Half = r->KnotControlCount / 2;
     if (!ClampRange(Half, First, Count)) return;
@@ -308,20 +398,24 @@ void ExtractD3I1(const curve2& c, int First, int Count, float* Knots, float* Con
 
 // ---- D9I1
 template <typename R>
-int CountD9I1(const curve2& c) {
+int CountD9I1(const curve2& c)
+{
     return Rec<R>(c)->KnotControlCount / 2;
 }
 template <typename R>
-int FindD9I1(const curve2& c, float t) {
+int FindD9I1(const curve2& c, float t)
+{
     const auto* r = Rec<R>(c);
     return FindQuantised(CountD9I1<R>(c), r->KnotsControls, t, KnotScaleFromTrunc(r->OneOverKnotScaleTrunc));
 }
 template <typename R>
-int FindCloseD9I1(const curve2& c, float t, int) {
+int FindCloseD9I1(const curve2& c, float t, int)
+{
     return FindD9I1<R>(c, t);
 }
 template <typename R>
-void ExtractD9I1(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*) {
+void ExtractD9I1(const curve2& c, int First, int Count, float* Knots, float* Controls, const float*)
+{
     const auto* r = Rec<R>(c);
     int Half = r->KnotControlCount / 2;
     if (!ClampRange(Half, First, Count)) return;
@@ -336,25 +430,30 @@ void ExtractD9I1(const curve2& c, int First, int Count, float* Knots, float* Con
 }
 
 // ---- slot 7 for the plain formats
-void SetAllIdentity(curve2& c, int, int Dimension, const float*, const float*) {
+void SetAllIdentity(curve2& c, int, int Dimension, const float*, const float*)
+{
     static_cast<curve_data_da_identity*>(CurveDataObjectMutable(c))->Dimension = int16_t(Dimension);
 }
-void SetAllK32f(curve2& c, int KnotCount, int Dimension, const float* Knots, const float* Controls) {
+void SetAllK32f(curve2& c, int KnotCount, int Dimension, const float* Knots, const float* Controls)
+{
     auto* r = static_cast<curve_data_da_k32f_c32f*>(CurveDataObjectMutable(c));
     if (KnotCount > r->KnotCount || KnotCount * Dimension > r->ControlCount) return;
     if (Knots) std::memcpy(r->Knots, Knots, sizeof(float) * KnotCount);
     if (Controls) std::memcpy(r->Controls, Controls, sizeof(float) * KnotCount * Dimension);
 }
-void SetAllConstantA(curve2& c, int, int, const float*, const float* Controls) {
+void SetAllConstantA(curve2& c, int, int, const float*, const float* Controls)
+{
     auto* r = static_cast<curve_data_da_constant32f*>(CurveDataObjectMutable(c));
     if (Controls && r->ControlCount > 0) std::memcpy(r->Controls, Controls, sizeof(float) * r->ControlCount);
 }
-void SetAllConstant3(curve2& c, int, int, const float*, const float* Controls) {
+void SetAllConstant3(curve2& c, int, int, const float*, const float* Controls)
+{
     if (Controls)
         std::memcpy(static_cast<curve_data_d3_constant32f*>(CurveDataObjectMutable(c))->Controls, Controls,
                     sizeof(float) * 3);
 }
-void SetAllConstant4(curve2& c, int, int, const float*, const float* Controls) {
+void SetAllConstant4(curve2& c, int, int, const float*, const float* Controls)
+{
     if (Controls)
         std::memcpy(static_cast<curve_data_d4_constant32f*>(CurveDataObjectMutable(c))->Controls, Controls,
                     sizeof(float) * 4);
@@ -362,7 +461,8 @@ void SetAllConstant4(curve2& c, int, int, const float*, const float* Controls) {
 
 // Quantises knots and values into the curve's existing arrays.
 template <typename R>
-void SetAllDaQ(curve2& c, int KnotCount, int Dimension, const float* Knots, const float* Controls) {
+void SetAllDaQ(curve2& c, int KnotCount, int Dimension, const float* Knots, const float* Controls)
+{
     auto* r = static_cast<R*>(CurveDataObjectMutable(c));
     using K = std::remove_pointer_t<decltype(r->KnotsControls)>;
     const float Max = float(K(~K(0)));
@@ -398,12 +498,14 @@ void SetAllDaQ(curve2& c, int KnotCount, int Dimension, const float* Knots, cons
 }
 
 #define OPS(...) OPS_I(__VA_ARGS__)
-#define OPS_I(dim, count, find, close, extract, setall, edit) \
-    { dim, count, find, close, extract, edit::TransformSamples, edit::NoteSampleTransform, setall, \
-      edit::AggrCurveData, edit::CopyCurve, edit::ScaleOffsetSwizzle }
+#define OPS_I(dim, count, find, close, extract, setall, edit)                                                          \
+    {                                                                                                                  \
+        dim, count, find, close, extract, edit::TransformSamples, edit::NoteSampleTransform, setall,                   \
+            edit::AggrCurveData, edit::CopyCurve, edit::ScaleOffsetSwizzle                                             \
+    }
 #define EDIT(f) curve_edit_slots<f>
 
-}  // namespace
+} // namespace
 
 #define Q16 curve_data_da_k16u_c16u
 #define Q8 curve_data_da_k8u_c8u
@@ -413,7 +515,8 @@ void SetAllDaQ(curve2& c, int KnotCount, int Dimension, const float* Knots, cons
 const curve_type_table_row CurveTypeTable[CurveFormatCount] = {
     {CurveDataDaKeyframes32fType, "DaKeyframes32f",
      OPS(DimKeyframes, CountKeyframes, FindZero, FindCloseZero, ExtractKeyframes, nullptr, EDIT(0))},
-    {CurveDataDaK32fC32fType, "DaK32fC32f", OPS(DimK32f, CountK32f, FindK32f, FindCloseK32f, ExtractK32f, SetAllK32f, EDIT(1))},
+    {CurveDataDaK32fC32fType, "DaK32fC32f",
+     OPS(DimK32f, CountK32f, FindK32f, FindCloseK32f, ExtractK32f, SetAllK32f, EDIT(1))},
     {CurveDataDaIdentityType, "DaIdentity",
      OPS(DimIdentity, CountNone, FindZero, FindCloseZero, ExtractIdentity, SetAllIdentity, EDIT(2))},
     {CurveDataDaConstant32fType, "DaConstant32f",
@@ -461,9 +564,13 @@ const curve_type_table_row CurveTypeTable[CurveFormatCount] = {
 #undef OPS_I
 #undef EDIT
 
-#define R(scale, offset) {FloatFromBitsConst(scale), FloatFromBitsConst(offset)}
+#define R(scale, offset)                                                                                               \
+    {                                                                                                                  \
+        FloatFromBitsConst(scale), FloatFromBitsConst(offset)                                                          \
+    }
 namespace {
-constexpr float FloatFromBitsConst(uint32_t Bits) {
+constexpr float FloatFromBitsConst(uint32_t Bits)
+{
     // Exact for the table's values: sign, exponent and mantissa assembled arithmetically.
     int Exponent = int((Bits >> 23) & 0xFF);
     uint32_t Mantissa = Bits & 0x7FFFFF;
@@ -480,7 +587,7 @@ constexpr float FloatFromBitsConst(uint32_t Bits) {
     }
     return float((Bits >> 31) ? -Value : Value);
 }
-}  // namespace
+} // namespace
 const float QuaternionCurveScaleOffsetTable[16][2] = {
     R(0x3FB504F3, 0xBF3504F3), R(0x3F3504F3, 0xBEB504F3), R(0x3EB504F3, 0xBF07C3B6), R(0x3EB504F3, 0xBE3504F3),
     R(0x3EB504F3, 0x3E3504F3), R(0x3E3504F3, 0xBE3504F3), R(0x3E3504F3, 0xBDB504F3), R(0x3E3504F3, 0x00000000),
@@ -502,124 +609,149 @@ const float ByteToFloatTable[256] = {
 // ---- dispatch
 
 namespace {
-inline const curve_format_ops* OpsFor(const curve2& Curve) {
+inline const curve_format_ops* OpsFor(const curve2& Curve)
+{
     const curve_data_header* h = CurveHeader(Curve);
-    if (!h || h->Format >= CurveFormatCount) return nullptr;  // unknown formats are refused
+    if (!h || h->Format >= CurveFormatCount) return nullptr; // unknown formats are refused
     return &CurveTypeTable[h->Format].Ops;
 }
-}  // namespace
+} // namespace
 
-int CurveGetKnotCount(const curve2& Curve) {
+int CurveGetKnotCount(const curve2& Curve)
+{
     const curve_format_ops* o = OpsFor(Curve);
     return o ? o->GetKnotCount(Curve) : 0;
 }
 
-int CurveFindKnot(const curve2& Curve, float t) {
+int CurveFindKnot(const curve2& Curve, float t)
+{
     const curve_format_ops* o = OpsFor(Curve);
     return o ? o->FindKnot(Curve, t) : -1;
 }
 
-int CurveFindCloseKnot(const curve2& Curve, float t, int Hint) {
+int CurveFindCloseKnot(const curve2& Curve, float t, int Hint)
+{
     const curve_format_ops* o = OpsFor(Curve);
     return o ? o->FindCloseKnot(Curve, t, Hint) : -1;
 }
 
 void CurveExtractKnotValues(const curve2& Curve, int First, int Count, float* Knots, float* Controls,
-                            const float* Identity) {
+                            const float* Identity)
+{
     const curve_format_ops* o = OpsFor(Curve);
     if (o) o->ExtractKnotValues(Curve, First, Count, Knots, Controls, Identity);
 }
 
-void CurveSetAllKnotValues(curve2& Curve, int KnotCount, int Dimension, const float* Knots, const float* Controls) {
+void CurveSetAllKnotValues(curve2& Curve, int KnotCount, int Dimension, const float* Knots, const float* Controls)
+{
     const curve_format_ops* o = OpsFor(Curve);
     if (o && o->SetAllKnotValues) o->SetAllKnotValues(Curve, KnotCount, Dimension, Knots, Controls);
 }
 
-float CurveExtractKnotValue(const curve2& Curve, int Index, float* Control, const float* Identity) {
+float CurveExtractKnotValue(const curve2& Curve, int Index, float* Control, const float* Identity)
+{
     float Knot = 0;
     CurveExtractKnotValues(Curve, Index, 1, &Knot, Control, Identity);
     return Knot;
 }
 
-int CurveGetDimensionUnchecked(const curve2& Curve) {
+int CurveGetDimensionUnchecked(const curve2& Curve)
+{
     const curve_format_ops* o = OpsFor(Curve);
     return o ? o->GetDimensionUnchecked(Curve) : 0;
 }
 
-int CurveGetDimension(const curve2& Curve) {
+int CurveGetDimension(const curve2& Curve)
+{
     return CurveGetKnotCount(Curve) == 0 ? 0 : CurveGetDimensionUnchecked(Curve);
 }
 
-int CurveGetDegree(const curve2& Curve) {
+int CurveGetDegree(const curve2& Curve)
+{
     const curve_data_header* h = CurveHeader(Curve);
     return h ? h->Degree : 0;
 }
 
-const data_type_definition* CurveGetDataTypeDefinition(const curve2& Curve) { return CurveDataType(Curve); }
+const data_type_definition* CurveGetDataTypeDefinition(const curve2& Curve)
+{
+    return CurveDataType(Curve);
+}
 
 namespace {
-inline int FormatOf(const curve2& Curve) {
+inline int FormatOf(const curve2& Curve)
+{
     const curve_data_header* h = CurveHeader(Curve);
     return h ? h->Format : int(CurveFormatUnknown);
 }
-}  // namespace
+} // namespace
 
-bool CurveIsIdentity(const curve2& Curve) {
+bool CurveIsIdentity(const curve2& Curve)
+{
     switch (FormatOf(Curve)) {
-        case CurveFormatDaIdentity:
-            return true;
-        case CurveFormatDaK32fC32f: {
-            const auto* r = Rec<curve_data_da_k32f_c32f>(Curve);
-            return r->KnotCount == 0 && r->ControlCount == 0;
-        }
-        default:
-            return false;
+    case CurveFormatDaIdentity:
+        return true;
+    case CurveFormatDaK32fC32f: {
+        const auto* r = Rec<curve_data_da_k32f_c32f>(Curve);
+        return r->KnotCount == 0 && r->ControlCount == 0;
+    }
+    default:
+        return false;
     }
 }
 
-bool CurveIsConstantNotIdentity(const curve2& Curve) {
+bool CurveIsConstantNotIdentity(const curve2& Curve)
+{
     switch (FormatOf(Curve)) {
-        case CurveFormatDaConstant32f:
-        case CurveFormatD3Constant32f:
-        case CurveFormatD4Constant32f:
-            return true;
-        case CurveFormatDaK32fC32f:
-            return Rec<curve_data_da_k32f_c32f>(Curve)->KnotCount == 1;
-        default:
-            return false;
+    case CurveFormatDaConstant32f:
+    case CurveFormatD3Constant32f:
+    case CurveFormatD4Constant32f:
+        return true;
+    case CurveFormatDaK32fC32f:
+        return Rec<curve_data_da_k32f_c32f>(Curve)->KnotCount == 1;
+    default:
+        return false;
     }
 }
 
-bool CurveIsConstantOrIdentity(const curve2& Curve) {
+bool CurveIsConstantOrIdentity(const curve2& Curve)
+{
     return CurveIsIdentity(Curve) || CurveIsConstantNotIdentity(Curve);
 }
 
-bool CurveIsKeyframed(const curve2& Curve) {
+bool CurveIsKeyframed(const curve2& Curve)
+{
     switch (FormatOf(Curve)) {
-        case CurveFormatDaKeyframes32f:
-            return true;
-        case CurveFormatDaK32fC32f: {
-            const auto* r = Rec<curve_data_da_k32f_c32f>(Curve);
-            return r->KnotCount == 0 && r->ControlCount > 0;
-        }
-        default:
-            return false;
+    case CurveFormatDaKeyframes32f:
+        return true;
+    case CurveFormatDaK32fC32f: {
+        const auto* r = Rec<curve_data_da_k32f_c32f>(Curve);
+        return r->KnotCount == 0 && r->ControlCount > 0;
+    }
+    default:
+        return false;
     }
 }
 
-bool CurveIsTypeDaK32fC32f(const curve2& Curve) { return FormatOf(Curve) == CurveFormatDaK32fC32f; }
+bool CurveIsTypeDaK32fC32f(const curve2& Curve)
+{
+    return FormatOf(Curve) == CurveFormatDaK32fC32f;
+}
 
-const curve_data_da_k32f_c32f* CurveGetContentsOfDaK32fC32f(const curve2& Curve) {
+const curve_data_da_k32f_c32f* CurveGetContentsOfDaK32fC32f(const curve2& Curve)
+{
     return CurveIsTypeDaK32fC32f(Curve) ? Rec<curve_data_da_k32f_c32f>(Curve) : nullptr;
 }
 
-int CurveFindFormatFromDefinition(const data_type_definition* Definition) {
+int CurveFindFormatFromDefinition(const data_type_definition* Definition)
+{
     for (int i = 0; i < CurveFormatCount; ++i)
-        if (CurveFormatTypeDefinitions[i] && DataTypesAreEqualWithNames(CurveFormatTypeDefinitions[i], Definition)) return i;
+        if (CurveFormatTypeDefinitions[i] && DataTypesAreEqualWithNames(CurveFormatTypeDefinitions[i], Definition))
+            return i;
     return -1;
 }
 
-void CurveInitializeFormat(curve2* Curve) {
+void CurveInitializeFormat(curve2* Curve)
+{
     if (!Curve) return;
     auto* h = static_cast<curve_data_header*>(CurveDataObjectMutable(*Curve));
     if (!h) return;
@@ -627,15 +759,17 @@ void CurveInitializeFormat(curve2* Curve) {
     h->Format = uint8_t(Found < 0 ? CurveFormatUnknown : Found);
 }
 
-bool CurveFormatIsInitializedCorrectly(const curve2& Curve, bool CheckTypes) {
+bool CurveFormatIsInitializedCorrectly(const curve2& Curve, bool CheckTypes)
+{
     const curve_data_header* h = CurveHeader(Curve);
     if (!h || h->Format >= CurveFormatCount) return false;
     if (CheckTypes) return DataTypesAreEqualWithNames(CurveFormatTypeDefinitions[h->Format], CurveDataType(Curve));
     return true;
 }
 
-void CurveMakeStaticDaK32fC32f(curve2* Curve, curve_data_da_k32f_c32f* Record, int KnotCount, int Degree,
-                               int Dimension, float* Knots, float* Controls) {
+void CurveMakeStaticDaK32fC32f(curve2* Curve, curve_data_da_k32f_c32f* Record, int KnotCount, int Degree, int Dimension,
+                               float* Knots, float* Controls)
+{
     SetCurveData(*Curve, CurveFormatTypeDefinitions[CurveFormatDaK32fC32f], Record);
     Record->CurveDataHeader.Format = CurveFormatDaK32fC32f;
     Record->CurveDataHeader.Degree = uint8_t(Degree);
@@ -645,23 +779,27 @@ void CurveMakeStaticDaK32fC32f(curve2* Curve, curve_data_da_k32f_c32f* Record, i
     Record->Controls = Controls;
 }
 
-int GetResultingDaK32fC32fCurveDataSize(int KnotCount, int Dimension) {
+int GetResultingDaK32fC32fCurveDataSize(int KnotCount, int Dimension)
+{
     return int(sizeof(curve_data_da_k32f_c32f)) + 4 * KnotCount + 4 * KnotCount * Dimension;
 }
 
-void CurveCreateDaK32fC32fInPlace(int KnotCount, int Degree, int Dimension, curve2* Curve, void* Memory) {
+void CurveCreateDaK32fC32fInPlace(int KnotCount, int Degree, int Dimension, curve2* Curve, void* Memory)
+{
     std::memset(Memory, 0, size_t(GetResultingDaK32fC32fCurveDataSize(KnotCount, Dimension)));
     auto* Record = static_cast<curve_data_da_k32f_c32f*>(Memory);
     float* Knots = reinterpret_cast<float*>(static_cast<char*>(Memory) + sizeof(curve_data_da_k32f_c32f));
     CurveMakeStaticDaK32fC32f(Curve, Record, KnotCount, Degree, Dimension, Knots, Knots + KnotCount);
 }
 
-int GetResultingDaK32fC32fCurveSize(const curve2& Curve) {
+int GetResultingDaK32fC32fCurveSize(const curve2& Curve)
+{
     int Dimension = CurveIsIdentity(Curve) ? 0 : CurveGetDimensionUnchecked(Curve);
     return int(sizeof(curve2)) + GetResultingDaK32fC32fCurveDataSize(CurveGetKnotCount(Curve), Dimension);
 }
 
-bool CurveIsSound(const curve2& Curve, int Dimension) {
+bool CurveIsSound(const curve2& Curve, int Dimension)
+{
     const curve_data_header* h = CurveHeader(Curve);
     if (!h || h->Format >= CurveFormatCount || h->Degree > MaxBSplineDegree) return false;
     // The format byte comes from the file: it must name the record the curve really holds.
@@ -670,49 +808,49 @@ bool CurveIsSound(const curve2& Curve, int Dimension) {
     if (!Type || (Type != Row && !DataTypesAreEqualWithNames(Type, Row))) return false;
     auto ArrayOk = [](int32_t Count, const void* Pointer) { return Count >= 0 && (Count == 0 || Pointer); };
     switch (h->Format) {
-        case CurveFormatDaKeyframes32f: {
-            const auto* r = Rec<curve_data_da_keyframes32f>(Curve);
-            return ArrayOk(r->ControlCount, r->Controls) && r->Dimension == Dimension && r->ControlCount >= Dimension;
-        }
-        case CurveFormatDaK32fC32f: {
-            const auto* r = Rec<curve_data_da_k32f_c32f>(Curve);
-            if (!ArrayOk(r->KnotCount, r->Knots) || !ArrayOk(r->ControlCount, r->Controls)) return false;
-            if (r->KnotCount == 0) return r->ControlCount == 0;  // identity; keyframes without knots are refused
-            return r->ControlCount / r->KnotCount == Dimension;
-        }
-        case CurveFormatDaIdentity:
-            return Rec<curve_data_da_identity>(Curve)->Dimension == Dimension;
-        case CurveFormatDaConstant32f: {
-            const auto* r = Rec<curve_data_da_constant32f>(Curve);
-            return ArrayOk(r->ControlCount, r->Controls) && r->ControlCount == Dimension;
-        }
-        case CurveFormatD3Constant32f:
-            return Dimension == 3;
-        case CurveFormatD4Constant32f:
-            return Dimension == 4;
-        case CurveFormatDaK16uC16u:
-        case CurveFormatDaK8uC8u: {
-            const auto* r = Rec<curve_data_da_k8u_c8u>(Curve);  // same layout up to the pointer type
-            return ArrayOk(r->ControlScaleOffsetCount, r->ControlScaleOffsets) &&
-                   ArrayOk(r->KnotControlCount, r->KnotsControls) && r->ControlScaleOffsetCount / 2 == Dimension &&
-                   CurveGetKnotCount(Curve) > 0;
-        }
-        case CurveFormatD4nK16uC15u:
-        case CurveFormatD4nK8uC7u: {
-            const auto* r = Rec<curve_data_d4n_k8u_c7u>(Curve);
-            return ArrayOk(r->KnotControlCount, r->KnotsControls) && Dimension == 4 && CurveGetKnotCount(Curve) > 0;
-        }
-        case CurveFormatD9I1K16uC16u:
-        case CurveFormatD9I1K8uC8u: {
-            const auto* r = Rec<curve_data_d9i1_k8u_c8u>(Curve);
-            return ArrayOk(r->KnotControlCount, r->KnotsControls) && Dimension == 9 && CurveGetKnotCount(Curve) > 0;
-        }
-        default: {
-            const auto* r = Rec<curve_data_d3_k8u_c8u>(Curve);
-            return ArrayOk(r->KnotControlCount, r->KnotsControls) &&
-                   CurveGetDimensionUnchecked(Curve) == Dimension && CurveGetKnotCount(Curve) > 0;
-        }
+    case CurveFormatDaKeyframes32f: {
+        const auto* r = Rec<curve_data_da_keyframes32f>(Curve);
+        return ArrayOk(r->ControlCount, r->Controls) && r->Dimension == Dimension && r->ControlCount >= Dimension;
+    }
+    case CurveFormatDaK32fC32f: {
+        const auto* r = Rec<curve_data_da_k32f_c32f>(Curve);
+        if (!ArrayOk(r->KnotCount, r->Knots) || !ArrayOk(r->ControlCount, r->Controls)) return false;
+        if (r->KnotCount == 0) return r->ControlCount == 0; // identity; keyframes without knots are refused
+        return r->ControlCount / r->KnotCount == Dimension;
+    }
+    case CurveFormatDaIdentity:
+        return Rec<curve_data_da_identity>(Curve)->Dimension == Dimension;
+    case CurveFormatDaConstant32f: {
+        const auto* r = Rec<curve_data_da_constant32f>(Curve);
+        return ArrayOk(r->ControlCount, r->Controls) && r->ControlCount == Dimension;
+    }
+    case CurveFormatD3Constant32f:
+        return Dimension == 3;
+    case CurveFormatD4Constant32f:
+        return Dimension == 4;
+    case CurveFormatDaK16uC16u:
+    case CurveFormatDaK8uC8u: {
+        const auto* r = Rec<curve_data_da_k8u_c8u>(Curve); // same layout up to the pointer type
+        return ArrayOk(r->ControlScaleOffsetCount, r->ControlScaleOffsets) &&
+               ArrayOk(r->KnotControlCount, r->KnotsControls) && r->ControlScaleOffsetCount / 2 == Dimension &&
+               CurveGetKnotCount(Curve) > 0;
+    }
+    case CurveFormatD4nK16uC15u:
+    case CurveFormatD4nK8uC7u: {
+        const auto* r = Rec<curve_data_d4n_k8u_c7u>(Curve);
+        return ArrayOk(r->KnotControlCount, r->KnotsControls) && Dimension == 4 && CurveGetKnotCount(Curve) > 0;
+    }
+    case CurveFormatD9I1K16uC16u:
+    case CurveFormatD9I1K8uC8u: {
+        const auto* r = Rec<curve_data_d9i1_k8u_c8u>(Curve);
+        return ArrayOk(r->KnotControlCount, r->KnotsControls) && Dimension == 9 && CurveGetKnotCount(Curve) > 0;
+    }
+    default: {
+        const auto* r = Rec<curve_data_d3_k8u_c8u>(Curve);
+        return ArrayOk(r->KnotControlCount, r->KnotsControls) && CurveGetDimensionUnchecked(Curve) == Dimension &&
+               CurveGetKnotCount(Curve) > 0;
+    }
     }
 }
 
-}  // namespace varrow
+} // namespace varrow

@@ -66,7 +66,10 @@ extern const float CurveIdentityNormal[3];
 extern const float CurveIdentityShear[6];
 
 // The curve's format record, or null.
-inline const curve_data_header* CurveHeader(const curve2& Curve) { return Curve.CurveData; }
+inline const curve_data_header* CurveHeader(const curve2& Curve)
+{
+    return Curve.CurveData;
+}
 
 int CurveGetKnotCount(const curve2& Curve);
 int CurveFindKnot(const curve2& Curve, float t);
@@ -90,8 +93,8 @@ const curve_data_da_k32f_c32f* CurveGetContentsOfDaK32fC32f(const curve2& Curve)
 void CurveInitializeFormat(curve2* Curve);
 bool CurveFormatIsInitializedCorrectly(const curve2& Curve, bool CheckTypes);
 int CurveFindFormatFromDefinition(const data_type_definition* Definition);
-void CurveMakeStaticDaK32fC32f(curve2* Curve, curve_data_da_k32f_c32f* Record, int KnotCount, int Degree,
-                               int Dimension, float* Knots, float* Controls);
+void CurveMakeStaticDaK32fC32f(curve2* Curve, curve_data_da_k32f_c32f* Record, int KnotCount, int Degree, int Dimension,
+                               float* Knots, float* Controls);
 void CurveCreateDaK32fC32fInPlace(int KnotCount, int Degree, int Dimension, curve2* Curve, void* Memory);
 int GetResultingDaK32fC32fCurveDataSize(int KnotCount, int Dimension);
 int GetResultingDaK32fC32fCurveSize(const curve2& Curve);
@@ -100,4 +103,4 @@ int GetResultingDaK32fC32fCurveSize(const curve2& Curve);
 // degree 0 to 3, arrays present for their counts and the dimension the role needs.
 bool CurveIsSound(const curve2& Curve, int Dimension);
 
-}  // namespace varrow
+} // namespace varrow

@@ -36,14 +36,18 @@ const member_type_info MemberTypeInfo[OnePastLastMemberType] = {
 };
 
 namespace {
-inline bool ValidKind(member_type Type) { return static_cast<uint32_t>(Type) < OnePastLastMemberType; }
+inline bool ValidKind(member_type Type)
+{
+    return static_cast<uint32_t>(Type) < OnePastLastMemberType;
+}
 
 // Inline nesting deeper than this is treated as a cycle and measured as empty.
 constexpr int MaxInlineDepth = 64;
 
 int32_t TotalObjectSizeDepth(const data_type_definition* Type, int Depth);
 
-int32_t MemberUnitSizeDepth(const data_type_definition& Member, int Depth) {
+int32_t MemberUnitSizeDepth(const data_type_definition& Member, int Depth)
+{
     if (Member.Type == InlineMember) {
         if (!Member.ReferenceType) {
             Log(ErrorLogMessage, "%s is not allowed to be NULL", "Member.ReferenceType");
@@ -54,14 +58,16 @@ int32_t MemberUnitSizeDepth(const data_type_definition& Member, int Depth) {
     return ValidKind(Member.Type) ? MemberTypeInfo[Member.Type].Size64 : 0;
 }
 
-int32_t TotalObjectSizeDepth(const data_type_definition* Type, int Depth) {
+int32_t TotalObjectSizeDepth(const data_type_definition* Type, int Depth)
+{
     if (!Type || Depth > MaxInlineDepth) return 0;
     int32_t Size = 0;
     for (; Type->Type != EndMember; ++Type) Size += MemberUnitSizeDepth(*Type, Depth) * GetMemberArrayWidth(*Type);
     return Size;
 }
 
-uint32_t ObjectMarshallingDepth(const data_type_definition* Type, int Depth) {
+uint32_t ObjectMarshallingDepth(const data_type_definition* Type, int Depth)
+{
     if (!Type || Depth > MaxInlineDepth) return 0;
     uint32_t Flags = 0;
     for (; Type->Type != EndMember; ++Type) {
@@ -74,23 +80,33 @@ uint32_t ObjectMarshallingDepth(const data_type_definition* Type, int Depth) {
 }
 
 bool TypeHasPointersDepth(const data_type_definition* Type, int Depth);
-bool MemberHasPointersDepth(const data_type_definition& Member, int Depth) {
+bool MemberHasPointersDepth(const data_type_definition& Member, int Depth)
+{
     switch (Member.Type) {
-    case VariantReferenceMember: case ReferenceToVariantArrayMember: case StringMember: return true;
-    case ReferenceMember: case ReferenceToArrayMember: case ArrayOfReferencesMember:
+    case VariantReferenceMember:
+    case ReferenceToVariantArrayMember:
+    case StringMember:
+        return true;
+    case ReferenceMember:
+    case ReferenceToArrayMember:
+    case ArrayOfReferencesMember:
         return Member.ReferenceType != nullptr;
-    case InlineMember: return TypeHasPointersDepth(Member.ReferenceType, Depth + 1);
-    default: return false;
+    case InlineMember:
+        return TypeHasPointersDepth(Member.ReferenceType, Depth + 1);
+    default:
+        return false;
     }
 }
-bool TypeHasPointersDepth(const data_type_definition* Type, int Depth) {
+bool TypeHasPointersDepth(const data_type_definition* Type, int Depth)
+{
     if (!Type || Depth > MaxInlineDepth) return false;
     for (; Type->Type != EndMember; ++Type)
         if (MemberHasPointersDepth(*Type, Depth)) return true;
     return false;
 }
 
-void ReverseTypeArrayDepth(const data_type_definition* Type, int32_t Count, uint8_t* Data, int Depth) {
+void ReverseTypeArrayDepth(const data_type_definition* Type, int32_t Count, uint8_t* Data, int Depth)
+{
     if (!Type || !Data || Depth > MaxInlineDepth) return;
     for (int32_t i = 0; i < Count; ++i) {
         for (const data_type_definition* M = Type; M->Type != EndMember; ++M) {
@@ -99,8 +115,10 @@ void ReverseTypeArrayDepth(const data_type_definition* Type, int32_t Count, uint
                 ReverseTypeArrayDepth(M->ReferenceType, GetMemberArrayWidth(*M), Data, Depth + 1);
             } else if (ValidKind(M->Type)) {
                 const int32_t Swap = MemberTypeInfo[M->Type].Marshalling;
-                if (Swap == 2) Reversal16(static_cast<size_t>(Size), Data);
-                else if (Swap == 4) Reversal32(static_cast<size_t>(Size), Data);
+                if (Swap == 2)
+                    Reversal16(static_cast<size_t>(Size), Data);
+                else if (Swap == 4)
+                    Reversal32(static_cast<size_t>(Size), Data);
             }
             Data += Size;
         }
@@ -114,7 +132,8 @@ struct compare_state {
     std::vector<std::pair<const data_type_definition*, const data_type_definition*>> Active;
 };
 
-bool TypesEqual(const data_type_definition* A, const data_type_definition* B, compare_state& State) {
+bool TypesEqual(const data_type_definition* A, const data_type_definition* B, compare_state& State)
+{
     if (State.Excluded && B == State.Excluded) return false;
     if (A == B) return true;
     if (!A || !B) return false;
@@ -150,9 +169,13 @@ bool TypesEqual(const data_type_definition* A, const data_type_definition* B, co
     return Equal;
 }
 
-int ExactCompare(const char* A, const char* B) { return std::strcmp(A, B); }
+int ExactCompare(const char* A, const char* B)
+{
+    return std::strcmp(A, B);
+}
 
-void RefreshIterator(member_iterator& It) {
+void RefreshIterator(member_iterator& It)
+{
     It.Count = 0;
     It.ReferenceType = nullptr;
     It.Pointer = nullptr;
@@ -171,10 +194,13 @@ void RefreshIterator(member_iterator& It) {
     It.Count = 1;
     It.ReferenceType = M.ReferenceType;
     switch (M.Type) {
-    case ReferenceMember: case StringMember: case EmptyReferenceMember:
+    case ReferenceMember:
+    case StringMember:
+    case EmptyReferenceMember:
         std::memcpy(&It.Pointer, It.Data, sizeof(void*));
         break;
-    case ReferenceToArrayMember: case ArrayOfReferencesMember:
+    case ReferenceToArrayMember:
+    case ArrayOfReferencesMember:
         std::memcpy(&It.Count, It.Data, 4);
         std::memcpy(&It.ArrayPointer, It.Data + 4, sizeof(void*));
         break;
@@ -187,15 +213,20 @@ void RefreshIterator(member_iterator& It) {
         std::memcpy(&It.Count, It.Data + sizeof(void*), 4);
         std::memcpy(&It.ArrayPointer, It.Data + sizeof(void*) + 4, sizeof(void*));
         break;
-    default: break;
+    default:
+        break;
     }
     It.Count *= GetMemberArrayWidth(M);
 }
 } // namespace
 
-int32_t GetMemberUnitSize(const data_type_definition& Member) { return MemberUnitSizeDepth(Member, 0); }
+int32_t GetMemberUnitSize(const data_type_definition& Member)
+{
+    return MemberUnitSizeDepth(Member, 0);
+}
 
-int32_t GetMemberUnitSizePlatform(member_type Type, int32_t PointerBits) {
+int32_t GetMemberUnitSizePlatform(member_type Type, int32_t PointerBits)
+{
     if (Type == InlineMember) {
         Log(ErrorLogMessage, "%s was not true", "Type != InlineMember");
         return 0;
@@ -206,7 +237,8 @@ int32_t GetMemberUnitSizePlatform(member_type Type, int32_t PointerBits) {
     return 0;
 }
 
-int32_t GetMemberArrayWidth(const data_type_definition& Member) {
+int32_t GetMemberArrayWidth(const data_type_definition& Member)
+{
     if (IsPointerLikeMember(Member.Type)) {
         if (Member.ArrayWidth != 0) Log(ErrorLogMessage, "%s was not true", "Member.ArrayWidth == 0");
         return 1;
@@ -214,25 +246,37 @@ int32_t GetMemberArrayWidth(const data_type_definition& Member) {
     return Member.ArrayWidth > 0 ? Member.ArrayWidth : 1;
 }
 
-int32_t GetMemberTypeSize(const data_type_definition& Member) {
+int32_t GetMemberTypeSize(const data_type_definition& Member)
+{
     return GetMemberUnitSize(Member) * GetMemberArrayWidth(Member);
 }
 
-int32_t GetTotalObjectSize(const data_type_definition* Type) { return TotalObjectSizeDepth(Type, 0); }
+int32_t GetTotalObjectSize(const data_type_definition* Type)
+{
+    return TotalObjectSizeDepth(Type, 0);
+}
 
-int32_t GetTotalTypeSize(const data_type_definition* Type) {
+int32_t GetTotalTypeSize(const data_type_definition* Type)
+{
     if (!Type) return 0;
     int32_t Count = 1;
     for (; Type->Type != EndMember; ++Type) ++Count;
     return Count;
 }
 
-const char* GetMemberTypeName(member_type Type) { return ValidKind(Type) ? MemberTypeInfo[Type].Name : ""; }
-const char* GetMemberCTypeName(member_type Type) { return ValidKind(Type) ? MemberTypeInfo[Type].CTypeName : ""; }
+const char* GetMemberTypeName(member_type Type)
+{
+    return ValidKind(Type) ? MemberTypeInfo[Type].Name : "";
+}
+const char* GetMemberCTypeName(member_type Type)
+{
+    return ValidKind(Type) ? MemberTypeInfo[Type].CTypeName : "";
+}
 
-bool GetTypeDefintionCName(const data_type_definition& Member, char* Buffer, int32_t Length) {
+bool GetTypeDefintionCName(const data_type_definition& Member, char* Buffer, int32_t Length)
+{
     if (!Buffer || Length <= 0) return false;
-    const char* Name = Member.Type == InlineMember ? (Member.Name ? Member.Name : "")
+    const char* Name = Member.Type == InlineMember      ? (Member.Name ? Member.Name : "")
                        : Member.Type == ReferenceMember ? "struct *"
                                                         : GetMemberCTypeName(Member.Type);
     std::strncpy(Buffer, Name, static_cast<size_t>(Length) - 1);
@@ -240,23 +284,38 @@ bool GetTypeDefintionCName(const data_type_definition& Member, char* Buffer, int
     return true;
 }
 
-uint32_t GetMemberMarshalling(const data_type_definition& Member) {
+uint32_t GetMemberMarshalling(const data_type_definition& Member)
+{
     if (Member.Type == InlineMember) return GetObjectMarshalling(Member.ReferenceType);
     return ValidKind(Member.Type) ? static_cast<uint32_t>(MemberTypeInfo[Member.Type].Marshalling) : 0;
 }
 
-uint32_t GetObjectMarshalling(const data_type_definition* Type) { return ObjectMarshallingDepth(Type, 0); }
+uint32_t GetObjectMarshalling(const data_type_definition* Type)
+{
+    return ObjectMarshallingDepth(Type, 0);
+}
 
-bool IsMixedMarshalling(uint32_t Flags) { return (Flags & (Flags - 1)) != 0; }
+bool IsMixedMarshalling(uint32_t Flags)
+{
+    return (Flags & (Flags - 1)) != 0;
+}
 
-void ReverseTypeArray(const data_type_definition* Type, int32_t Count, void* Data) {
+void ReverseTypeArray(const data_type_definition* Type, int32_t Count, void* Data)
+{
     ReverseTypeArrayDepth(Type, Count, static_cast<uint8_t*>(Data), 0);
 }
 
-bool MemberHasPointers(const data_type_definition& Member) { return MemberHasPointersDepth(Member, 0); }
-bool TypeHasPointers(const data_type_definition* Type) { return TypeHasPointersDepth(Type, 0); }
+bool MemberHasPointers(const data_type_definition& Member)
+{
+    return MemberHasPointersDepth(Member, 0);
+}
+bool TypeHasPointers(const data_type_definition* Type)
+{
+    return TypeHasPointersDepth(Type, 0);
+}
 
-int32_t MakeEmptyDataTypeMember(const data_type_definition& Member, void* Address) {
+int32_t MakeEmptyDataTypeMember(const data_type_definition& Member, void* Address)
+{
     uint8_t* P = static_cast<uint8_t*>(Address);
     const int32_t Width = GetMemberArrayWidth(Member);
     if (Member.Type == InlineMember) {
@@ -277,7 +336,8 @@ int32_t MakeEmptyDataTypeMember(const data_type_definition& Member, void* Addres
     return Size;
 }
 
-int32_t MakeEmptyDataTypeObject(const data_type_definition* Type, void* Address) {
+int32_t MakeEmptyDataTypeObject(const data_type_definition* Type, void* Address)
+{
     if (!Type) return 0;
     uint8_t* P = static_cast<uint8_t*>(Address);
     int32_t Size = 0;
@@ -285,29 +345,34 @@ int32_t MakeEmptyDataTypeObject(const data_type_definition* Type, void* Address)
     return Size;
 }
 
-bool DataTypesAreEqual(const data_type_definition* A, const data_type_definition* B) {
+bool DataTypesAreEqual(const data_type_definition* A, const data_type_definition* B)
+{
     compare_state State{nullptr, false, ExactCompare, {}};
     return TypesEqual(A, B, State);
 }
 
-bool DataTypesAreEqualWithNames(const data_type_definition* A, const data_type_definition* B) {
+bool DataTypesAreEqualWithNames(const data_type_definition* A, const data_type_definition* B)
+{
     compare_state State{nullptr, true, ExactCompare, {}};
     return TypesEqual(A, B, State);
 }
 
 bool DataTypesAreEqualWithNameCallback(const data_type_definition* A, const data_type_definition* B,
-                                       string_compare_callback Compare) {
+                                       string_compare_callback Compare)
+{
     compare_state State{nullptr, true, Compare ? Compare : ExactCompare, {}};
     return TypesEqual(A, B, State);
 }
 
 bool DataTypesAreEqualAndBDoesntInclude(const data_type_definition* A, const data_type_definition* B,
-                                        const data_type_definition* Excluded) {
+                                        const data_type_definition* Excluded)
+{
     compare_state State{Excluded, false, ExactCompare, {}};
     return TypesEqual(A, B, State);
 }
 
-const data_type_definition* DataTypeBeginsWith(const data_type_definition* A, const data_type_definition* Prefix) {
+const data_type_definition* DataTypeBeginsWith(const data_type_definition* A, const data_type_definition* Prefix)
+{
     if (!A || !Prefix) return nullptr;
     compare_state State{nullptr, false, ExactCompare, {}};
     for (; Prefix->Type != EndMember; ++A, ++Prefix) {
@@ -318,13 +383,15 @@ const data_type_definition* DataTypeBeginsWith(const data_type_definition* A, co
     return A;
 }
 
-bool MemberIteratorIsValid(const member_iterator& It) {
+bool MemberIteratorIsValid(const member_iterator& It)
+{
     if (!It.Member || !It.Data || It.Remaining <= 0) return false;
     if (It.IteratorType == MembersIterator) return It.Member->Type != EndMember;
     return true;
 }
 
-void IterateOverMembers(const data_type_definition* Type, void* Data, member_iterator& It) {
+void IterateOverMembers(const data_type_definition* Type, void* Data, member_iterator& It)
+{
     std::memset(&It, 0, sizeof(It));
     It.IteratorType = MembersIterator;
     It.Member = Type;
@@ -334,7 +401,8 @@ void IterateOverMembers(const data_type_definition* Type, void* Data, member_ite
 }
 
 void IterateOverArray(member_iterator_type Kind, const data_type_definition* ElementType, int32_t Count, void* Data,
-                      member_iterator& It) {
+                      member_iterator& It)
+{
     std::memset(&It, 0, sizeof(It));
     It.IteratorType = Kind;
     It.Member = ElementType;
@@ -344,7 +412,8 @@ void IterateOverArray(member_iterator_type Kind, const data_type_definition* Ele
     RefreshIterator(It);
 }
 
-void AdvanceMemberIterator(member_iterator& It) {
+void AdvanceMemberIterator(member_iterator& It)
+{
     if (!MemberIteratorIsValid(It)) return;
     if (It.IteratorType == MembersIterator) {
         It.Data += GetMemberTypeSize(*It.Member);
@@ -356,7 +425,8 @@ void AdvanceMemberIterator(member_iterator& It) {
     RefreshIterator(It);
 }
 
-void IterateOverSubMembers(const member_iterator& It, member_iterator& Sub) {
+void IterateOverSubMembers(const member_iterator& It, member_iterator& Sub)
+{
     std::memset(&Sub, 0, sizeof(Sub));
     if (It.IteratorType != MembersIterator) {
         Log(ErrorLogMessage, "Illegal iterator type (%d) in IterateOverSubMembers", It.IteratorType);
@@ -365,14 +435,17 @@ void IterateOverSubMembers(const member_iterator& It, member_iterator& Sub) {
     if (!MemberIteratorIsValid(It)) return;
     if (It.Type == InlineMember) {
         const int32_t Width = GetMemberArrayWidth(*It.Member);
-        if (Width == 1) IterateOverMembers(It.Member->ReferenceType, It.Data, Sub);
-        else IterateOverArray(InlineArrayIterator, It.Member->ReferenceType, Width, It.Data, Sub);
+        if (Width == 1)
+            IterateOverMembers(It.Member->ReferenceType, It.Data, Sub);
+        else
+            IterateOverArray(InlineArrayIterator, It.Member->ReferenceType, Width, It.Data, Sub);
         return;
     }
     IterateOverMembers(It.ReferenceType, It.Pointer, Sub);
 }
 
-void IterateOverSubArray(const member_iterator& It, member_iterator& Sub) {
+void IterateOverSubArray(const member_iterator& It, member_iterator& Sub)
+{
     std::memset(&Sub, 0, sizeof(Sub));
     if (It.IteratorType != MembersIterator || !MemberIteratorIsValid(It)) return;
     if (It.Type == ReferenceToArrayMember || It.Type == ReferenceToVariantArrayMember)
@@ -381,16 +454,23 @@ void IterateOverSubArray(const member_iterator& It, member_iterator& Sub) {
         IterateOverArray(ArrayOfReferencesIterator, It.ReferenceType, It.Count, It.ArrayPointer, Sub);
 }
 
-void IterateOverElement(const member_iterator& It, member_iterator& Sub) {
+void IterateOverElement(const member_iterator& It, member_iterator& Sub)
+{
     std::memset(&Sub, 0, sizeof(Sub));
     if (!MemberIteratorIsValid(It)) return;
-    if (It.IteratorType == InlineArrayIterator) IterateOverMembers(It.Member, It.Data, Sub);
-    else if (It.IteratorType == ArrayOfReferencesIterator) IterateOverMembers(It.Member, It.Pointer, Sub);
+    if (It.IteratorType == InlineArrayIterator)
+        IterateOverMembers(It.Member, It.Data, Sub);
+    else if (It.IteratorType == ArrayOfReferencesIterator)
+        IterateOverMembers(It.Member, It.Pointer, Sub);
 }
 
-int StringsAreEqual(const char* A, const char* B) { return std::strcmp(A ? A : "", B ? B : ""); }
+int StringsAreEqual(const char* A, const char* B)
+{
+    return std::strcmp(A ? A : "", B ? B : "");
+}
 
-int StringsAreEqualLowercase(const char* A, const char* B) {
+int StringsAreEqualLowercase(const char* A, const char* B)
+{
     A = A ? A : "";
     B = B ? B : "";
     for (;; ++A, ++B) {
@@ -402,16 +482,21 @@ int StringsAreEqualLowercase(const char* A, const char* B) {
     }
 }
 
-float Real16ToReal32(uint16_t H) {
+float Real16ToReal32(uint16_t H)
+{
     const uint32_t Sign = (H >> 15) & 1, Exp = (H >> 10) & 0x1F, Mant = H & 0x3FF;
     float Value;
-    if (Exp == 0) Value = std::ldexp(static_cast<float>(Mant), -24);
-    else if (Exp == 31) Value = Mant ? NAN : INFINITY;
-    else Value = std::ldexp(static_cast<float>(Mant | 0x400), static_cast<int>(Exp) - 25);
+    if (Exp == 0)
+        Value = std::ldexp(static_cast<float>(Mant), -24);
+    else if (Exp == 31)
+        Value = Mant ? NAN : INFINITY;
+    else
+        Value = std::ldexp(static_cast<float>(Mant | 0x400), static_cast<int>(Exp) - 25);
     return Sign ? -Value : Value;
 }
 
-uint16_t Real32ToReal16(float F) {
+uint16_t Real32ToReal16(float F)
+{
     uint32_t Bits;
     std::memcpy(&Bits, &F, 4);
     const uint32_t Sign = (Bits >> 16) & 0x8000;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Varrow/VarrowKit.h"
+#include "Varrow/VarrowTreeCopy.h"
 #include "VarrowFileInternal.h"
 #include "VarrowLog.h"
-#include "Varrow/VarrowTreeCopy.h"
 
 namespace varrow {
 
@@ -22,13 +22,15 @@ struct stdio_writer {
     FILE* Stream;
 };
 
-void StdioDelete(file_writer* Writer) {
+void StdioDelete(file_writer* Writer)
+{
     auto* W = reinterpret_cast<stdio_writer*>(Writer);
     if (std::fclose(W->Stream) != 0) Log(ErrorLogMessage, "%s: %s", "fclose", std::strerror(errno));
     VarrowDeallocate(W);
 }
 
-bool StdioWrite(file_writer* Writer, int32_t ByteCount, const void* Buffer) {
+bool StdioWrite(file_writer* Writer, int32_t ByteCount, const void* Buffer)
+{
     auto* W = reinterpret_cast<stdio_writer*>(Writer);
     if (ByteCount <= 0) return ByteCount == 0;
     if (std::fwrite(Buffer, 1, size_t(ByteCount), W->Stream) != size_t(ByteCount)) {
@@ -40,7 +42,8 @@ bool StdioWrite(file_writer* Writer, int32_t ByteCount, const void* Buffer) {
 
 } // namespace
 
-file_writer* CreatePlatformFileWriter(const char* FileName) {
+file_writer* CreatePlatformFileWriter(const char* FileName)
+{
     FILE* Stream = FileName ? std::fopen(FileName, "wb") : nullptr;
     if (!Stream) {
         Log(ErrorLogMessage, "%s: %s", "fopen", std::strerror(errno));
@@ -57,11 +60,13 @@ file_writer* CreatePlatformFileWriter(const char* FileName) {
     return &W->Base;
 }
 
-void DeleteFileWriter(file_writer* Writer) {
+void DeleteFileWriter(file_writer* Writer)
+{
     if (Writer) Writer->DeleteFileWriterCallback(Writer);
 }
 
-bool Write(file_writer* Writer, int32_t ByteCount, const void* Buffer) {
+bool Write(file_writer* Writer, int32_t ByteCount, const void* Buffer)
+{
     return Writer && Writer->WriteCallback(Writer, ByteCount, Buffer);
 }
 
@@ -75,18 +80,21 @@ class host_tree_source : public tree_source {
 public:
     explicit host_tree_source(const file* File) : tree_source(64, true), File(File) {}
 
-    bool Read(tree_ref At, size_t Size, void* Out) const override {
+    bool Read(tree_ref At, size_t Size, void* Out) const override
+    {
         if (Size) std::memcpy(Out, reinterpret_cast<const void*>(At.Offset), Size);
         return true;
     }
-    bool Resolve(tree_ref Slot, tree_ref& Target, bool& IsNull) const override {
+    bool Resolve(tree_ref Slot, tree_ref& Target, bool& IsNull) const override
+    {
         const void* P;
         std::memcpy(&P, reinterpret_cast<const void*>(Slot.Offset), sizeof(P));
         IsNull = P == nullptr;
         Target = {-1, reinterpret_cast<uint64_t>(P)};
         return true;
     }
-    bool StringLength(tree_ref At, size_t& Length) const override {
+    bool StringLength(tree_ref At, size_t& Length) const override
+    {
         Length = std::strlen(reinterpret_cast<const char*>(At.Offset));
         return true;
     }
@@ -94,7 +102,8 @@ public:
     int32_t PlaceType(tree_ref Type) const override { return SectionOf(Type); }
 
 private:
-    int32_t SectionOf(tree_ref At) const {
+    int32_t SectionOf(tree_ref At) const
+    {
         if (!File) return 0;
         const int32_t Section = GetFileSectionOfLoadedObject(*File, reinterpret_cast<const void*>(At.Offset));
         return Section < 0 ? 0 : Section;
@@ -110,31 +119,35 @@ struct tree_file_options {
     uint32_t TypeTag = CurrentTypeTag;
     uint32_t ExtraTags[4] = {0, 0, 0, 0};
     uint32_t StringDatabaseCRC = 0;
-    const file* Placement = nullptr;        // sections of the records, or null for one section
-    const uint32_t* SectionAlignment = nullptr;  // per section, or null
+    const file* Placement = nullptr;            // sections of the records, or null for one section
+    const uint32_t* SectionAlignment = nullptr; // per section, or null
 };
 
 struct byte_sink {
     std::vector<uint8_t>& Out;
     bool Swap;
-    void Word(uint32_t V) {
+    void Word(uint32_t V)
+    {
         if (Swap) V = Reverse32(V);
         const size_t At = Out.size();
         Out.resize(At + 4);
         std::memcpy(Out.data() + At, &V, 4);
     }
-    void PutWord(size_t At, uint32_t V) {
+    void PutWord(size_t At, uint32_t V)
+    {
         if (Swap) V = Reverse32(V);
         std::memcpy(Out.data() + At, &V, 4);
     }
-    void AlignTo(uint32_t Alignment) {
+    void AlignTo(uint32_t Alignment)
+    {
         while (Out.size() % Alignment) Out.push_back(0);
     }
 };
 
 // Serialises a host tree into a whole file image with uncompressed sections.
 bool BuildTreeFile(const data_type_definition* RootType, const void* Root, const tree_file_options& Options,
-                   std::vector<uint8_t>& Out) {
+                   std::vector<uint8_t>& Out)
+{
     Out.clear();
     if (!RootType || !Root || Options.SectionCount < 1) return false;
     host_tree_source Source(Options.Placement);
@@ -218,12 +231,14 @@ bool BuildTreeFile(const data_type_definition* RootType, const void* Root, const
     return true;
 }
 
-bool WriteImage(file_writer* Writer, const std::vector<uint8_t>& Image) {
+bool WriteImage(file_writer* Writer, const std::vector<uint8_t>& Image)
+{
     if (Image.size() > 0x7FFFFFFF) return false;
     return Write(Writer, int32_t(Image.size()), Image.data());
 }
 
-bool WriteImageToFile(const char* Destination, const std::vector<uint8_t>& Image) {
+bool WriteImageToFile(const char* Destination, const std::vector<uint8_t>& Image)
+{
     file_writer* Writer = CreatePlatformFileWriter(Destination);
     if (!Writer) return false;
     const bool Ok = WriteImage(Writer, Image);
@@ -232,7 +247,8 @@ bool WriteImageToFile(const char* Destination, const std::vector<uint8_t>& Image
 }
 
 // The loaded file's records in the file's own layouts, with its tags.
-tree_file_options OptionsFromFile(const file& File, std::vector<uint32_t>& Alignments) {
+tree_file_options OptionsFromFile(const file& File, std::vector<uint32_t>& Alignments)
+{
     tree_file_options Options;
     Options.SectionCount = File.SectionCount;
     Options.TypeTag = File.Header->TypeTag;
@@ -250,14 +266,16 @@ tree_file_options OptionsFromFile(const file& File, std::vector<uint32_t>& Align
 
 } // namespace
 
-bool ConvertFileInfoToRaw(const file_info* FileInfo, const char* Destination) {
+bool ConvertFileInfoToRaw(const file_info* FileInfo, const char* Destination)
+{
     if (!FileInfo || !Destination) return false;
     std::vector<uint8_t> Image;
     tree_file_options Options;
     return BuildTreeFile(FileInfoType, FileInfo, Options, Image) && WriteImageToFile(Destination, Image);
 }
 
-bool ConvertFileToRaw(const char* Source, const char* Destination) {
+bool ConvertFileToRaw(const char* Source, const char* Destination)
+{
     file* File = Source ? ReadEntireFile(Source) : nullptr;
     file_info* Info = File ? GetFileInfo(*File) : nullptr;
     if (!Info) {
@@ -270,15 +288,15 @@ bool ConvertFileToRaw(const char* Source, const char* Destination) {
     return Ok;
 }
 
-bool RecompressFile(const char* Source, const char* Destination, int32_t MapCount, const int32_t* CompressionMap) {
+bool RecompressFile(const char* Source, const char* Destination, int32_t MapCount, const int32_t* CompressionMap)
+{
     file_reader* Reader = Source ? CreatePlatformFileReader(Source) : nullptr;
     if (!Reader) return false;
     vrn_file_magic_value Magic;
     bool Native = ReadExactly(Reader, 0, 32, &Magic);
     uint32_t HeaderSize = 0;
     bool Reversed = false, PointerDifferent = false;
-    Native = Native && IsVarrowFile(Magic, &HeaderSize, &Reversed, &PointerDifferent) && !Reversed &&
-             !PointerDifferent;
+    Native = Native && IsVarrowFile(Magic, &HeaderSize, &Reversed, &PointerDifferent) && !Reversed && !PointerDifferent;
     if (!Native) {
         Log(ErrorLogMessage, "RecompressFile: only supports recompressing native file types.  Must rewrite file using "
                              "the normal file_builder interface.");
@@ -307,13 +325,14 @@ bool RecompressFile(const char* Source, const char* Destination, int32_t MapCoun
 }
 
 bool PlatformConvertReaderToWriter(file_reader* Reader, file_writer* Writer, const vrn_file_magic_value& TargetMagic,
-                                   bool Flag) {
+                                   bool Flag)
+{
     return PlatformConvertReaderToWriterAligned(Reader, Writer, TargetMagic, Flag, 4);
 }
 
 bool PlatformConvertReaderToWriterAligned(file_reader* Reader, file_writer* Writer,
-                                          const vrn_file_magic_value& TargetMagic, bool /*Flag*/,
-                                          int32_t DiskAlignment) {
+                                          const vrn_file_magic_value& TargetMagic, bool /*Flag*/, int32_t DiskAlignment)
+{
     if (DiskAlignment < 4) {
         Log(ErrorLogMessage, "%s was not true", "DiskAlignment >= 4");
         return false;
@@ -353,7 +372,8 @@ namespace {
 
 // Reads and normalises the magic and header into Buffer (NoAllocMaxHeaderBytes + 72 bytes).
 bool ReadHeaderNoAlloc(file_reader* Reader, vrn_file_magic_value& Magic, uint8_t* Buffer, bool& Reversed,
-                       bool& PointerDifferent, uint32_t& TotalHeaderSize) {
+                       bool& PointerDifferent, uint32_t& TotalHeaderSize)
+{
     if (!ReadExactly(Reader, 0, 32, &Magic)) {
         Log(ErrorLogMessage, "Unable to read magic value");
         return false;
@@ -368,7 +388,8 @@ bool ReadHeaderNoAlloc(file_reader* Reader, vrn_file_magic_value& Magic, uint8_t
         return false;
     }
     if (TotalHeaderSize < 32 + 24 || TotalHeaderSize - 32 > uint32_t(NoAllocMaxHeaderBytes)) {
-        Log(ErrorLogMessage, TotalHeaderSize < 56 ? "Unable to read file header" : "Header size exceeds stack allocation");
+        Log(ErrorLogMessage,
+            TotalHeaderSize < 56 ? "Unable to read file header" : "Header size exceeds stack allocation");
         return false;
     }
     const uint32_t Region = TotalHeaderSize - 32;
@@ -404,19 +425,23 @@ bool ReadHeaderNoAlloc(file_reader* Reader, vrn_file_magic_value& Magic, uint8_t
     return true;
 }
 
-uint32_t NoAllocAlignment(uint32_t Alignment) {
+uint32_t NoAllocAlignment(uint32_t Alignment)
+{
     // Host records hold 8-byte pointers; odd alignments are taken as 16.
     if (Alignment == 0 || (Alignment & (Alignment - 1)) || Alignment > 4096) return 16;
     return Alignment < 8 ? 8 : Alignment;
 }
 
-size_t RecordBlockSize(uint32_t SectionCount, uint32_t TotalHeaderSize) {
-    const size_t Record = (sizeof(file) + sizeof(vrn_file_magic_value) + sizeof(void*) * SectionCount +
-                           2 * size_t(SectionCount) + 7) & ~size_t(7);
+size_t RecordBlockSize(uint32_t SectionCount, uint32_t TotalHeaderSize)
+{
+    const size_t Record =
+        (sizeof(file) + sizeof(vrn_file_magic_value) + sizeof(void*) * SectionCount + 2 * size_t(SectionCount) + 7) &
+        ~size_t(7);
     return Record + std::max<size_t>(size_t(TotalHeaderSize) + 32, 104) + 8;
 }
 
-bool SectionsFit(const vrn_file_header& Header, int32_t ReaderBytes) {
+bool SectionsFit(const vrn_file_header& Header, int32_t ReaderBytes)
+{
     const vrn_section* Table = GetVRNSectionArray(&Header);
     for (uint32_t i = 0; i < Header.SectionCount; ++i) {
         const vrn_section& S = Table[i];
@@ -424,21 +449,24 @@ bool SectionsFit(const vrn_file_header& Header, int32_t ReaderBytes) {
         if (S.ExpandedSize > MaxTotalSectionBytes) return false;
         if (S.ExpandedSize && uint64_t(S.DataOffset) + S.DataSize > uint64_t(ReaderBytes)) return false;
         if (S.ExpandedSize && S.Compression == NoCompression && S.DataSize != S.ExpandedSize) return false;
-        if (uint64_t(S.PointerFixupArrayOffset) + uint64_t(S.PointerFixupCount) * 12 > uint64_t(ReaderBytes)) return false;
+        if (uint64_t(S.PointerFixupArrayOffset) + uint64_t(S.PointerFixupCount) * 12 > uint64_t(ReaderBytes))
+            return false;
         if (uint64_t(S.MarshallFixupArrayOffset) + uint64_t(S.MarshallFixupCount) * 16 > uint64_t(ReaderBytes))
             return false;
     }
     return true;
 }
 
-int32_t ReaderBytes(file_reader* Reader) {
+int32_t ReaderBytes(file_reader* Reader)
+{
     int32_t Size = 0;
     return Reader->GetReaderSizeCallback(Reader, &Size) ? Size : 0;
 }
 
 } // namespace
 
-bool PrepReadEntireFileNoAlloc(file_reader* Reader, read_entire_file_no_alloc_holder& Holder) {
+bool PrepReadEntireFileNoAlloc(file_reader* Reader, read_entire_file_no_alloc_holder& Holder)
+{
     if (!Reader) {
         Log(ErrorLogMessage, "%s is not allowed to be NULL", "Reader");
         return false;
@@ -479,7 +507,8 @@ bool PrepReadEntireFileNoAlloc(file_reader* Reader, read_entire_file_no_alloc_ho
     return true;
 }
 
-file* ReadEntireFileNoAlloc(file_reader* Reader, read_entire_file_no_alloc_holder& Holder) {
+file* ReadEntireFileNoAlloc(file_reader* Reader, read_entire_file_no_alloc_holder& Holder)
+{
     if (!Reader) {
         Log(ErrorLogMessage, "%s is not allowed to be NULL", "Reader");
         return nullptr;
@@ -519,8 +548,8 @@ file* ReadEntireFileNoAlloc(file_reader* Reader, read_entire_file_no_alloc_holde
     File->SectionMemory = reinterpret_cast<void**>(Block + sizeof(file) + sizeof(vrn_file_magic_value));
     File->SectionIsNative = reinterpret_cast<uint8_t*>(File->SectionMemory + Count);
     File->SectionIsCallerMemory = File->SectionIsNative + Count;
-    const size_t RecordSize = (sizeof(file) + sizeof(vrn_file_magic_value) + sizeof(void*) * Count + 2 * size_t(Count) +
-                               7) & ~size_t(7);
+    const size_t RecordSize =
+        (sizeof(file) + sizeof(vrn_file_magic_value) + sizeof(void*) * Count + 2 * size_t(Count) + 7) & ~size_t(7);
     File->Header = reinterpret_cast<vrn_file_header*>(Block + RecordSize);
     std::memcpy(File->Header, Buffer, std::min<size_t>(size_t(Total) + 32, size_t(NoAllocMaxHeaderBytes) + 72));
     if (ReadHeader.Revision != CurrentFileRevision)
@@ -579,7 +608,8 @@ file* ReadEntireFileNoAlloc(file_reader* Reader, read_entire_file_no_alloc_holde
     // The same soundness check as the allocating path before the tree is handed out.
     const vrn_file_header& H = *File->Header;
     const section_bounds Bounds(*File);
-    const void* RootType = H.RootType.SectionIndex < Count ? DecodeVRNReference(File->SectionMemory, H.RootType) : nullptr;
+    const void* RootType =
+        H.RootType.SectionIndex < Count ? DecodeVRNReference(File->SectionMemory, H.RootType) : nullptr;
     const void* RootObject =
         H.RootObject.SectionIndex < Count ? DecodeVRNReference(File->SectionMemory, H.RootObject) : nullptr;
     const bool Sound =
@@ -596,7 +626,8 @@ file* ReadEntireFileNoAlloc(file_reader* Reader, read_entire_file_no_alloc_holde
     return File;
 }
 
-void FreeFileNoAlloc(file* File) {
+void FreeFileNoAlloc(file* File)
+{
     if (!File) return;
     VarrowDeallocate(File->ConvertedRoot);
     File->ConvertedRoot = nullptr;

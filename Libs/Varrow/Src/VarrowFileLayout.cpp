@@ -7,9 +7,11 @@
 namespace varrow {
 
 const vrn_file_magic_value VRNFileMV_Old = {{0xCAB067B8, 0x0FB16DF8, 0x7E8C7284, 0x1E00195E}, 0, 0, {0, 0}};
-const vrn_file_magic_value VRNFileMV_32Bit_LittleEndian = {{0xC06CDE29, 0x2B53A4BA, 0xA5B7F525, 0xEEE266F6}, 0, 0, {0, 0}};
+const vrn_file_magic_value VRNFileMV_32Bit_LittleEndian = {
+    {0xC06CDE29, 0x2B53A4BA, 0xA5B7F525, 0xEEE266F6}, 0, 0, {0, 0}};
 const vrn_file_magic_value VRNFileMV_32Bit_BigEndian = {{0xB595110E, 0x4BB5A56A, 0x502828EB, 0x04B37825}, 0, 0, {0, 0}};
-const vrn_file_magic_value VRNFileMV_64Bit_LittleEndian = {{0x5E499BE5, 0x141F636F, 0xA9EB131E, 0xC4EDBE90}, 0, 0, {0, 0}};
+const vrn_file_magic_value VRNFileMV_64Bit_LittleEndian = {
+    {0x5E499BE5, 0x141F636F, 0xA9EB131E, 0xC4EDBE90}, 0, 0, {0, 0}};
 const vrn_file_magic_value VRNFileMV_64Bit_BigEndian = {{0xE3D49531, 0x624FDC20, 0x3AD036CC, 0x89FF82B1}, 0, 0, {0, 0}};
 const vrn_file_magic_value& VRNFileMV_ThisPlatform = VRNFileMV_64Bit_LittleEndian;
 
@@ -20,15 +22,26 @@ const magic_value_properties MagicValuePropertyList[4] = {
     {&VRNFileMV_64Bit_BigEndian, 64, 0},
 };
 
-const char* const SectionNames[StandardSectionCount] = {
-    "0 - StandardMainSection",         "1 - StandardRigidVertexSection",      "2 - StandardRigidIndexSection",
-    "3 - StandardDeformableVertexSection", "4 - StandardDeformableIndexSection", "5 - StandardTextureSection",
-    "6 - StandardDiscardableSection",  "7 - StandardUnloadedSection"};
+const char* const SectionNames[StandardSectionCount] = {"0 - StandardMainSection",
+                                                        "1 - StandardRigidVertexSection",
+                                                        "2 - StandardRigidIndexSection",
+                                                        "3 - StandardDeformableVertexSection",
+                                                        "4 - StandardDeformableIndexSection",
+                                                        "5 - StandardTextureSection",
+                                                        "6 - StandardDiscardableSection",
+                                                        "7 - StandardUnloadedSection"};
 
-uint32_t Reverse32(uint32_t V) { return __builtin_bswap32(V); }
-uint16_t Reverse16(uint16_t V) { return __builtin_bswap16(V); }
+uint32_t Reverse32(uint32_t V)
+{
+    return __builtin_bswap32(V);
+}
+uint16_t Reverse16(uint16_t V)
+{
+    return __builtin_bswap16(V);
+}
 
-void Reversal32(size_t ByteCount, void* Data) {
+void Reversal32(size_t ByteCount, void* Data)
+{
     uint8_t* P = static_cast<uint8_t*>(Data);
     for (size_t i = 0; i + 4 <= ByteCount; i += 4) {
         uint32_t W;
@@ -38,7 +51,8 @@ void Reversal32(size_t ByteCount, void* Data) {
     }
 }
 
-void Reversal16(size_t ByteCount, void* Data) {
+void Reversal16(size_t ByteCount, void* Data)
+{
     uint8_t* P = static_cast<uint8_t*>(Data);
     for (size_t i = 0; i + 2 <= ByteCount; i += 2) {
         uint16_t W;
@@ -51,7 +65,8 @@ void Reversal16(size_t ByteCount, void* Data) {
 namespace {
 struct crc_table {
     uint32_t Entries[256];
-    crc_table() {
+    crc_table()
+    {
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t C = i;
             for (int k = 0; k < 8; ++k) C = (C & 1) ? (0xEDB88320u ^ (C >> 1)) : (C >> 1);
@@ -61,29 +76,40 @@ struct crc_table {
 };
 const crc_table CRCTable;
 
-bool SignatureEquals(const vrn_file_magic_value& A, const vrn_file_magic_value& B) {
+bool SignatureEquals(const vrn_file_magic_value& A, const vrn_file_magic_value& B)
+{
     return std::memcmp(A.MagicValue, B.MagicValue, 16) == 0;
 }
 
-bool SignatureEqualsReversed(const vrn_file_magic_value& A, const vrn_file_magic_value& B) {
+bool SignatureEqualsReversed(const vrn_file_magic_value& A, const vrn_file_magic_value& B)
+{
     for (int i = 0; i < 4; ++i)
         if (A.MagicValue[i] != Reverse32(B.MagicValue[i])) return false;
     return true;
 }
 } // namespace
 
-uint32_t BeginCRC32() { return 0xFFFFFFFFu; }
-uint32_t AddToCRC32(uint32_t CRC, size_t ByteCount, const void* Data) {
+uint32_t BeginCRC32()
+{
+    return 0xFFFFFFFFu;
+}
+uint32_t AddToCRC32(uint32_t CRC, size_t ByteCount, const void* Data)
+{
     const uint8_t* P = static_cast<const uint8_t*>(Data);
     for (size_t i = 0; i < ByteCount; ++i) CRC = CRCTable.Entries[(CRC ^ P[i]) & 0xFF] ^ (CRC >> 8);
     return CRC;
 }
-uint32_t EndCRC32(uint32_t CRC) { return ~CRC; }
-uint32_t ComputeCRC32(size_t ByteCount, const void* Data) {
+uint32_t EndCRC32(uint32_t CRC)
+{
+    return ~CRC;
+}
+uint32_t ComputeCRC32(size_t ByteCount, const void* Data)
+{
     return EndCRC32(AddToCRC32(BeginCRC32(), ByteCount, Data));
 }
 
-bool DoesMagicValueMatch(const vrn_file_magic_value& A, const vrn_file_magic_value& B, bool* IsReversed) {
+bool DoesMagicValueMatch(const vrn_file_magic_value& A, const vrn_file_magic_value& B, bool* IsReversed)
+{
     if (IsReversed) *IsReversed = false;
     if (SignatureEquals(A, B)) return true;
     if (SignatureEqualsReversed(A, B)) {
@@ -93,7 +119,8 @@ bool DoesMagicValueMatch(const vrn_file_magic_value& A, const vrn_file_magic_val
     return false;
 }
 
-bool GetMagicValueProperties(const vrn_file_magic_value& Magic, int32_t* PointerBits, bool* IsLittleEndian) {
+bool GetMagicValueProperties(const vrn_file_magic_value& Magic, int32_t* PointerBits, bool* IsLittleEndian)
+{
     int32_t Bits = 0;
     bool Little = false;
     bool Found = false;
@@ -119,16 +146,20 @@ bool GetMagicValueProperties(const vrn_file_magic_value& Magic, int32_t* Pointer
     return true;
 }
 
-void GetThisPlatformProperties(int32_t* PointerBits, bool* IsLittleEndian) {
+void GetThisPlatformProperties(int32_t* PointerBits, bool* IsLittleEndian)
+{
     if (PointerBits) *PointerBits = 64;
     if (IsLittleEndian) *IsLittleEndian = true;
 }
 
 bool IsVarrowFile(const vrn_file_magic_value& Magic, uint32_t* TotalHeaderSize, bool* IsByteReversed,
-                  bool* IsPointerSizeDifferent) {
+                  bool* IsPointerSizeDifferent)
+{
     if (!TotalHeaderSize || !IsByteReversed || !IsPointerSizeDifferent) {
         Log(ErrorLogMessage, "%s is not allowed to be NULL",
-            !TotalHeaderSize ? "TotalHeaderSize" : !IsByteReversed ? "IsByteReversed" : "IsPointerSizeDifferent");
+            !TotalHeaderSize  ? "TotalHeaderSize"
+            : !IsByteReversed ? "IsByteReversed"
+                              : "IsPointerSizeDifferent");
         return false;
     }
     *TotalHeaderSize = 0;
@@ -146,7 +177,8 @@ bool IsVarrowFile(const vrn_file_magic_value& Magic, uint32_t* TotalHeaderSize, 
     return true;
 }
 
-bool GetMagicValueForPlatform(int32_t PointerBits, bool IsLittleEndian, vrn_file_magic_value& Magic) {
+bool GetMagicValueForPlatform(int32_t PointerBits, bool IsLittleEndian, vrn_file_magic_value& Magic)
+{
     for (const magic_value_properties& Row : MagicValuePropertyList) {
         if (Row.PointerBits == PointerBits && (Row.IsLittleEndian != 0) == IsLittleEndian) {
             Magic = *Row.MagicValue;
@@ -156,7 +188,8 @@ bool GetMagicValueForPlatform(int32_t PointerBits, bool IsLittleEndian, vrn_file
     return false;
 }
 
-bool NormalizeMagicValue(vrn_file_magic_value& Magic) {
+bool NormalizeMagicValue(vrn_file_magic_value& Magic)
+{
     int32_t Bits = 0;
     bool Little = false;
     if (!GetMagicValueProperties(Magic, &Bits, &Little)) return false;
@@ -166,19 +199,23 @@ bool NormalizeMagicValue(vrn_file_magic_value& Magic) {
     return true;
 }
 
-vrn_section* GetVRNSectionArray(vrn_file_header* Header) {
+vrn_section* GetVRNSectionArray(vrn_file_header* Header)
+{
     return reinterpret_cast<vrn_section*>(reinterpret_cast<uint8_t*>(Header) + Header->SectionArrayOffset);
 }
-const vrn_section* GetVRNSectionArray(const vrn_file_header* Header) {
+const vrn_section* GetVRNSectionArray(const vrn_file_header* Header)
+{
     return reinterpret_cast<const vrn_section*>(reinterpret_cast<const uint8_t*>(Header) + Header->SectionArrayOffset);
 }
 
-void* DecodeVRNReference(void* const* Sections, const vrn_reference& Reference) {
+void* DecodeVRNReference(void* const* Sections, const vrn_reference& Reference)
+{
     uint8_t* Base = static_cast<uint8_t*>(Sections[Reference.SectionIndex]);
     return Base ? Base + Reference.Offset : nullptr;
 }
 
-void VRNFixUp(uint32_t Count, const vrn_pointer_fixup* Fixups, void* const* Sections, uint8_t* SectionData) {
+void VRNFixUp(uint32_t Count, const vrn_pointer_fixup* Fixups, void* const* Sections, uint8_t* SectionData)
+{
     for (uint32_t i = 0; i < Count; ++i) {
         void* Target = DecodeVRNReference(Sections, Fixups[i].To);
         std::memcpy(SectionData + Fixups[i].FromOffset, &Target, sizeof(Target));
@@ -186,7 +223,8 @@ void VRNFixUp(uint32_t Count, const vrn_pointer_fixup* Fixups, void* const* Sect
 }
 
 void VRNMarshall(uint32_t Count, const vrn_mixed_marshalling_fixup* Records, void* const* Sections,
-                 uint8_t* SectionData) {
+                 uint8_t* SectionData)
+{
     for (uint32_t i = 0; i < Count; ++i) {
         const data_type_definition* Type =
             static_cast<const data_type_definition*>(DecodeVRNReference(Sections, Records[i].Type));
@@ -194,13 +232,15 @@ void VRNMarshall(uint32_t Count, const vrn_mixed_marshalling_fixup* Records, voi
     }
 }
 
-void ReverseSection(uint32_t First16Bit, uint32_t First8Bit, uint32_t /*ExpandedSize*/, void* Data) {
+void ReverseSection(uint32_t First16Bit, uint32_t First8Bit, uint32_t /*ExpandedSize*/, void* Data)
+{
     uint8_t* P = static_cast<uint8_t*>(Data);
     Reversal32(First16Bit, P);
     if (First8Bit > First16Bit) Reversal16(First8Bit - First16Bit, P + First16Bit);
 }
 
-const char* GetStandardSectionName(int32_t SectionIndex) {
+const char* GetStandardSectionName(int32_t SectionIndex)
+{
     if (SectionIndex < 0 || SectionIndex >= StandardSectionCount) {
         Log(ErrorLogMessage, "%s %d is out of range [0, %d)", "SectionIndex", SectionIndex, StandardSectionCount);
         return "(non-standard section)";

@@ -1,17 +1,17 @@
 // Reading model files: readers, header, sections, fix-ups, marshalling and freeing.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <utility>
 #include <vector>
 
 #include "Varrow/VarrowDataTypes.h"
+#include "Varrow/VarrowDecompress.h"
 #include "Varrow/VarrowFile.h"
 #include "Varrow/VarrowFileLayout.h"
 #include "Varrow/VarrowRecords.h"
-#include "Varrow/VarrowDecompress.h"
 #include "VarrowFileInternal.h"
 #include "VarrowLog.h"
 
@@ -24,13 +24,15 @@ struct stdio_reader {
     FILE* Stream;
 };
 
-void StdioClose(file_reader* Reader) {
+void StdioClose(file_reader* Reader)
+{
     stdio_reader* R = reinterpret_cast<stdio_reader*>(Reader);
     if (std::fclose(R->Stream) != 0) Log(ErrorLogMessage, "%s: %s", "fclose", std::strerror(errno));
     VarrowDeallocate(R);
 }
 
-int32_t StdioReadAtMost(file_reader* Reader, int32_t FilePosition, int32_t ByteCount, void* Buffer) {
+int32_t StdioReadAtMost(file_reader* Reader, int32_t FilePosition, int32_t ByteCount, void* Buffer)
+{
     stdio_reader* R = reinterpret_cast<stdio_reader*>(Reader);
     if (FilePosition < 0 || ByteCount <= 0) return 0;
     if (std::fseek(R->Stream, FilePosition, SEEK_SET) != 0) {
@@ -44,7 +46,8 @@ int32_t StdioReadAtMost(file_reader* Reader, int32_t FilePosition, int32_t ByteC
     return static_cast<int32_t>(Read);
 }
 
-bool StdioGetSize(file_reader* Reader, int32_t* Size) {
+bool StdioGetSize(file_reader* Reader, int32_t* Size)
+{
     if (!Size) {
         Log(ErrorLogMessage, "%s is not allowed to be NULL", "ReaderSize");
         return false;
@@ -64,9 +67,13 @@ struct memory_reader {
     const uint8_t* Bytes;
 };
 
-void MemoryClose(file_reader* Reader) { VarrowDeallocate(Reader); }
+void MemoryClose(file_reader* Reader)
+{
+    VarrowDeallocate(Reader);
+}
 
-int32_t MemoryReadAtMost(file_reader* Reader, int32_t FilePosition, int32_t ByteCount, void* Buffer) {
+int32_t MemoryReadAtMost(file_reader* Reader, int32_t FilePosition, int32_t ByteCount, void* Buffer)
+{
     memory_reader* R = reinterpret_cast<memory_reader*>(Reader);
     if (FilePosition < 0 || ByteCount <= 0 || FilePosition >= R->Size) return 0;
     const int32_t Available = R->Size - FilePosition;
@@ -75,33 +82,41 @@ int32_t MemoryReadAtMost(file_reader* Reader, int32_t FilePosition, int32_t Byte
     return Count;
 }
 
-bool MemoryGetSize(file_reader* Reader, int32_t* Size) {
+bool MemoryGetSize(file_reader* Reader, int32_t* Size)
+{
     if (!Size) return false;
     *Size = reinterpret_cast<memory_reader*>(Reader)->Size;
     return true;
 }
 
-open_file_reader_callback& DefaultOpenCallback() {
+open_file_reader_callback& DefaultOpenCallback()
+{
     static open_file_reader_callback Callback = CreatePlatformFileReader;
     return Callback;
 }
 
-int32_t ReaderSize(file_reader* Reader) {
+int32_t ReaderSize(file_reader* Reader)
+{
     int32_t Size = 0;
     if (!Reader->GetReaderSizeCallback(Reader, &Size)) return 0;
     return Size;
 }
 
 // A file region [Offset, Offset + Size) inside a source of ReaderBytes bytes.
-bool RegionFits(uint64_t Offset, uint64_t Size, int32_t ReaderBytes) {
+bool RegionFits(uint64_t Offset, uint64_t Size, int32_t ReaderBytes)
+{
     return Offset + Size <= static_cast<uint64_t>(ReaderBytes);
 }
 
-vrn_section* Sections(file& File) { return GetVRNSectionArray(File.Header); }
+vrn_section* Sections(file& File)
+{
+    return GetVRNSectionArray(File.Header);
+}
 
 // 1. Header.
-bool ReadFileHeader(file_reader* Reader, vrn_file_magic_value& Magic, vrn_file_header*& HeaderOut,
-                    bool& IsByteReversed, bool& IsPointerSizeDifferent) {
+bool ReadFileHeader(file_reader* Reader, vrn_file_magic_value& Magic, vrn_file_header*& HeaderOut, bool& IsByteReversed,
+                    bool& IsPointerSizeDifferent)
+{
     HeaderOut = nullptr;
     if (!ReadExactly(Reader, 0, 32, &Magic)) {
         Log(ErrorLogMessage, "Unable to read magic value");
@@ -174,7 +189,8 @@ bool ReadFileHeader(file_reader* Reader, vrn_file_magic_value& Magic, vrn_file_h
 }
 
 // Checks the section records against the source: stored data, arrays and sizes inside the file.
-bool SectionRecordsFit(file& File, int32_t ReaderBytes) {
+bool SectionRecordsFit(file& File, int32_t ReaderBytes)
+{
     uint64_t Total = 0;
     for (int32_t i = 0; i < File.SectionCount; ++i) {
         const vrn_section& S = Sections(File)[i];
@@ -193,7 +209,8 @@ bool SectionRecordsFit(file& File, int32_t ReaderBytes) {
     return true;
 }
 
-uint32_t SafeAlignment(uint32_t Alignment) {
+uint32_t SafeAlignment(uint32_t Alignment)
+{
     if (Alignment == 0) {
         Log(ErrorLogMessage, "%s is not allowed be <= 0", "Alignment");
         return 8;
@@ -207,8 +224,8 @@ uint32_t SafeAlignment(uint32_t Alignment) {
     return Alignment < 8 ? 8 : Alignment;
 }
 
-bool LoadFileSection(file_reader* Reader, const file& File, const vrn_section& S, void* CallerMemory,
-                     void*& Block) {
+bool LoadFileSection(file_reader* Reader, const file& File, const vrn_section& S, void* CallerMemory, void*& Block)
+{
     Block = nullptr;
     if (S.ExpandedSize == 0) return true;
     const size_t Rounded = (static_cast<size_t>(S.ExpandedSize) + 3) & ~static_cast<size_t>(3);
@@ -220,8 +237,8 @@ bool LoadFileSection(file_reader* Reader, const file& File, const vrn_section& S
     }
     bool Ok;
     if (S.Compression == NoCompression) {
-        Ok = S.DataSize <= S.ExpandedSize && ReadExactly(Reader, static_cast<int32_t>(S.DataOffset),
-                                                         static_cast<int32_t>(S.DataSize), Memory);
+        Ok = S.DataSize <= S.ExpandedSize &&
+             ReadExactly(Reader, static_cast<int32_t>(S.DataOffset), static_cast<int32_t>(S.DataSize), Memory);
     } else {
         const int32_t Padding = GetCompressedBytesPaddingSize(static_cast<int32_t>(S.Compression));
         uint8_t* Staging = static_cast<uint8_t*>(VarrowAllocate(4, size_t(S.DataSize) + size_t(Padding) + 4));
@@ -243,7 +260,8 @@ bool LoadFileSection(file_reader* Reader, const file& File, const vrn_section& S
     return true;
 }
 
-bool IndexInRange(const file& File, int32_t SectionIndex) {
+bool IndexInRange(const file& File, int32_t SectionIndex)
+{
     if (!File.Header) {
         Log(ErrorLogMessage, "%s is not allowed to be NULL", "File.Header");
         return false;
@@ -256,7 +274,8 @@ bool IndexInRange(const file& File, int32_t SectionIndex) {
 }
 
 // A reference names a section with memory and an offset that leaves room for Size bytes.
-bool ReferenceFits(const file& File, const vrn_reference& Ref, uint64_t Size) {
+bool ReferenceFits(const file& File, const vrn_reference& Ref, uint64_t Size)
+{
     if (Ref.SectionIndex >= static_cast<uint32_t>(File.SectionCount)) return false;
     if (!File.SectionMemory[Ref.SectionIndex]) return false;
     return uint64_t(Ref.Offset) + Size <= GetVRNSectionArray(File.Header)[Ref.SectionIndex].ExpandedSize;
@@ -264,7 +283,8 @@ bool ReferenceFits(const file& File, const vrn_reference& Ref, uint64_t Size) {
 
 // Every fix-up slot inside its section, every target section index below the count and every
 // target offset inside the target section.
-bool FixupsFit(const file& File, int32_t SectionIndex, const vrn_pointer_fixup* Fixups) {
+bool FixupsFit(const file& File, int32_t SectionIndex, const vrn_pointer_fixup* Fixups)
+{
     const vrn_section& S = GetVRNSectionArray(File.Header)[SectionIndex];
     for (uint32_t i = 0; i < S.PointerFixupCount; ++i) {
         const vrn_pointer_fixup& F = Fixups[i];
@@ -275,7 +295,8 @@ bool FixupsFit(const file& File, int32_t SectionIndex, const vrn_pointer_fixup* 
     return true;
 }
 
-bool MarshallingFits(const file& File, int32_t SectionIndex, const vrn_mixed_marshalling_fixup* Records) {
+bool MarshallingFits(const file& File, int32_t SectionIndex, const vrn_mixed_marshalling_fixup* Records)
+{
     const vrn_section& S = GetVRNSectionArray(File.Header)[SectionIndex];
     const section_bounds Bounds(File);
     for (uint32_t i = 0; i < S.MarshallFixupCount; ++i) {
@@ -290,14 +311,16 @@ bool MarshallingFits(const file& File, int32_t SectionIndex, const vrn_mixed_mar
     return true;
 }
 
-bool RootReferencesFit(const file& File) {
+bool RootReferencesFit(const file& File)
+{
     return ReferenceFits(File, File.Header->RootType, sizeof(data_type_definition)) &&
            ReferenceFits(File, File.Header->RootObject, 1);
 }
 
 // The loaded tree in host layout: a current-tag root is walked as the runtime reads it (the
 // built-in definitions), an older one through the file's own definitions.
-bool LoadedRootIsSound(const file& File) {
+bool LoadedRootIsSound(const file& File)
+{
     if (!RootReferencesFit(File)) return false;
     const void* Type = DecodeVRNReference(File.SectionMemory, File.Header->RootType);
     const void* Object = DecodeVRNReference(File.SectionMemory, File.Header->RootObject);
@@ -310,7 +333,8 @@ bool LoadedRootIsSound(const file& File) {
 // ---- Readers -------------------------------------------------------------------------------------
 
 void InitializeFileReader(close_file_reader_callback Close, read_at_most_callback ReadAtMostCb,
-                          get_reader_size_callback GetSize, file_reader& Reader) {
+                          get_reader_size_callback GetSize, file_reader& Reader)
+{
     if (!Close) return Log(ErrorLogMessage, "%s is not allowed to be NULL", "CloseFileReaderCallback");
     if (!ReadAtMostCb) return Log(ErrorLogMessage, "%s is not allowed to be NULL", "ReadAtMostCallback");
     if (!GetSize) return Log(ErrorLogMessage, "%s is not allowed to be NULL", "GetReaderSizeCallback");
@@ -319,7 +343,8 @@ void InitializeFileReader(close_file_reader_callback Close, read_at_most_callbac
     Reader.GetReaderSizeCallback = GetSize;
 }
 
-file_reader* CreatePlatformFileReader(const char* FileName) {
+file_reader* CreatePlatformFileReader(const char* FileName)
+{
     FILE* Stream = std::fopen(FileName, "rb");
     if (!Stream) {
         Log(ErrorLogMessage, "%s: %s", "fopen", std::strerror(errno));
@@ -335,7 +360,8 @@ file_reader* CreatePlatformFileReader(const char* FileName) {
     return &R->Base;
 }
 
-file_reader* CreateMemoryFileReader(int32_t Size, const void* Bytes) {
+file_reader* CreateMemoryFileReader(int32_t Size, const void* Bytes)
+{
     if (Size < 0 || (Size > 0 && !Bytes)) return nullptr;
     memory_reader* R = static_cast<memory_reader*>(VarrowAllocate(8, sizeof(memory_reader)));
     if (!R) return nullptr;
@@ -345,28 +371,39 @@ file_reader* CreateMemoryFileReader(int32_t Size, const void* Bytes) {
     return &R->Base;
 }
 
-void CloseFileReader(file_reader* Reader) {
+void CloseFileReader(file_reader* Reader)
+{
     if (Reader) Reader->CloseFileReaderCallback(Reader);
 }
 
-int32_t ReadAtMost(file_reader* Reader, int32_t FilePosition, int32_t ByteCount, void* Buffer) {
+int32_t ReadAtMost(file_reader* Reader, int32_t FilePosition, int32_t ByteCount, void* Buffer)
+{
     return Reader ? Reader->ReadAtMostCallback(Reader, FilePosition, ByteCount, Buffer) : 0;
 }
 
-bool ReadExactly(file_reader* Reader, int32_t FilePosition, int32_t ByteCount, void* Buffer) {
+bool ReadExactly(file_reader* Reader, int32_t FilePosition, int32_t ByteCount, void* Buffer)
+{
     if (ByteCount == 0) return true;
     if (ByteCount < 0 || FilePosition < 0) return false;
     return ReadAtMost(Reader, FilePosition, ByteCount, Buffer) == ByteCount;
 }
 
-open_file_reader_callback GetDefaultFileReaderOpenCallback() { return DefaultOpenCallback(); }
-void SetDefaultFileReaderOpenCallback(open_file_reader_callback Callback) {
+open_file_reader_callback GetDefaultFileReaderOpenCallback()
+{
+    return DefaultOpenCallback();
+}
+void SetDefaultFileReaderOpenCallback(open_file_reader_callback Callback)
+{
     DefaultOpenCallback() = Callback ? Callback : CreatePlatformFileReader;
 }
 
-const char* GetTemporaryDirectory() { return "/tmp/"; }
+const char* GetTemporaryDirectory()
+{
+    return "/tmp/";
+}
 
-int32_t GetFileSize(const char* FileName) {
+int32_t GetFileSize(const char* FileName)
+{
     FILE* Stream = FileName ? std::fopen(FileName, "rb") : nullptr;
     if (!Stream) {
         Log(ErrorLogMessage, "Unable to get file size for %s.", FileName ? FileName : "(null)");
@@ -378,11 +415,15 @@ int32_t GetFileSize(const char* FileName) {
     return End < 0 ? 0 : static_cast<int32_t>(End);
 }
 
-bool DeleteFile(const char* FileName) { return FileName && std::remove(FileName) == 0; }
+bool DeleteFile(const char* FileName)
+{
+    return FileName && std::remove(FileName) == 0;
+}
 
 // ---- Sections ------------------------------------------------------------------------------------
 
-file* ReadPartialFileFromReader(file_reader* Reader) {
+file* ReadPartialFileFromReader(file_reader* Reader)
+{
     if (!Reader) {
         Log(ErrorLogMessage, "%s is not allowed to be NULL", "Reader");
         return nullptr;
@@ -422,7 +463,8 @@ file* ReadPartialFileFromReader(file_reader* Reader) {
 namespace {
 // Loads one section into Memory (or a new block).  A byte-reversed file's section is turned to
 // host order unless Raw: the pointer-size conversion reads sections in their stored order.
-bool ReadSection(file_reader* Reader, file& File, int32_t SectionIndex, void* Memory, bool Raw) {
+bool ReadSection(file_reader* Reader, file& File, int32_t SectionIndex, void* Memory, bool Raw)
+{
     if (File.SectionMemory[SectionIndex]) {
         Log(WarningLogMessage, "Ignored request to read already populated file section %d", SectionIndex);
         return true;
@@ -439,7 +481,8 @@ bool ReadSection(file_reader* Reader, file& File, int32_t SectionIndex, void* Me
 }
 } // namespace
 
-bool ReadFileSectionInPlace(file_reader* Reader, file& File, int32_t SectionIndex, void* Memory) {
+bool ReadFileSectionInPlace(file_reader* Reader, file& File, int32_t SectionIndex, void* Memory)
+{
     if (!Reader) {
         Log(ErrorLogMessage, "%s is not allowed to be NULL", "Reader");
         return false;
@@ -448,13 +491,15 @@ bool ReadFileSectionInPlace(file_reader* Reader, file& File, int32_t SectionInde
     return ReadSection(Reader, File, SectionIndex, Memory, false);
 }
 
-bool ReadFileSection(file_reader* Reader, file& File, int32_t SectionIndex) {
+bool ReadFileSection(file_reader* Reader, file& File, int32_t SectionIndex)
+{
     return ReadFileSectionInPlace(Reader, File, SectionIndex, nullptr);
 }
 
 namespace {
 template <typename T>
-bool LoadArray(file_reader* Reader, uint32_t Offset, uint32_t Count, bool IsByteReversed, T*& Array) {
+bool LoadArray(file_reader* Reader, uint32_t Offset, uint32_t Count, bool IsByteReversed, T*& Array)
+{
     if (!Reader) {
         Log(ErrorLogMessage, "%s is not allowed to be NULL", "Reader");
         return false;
@@ -483,17 +528,19 @@ bool LoadArray(file_reader* Reader, uint32_t Offset, uint32_t Count, bool IsByte
 }
 } // namespace
 
-bool LoadFixupArray(file_reader* Reader, const vrn_section& Section, bool IsByteReversed,
-                    vrn_pointer_fixup*& Array) {
+bool LoadFixupArray(file_reader* Reader, const vrn_section& Section, bool IsByteReversed, vrn_pointer_fixup*& Array)
+{
     return LoadArray(Reader, Section.PointerFixupArrayOffset, Section.PointerFixupCount, IsByteReversed, Array);
 }
 
 bool LoadMarshallingArray(file_reader* Reader, const vrn_section& Section, bool IsByteReversed,
-                          vrn_mixed_marshalling_fixup*& Array) {
+                          vrn_mixed_marshalling_fixup*& Array)
+{
     return LoadArray(Reader, Section.MarshallFixupArrayOffset, Section.MarshallFixupCount, IsByteReversed, Array);
 }
 
-bool FixupFileSectionPhase1(file& File, int32_t SectionIndex, const vrn_pointer_fixup* Fixups) {
+bool FixupFileSectionPhase1(file& File, int32_t SectionIndex, const vrn_pointer_fixup* Fixups)
+{
     if (!IndexInRange(File, SectionIndex)) return false;
     File.TreeIsChecked = 0;
     const vrn_section& S = Sections(File)[SectionIndex];
@@ -511,7 +558,8 @@ bool FixupFileSectionPhase1(file& File, int32_t SectionIndex, const vrn_pointer_
 }
 
 bool FixupFileSectionPhase2(file& File, int32_t SectionIndex, const vrn_pointer_fixup* Fixups,
-                            const vrn_mixed_marshalling_fixup* MarshallingRecords) {
+                            const vrn_mixed_marshalling_fixup* MarshallingRecords)
+{
     if (!IndexInRange(File, SectionIndex)) return false;
     File.TreeIsChecked = 0;
     const vrn_section& S = Sections(File)[SectionIndex];
@@ -538,7 +586,8 @@ namespace {
 class section_records {
 public:
     explicit section_records(int32_t Count) : Fixups(size_t(Count), nullptr), Marshalls(size_t(Count), nullptr) {}
-    ~section_records() {
+    ~section_records()
+    {
         for (vrn_pointer_fixup* F : Fixups) VarrowDeallocate(F);
         for (vrn_mixed_marshalling_fixup* M : Marshalls) VarrowDeallocate(M);
     }
@@ -551,7 +600,8 @@ public:
 
 // The stored arrays of a file about to be converted: every slot and run inside its section and
 // every reference to an existing section.
-bool SourceArraysFit(const file& File, int32_t PointerBytes, const section_records& Records) {
+bool SourceArraysFit(const file& File, int32_t PointerBytes, const section_records& Records)
+{
     const vrn_section* Table = GetVRNSectionArray(File.Header);
     auto RefFits = [&](const vrn_reference& R) {
         return R.SectionIndex < uint32_t(File.SectionCount) && R.Offset <= Table[R.SectionIndex].ExpandedSize;
@@ -572,7 +622,8 @@ bool SourceArraysFit(const file& File, int32_t PointerBytes, const section_recor
 // a record, the pointer slots that the fix-ups have written included, so the fix-ups landing in
 // a marshalled record are written again; the rest of the section keeps its pointers.
 bool MarshallSection(file& File, int32_t SectionIndex, const vrn_mixed_marshalling_fixup* Records,
-                     const vrn_pointer_fixup* Fixups) {
+                     const vrn_pointer_fixup* Fixups)
+{
     const vrn_section& S = Sections(File)[SectionIndex];
     if (!File.SectionMemory[SectionIndex] || !MarshallingFits(File, SectionIndex, Records)) {
         Log(ErrorLogMessage, "Marshalling records of section %d reach outside the file", SectionIndex);
@@ -603,8 +654,9 @@ bool MarshallSection(file& File, int32_t SectionIndex, const vrn_mixed_marshalli
     for (uint32_t i = 0; i < S.PointerFixupCount; ++i) {
         const uint64_t From = Fixups[i].FromOffset;
         // The last run starting before the slot ends is the only one it can overlap.
-        auto Next = std::upper_bound(Runs.begin(), Runs.end(), From + sizeof(void*) - 1,
-                                     [](uint64_t At, const std::pair<uint64_t, uint64_t>& Run) { return At < Run.first; });
+        auto Next =
+            std::upper_bound(Runs.begin(), Runs.end(), From + sizeof(void*) - 1,
+                             [](uint64_t At, const std::pair<uint64_t, uint64_t>& Run) { return At < Run.first; });
         if (Next != Runs.begin() && std::prev(Next)->second > From) VRNFixUp(1, &Fixups[i], File.SectionMemory, Data);
     }
     return true;
@@ -614,7 +666,8 @@ bool MarshallSection(file& File, int32_t SectionIndex, const vrn_mixed_marshalli
 // pointer size is converted), load the fix-up and marshalling records, convert when needed,
 // fix up, marshal byte-reversed mixed records, and check the loaded tree.  Frees the file on
 // failure.
-file* ReadSectionsAndFixUp(file_reader* Reader, file* File) {
+file* ReadSectionsAndFixUp(file_reader* Reader, file* File)
+{
     int32_t FileBits = 0, HostBits = 0;
     bool FileLittle = true, HostLittle = true;
     GetMagicValueProperties(*File->MagicValue, &FileBits, &FileLittle);
@@ -649,8 +702,8 @@ file* ReadSectionsAndFixUp(file_reader* Reader, file* File) {
         if (!SourceArraysFit(*File, FileBits / 8, Records)) {
             Log(ErrorLogMessage, "Fix-up or marshalling records reach outside the file");
             Ok = false;
-        } else if (!PlatformConversion(FileBits, FileLittle, HostBits, HostLittle, false, *File,
-                                       Records.Fixups.data(), Records.Marshalls.data())) {
+        } else if (!PlatformConversion(FileBits, FileLittle, HostBits, HostLittle, false, *File, Records.Fixups.data(),
+                                       Records.Marshalls.data())) {
             Log(ErrorLogMessage, "ReadSectionsAndFixUp: PlatformConversion failed");
             Ok = false;
         }
@@ -673,7 +726,8 @@ file* ReadSectionsAndFixUp(file_reader* Reader, file* File) {
 
 } // namespace
 
-file* ReadEntireFileFromReader(file_reader* Reader) {
+file* ReadEntireFileFromReader(file_reader* Reader)
+{
     if (!Reader) {
         Log(ErrorLogMessage, "%s is not allowed to be NULL", "Reader");
         return nullptr;
@@ -683,7 +737,8 @@ file* ReadEntireFileFromReader(file_reader* Reader) {
     return ReadSectionsAndFixUp(Reader, File);
 }
 
-file* ReadEntireFile(const char* FileName) {
+file* ReadEntireFile(const char* FileName)
+{
     if (!FileName) {
         Log(ErrorLogMessage, "%s is not allowed to be NULL", "FileName");
         return nullptr;
@@ -698,7 +753,8 @@ file* ReadEntireFile(const char* FileName) {
     return File;
 }
 
-file* ReadEntireFileFromMemory(int32_t Size, const void* Bytes) {
+file* ReadEntireFileFromMemory(int32_t Size, const void* Bytes)
+{
     file_reader* Reader = CreateMemoryFileReader(Size, Bytes);
     if (!Reader) return nullptr;
     file* File = ReadEntireFileFromReader(Reader);
@@ -708,7 +764,8 @@ file* ReadEntireFileFromMemory(int32_t Size, const void* Bytes) {
 
 // ---- Root record ---------------------------------------------------------------------------------
 
-void GetDataTreeFromFile(const file& File, variant* Result) {
+void GetDataTreeFromFile(const file& File, variant* Result)
+{
     if (!Result) {
         Log(ErrorLogMessage, "%s is not allowed to be NULL", "Result");
         return;
@@ -716,11 +773,13 @@ void GetDataTreeFromFile(const file& File, variant* Result) {
     Result->Type = nullptr;
     Result->Object = nullptr;
     if (!File.Header || !RootReferencesFit(File)) return;
-    Result->Type = static_cast<const data_type_definition*>(DecodeVRNReference(File.SectionMemory, File.Header->RootType));
+    Result->Type =
+        static_cast<const data_type_definition*>(DecodeVRNReference(File.SectionMemory, File.Header->RootType));
     Result->Object = DecodeVRNReference(File.SectionMemory, File.Header->RootObject);
 }
 
-file_info* GetFileInfo(file& File) {
+file_info* GetFileInfo(file& File)
+{
     variant Root;
     GetDataTreeFromFile(File, &Root);
     if (!Root.Object) return nullptr;
@@ -750,7 +809,8 @@ file_info* GetFileInfo(file& File) {
     return static_cast<file_info*>(File.ConvertedRoot);
 }
 
-uint32_t GetFileTypeTag(const file& File) {
+uint32_t GetFileTypeTag(const file& File)
+{
     if (!File.Header) {
         Log(ErrorLogMessage, "%s is not allowed to be NULL", "File.Header");
         return 0;
@@ -760,7 +820,8 @@ uint32_t GetFileTypeTag(const file& File) {
 
 // ---- Freeing -------------------------------------------------------------------------------------
 
-void FreeFileSection(file& File, int32_t SectionIndex) {
+void FreeFileSection(file& File, int32_t SectionIndex)
+{
     if (SectionIndex < 0 || SectionIndex >= File.SectionCount) {
         Log(ErrorLogMessage, "%s %d is out of range [0, %d)", "SectionIndex", SectionIndex, File.SectionCount);
         return;
@@ -772,11 +833,13 @@ void FreeFileSection(file& File, int32_t SectionIndex) {
     File.SectionMemory[SectionIndex] = nullptr;
 }
 
-void FreeAllFileSections(file& File) {
+void FreeAllFileSections(file& File)
+{
     for (int32_t i = 0; i < File.SectionCount; ++i) FreeFileSection(File, i);
 }
 
-void FreeFile(file* File) {
+void FreeFile(file* File)
+{
     if (!File) return;
     FreeAllFileSections(*File);
     VarrowDeallocate(File->Header);
@@ -786,7 +849,8 @@ void FreeFile(file* File) {
 
 // ---- Utilities -----------------------------------------------------------------------------------
 
-int32_t GetFileSectionOfLoadedObject(const file& File, const void* Address) {
+int32_t GetFileSectionOfLoadedObject(const file& File, const void* Address)
+{
     const uint8_t* P = static_cast<const uint8_t*>(Address);
     for (int32_t i = 0; i < File.SectionCount; ++i) {
         const uint8_t* Base = static_cast<const uint8_t*>(File.SectionMemory[i]);
@@ -795,7 +859,8 @@ int32_t GetFileSectionOfLoadedObject(const file& File, const void* Address) {
     return -1;
 }
 
-uint32_t GetInMemoryFileCRC(const file* File) {
+uint32_t GetInMemoryFileCRC(const file* File)
+{
     if (!File) {
         Log(ErrorLogMessage, "%s is not allowed to be NULL", "File");
         return 0;
@@ -812,7 +877,8 @@ uint32_t GetInMemoryFileCRC(const file* File) {
 }
 
 namespace {
-bool CRCIsValid(file_reader* Reader) {
+bool CRCIsValid(file_reader* Reader)
+{
     vrn_file_magic_value Magic;
     vrn_file_header* Header = nullptr;
     bool ByteReversed = false, PointerDifferent = false;
@@ -841,7 +907,8 @@ bool CRCIsValid(file_reader* Reader) {
 }
 } // namespace
 
-bool FileCRCIsValid(const char* FileName) {
+bool FileCRCIsValid(const char* FileName)
+{
     file_reader* Reader = FileName ? CreatePlatformFileReader(FileName) : nullptr;
     if (!Reader) {
         Log(ErrorLogMessage, "Unable to open %s for reading", FileName ? FileName : "(null)");
@@ -852,7 +919,8 @@ bool FileCRCIsValid(const char* FileName) {
     return Valid;
 }
 
-bool FileCRCIsValidFromMemory(int32_t Size, const void* Bytes) {
+bool FileCRCIsValidFromMemory(int32_t Size, const void* Bytes)
+{
     if (Size <= 0) {
         Log(ErrorLogMessage, "%s was not true", "MemorySize > 0");
         return false;
@@ -871,7 +939,8 @@ bool FileCRCIsValidFromMemory(int32_t Size, const void* Bytes) {
 
 // ---- Bounds --------------------------------------------------------------------------------------
 
-int32_t section_bounds::SectionOf(const void* Address, size_t Size) const {
+int32_t section_bounds::SectionOf(const void* Address, size_t Size) const
+{
     const uint8_t* P = static_cast<const uint8_t*>(Address);
     if (!P) return -1;
     for (int32_t i = 0; i < File.SectionCount; ++i) {
@@ -883,15 +952,18 @@ int32_t section_bounds::SectionOf(const void* Address, size_t Size) const {
     return -1;
 }
 
-bool section_bounds::ContainsString(const char* Text) const {
+bool section_bounds::ContainsString(const char* Text) const
+{
     const int32_t Section = SectionOf(Text, 1);
     if (Section < 0) return false;
     const uint8_t* Base = static_cast<const uint8_t*>(File.SectionMemory[Section]);
-    const size_t Left = size_t(Base + GetVRNSectionArray(File.Header)[Section].ExpandedSize - reinterpret_cast<const uint8_t*>(Text));
+    const size_t Left =
+        size_t(Base + GetVRNSectionArray(File.Header)[Section].ExpandedSize - reinterpret_cast<const uint8_t*>(Text));
     return std::memchr(Text, 0, Left) != nullptr;
 }
 
-bool section_bounds::ContainsType(const data_type_definition* Type, int Depth) const {
+bool section_bounds::ContainsType(const data_type_definition* Type, int Depth) const
+{
     if (!Type || Depth > 32) return false;
     // Member records are read in place: they must sit at their own alignment.
     if (reinterpret_cast<uintptr_t>(Type) % alignof(data_type_definition)) return false;

@@ -13,7 +13,8 @@ template <typename T>
 class global_list {
 public:
     // Links Item in at the front.
-    static void Add(T& Item) {
+    static void Add(T& Item)
+    {
         std::lock_guard<std::mutex> Guard(Lock());
         T& Head = Sentinel();
         Item.GlobalPrev = &Head;
@@ -22,7 +23,8 @@ public:
         Head.GlobalNext = &Item;
     }
 
-    static void Remove(T& Item) {
+    static void Remove(T& Item)
+    {
         std::lock_guard<std::mutex> Guard(Lock());
         Item.GlobalPrev->GlobalNext = Item.GlobalNext;
         Item.GlobalNext->GlobalPrev = Item.GlobalPrev;
@@ -31,34 +33,40 @@ public:
 
     // Calls Visit on every item, holding the lock throughout.
     template <typename F>
-    static void ForEach(F Visit) {
+    static void ForEach(F Visit)
+    {
         std::lock_guard<std::mutex> Guard(Lock());
         T& Head = Sentinel();
         for (T* i = Head.GlobalNext; i != &Head; i = i->GlobalNext) Visit(*i);
     }
 
-    static T* Begin() {
+    static T* Begin()
+    {
         std::lock_guard<std::mutex> Guard(Lock());
         return Sentinel().GlobalNext;
     }
-    static T* End() {
+    static T* End()
+    {
         std::lock_guard<std::mutex> Guard(Lock());
         return &Sentinel();
     }
-    static T* Next(T* Item) {
+    static T* Next(T* Item)
+    {
         if (!Item) return nullptr;
         std::lock_guard<std::mutex> Guard(Lock());
         return Item->GlobalNext;
     }
 
 private:
-    static std::mutex& Lock() {
+    static std::mutex& Lock()
+    {
         static std::mutex M;
         return M;
     }
 
     // Linked to itself on first use.  Callers hold the lock.
-    static T& Sentinel() {
+    static T& Sentinel()
+    {
         static T Head;
         static bool Linked = false;
         if (!Linked) {
@@ -71,4 +79,4 @@ private:
     }
 };
 
-}  // namespace varrow
+} // namespace varrow

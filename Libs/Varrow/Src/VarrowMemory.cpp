@@ -14,18 +14,21 @@ namespace {
 
 // Never destroyed: files held by static objects are freed during static destruction,
 // possibly after a function-local static made later would already be gone.
-std::mutex& AllocatorMutex() {
+std::mutex& AllocatorMutex()
+{
     static std::mutex* Mutex = new std::mutex;
     return *Mutex;
 }
 
 // Live blocks: aligned address -> the address malloc gave.
-std::unordered_map<void*, void*>& LiveBlocks() {
+std::unordered_map<void*, void*>& LiveBlocks()
+{
     static std::unordered_map<void*, void*>* Blocks = new std::unordered_map<void*, void*>;
     return *Blocks;
 }
 
-void* DefaultAllocate(const char* File, int32_t Line, int32_t Alignment, size_t Size) {
+void* DefaultAllocate(const char* File, int32_t Line, int32_t Alignment, size_t Size)
+{
     if (Alignment <= 0) Alignment = 4;
     if (Alignment & (Alignment - 1)) Alignment = 16;
     const size_t Extra = static_cast<size_t>(Alignment) - 1;
@@ -42,7 +45,8 @@ void* DefaultAllocate(const char* File, int32_t Line, int32_t Alignment, size_t 
     return Block;
 }
 
-void DefaultDeallocate(const char* File, int32_t Line, void* Memory) {
+void DefaultDeallocate(const char* File, int32_t Line, void* Memory)
+{
     if (!Memory) return;
     void* Raw = nullptr;
     {
@@ -61,7 +65,8 @@ void DefaultDeallocate(const char* File, int32_t Line, void* Memory) {
     std::free(Raw);
 }
 
-log_callback& CurrentLogCallback() {
+log_callback& CurrentLogCallback()
+{
     static log_callback Callback = nullptr;
     return Callback;
 }
@@ -71,23 +76,33 @@ log_callback& CurrentLogCallback() {
 allocate_callback AllocateCallback = DefaultAllocate;
 deallocate_callback DeallocateCallback = DefaultDeallocate;
 
-void* AllocateAligned(const char* File, int32_t Line, int32_t Alignment, size_t Size) {
+void* AllocateAligned(const char* File, int32_t Line, int32_t Alignment, size_t Size)
+{
     return AllocateCallback(File, Line, Alignment, Size);
 }
 
-void Deallocate(const char* File, int32_t Line, void* Memory) {
+void Deallocate(const char* File, int32_t Line, void* Memory)
+{
     if (Memory) DeallocateCallback(File, Line, Memory);
 }
 
-size_t GetLiveAllocationCount() {
+size_t GetLiveAllocationCount()
+{
     std::lock_guard<std::mutex> Lock(AllocatorMutex());
     return LiveBlocks().size();
 }
 
-void SetLogCallback(log_callback Callback) { CurrentLogCallback() = Callback; }
-log_callback GetLogCallback() { return CurrentLogCallback(); }
+void SetLogCallback(log_callback Callback)
+{
+    CurrentLogCallback() = Callback;
+}
+log_callback GetLogCallback()
+{
+    return CurrentLogCallback();
+}
 
-void Log(log_message_type Type, const char* Format, ...) {
+void Log(log_message_type Type, const char* Format, ...)
+{
     log_callback Callback = CurrentLogCallback();
     if (!Callback) return;
     char Buffer[512];

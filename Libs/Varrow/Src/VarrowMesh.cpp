@@ -11,9 +11,13 @@ namespace varrow {
 
 namespace {
 
-const vertex_data* PrimaryData(const mesh& Mesh) { return Mesh.PrimaryVertexData; }
+const vertex_data* PrimaryData(const mesh& Mesh)
+{
+    return Mesh.PrimaryVertexData;
+}
 
-const vertex_data* MorphData(const mesh& Mesh, int32_t i) {
+const vertex_data* MorphData(const mesh& Mesh, int32_t i)
+{
     if (i < 0 || i >= Mesh.MorphTargetCount || !Mesh.MorphTargets) {
         AnimLog(ErrorLogMessage, "Mesh", "%s %d is out of range [0, %d)", "MorphTargetIndex", i, Mesh.MorphTargetCount);
         return nullptr;
@@ -21,7 +25,10 @@ const vertex_data* MorphData(const mesh& Mesh, int32_t i) {
     return Mesh.MorphTargets[i].VertexData;
 }
 
-bool HasVertices(const vertex_data* d) { return d && d->VertexType && d->VertexCount > 0 && d->Vertices; }
+bool HasVertices(const vertex_data* d)
+{
+    return d && d->VertexType && d->VertexCount > 0 && d->Vertices;
+}
 
 struct copy_entry {
     int32_t SourceOffset;
@@ -29,14 +36,16 @@ struct copy_entry {
     int32_t Advance;
 };
 
-bool IsStructural(member_type t) {
+bool IsStructural(member_type t)
+{
     return (t >= InlineMember && t <= ReferenceToVariantArrayMember) || t == TransformMember ||
            t == EmptyReferenceMember;
 }
 
 // Vertex bone indices index the mesh's bone bindings; one past them would reach past the
 // caller's palette, so such indices are turned to 0.
-void ClampBoneIndices(const mesh& Mesh, const data_type_definition* Layout, int32_t Count, void* Buffer) {
+void ClampBoneIndices(const mesh& Mesh, const data_type_definition* Layout, int32_t Count, void* Buffer)
+{
     variant Found{};
     if (!FindMatchingMember(Layout, nullptr, "BoneIndices", &Found) || !Found.Type) return;
     const data_type_definition& Member = *Found.Type;
@@ -71,52 +80,79 @@ void ClampBoneIndices(const mesh& Mesh, const data_type_definition* Layout, int3
     }
 }
 
-}  // namespace
+} // namespace
 
-const data_type_definition* GetMeshVertexType(const mesh& Mesh) {
+const data_type_definition* GetMeshVertexType(const mesh& Mesh)
+{
     return PrimaryData(Mesh) ? PrimaryData(Mesh)->VertexType : nullptr;
 }
-int32_t GetMeshVertexCount(const mesh& Mesh) { return PrimaryData(Mesh) ? PrimaryData(Mesh)->VertexCount : 0; }
-void* GetMeshVertices(const mesh& Mesh) { return PrimaryData(Mesh) ? PrimaryData(Mesh)->Vertices : nullptr; }
-bool MeshIsRigid(const mesh& Mesh) { return Mesh.BoneBindingCount < 2; }
+int32_t GetMeshVertexCount(const mesh& Mesh)
+{
+    return PrimaryData(Mesh) ? PrimaryData(Mesh)->VertexCount : 0;
+}
+void* GetMeshVertices(const mesh& Mesh)
+{
+    return PrimaryData(Mesh) ? PrimaryData(Mesh)->Vertices : nullptr;
+}
+bool MeshIsRigid(const mesh& Mesh)
+{
+    return Mesh.BoneBindingCount < 2;
+}
 
-int32_t GetMeshIndexCount(const mesh& Mesh) {
+int32_t GetMeshIndexCount(const mesh& Mesh)
+{
     const tri_topology* t = Mesh.PrimaryTopology;
     if (!t) return 0;
     return t->IndexCount != 0 ? t->IndexCount : t->Index16Count;
 }
-int32_t GetMeshBytesPerIndex(const mesh& Mesh) {
+int32_t GetMeshBytesPerIndex(const mesh& Mesh)
+{
     const tri_topology* t = Mesh.PrimaryTopology;
     if (!t) return 0;
     if (t->IndexCount != 0) return 4;
     return t->Index16Count != 0 ? 2 : 0;
 }
-void* GetMeshIndices(const mesh& Mesh) {
+void* GetMeshIndices(const mesh& Mesh)
+{
     const tri_topology* t = Mesh.PrimaryTopology;
     if (!t) return nullptr;
     return t->IndexCount != 0 ? static_cast<void*>(t->Indices) : static_cast<void*>(t->Indices16);
 }
-int32_t GetMeshTriangleCount(const mesh& Mesh) { return GetMeshIndexCount(Mesh) / 3; }
-int32_t GetMeshTriangleGroupCount(const mesh& Mesh) { return Mesh.PrimaryTopology ? Mesh.PrimaryTopology->GroupCount : 0; }
-tri_material_group* GetMeshTriangleGroups(const mesh& Mesh) {
+int32_t GetMeshTriangleCount(const mesh& Mesh)
+{
+    return GetMeshIndexCount(Mesh) / 3;
+}
+int32_t GetMeshTriangleGroupCount(const mesh& Mesh)
+{
+    return Mesh.PrimaryTopology ? Mesh.PrimaryTopology->GroupCount : 0;
+}
+tri_material_group* GetMeshTriangleGroups(const mesh& Mesh)
+{
     return Mesh.PrimaryTopology ? Mesh.PrimaryTopology->Groups : nullptr;
 }
-int32_t GetMeshMorphTargetCount(const mesh& Mesh) { return Mesh.MorphTargetCount; }
-const data_type_definition* GetMeshMorphVertexType(const mesh& Mesh, int32_t i) {
+int32_t GetMeshMorphTargetCount(const mesh& Mesh)
+{
+    return Mesh.MorphTargetCount;
+}
+const data_type_definition* GetMeshMorphVertexType(const mesh& Mesh, int32_t i)
+{
     const vertex_data* d = MorphData(Mesh, i);
     return d ? d->VertexType : nullptr;
 }
-int32_t GetMeshMorphVertexCount(const mesh& Mesh, int32_t i) {
+int32_t GetMeshMorphVertexCount(const mesh& Mesh, int32_t i)
+{
     const vertex_data* d = MorphData(Mesh, i);
     return d ? d->VertexCount : 0;
 }
-void* GetMeshMorphVertices(const mesh& Mesh, int32_t i) {
+void* GetMeshMorphVertices(const mesh& Mesh, int32_t i)
+{
     const vertex_data* d = MorphData(Mesh, i);
     return d ? d->Vertices : nullptr;
 }
 
 void ConvertVertexLayouts(int32_t Count, const data_type_definition* SourceLayout, const void* Source,
-                          const data_type_definition* TargetLayout, void* Target) {
+                          const data_type_definition* TargetLayout, void* Target)
+{
     if (Count <= 0 || !SourceLayout || !TargetLayout || !Source || !Target) return;
     const int32_t SourceSize = GetTotalObjectSize(SourceLayout);
     const int32_t TargetSize = GetTotalObjectSize(TargetLayout);
@@ -149,8 +185,8 @@ void ConvertVertexLayouts(int32_t Count, const data_type_definition* SourceLayou
     const uint8_t* s = static_cast<const uint8_t*>(Source);
     uint8_t* t = static_cast<uint8_t*>(Target);
     if (!HavePlan) {
-        for (int32_t i = 0; i < Count; ++i) ConvertSingleObject(SourceLayout, s + size_t(i) * SourceSize, TargetLayout,
-                                                                t + size_t(i) * TargetSize);
+        for (int32_t i = 0; i < Count; ++i)
+            ConvertSingleObject(SourceLayout, s + size_t(i) * SourceSize, TargetLayout, t + size_t(i) * TargetSize);
         return;
     }
     if (Identical) {
@@ -167,7 +203,8 @@ void ConvertVertexLayouts(int32_t Count, const data_type_definition* SourceLayou
     }
 }
 
-void CopyMeshVertices(const mesh& Mesh, const data_type_definition* VertexType, void* Buffer) {
+void CopyMeshVertices(const mesh& Mesh, const data_type_definition* VertexType, void* Buffer)
+{
     const vertex_data* d = PrimaryData(Mesh);
     if (!HasVertices(d) || !VertexType || !Buffer) {
         AnimLog(ErrorLogMessage, "Mesh", "Mesh \"%s\" has no vertices.", Mesh.Name ? Mesh.Name : "");
@@ -177,13 +214,15 @@ void CopyMeshVertices(const mesh& Mesh, const data_type_definition* VertexType, 
     ClampBoneIndices(Mesh, VertexType, d->VertexCount, Buffer);
 }
 
-void CopyMeshMorphVertices(const mesh& Mesh, int32_t i, const data_type_definition* VertexType, void* Buffer) {
+void CopyMeshMorphVertices(const mesh& Mesh, int32_t i, const data_type_definition* VertexType, void* Buffer)
+{
     const vertex_data* d = MorphData(Mesh, i);
     if (!HasVertices(d) || !VertexType || !Buffer) return;
     ConvertVertexLayouts(d->VertexCount, d->VertexType, d->Vertices, VertexType, Buffer);
 }
 
-void ConvertIndices(int32_t Count, int32_t FromBytes, const void* Source, int32_t ToBytes, void* Target) {
+void ConvertIndices(int32_t Count, int32_t FromBytes, const void* Source, int32_t ToBytes, void* Target)
+{
     if (FromBytes != 1 && FromBytes != 2 && FromBytes != 4) {
         AnimLog(ErrorLogMessage, "Mesh", "Illegal value for FromBytesPerIndex (%d)", FromBytes);
         return;
@@ -221,7 +260,8 @@ void ConvertIndices(int32_t Count, int32_t FromBytes, const void* Source, int32_
     }
 }
 
-void CopyMeshIndices(const mesh& Mesh, int32_t BytesPerIndex, void* Buffer) {
+void CopyMeshIndices(const mesh& Mesh, int32_t BytesPerIndex, void* Buffer)
+{
     const tri_topology* t = Mesh.PrimaryTopology;
     const int32_t From = GetMeshBytesPerIndex(Mesh);
     const void* Source = GetMeshIndices(Mesh);
@@ -233,7 +273,8 @@ void CopyMeshIndices(const mesh& Mesh, int32_t BytesPerIndex, void* Buffer) {
     ConvertIndices(Count, From, Source, BytesPerIndex, Buffer);
 }
 
-void TransformBoundingBox(const float* Affine3, const float* Linear, float* Min3, float* Max3) {
+void TransformBoundingBox(const float* Affine3, const float* Linear, float* Min3, float* Max3)
+{
     float Lo[3] = {3.4028235e38f, 3.4028235e38f, 3.4028235e38f};
     float Hi[3] = {-3.4028235e38f, -3.4028235e38f, -3.4028235e38f};
     for (int Corner = 0; Corner < 8; ++Corner) {
@@ -249,7 +290,8 @@ void TransformBoundingBox(const float* Affine3, const float* Linear, float* Min3
     std::memcpy(Max3, Hi, sizeof(Hi));
 }
 
-void RemapTopologyMaterials(tri_topology& Topology, int32_t RemapCount, const int32_t* Remap) {
+void RemapTopologyMaterials(tri_topology& Topology, int32_t RemapCount, const int32_t* Remap)
+{
     for (int32_t g = 0; g < Topology.GroupCount; ++g) {
         int32_t& m = Topology.Groups[g].MaterialIndex;
         if (m >= 0 && m < RemapCount)
@@ -260,7 +302,8 @@ void RemapTopologyMaterials(tri_topology& Topology, int32_t RemapCount, const in
     }
 }
 
-void InvertTriTopologyWinding(tri_topology& Topology) {
+void InvertTriTopologyWinding(tri_topology& Topology)
+{
     for (int32_t i = 0; i + 2 < Topology.IndexCount; i += 3) std::swap(Topology.Indices[i], Topology.Indices[i + 2]);
     for (int32_t i = 0; i + 2 < Topology.Index16Count; i += 3)
         std::swap(Topology.Indices16[i], Topology.Indices16[i + 2]);
@@ -276,13 +319,15 @@ void InvertTriTopologyWinding(tri_topology& Topology) {
 
 // ---- mesh bindings
 
-int32_t GetResultingMeshBindingSize(const mesh& Mesh, const skeleton& From, const skeleton& To) {
+int32_t GetResultingMeshBindingSize(const mesh& Mesh, const skeleton& From, const skeleton& To)
+{
     int32_t n = Mesh.BoneBindingCount > 0 ? Mesh.BoneBindingCount : 0;
     int32_t Arrays = (&From == &To) ? 1 : 2;
     return int32_t(sizeof(mesh_binding)) + Arrays * n * int32_t(sizeof(int32_t));
 }
 
-mesh_binding* NewMeshBindingInPlace(const mesh& Mesh, const skeleton& From, const skeleton& To, void* Memory) {
+mesh_binding* NewMeshBindingInPlace(const mesh& Mesh, const skeleton& From, const skeleton& To, void* Memory)
+{
     if (!Memory) return nullptr;
     const int32_t n = Mesh.BoneBindingCount > 0 && Mesh.BoneBindings ? Mesh.BoneBindingCount : 0;
     auto* b = static_cast<mesh_binding*>(Memory);
@@ -313,28 +358,55 @@ mesh_binding* NewMeshBindingInPlace(const mesh& Mesh, const skeleton& From, cons
     return b;
 }
 
-mesh_binding* NewMeshBinding(const mesh& Mesh, const skeleton& From, const skeleton& To) {
+mesh_binding* NewMeshBinding(const mesh& Mesh, const skeleton& From, const skeleton& To)
+{
     void* Memory = VarrowAnimAllocate(8, GetResultingMeshBindingSize(Mesh, From, To));
     return Memory ? NewMeshBindingInPlace(Mesh, From, To, Memory) : nullptr;
 }
 
-void FreeMeshBinding(mesh_binding* Binding) {
+void FreeMeshBinding(mesh_binding* Binding)
+{
     if (Binding) VarrowAnimFree(Binding);
 }
 
-int32_t GetMeshBindingBoneCount(const mesh_binding& b) { return b.BoneBindingCount; }
-const int32_t* GetMeshBindingFromBoneIndices(const mesh_binding& b) { return b.FromBoneIndices; }
-const int32_t* GetMeshBindingToBoneIndices(const mesh_binding& b) { return b.ToBoneIndices; }
-const skeleton* GetMeshBindingFromSkeleton(const mesh_binding& b) { return b.FromSkeleton; }
-const skeleton* GetMeshBindingToSkeleton(const mesh_binding& b) { return b.ToSkeleton; }
-const mesh* GetMeshBindingSourceMesh(const mesh_binding& b) { return b.SourceMesh; }
-bool MeshBindingIsTransferred(const mesh_binding& b) { return b.FromSkeleton != b.ToSkeleton; }
-int32_t GetMeshBinding4x4ArraySize(const mesh_binding&, int32_t BoneCount) { return BoneCount * 64; }
+int32_t GetMeshBindingBoneCount(const mesh_binding& b)
+{
+    return b.BoneBindingCount;
+}
+const int32_t* GetMeshBindingFromBoneIndices(const mesh_binding& b)
+{
+    return b.FromBoneIndices;
+}
+const int32_t* GetMeshBindingToBoneIndices(const mesh_binding& b)
+{
+    return b.ToBoneIndices;
+}
+const skeleton* GetMeshBindingFromSkeleton(const mesh_binding& b)
+{
+    return b.FromSkeleton;
+}
+const skeleton* GetMeshBindingToSkeleton(const mesh_binding& b)
+{
+    return b.ToSkeleton;
+}
+const mesh* GetMeshBindingSourceMesh(const mesh_binding& b)
+{
+    return b.SourceMesh;
+}
+bool MeshBindingIsTransferred(const mesh_binding& b)
+{
+    return b.FromSkeleton != b.ToSkeleton;
+}
+int32_t GetMeshBinding4x4ArraySize(const mesh_binding&, int32_t BoneCount)
+{
+    return BoneCount * 64;
+}
 
 void BuildMeshBinding4x4Array(const mesh_binding& b, const world_pose& WorldPose, int32_t First, int32_t Count,
-                              float* Matrices) {
-    if (First < 0 || First >= b.BoneBindingCount) return;                    // "FirstBoneIndex"
-    if (Count < 0 || First + Count > b.BoneBindingCount) return;             // "FirstBoneIndex + BoneCount"
+                              float* Matrices)
+{
+    if (First < 0 || First >= b.BoneBindingCount) return;        // "FirstBoneIndex"
+    if (Count < 0 || First + Count > b.BoneBindingCount) return; // "FirstBoneIndex + BoneCount"
     for (int32_t i = 0; i < Count; ++i) {
         int32_t FromBone = b.FromBoneIndices[First + i];
         int32_t ToBone = b.ToBoneIndices[First + i];
@@ -345,7 +417,8 @@ void BuildMeshBinding4x4Array(const mesh_binding& b, const world_pose& WorldPose
 }
 
 mesh_deformer* NewMeshDeformer(const data_type_definition* InputLayout, const data_type_definition* OutputLayout,
-                               int32_t DeformationType, int32_t TailFlags) {
+                               int32_t DeformationType, int32_t TailFlags)
+{
     auto* d = static_cast<mesh_deformer*>(VarrowAnimAllocate(8, sizeof(mesh_deformer)));
     if (!d) return nullptr;
     d->InputLayout = InputLayout;
@@ -355,8 +428,9 @@ mesh_deformer* NewMeshDeformer(const data_type_definition* InputLayout, const da
     return d;
 }
 
-void FreeMeshDeformer(mesh_deformer* Deformer) {
+void FreeMeshDeformer(mesh_deformer* Deformer)
+{
     if (Deformer) VarrowAnimFree(Deformer);
 }
 
-}  // namespace varrow
+} // namespace varrow

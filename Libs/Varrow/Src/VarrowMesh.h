@@ -71,4 +71,4 @@ mesh_deformer* NewMeshDeformer(const data_type_definition* InputLayout, const da
                                int32_t DeformationType, int32_t TailFlags);
 void FreeMeshDeformer(mesh_deformer* Deformer);
 
-}  // namespace varrow
+} // namespace varrow

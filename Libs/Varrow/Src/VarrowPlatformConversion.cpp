@@ -5,8 +5,8 @@
 #include "Varrow/VarrowDataTypes.h"
 #include "Varrow/VarrowFile.h"
 #include "Varrow/VarrowFileLayout.h"
-#include "VarrowLog.h"
 #include "Varrow/VarrowTreeCopy.h"
+#include "VarrowLog.h"
 
 namespace varrow {
 
@@ -16,31 +16,36 @@ namespace {
 class file_source : public tree_source {
 public:
     file_source(int32_t Bits, bool Little, const file& File, vrn_pointer_fixup* const* Fixups)
-        : tree_source(Bits, Little), File(File), Fixups(Fixups) {}
+        : tree_source(Bits, Little), File(File), Fixups(Fixups)
+    {
+    }
 
-    bool Read(tree_ref At, size_t Size, void* Out) const override {
+    bool Read(tree_ref At, size_t Size, void* Out) const override
+    {
         const uint8_t* Base = Memory(At.Section);
         if (!Base || At.Offset > SectionSize(At.Section) || Size > SectionSize(At.Section) - At.Offset) return false;
         if (Size) std::memcpy(Out, Base + At.Offset, Size);
         return true;
     }
 
-    const uint8_t* View(tree_ref At, size_t Size) const override {
+    const uint8_t* View(tree_ref At, size_t Size) const override
+    {
         const uint8_t* Base = Memory(At.Section);
         if (!Base || At.Offset > SectionSize(At.Section) || Size > SectionSize(At.Section) - At.Offset) return nullptr;
         return Base + At.Offset;
     }
 
-    bool Resolve(tree_ref Slot, tree_ref& Target, bool& IsNull) const override {
+    bool Resolve(tree_ref Slot, tree_ref& Target, bool& IsNull) const override
+    {
         IsNull = true;
         if (Slot.Section < 0 || Slot.Section >= File.SectionCount) return false;
         const vrn_pointer_fixup* Array = Fixups[Slot.Section];
         const uint32_t Count = GetVRNSectionArray(File.Header)[Slot.Section].PointerFixupCount;
         if (!Array || Count == 0 || Slot.Offset > 0xFFFFFFFFu) return true;
         const vrn_pointer_fixup* End = Array + Count;
-        const vrn_pointer_fixup* Found = std::lower_bound(
-            Array, End, static_cast<uint32_t>(Slot.Offset),
-            [](const vrn_pointer_fixup& F, uint32_t Offset) { return F.FromOffset < Offset; });
+        const vrn_pointer_fixup* Found =
+            std::lower_bound(Array, End, static_cast<uint32_t>(Slot.Offset),
+                             [](const vrn_pointer_fixup& F, uint32_t Offset) { return F.FromOffset < Offset; });
         if (Found == End || Found->FromOffset != Slot.Offset) return true;
         const uint32_t Section = Found->To.SectionIndex;
         if (Section >= static_cast<uint32_t>(File.SectionCount) || !Memory(int32_t(Section)) ||
@@ -51,7 +56,8 @@ public:
         return true;
     }
 
-    bool StringLength(tree_ref At, size_t& Length) const override {
+    bool StringLength(tree_ref At, size_t& Length) const override
+    {
         const uint8_t* Base = Memory(At.Section);
         if (!Base || At.Offset >= SectionSize(At.Section)) return false;
         const void* End = std::memchr(Base + At.Offset, 0, SectionSize(At.Section) - At.Offset);
@@ -64,7 +70,8 @@ public:
     int32_t PlaceType(tree_ref Type) const override { return Type.Section; }
 
 private:
-    const uint8_t* Memory(int32_t Section) const {
+    const uint8_t* Memory(int32_t Section) const
+    {
         if (Section < 0 || Section >= File.SectionCount) return nullptr;
         return static_cast<const uint8_t*>(File.SectionMemory[Section]);
     }
@@ -78,7 +85,8 @@ private:
 
 bool PlatformConversion(int32_t SourcePointerBits, bool SourceLittleEndian, int32_t DestPointerBits,
                         bool DestLittleEndian, bool /*IgnoredFlag*/, file& File, vrn_pointer_fixup** FixupArrays,
-                        vrn_mixed_marshalling_fixup** MarshallingArrays) {
+                        vrn_mixed_marshalling_fixup** MarshallingArrays)
+{
     if ((SourcePointerBits != 32 && SourcePointerBits != 64) || (DestPointerBits != 32 && DestPointerBits != 64) ||
         !File.Header || !FixupArrays) {
         Log(ErrorLogMessage, "PlatformConversion unable to initialize conversion state");
@@ -87,13 +95,16 @@ bool PlatformConversion(int32_t SourcePointerBits, bool SourceLittleEndian, int3
     vrn_section* Sections = GetVRNSectionArray(File.Header);
     for (int32_t i = 0; i < File.SectionCount; ++i)
         if (FixupArrays[i])
-            std::sort(FixupArrays[i], FixupArrays[i] + Sections[i].PointerFixupCount,
-                      [](const vrn_pointer_fixup& A, const vrn_pointer_fixup& B) { return A.FromOffset < B.FromOffset; });
+            std::sort(
+                FixupArrays[i], FixupArrays[i] + Sections[i].PointerFixupCount,
+                [](const vrn_pointer_fixup& A, const vrn_pointer_fixup& B) { return A.FromOffset < B.FromOffset; });
 
     const vrn_reference RootType = File.Header->RootType;
     const vrn_reference RootObject = File.Header->RootObject;
-    if (RootType.SectionIndex >= uint32_t(File.SectionCount) || RootType.Offset >= Sections[RootType.SectionIndex].ExpandedSize) {
-        Log(ErrorLogMessage, "PlatformConversion: Cannot convert Raw File types (empty type as root object type detected)");
+    if (RootType.SectionIndex >= uint32_t(File.SectionCount) ||
+        RootType.Offset >= Sections[RootType.SectionIndex].ExpandedSize) {
+        Log(ErrorLogMessage,
+            "PlatformConversion: Cannot convert Raw File types (empty type as root object type detected)");
         return false;
     }
     file_source Source(SourcePointerBits, SourceLittleEndian, File, FixupArrays);
@@ -109,9 +120,10 @@ bool PlatformConversion(int32_t SourcePointerBits, bool SourceLittleEndian, int3
     for (int32_t i = 0; i < File.SectionCount; ++i) {
         const vrn_section& S = Sections[i];
         const size_t Size = S.ExpandedSize;
-        const size_t At16 = std::min<size_t>(S.First16Bit, Size), At8 = std::min<size_t>(std::max<size_t>(S.First8Bit, At16), Size);
+        const size_t At16 = std::min<size_t>(S.First16Bit, Size),
+                     At8 = std::min<size_t>(std::max<size_t>(S.First8Bit, At16), Size);
         tree_copy_section& Dest = Copier.Sections[size_t(i)];
-        const size_t Cap = size_t(1) << 26;  // a damaged header's sizes claim no more up front
+        const size_t Cap = size_t(1) << 26; // a damaged header's sizes claim no more up front
         Dest.Parts[0].reserve(std::min(At16 * Growth + 64, Cap));
         Dest.Parts[1].reserve(std::min(At8 - At16 + 64, Cap));
         Dest.Parts[2].reserve(std::min(Size - At8 + 64, Cap));

@@ -29,8 +29,8 @@ struct local_pose {
 
 struct world_pose {
     int32_t BoneCount;
-    float* WorldTransformBuffer;      // 16 floats per bone
-    float* CompositeTransformBuffer;  // 16 floats per bone, or null
+    float* WorldTransformBuffer;     // 16 floats per bone
+    float* CompositeTransformBuffer; // 16 floats per bone, or null
 };
 
 enum quaternion_mode {
@@ -54,30 +54,33 @@ local_pose_entry* GetLocalPoseOpaqueTransformArray(local_pose& Pose);
 transform* GetLocalPoseTransform(local_pose& Pose, int32_t BoneIndex);
 float GetLocalPoseFillThreshold(const local_pose& Pose);
 void SetLocalPoseFillThreshold(local_pose& Pose, float Threshold);
-void BeginLocalPoseAccumulation(local_pose& Pose, int32_t FirstBone, int32_t BoneCount,
-                                const int32_t* SparseBoneArray);
-inline float PoseDot4(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3]; }
+void BeginLocalPoseAccumulation(local_pose& Pose, int32_t FirstBone, int32_t BoneCount, const int32_t* SparseBoneArray);
+inline float PoseDot4(const float* a, const float* b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
+}
 
 // Adds Weight x T into a pose entry (the first contribution of a traversal replaces it); inline
 // in the per-frame loops.
 inline void AccumulateLocalTransform(local_pose& Pose, int32_t EntryIndex, int32_t BoneIndex, float Weight,
-                                     const skeleton& Skeleton, int Mode, const transform& T) {
+                                     const skeleton& Skeleton, int Mode, const transform& T)
+{
     local_pose_entry& E = Pose.Transforms[EntryIndex];
     const transform& R = Skeleton.Bones[BoneIndex].Transform;
     const bool Started = E.TraversalID == Pose.TraversalID;
     float OrientationWeight = Weight;
     switch (Mode) {
-        case QuaternionModeNegate:
-            OrientationWeight = -Weight;
-            break;
-        case QuaternionModeNearRest:
-            if (PoseDot4(T.Orientation, R.Orientation) < 0) OrientationWeight = -Weight;
-            break;
-        case QuaternionModeNearSum:
-            if (PoseDot4(T.Orientation, Started ? E.Transform.Orientation : R.Orientation) < 0) OrientationWeight = -Weight;
-            break;
-        default:
-            break;
+    case QuaternionModeNegate:
+        OrientationWeight = -Weight;
+        break;
+    case QuaternionModeNearRest:
+        if (PoseDot4(T.Orientation, R.Orientation) < 0) OrientationWeight = -Weight;
+        break;
+    case QuaternionModeNearSum:
+        if (PoseDot4(T.Orientation, Started ? E.Transform.Orientation : R.Orientation) < 0) OrientationWeight = -Weight;
+        break;
+    default:
+        break;
     }
     transform& D = E.Transform;
     float* DS = ScaleShearOf(D);
@@ -148,18 +151,17 @@ void BuildWorldPoseNoCompositeLOD(const skeleton& Skeleton, int32_t FirstBone, i
                                   int32_t FirstValidLocalBone, int32_t ValidLocalBoneCount, const local_pose& Pose,
                                   const float* Offset4x4, world_pose& Result);
 void BuildWorldPoseLOD(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, int32_t FirstValidLocalBone,
-                       int32_t ValidLocalBoneCount, const local_pose& Pose, const float* Offset4x4,
-                       world_pose& Result);
+                       int32_t ValidLocalBoneCount, const local_pose& Pose, const float* Offset4x4, world_pose& Result);
 void BuildWorldPose(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, const local_pose& Pose,
                     const float* Offset4x4, world_pose& Result);
-void BuildWorldPoseNoComposite(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount,
-                               const local_pose& Pose, const float* Offset4x4, world_pose& Result);
+void BuildWorldPoseNoComposite(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, const local_pose& Pose,
+                               const float* Offset4x4, world_pose& Result);
 void BuildWorldPoseComposites(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, world_pose& Result);
 void BuildRestWorldPose(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, const float* Offset4x4,
                         world_pose& Result);
 void BuildWorldPoseSparse(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount,
-                          const int32_t* SparseBoneArray, const int32_t* SparseBoneArrayReverse,
-                          const local_pose& Pose, const float* Offset4x4, world_pose& Result);
+                          const int32_t* SparseBoneArray, const int32_t* SparseBoneArrayReverse, const local_pose& Pose,
+                          const float* Offset4x4, world_pose& Result);
 void UpdateWorldPoseChildren(const skeleton& Skeleton, int32_t ParentBone, local_pose& Pose, const float* Offset4x4,
                              world_pose& Result);
 void BuildCompositeBuffer(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, const world_pose& Pose,
@@ -190,7 +192,8 @@ extern matrix_product* ColumnMatrixMultiply4x3Impl;
 extern matrix_product* ColumnMatrixMultiply4x3TransposeImpl;
 
 // Rotation matrix of a unit quaternion, row-major; the same arithmetic as QuaternionToMatrix3x3.
-inline void QuaternionMatrix3x3Inline(float* M, const float* Q) {
+inline void QuaternionMatrix3x3Inline(float* M, const float* Q)
+{
     const float x = Q[0], y = Q[1], z = Q[2], w = Q[3];
     M[0] = 1 - 2 * (y * y + z * z);
     M[1] = 2 * (x * y - z * w);
@@ -207,7 +210,8 @@ inline void QuaternionMatrix3x3Inline(float* M, const float* Q) {
 // world matrix: the composite 4x4 of (M, Position) times Parent, with the same products and
 // sums, in the same order, as BuildCompositeTransform4x4 followed by ColumnMatrixMultiply4x3.
 // Parent is read whole before Result is written, so the two may be the same matrix.
-inline void ComposeBoneWorld(const float* M, const float* Position, const float* Parent, float* Result) {
+inline void ComposeBoneWorld(const float* M, const float* Position, const float* Parent, float* Result)
+{
 #if defined(__SSE2__)
     const __m128 p0 = _mm_loadu_ps(Parent), p1 = _mm_loadu_ps(Parent + 4), p2 = _mm_loadu_ps(Parent + 8),
                  p3 = _mm_loadu_ps(Parent + 12);
@@ -227,7 +231,8 @@ inline void ComposeBoneWorld(const float* M, const float* Position, const float*
     float P[16];
     std::memcpy(P, Parent, sizeof(P));
     for (int Axis = 0; Axis < 3; ++Axis) {
-        for (int c = 0; c < 3; ++c) Result[4 * Axis + c] = M[Axis] * P[c] + M[3 + Axis] * P[4 + c] + M[6 + Axis] * P[8 + c];
+        for (int c = 0; c < 3; ++c)
+            Result[4 * Axis + c] = M[Axis] * P[c] + M[3 + Axis] * P[4 + c] + M[6 + Axis] * P[8 + c];
         Result[4 * Axis + 3] = 0;
     }
     for (int c = 0; c < 3; ++c)
@@ -237,14 +242,16 @@ inline void ComposeBoneWorld(const float* M, const float* Position, const float*
 }
 
 // Position and orientation only (scale-shear taken as the identity).
-inline void BuildPositionOrientationWorldInline(const transform& T, const float* Parent, float* Result) {
+inline void BuildPositionOrientationWorldInline(const transform& T, const float* Parent, float* Result)
+{
     float M[9];
     QuaternionMatrix3x3Inline(M, T.Orientation);
     ComposeBoneWorld(M, T.Position, Parent, Result);
 }
 
 // Every part, the linear part being rotation times scale-shear.
-inline void BuildFullWorldInline(const transform& T, const float* Parent, float* Result) {
+inline void BuildFullWorldInline(const transform& T, const float* Parent, float* Result)
+{
     float R[9], M[9];
     QuaternionMatrix3x3Inline(R, T.Orientation);
     const float* S = &T.ScaleShear[0][0];
@@ -254,7 +261,8 @@ inline void BuildFullWorldInline(const transform& T, const float* Parent, float*
 }
 
 // The builder a transform's flags allow.
-inline void BuildBoneWorldMatrix(const transform& T, const float* Parent, float* Result) {
+inline void BuildBoneWorldMatrix(const transform& T, const float* Parent, float* Result)
+{
     if (T.Flags & ScaleShearFlag)
         BuildFullWorldInline(T, Parent, Result);
     else if (T.Flags & OrientationFlag)
@@ -265,4 +273,4 @@ inline void BuildBoneWorldMatrix(const transform& T, const float* Parent, float*
         BuildIdentityWorldPoseOnly(T, Parent, Result);
 }
 
-}  // namespace varrow
+} // namespace varrow

@@ -12,12 +12,14 @@ namespace varrow {
 namespace {
 
 // Column-vector 3x3 (row by row) of a row-vector 4x4 matrix.
-void Linear3x3(const float* m, float* a) {
+void Linear3x3(const float* m, float* a)
+{
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) a[3 * r + c] = m[4 * c + r];
 }
 
-void QuaternionFromMatrix(const float* m, float* q) {
+void QuaternionFromMatrix(const float* m, float* q)
+{
     float Trace = m[0] + m[4] + m[8];
     if (Trace > 0) {
         float s = std::sqrt(Trace + 1.0f) * 2;
@@ -49,7 +51,8 @@ void QuaternionFromMatrix(const float* m, float* q) {
 }
 
 // A = Q S with Q a rotation and S the remaining scale-shear; false when it does not converge.
-bool PolarDecompose(const float* A, float Tolerance, float* Q, float* S) {
+bool PolarDecompose(const float* A, float Tolerance, float* Q, float* S)
+{
     std::memcpy(Q, A, sizeof(float) * 9);
     bool Converged = false;
     for (int Step = 0; Step < 64 && !Converged; ++Step) {
@@ -70,7 +73,8 @@ bool PolarDecompose(const float* A, float Tolerance, float* Q, float* S) {
     return Converged;
 }
 
-void AffineInverse(const float* m, float* r) {
+void AffineInverse(const float* m, float* r)
+{
     float a[9], Inv[9];
     for (int row = 0; row < 3; ++row)
         for (int c = 0; c < 3; ++c) a[3 * row + c] = m[4 * row + c];
@@ -86,24 +90,27 @@ void AffineInverse(const float* m, float* r) {
     r[15] = 1;
 }
 
-bool RangeOk(const skeleton& Skeleton, const local_pose& Result, const world_pose& World, int32_t First,
-             int32_t Count) {
+bool RangeOk(const skeleton& Skeleton, const local_pose& Result, const world_pose& World, int32_t First, int32_t Count)
+{
     int32_t End = First + Count;
     return First >= 0 && Count >= 0 && End <= Skeleton.BoneCount && End <= Result.BoneCount && End <= World.BoneCount;
 }
 
-void LocalMatrix(const skeleton& Skeleton, const world_pose& World, const float* Offset, int32_t b, float* Local) {
+void LocalMatrix(const skeleton& Skeleton, const world_pose& World, const float* Offset, int32_t b, float* Local)
+{
     int32_t p = Skeleton.Bones[b].ParentIndex;
-    const float* Parent = (p >= 0 && p < b) ? World.WorldTransformBuffer + 16 * p : (Offset ? Offset : GlobalIdentity4x4);
+    const float* Parent =
+        (p >= 0 && p < b) ? World.WorldTransformBuffer + 16 * p : (Offset ? Offset : GlobalIdentity4x4);
     alignas(16) float Inverse[16];
     AffineInverse(Parent, Inverse);
     ColumnMatrixMultiply4x3(Local, World.WorldTransformBuffer + 16 * b, Inverse);
 }
 
-}  // namespace
+} // namespace
 
 void LocalPoseFromWorldPose(const skeleton* Skeleton, local_pose* Result, const world_pose& World,
-                            const float* Offset4x4, int32_t FirstBone, int32_t BoneCount) {
+                            const float* Offset4x4, int32_t FirstBone, int32_t BoneCount)
+{
     if (!Skeleton || !Result || !RangeOk(*Skeleton, *Result, World, FirstBone, BoneCount)) return;
     for (int32_t b = FirstBone + BoneCount - 1; b >= 0; --b) {
         alignas(16) float Local[16];
@@ -118,7 +125,8 @@ void LocalPoseFromWorldPose(const skeleton* Skeleton, local_pose* Result, const 
 }
 
 void LocalPoseFromWorldPoseNoScale(const skeleton* Skeleton, local_pose* Result, const world_pose& World,
-                                   const float* Offset4x4, int32_t FirstBone, int32_t BoneCount) {
+                                   const float* Offset4x4, int32_t FirstBone, int32_t BoneCount)
+{
     if (!Skeleton || !Result || !RangeOk(*Skeleton, *Result, World, FirstBone, BoneCount)) return;
     for (int32_t b = FirstBone + BoneCount - 1; b >= 0; --b) {
         alignas(16) float Local[16];
@@ -135,7 +143,8 @@ void LocalPoseFromWorldPoseNoScale(const skeleton* Skeleton, local_pose* Result,
 }
 
 void GetAttachmentOffset(const skeleton& Skeleton, int32_t BoneIndex, const local_pose& Pose, const float* Offset4x4,
-                         float* Result4x4, const int32_t* SparseBoneArray, const int32_t* SparseBoneArrayReverse) {
+                         float* Result4x4, const int32_t* SparseBoneArray, const int32_t* SparseBoneArrayReverse)
+{
     alignas(16) float W[16];
     std::memcpy(W, GlobalIdentity4x4, sizeof(W));
     GetWorldMatrixFromLocalPose(Skeleton, BoneIndex, Pose, nullptr, W, SparseBoneArray, SparseBoneArrayReverse);
@@ -151,7 +160,8 @@ void GetAttachmentOffset(const skeleton& Skeleton, int32_t BoneIndex, const loca
 }
 
 void ModulationCompositeLocalPoseSparse(local_pose& Pose, float WeightNone, float WeightAll, const track_mask* Mask,
-                                        const local_pose& Composite, const int32_t* SparseBoneArray) {
+                                        const local_pose& Composite, const int32_t* SparseBoneArray)
+{
     if (Pose.BoneCount != Composite.BoneCount) return;
     if (!Mask) WeightNone = WeightAll;
     if (std::fabs(WeightAll - WeightNone) < 0.001f) {
@@ -164,7 +174,9 @@ void ModulationCompositeLocalPoseSparse(local_pose& Pose, float WeightNone, floa
     }
     for (int32_t i = 0; i < Pose.BoneCount; ++i) {
         float d = WeightAll;
-        if (Mask) d = WeightNone + (WeightAll - WeightNone) * GetTrackMaskBoneWeight(*Mask, SparseBoneArray ? SparseBoneArray[i] : i);
+        if (Mask)
+            d = WeightNone +
+                (WeightAll - WeightNone) * GetTrackMaskBoneWeight(*Mask, SparseBoneArray ? SparseBoneArray[i] : i);
         transform& T = Pose.Transforms[i].Transform;
         const transform& C = Composite.Transforms[i].Transform;
         T.Flags |= C.Flags;
@@ -188,9 +200,11 @@ void ModulationCompositeLocalPoseSparse(local_pose& Pose, float WeightNone, floa
 }
 
 void BuildSkeletonRelativeTransform(int32_t TransformStride, const transform* Transforms, int32_t ParentStride,
-                                    const int32_t* Parents, int32_t BoneIndex, transform& Result) {
+                                    const int32_t* Parents, int32_t BoneIndex, transform& Result)
+{
     auto At = [&](int32_t i) -> const transform& {
-        return *reinterpret_cast<const transform*>(reinterpret_cast<const char*>(Transforms) + size_t(i) * TransformStride);
+        return *reinterpret_cast<const transform*>(reinterpret_cast<const char*>(Transforms) +
+                                                   size_t(i) * TransformStride);
     };
     auto ParentOf = [&](int32_t i) {
         return *reinterpret_cast<const int32_t*>(reinterpret_cast<const char*>(Parents) + size_t(i) * ParentStride);
@@ -205,9 +219,11 @@ void BuildSkeletonRelativeTransform(int32_t TransformStride, const transform* Tr
 }
 
 void BuildSkeletonRelativeTransforms(int32_t TransformStride, const transform* Transforms, int32_t ParentStride,
-                                     const int32_t* Parents, int32_t Count, int32_t ResultStride, transform* Results) {
+                                     const int32_t* Parents, int32_t Count, int32_t ResultStride, transform* Results)
+{
     auto In = [&](int32_t i) -> const transform& {
-        return *reinterpret_cast<const transform*>(reinterpret_cast<const char*>(Transforms) + size_t(i) * TransformStride);
+        return *reinterpret_cast<const transform*>(reinterpret_cast<const char*>(Transforms) +
+                                                   size_t(i) * TransformStride);
     };
     auto Out = [&](int32_t i) -> transform& {
         return *reinterpret_cast<transform*>(reinterpret_cast<char*>(Results) + size_t(i) * ResultStride);
@@ -229,19 +245,22 @@ void BuildSkeletonRelativeTransforms(int32_t TransformStride, const transform* T
     }
 }
 
-bool FindBoneByRule(const skeleton* Skeleton, const char* ProcessedName, const char* Pattern, int32_t& BoneIndex) {
+bool FindBoneByRule(const skeleton* Skeleton, const char* ProcessedName, const char* Pattern, int32_t& BoneIndex)
+{
     BoneIndex = -1;
     if (!Skeleton || !ProcessedName) return false;
     char Text[512];
     for (int32_t i = 0; i < Skeleton->BoneCount; ++i)
-        if (WildCardMatch(Skeleton->Bones[i].Name, Pattern, Text, sizeof(Text)) && std::strcmp(Text, ProcessedName) == 0) {
+        if (WildCardMatch(Skeleton->Bones[i].Name, Pattern, Text, sizeof(Text)) &&
+            std::strcmp(Text, ProcessedName) == 0) {
             BoneIndex = i;
             return true;
         }
     return false;
 }
 
-skeleton* NewSkeleton(int32_t BoneCount) {
+skeleton* NewSkeleton(int32_t BoneCount)
+{
     if (BoneCount < 0) return nullptr;
     size_t Header = (sizeof(skeleton) + 15) & ~size_t(15);
     size_t Size = Header + sizeof(bone) * size_t(BoneCount);
@@ -254,8 +273,9 @@ skeleton* NewSkeleton(int32_t BoneCount) {
     return s;
 }
 
-void FreeSkeleton(skeleton* Skeleton) {
+void FreeSkeleton(skeleton* Skeleton)
+{
     if (Skeleton) VarrowAnimFree(Skeleton);
 }
 
-}  // namespace varrow
+} // namespace varrow

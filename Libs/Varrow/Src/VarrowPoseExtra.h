@@ -25,4 +25,4 @@ bool FindBoneByRule(const skeleton* Skeleton, const char* ProcessedName, const c
 skeleton* NewSkeleton(int32_t BoneCount);
 void FreeSkeleton(skeleton* Skeleton);
 
-}  // namespace varrow
+} // namespace varrow

@@ -10,39 +10,53 @@ namespace {
 
 float GlobalAllowedLODErrorFadingFactor = 0.8f;
 
-inline uintptr_t Align16(uintptr_t a) { return (a + 15) & ~uintptr_t(15); }
+inline uintptr_t Align16(uintptr_t a)
+{
+    return (a + 15) & ~uintptr_t(15);
+}
 
-inline float Dot4(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3]; }
+inline float Dot4(const float* a, const float* b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
+}
 
-inline void SetRest(local_pose_entry& e, const transform& Rest) {
+inline void SetRest(local_pose_entry& e, const transform& Rest)
+{
     e.Transform = Rest;
     e.Weight = 1;
     e.Count = 1;
 }
 
-inline bool SameNames(const char* a, const char* b) {
+inline bool SameNames(const char* a, const char* b)
+{
     if (!a || !b) return a == b;
     return std::strcmp(a, b) == 0;
 }
 
-inline char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+inline char Lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
-bool SameNamesLowercase(const char* a, const char* b) {
+bool SameNamesLowercase(const char* a, const char* b)
+{
     if (!a || !b) return a == b;
     for (; *a && *b; ++a, ++b)
         if (Lower(*a) != Lower(*b)) return false;
     return *a == *b;
 }
 
-}  // namespace
+} // namespace
 
-int32_t GetResultingLocalPoseSize(int32_t BoneCount) {
+int32_t GetResultingLocalPoseSize(int32_t BoneCount)
+{
     if (BoneCount < 0) BoneCount = 0;
     return int32_t(Align16(sizeof(local_pose)) + sizeof(local_pose_entry) * size_t(BoneCount));
 }
 
-local_pose* NewLocalPoseInPlace(int32_t BoneCount, void* Memory) {
-    if (!Memory || reinterpret_cast<uintptr_t>(Memory) % 16 != 0) return nullptr;  // IS_ALIGNED_16(Memory)
+local_pose* NewLocalPoseInPlace(int32_t BoneCount, void* Memory)
+{
+    if (!Memory || reinterpret_cast<uintptr_t>(Memory) % 16 != 0) return nullptr; // IS_ALIGNED_16(Memory)
     if (BoneCount < 0) BoneCount = 0;
     std::memset(Memory, 0, size_t(GetResultingLocalPoseSize(BoneCount)));
     auto* Pose = static_cast<local_pose*>(Memory);
@@ -54,28 +68,47 @@ local_pose* NewLocalPoseInPlace(int32_t BoneCount, void* Memory) {
     return Pose;
 }
 
-local_pose* NewLocalPose(int32_t BoneCount) {
+local_pose* NewLocalPose(int32_t BoneCount)
+{
     void* Memory = VarrowAnimAllocate(16, GetResultingLocalPoseSize(BoneCount));
     if (!Memory) return nullptr;
     return NewLocalPoseInPlace(BoneCount, Memory);
 }
 
-void FreeLocalPose(local_pose* Pose) {
+void FreeLocalPose(local_pose* Pose)
+{
     if (Pose) VarrowAnimFree(Pose);
 }
 
-int32_t GetLocalPoseBoneCount(const local_pose& Pose) { return Pose.BoneCount; }
-local_pose_entry* GetLocalPoseOpaqueTransformArray(local_pose& Pose) { return Pose.Transforms; }
-transform* GetLocalPoseTransform(local_pose& Pose, int32_t BoneIndex) {
+int32_t GetLocalPoseBoneCount(const local_pose& Pose)
+{
+    return Pose.BoneCount;
+}
+local_pose_entry* GetLocalPoseOpaqueTransformArray(local_pose& Pose)
+{
+    return Pose.Transforms;
+}
+transform* GetLocalPoseTransform(local_pose& Pose, int32_t BoneIndex)
+{
     if (BoneIndex < 0 || BoneIndex >= Pose.BoneCount) return nullptr;
     return &Pose.Transforms[BoneIndex].Transform;
 }
-float GetLocalPoseFillThreshold(const local_pose& Pose) { return Pose.FillThreshold; }
-void SetLocalPoseFillThreshold(local_pose& Pose, float Threshold) { Pose.FillThreshold = Threshold; }
+float GetLocalPoseFillThreshold(const local_pose& Pose)
+{
+    return Pose.FillThreshold;
+}
+void SetLocalPoseFillThreshold(local_pose& Pose, float Threshold)
+{
+    Pose.FillThreshold = Threshold;
+}
 
-void BeginLocalPoseAccumulation(local_pose& Pose, int32_t, int32_t, const int32_t*) { ++Pose.TraversalID; }
+void BeginLocalPoseAccumulation(local_pose& Pose, int32_t, int32_t, const int32_t*)
+{
+    ++Pose.TraversalID;
+}
 
-void FindAllowedErrorNumbers(float AllowedError, float& End, float& Scaler) {
+void FindAllowedErrorNumbers(float AllowedError, float& End, float& Scaler)
+{
     if (AllowedError > 0) {
         End = AllowedError * GlobalAllowedLODErrorFadingFactor;
         Scaler = 1.0f / (AllowedError - End);
@@ -85,17 +118,22 @@ void FindAllowedErrorNumbers(float AllowedError, float& End, float& Scaler) {
     }
 }
 
-void SetGlobalLODFadingFactor(float Factor) {
+void SetGlobalLODFadingFactor(float Factor)
+{
     if (Factor < 0) Factor = 0;
     if (Factor > 1) Factor = 1;
     GlobalAllowedLODErrorFadingFactor = Factor;
 }
-float GetGlobalLODFadingFactor() { return GlobalAllowedLODErrorFadingFactor; }
+float GetGlobalLODFadingFactor()
+{
+    return GlobalAllowedLODErrorFadingFactor;
+}
 
 void EndLocalPoseAccumulationLOD(local_pose& Pose, int32_t FirstBone, int32_t BoneCount, const skeleton& Skeleton,
-                                 float AllowedError, const int32_t* SparseBoneArray) {
-    if (FirstBone < 0 || FirstBone >= Pose.BoneCount) return;               // "FirstBone"
-    if (BoneCount < 0 || FirstBone + BoneCount > Pose.BoneCount) return;   // "FirstBone + BoneCount"
+                                 float AllowedError, const int32_t* SparseBoneArray)
+{
+    if (FirstBone < 0 || FirstBone >= Pose.BoneCount) return;            // "FirstBone"
+    if (BoneCount < 0 || FirstBone + BoneCount > Pose.BoneCount) return; // "FirstBone + BoneCount"
     float End = 0, Scaler = 0;
     if (Skeleton.LODType != 0)
         FindAllowedErrorNumbers(AllowedError, End, Scaler);
@@ -103,7 +141,7 @@ void EndLocalPoseAccumulationLOD(local_pose& Pose, int32_t FirstBone, int32_t Bo
         AllowedError = 0;
     for (int32_t i = FirstBone; i < FirstBone + BoneCount; ++i) {
         int32_t b = SparseBoneArray ? SparseBoneArray[i] : i;
-        if (b < 0 || b >= Skeleton.BoneCount) continue;  // no bone to fall back on
+        if (b < 0 || b >= Skeleton.BoneCount) continue; // no bone to fall back on
         const bone& Bone = Skeleton.Bones[b];
         const transform& R = Bone.Transform;
         local_pose_entry& E = Pose.Transforms[i];
@@ -142,11 +180,13 @@ void EndLocalPoseAccumulationLOD(local_pose& Pose, int32_t FirstBone, int32_t Bo
 }
 
 void EndLocalPoseAccumulation(local_pose& Pose, int32_t FirstBone, int32_t BoneCount, const skeleton& Skeleton,
-                              const int32_t* SparseBoneArray) {
+                              const int32_t* SparseBoneArray)
+{
     EndLocalPoseAccumulationLOD(Pose, FirstBone, BoneCount, Skeleton, 0, SparseBoneArray);
 }
 
-void BuildRestLocalPose(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, local_pose& Pose) {
+void BuildRestLocalPose(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, local_pose& Pose)
+{
     if (FirstBone < 0 || FirstBone >= Pose.BoneCount) return;
     if (BoneCount < 0 || FirstBone + BoneCount > Pose.BoneCount) return;
     for (int32_t i = FirstBone; i < FirstBone + BoneCount && i < Skeleton.BoneCount; ++i) {
@@ -155,27 +195,31 @@ void BuildRestLocalPose(const skeleton& Skeleton, int32_t FirstBone, int32_t Bon
     }
 }
 
-void CopyLocalPoseBoneCount(const local_pose& Src, local_pose& Dst, int32_t BoneStart, int32_t BoneCount) {
+void CopyLocalPoseBoneCount(const local_pose& Src, local_pose& Dst, int32_t BoneStart, int32_t BoneCount)
+{
     if (BoneStart < 0 || BoneCount < 0) return;
     if (Src.BoneCount < BoneStart + BoneCount || Dst.BoneCount < BoneStart + BoneCount) return;
     if (&Src != &Dst)
-        std::memcpy(Dst.Transforms + BoneStart, Src.Transforms + BoneStart, sizeof(local_pose_entry) * size_t(BoneCount));
+        std::memcpy(Dst.Transforms + BoneStart, Src.Transforms + BoneStart,
+                    sizeof(local_pose_entry) * size_t(BoneCount));
     Dst.FillThreshold = Src.FillThreshold;
     Dst.TraversalID = Src.TraversalID;
     for (int32_t i = 0; i < Dst.BoneCount; ++i) Dst.Transforms[i].TraversalID = Dst.TraversalID;
 }
 
-void CopyLocalPose(const local_pose& Src, local_pose& Dst) {
+void CopyLocalPose(const local_pose& Src, local_pose& Dst)
+{
     if (Dst.BoneCount < Src.BoneCount) return;
     CopyLocalPoseBoneCount(Src, Dst, 0, Src.BoneCount);
 }
 
 void LinearBlendRanged(local_pose& Into, const local_pose& From, const local_pose& To, int32_t BoneStart,
-                       int32_t BoneCount, float Amount) {
+                       int32_t BoneCount, float Amount)
+{
     if (BoneStart < 0 || BoneCount < 0) return;
     int32_t End = BoneStart + BoneCount;
     if (Into.BoneCount < End || From.BoneCount < End || To.BoneCount < End) return;
-    if (!(Amount >= 0 && Amount <= 1)) return;  // "Amount"
+    if (!(Amount >= 0 && Amount <= 1)) return; // "Amount"
     if (Amount <= 0.001f) {
         CopyLocalPoseBoneCount(From, Into, BoneStart, BoneCount);
         return;
@@ -195,14 +239,16 @@ void LinearBlendRanged(local_pose& Into, const local_pose& From, const local_pos
     }
 }
 
-void LinearBlend(local_pose& Into, const local_pose& From, const local_pose& To, float Amount) {
+void LinearBlend(local_pose& Into, const local_pose& From, const local_pose& To, float Amount)
+{
     if (From.BoneCount != To.BoneCount || Into.BoneCount < From.BoneCount) return;
     LinearBlendRanged(Into, From, To, 0, From.BoneCount, Amount);
 }
 
 void GetWorldMatrixFromLocalPose(const skeleton& Skeleton, int32_t BoneIndex, const local_pose& Pose,
                                  const float* Offset4x4, float* Result4x4, const int32_t*,
-                                 const int32_t* SparseBoneArrayReverse) {
+                                 const int32_t* SparseBoneArrayReverse)
+{
     if (BoneIndex < 0 || BoneIndex >= Skeleton.BoneCount) return;
     alignas(16) float M[16];
     std::memcpy(M, GlobalIdentity4x4, sizeof(M));
@@ -214,7 +260,7 @@ void GetWorldMatrixFromLocalPose(const skeleton& Skeleton, int32_t BoneIndex, co
         ColumnMatrixMultiply4x3Impl(Product, M, C);
         std::memcpy(M, Product, sizeof(M));
         int32_t Parent = Skeleton.Bones[b].ParentIndex;
-        b = (Parent >= 0 && Parent < b) ? Parent : -1;  // a parent must come first
+        b = (Parent >= 0 && Parent < b) ? Parent : -1; // a parent must come first
     }
     if (Offset4x4) {
         alignas(16) float Offset[16];
@@ -227,21 +273,24 @@ void GetWorldMatrixFromLocalPose(const skeleton& Skeleton, int32_t BoneIndex, co
     }
 }
 
-bool FindBoneByName(const skeleton* Skeleton, const char* Name, int32_t& BoneIndex) {
+bool FindBoneByName(const skeleton* Skeleton, const char* Name, int32_t& BoneIndex)
+{
     if (!Skeleton) return false;
     for (BoneIndex = 0; BoneIndex < Skeleton->BoneCount; ++BoneIndex)
         if (SameNames(Skeleton->Bones[BoneIndex].Name, Name)) return true;
     return false;
 }
 
-bool FindBoneByNameLowercase(const skeleton* Skeleton, const char* Name, int32_t& BoneIndex) {
+bool FindBoneByNameLowercase(const skeleton* Skeleton, const char* Name, int32_t& BoneIndex)
+{
     if (!Skeleton) return false;
     for (BoneIndex = 0; BoneIndex < Skeleton->BoneCount; ++BoneIndex)
         if (SameNamesLowercase(Skeleton->Bones[BoneIndex].Name, Name)) return true;
     return false;
 }
 
-int32_t GetBoneCountForLOD(const skeleton& Skeleton, float AllowedError) {
+int32_t GetBoneCountForLOD(const skeleton& Skeleton, float AllowedError)
+{
     if (AllowedError == 0 || Skeleton.LODType == 0) return Skeleton.BoneCount;
     float End = AllowedError * GlobalAllowedLODErrorFadingFactor;
     for (int32_t i = 0; i < Skeleton.BoneCount; ++i)
@@ -249,12 +298,12 @@ int32_t GetBoneCountForLOD(const skeleton& Skeleton, float AllowedError) {
     return Skeleton.BoneCount;
 }
 
-}  // namespace varrow
+} // namespace varrow
 
 namespace varrow {
 
-int32_t SparseBoneArrayCreateSingleBone(const skeleton& Skeleton, int32_t BoneIndex, int32_t* Sparse,
-                                        int32_t* Reverse) {
+int32_t SparseBoneArrayCreateSingleBone(const skeleton& Skeleton, int32_t BoneIndex, int32_t* Sparse, int32_t* Reverse)
+{
     for (int32_t b = 0; b < Skeleton.BoneCount; ++b) Reverse[b] = -1;
     int32_t Count = 0;
     for (int32_t b = BoneIndex; b >= 0 && b < Skeleton.BoneCount && Count < Skeleton.BoneCount;) {
@@ -268,7 +317,8 @@ int32_t SparseBoneArrayCreateSingleBone(const skeleton& Skeleton, int32_t BoneIn
 }
 
 int32_t SparseBoneArrayAddBone(const skeleton& Skeleton, int32_t BoneIndex, int32_t Count, int32_t* Sparse,
-                               int32_t* Reverse) {
+                               int32_t* Reverse)
+{
     for (int32_t b = BoneIndex; b >= 0 && b < Skeleton.BoneCount && Reverse[b] == -1;) {
         // Keep the array in decreasing bone order: insert before the first smaller element.
         int32_t At = 0;
@@ -286,7 +336,8 @@ int32_t SparseBoneArrayAddBone(const skeleton& Skeleton, int32_t BoneIndex, int3
     return Count;
 }
 
-bool SparseBoneArrayIsValid(int32_t SkeletonBoneCount, int32_t Count, const int32_t* Sparse, const int32_t* Reverse) {
+bool SparseBoneArrayIsValid(int32_t SkeletonBoneCount, int32_t Count, const int32_t* Sparse, const int32_t* Reverse)
+{
     for (int32_t k = 0; k < Count; ++k) {
         if (Sparse[k] < 0 || Sparse[k] >= SkeletonBoneCount) return false;
         if (Reverse[Sparse[k]] != k) return false;
@@ -299,8 +350,9 @@ bool SparseBoneArrayIsValid(int32_t SkeletonBoneCount, int32_t Count, const int3
     return true;
 }
 
-void SparseBoneArrayExpand(const skeleton& Skeleton, const local_pose& SparsePose, int32_t SparseCount,
-                           const int32_t*, const int32_t* Reverse, int32_t BoneCount, local_pose& DensePose) {
+void SparseBoneArrayExpand(const skeleton& Skeleton, const local_pose& SparsePose, int32_t SparseCount, const int32_t*,
+                           const int32_t* Reverse, int32_t BoneCount, local_pose& DensePose)
+{
     if (BoneCount > DensePose.BoneCount) BoneCount = DensePose.BoneCount;
     if (BoneCount > Skeleton.BoneCount) BoneCount = Skeleton.BoneCount;
     for (int32_t b = 0; b < BoneCount; ++b) {
@@ -311,4 +363,4 @@ void SparseBoneArrayExpand(const skeleton& Skeleton, const local_pose& SparsePos
     }
 }
 
-}  // namespace varrow
+} // namespace varrow

@@ -9,9 +9,13 @@ const float GlobalIdentity4x4[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0
 
 namespace {
 
-inline uintptr_t Align16(uintptr_t a) { return (a + 15) & ~uintptr_t(15); }
+inline uintptr_t Align16(uintptr_t a)
+{
+    return (a + 15) & ~uintptr_t(15);
+}
 
-void ColumnMatrixMultiply4x3Impl_Generic(float* d, const float* a, const float* b) {
+void ColumnMatrixMultiply4x3Impl_Generic(float* d, const float* a, const float* b)
+{
     float r[16];
     for (int row = 0; row < 3; ++row)
         for (int c = 0; c < 3; ++c)
@@ -23,7 +27,8 @@ void ColumnMatrixMultiply4x3Impl_Generic(float* d, const float* a, const float* 
 }
 
 // Dest's columns as rows: for each axis r, column r of A x B (three rows of four).
-void ColumnMatrixMultiply4x3TransposeImpl_Generic(float* d, const float* a, const float* b) {
+void ColumnMatrixMultiply4x3TransposeImpl_Generic(float* d, const float* a, const float* b)
+{
     float m[16];
     ColumnMatrixMultiply4x3Impl_Generic(m, a, b);
     for (int r = 0; r < 3; ++r) {
@@ -34,15 +39,18 @@ void ColumnMatrixMultiply4x3TransposeImpl_Generic(float* d, const float* a, cons
     }
 }
 
-void BuildFullWorldPoseOnly_Generic(const transform& T, const float* Parent, float* Result) {
+void BuildFullWorldPoseOnly_Generic(const transform& T, const float* Parent, float* Result)
+{
     BuildFullWorldInline(T, Parent, Result);
 }
 
-void BuildPositionOrientationWorldPoseOnly_Generic(const transform& T, const float* Parent, float* Result) {
+void BuildPositionOrientationWorldPoseOnly_Generic(const transform& T, const float* Parent, float* Result)
+{
     BuildPositionOrientationWorldInline(T, Parent, Result);
 }
 
-void BuildPositionWorldPoseOnly_Generic(const transform& T, const float* P, float* Result) {
+void BuildPositionWorldPoseOnly_Generic(const transform& T, const float* P, float* Result)
+{
     float x = T.Position[0], y = T.Position[1], z = T.Position[2];
     float t[3];
     for (int c = 0; c < 3; ++c) t[c] = x * P[c] + y * P[4 + c] + z * P[8 + c] + P[12 + c];
@@ -53,27 +61,30 @@ void BuildPositionWorldPoseOnly_Generic(const transform& T, const float* P, floa
     Result[15] = 1;
 }
 
-void BuildIdentityWorldPoseOnly_Generic(const transform&, const float* Parent, float* Result) {
+void BuildIdentityWorldPoseOnly_Generic(const transform&, const float* Parent, float* Result)
+{
     if (Result != Parent) std::memcpy(Result, Parent, sizeof(float) * 16);
 }
 
-void BuildSingleCompositeFromWorldPose_Generic(const float* InverseWorld, const float* World, float* Result) {
+void BuildSingleCompositeFromWorldPose_Generic(const float* InverseWorld, const float* World, float* Result)
+{
     ColumnMatrixMultiply4x3Impl(Result, InverseWorld, World);
 }
 
-void BuildSingleCompositeFromWorldPoseTranspose_Generic(const float* InverseWorld, const float* World,
-                                                        float* Result) {
+void BuildSingleCompositeFromWorldPoseTranspose_Generic(const float* InverseWorld, const float* World, float* Result)
+{
     ColumnMatrixMultiply4x3TransposeImpl(Result, InverseWorld, World);
 }
 
-inline const float* AlignedOffset(const float* Offset, float* Scratch) {
+inline const float* AlignedOffset(const float* Offset, float* Scratch)
+{
     if (!Offset) return GlobalIdentity4x4;
     if (reinterpret_cast<uintptr_t>(Offset) % 16 == 0) return Offset;
     std::memcpy(Scratch, Offset, sizeof(float) * 16);
     return Scratch;
 }
 
-}  // namespace
+} // namespace
 
 world_builder* BuildFullWorldPoseOnly = BuildFullWorldPoseOnly_Generic;
 world_builder* BuildPositionOrientationWorldPoseOnly = BuildPositionOrientationWorldPoseOnly_Generic;
@@ -84,15 +95,20 @@ composite_builder* BuildSingleCompositeFromWorldPoseTranspose = BuildSingleCompo
 matrix_product* ColumnMatrixMultiply4x3Impl = ColumnMatrixMultiply4x3Impl_Generic;
 matrix_product* ColumnMatrixMultiply4x3TransposeImpl = ColumnMatrixMultiply4x3TransposeImpl_Generic;
 
-void ColumnMatrixMultiply4x3(float* Dest, const float* A, const float* B) { ColumnMatrixMultiply4x3Impl(Dest, A, B); }
+void ColumnMatrixMultiply4x3(float* Dest, const float* A, const float* B)
+{
+    ColumnMatrixMultiply4x3Impl(Dest, A, B);
+}
 
-int32_t GetResultingWorldPoseSize(int32_t BoneCount, int CompositeFlag) {
+int32_t GetResultingWorldPoseSize(int32_t BoneCount, int CompositeFlag)
+{
     if (BoneCount < 0) BoneCount = 0;
     size_t Matrices = size_t(BoneCount) * (CompositeFlag == IncludeComposites ? 2 : 1);
     return int32_t(Align16(sizeof(world_pose)) + Matrices * 16 * sizeof(float));
 }
 
-world_pose* NewWorldPoseInPlace(int32_t BoneCount, int CompositeFlag, void* Memory) {
+world_pose* NewWorldPoseInPlace(int32_t BoneCount, int CompositeFlag, void* Memory)
+{
     if (!Memory) return nullptr;
     if (BoneCount < 0) BoneCount = 0;
     auto* Pose = static_cast<world_pose*>(Memory);
@@ -107,35 +123,50 @@ world_pose* NewWorldPoseInPlace(int32_t BoneCount, int CompositeFlag, void* Memo
     return Pose;
 }
 
-world_pose* NewWorldPose(int32_t BoneCount) {
+world_pose* NewWorldPose(int32_t BoneCount)
+{
     void* Memory = VarrowAnimAllocate(16, GetResultingWorldPoseSize(BoneCount, IncludeComposites));
     return Memory ? NewWorldPoseInPlace(BoneCount, IncludeComposites, Memory) : nullptr;
 }
 
-world_pose* NewWorldPoseNoComposite(int32_t BoneCount) {
+world_pose* NewWorldPoseNoComposite(int32_t BoneCount)
+{
     void* Memory = VarrowAnimAllocate(16, GetResultingWorldPoseSize(BoneCount, ExcludeComposites));
     return Memory ? NewWorldPoseInPlace(BoneCount, ExcludeComposites, Memory) : nullptr;
 }
 
-void FreeWorldPose(world_pose* Pose) {
+void FreeWorldPose(world_pose* Pose)
+{
     if (Pose) VarrowAnimFree(Pose);
 }
 
-int32_t GetWorldPoseBoneCount(const world_pose& Pose) { return Pose.BoneCount; }
-float* GetWorldPose4x4(const world_pose& Pose, int32_t BoneIndex) {
+int32_t GetWorldPoseBoneCount(const world_pose& Pose)
+{
+    return Pose.BoneCount;
+}
+float* GetWorldPose4x4(const world_pose& Pose, int32_t BoneIndex)
+{
     if (BoneIndex < 0 || BoneIndex >= Pose.BoneCount) return nullptr;
     return Pose.WorldTransformBuffer + 16 * BoneIndex;
 }
-float* GetWorldPoseComposite4x4(const world_pose& Pose, int32_t BoneIndex) {
+float* GetWorldPoseComposite4x4(const world_pose& Pose, int32_t BoneIndex)
+{
     if (!Pose.CompositeTransformBuffer || BoneIndex < 0 || BoneIndex >= Pose.BoneCount) return nullptr;
     return Pose.CompositeTransformBuffer + 16 * BoneIndex;
 }
-float* GetWorldPose4x4Array(const world_pose& Pose) { return Pose.WorldTransformBuffer; }
-float* GetWorldPoseComposite4x4Array(const world_pose& Pose) { return Pose.CompositeTransformBuffer; }
+float* GetWorldPose4x4Array(const world_pose& Pose)
+{
+    return Pose.WorldTransformBuffer;
+}
+float* GetWorldPoseComposite4x4Array(const world_pose& Pose)
+{
+    return Pose.CompositeTransformBuffer;
+}
 
 namespace {
 void Walk(const skeleton& Skeleton, int32_t FirstBone, int32_t OnePastLastBone, int32_t OnePastLastValidLocalBone,
-          const local_pose* Pose, const float* Root, world_pose& Result) {
+          const local_pose* Pose, const float* Root, world_pose& Result)
+{
     for (int32_t i = FirstBone; i < OnePastLastBone; ++i) {
         const bone& Bone = Skeleton.Bones[i];
         int32_t p = Bone.ParentIndex;
@@ -145,23 +176,26 @@ void Walk(const skeleton& Skeleton, int32_t FirstBone, int32_t OnePastLastBone, 
     }
 }
 
-void Composites(const skeleton& Skeleton, int32_t FirstBone, int32_t OnePastLastBone, world_pose& Result) {
+void Composites(const skeleton& Skeleton, int32_t FirstBone, int32_t OnePastLastBone, world_pose& Result)
+{
     for (int32_t i = FirstBone; i < OnePastLastBone; ++i)
         BuildSingleCompositeFromWorldPose(Matrix16(Skeleton.Bones[i]), Result.WorldTransformBuffer + 16 * i,
                                           Result.CompositeTransformBuffer + 16 * i);
 }
 
-bool BoneRangeOk(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, const world_pose& Result) {
+bool BoneRangeOk(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, const world_pose& Result)
+{
     int32_t End = FirstBone + BoneCount;
     return FirstBone >= 0 && BoneCount >= 0 && End <= Skeleton.BoneCount && End <= Result.BoneCount;
 }
-}  // namespace
+} // namespace
 
 void BuildWorldPoseNoCompositeLOD(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount,
                                   int32_t FirstValidLocalBone, int32_t ValidLocalBoneCount, const local_pose& Pose,
-                                  const float* Offset4x4, world_pose& Result) {
+                                  const float* Offset4x4, world_pose& Result)
+{
     int32_t OnePastLastValid = FirstValidLocalBone + ValidLocalBoneCount;
-    if (OnePastLastValid < 0 || OnePastLastValid > Pose.BoneCount) return;  // "OnePastLastValidLocalBone"
+    if (OnePastLastValid < 0 || OnePastLastValid > Pose.BoneCount) return; // "OnePastLastValidLocalBone"
     if (!BoneRangeOk(Skeleton, FirstBone, BoneCount, Result)) return;      // "OnePastLastBone"
     alignas(16) float Scratch[16];
     Walk(Skeleton, FirstBone, FirstBone + BoneCount, OnePastLastValid, &Pose, AlignedOffset(Offset4x4, Scratch),
@@ -169,8 +203,8 @@ void BuildWorldPoseNoCompositeLOD(const skeleton& Skeleton, int32_t FirstBone, i
 }
 
 void BuildWorldPoseLOD(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, int32_t FirstValidLocalBone,
-                       int32_t ValidLocalBoneCount, const local_pose& Pose, const float* Offset4x4,
-                       world_pose& Result) {
+                       int32_t ValidLocalBoneCount, const local_pose& Pose, const float* Offset4x4, world_pose& Result)
+{
     int32_t OnePastLastValid = FirstValidLocalBone + ValidLocalBoneCount;
     if (OnePastLastValid < 0 || OnePastLastValid > Pose.BoneCount) return;
     if (!BoneRangeOk(Skeleton, FirstBone, BoneCount, Result)) return;
@@ -180,50 +214,58 @@ void BuildWorldPoseLOD(const skeleton& Skeleton, int32_t FirstBone, int32_t Bone
 }
 
 void BuildWorldPose(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, const local_pose& Pose,
-                    const float* Offset4x4, world_pose& Result) {
+                    const float* Offset4x4, world_pose& Result)
+{
     BuildWorldPoseLOD(Skeleton, FirstBone, BoneCount, FirstBone, BoneCount, Pose, Offset4x4, Result);
 }
 
-void BuildWorldPoseNoComposite(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount,
-                               const local_pose& Pose, const float* Offset4x4, world_pose& Result) {
+void BuildWorldPoseNoComposite(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, const local_pose& Pose,
+                               const float* Offset4x4, world_pose& Result)
+{
     BuildWorldPoseNoCompositeLOD(Skeleton, FirstBone, BoneCount, FirstBone, BoneCount, Pose, Offset4x4, Result);
 }
 
-void BuildWorldPoseComposites(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, world_pose& Result) {
-    if (!Result.CompositeTransformBuffer) return;  // "Result.CompositeTransformBuffer"
+void BuildWorldPoseComposites(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, world_pose& Result)
+{
+    if (!Result.CompositeTransformBuffer) return; // "Result.CompositeTransformBuffer"
     if (!BoneRangeOk(Skeleton, FirstBone, BoneCount, Result)) return;
     Composites(Skeleton, FirstBone, FirstBone + BoneCount, Result);
 }
 
 void BuildRestWorldPose(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, const float* Offset4x4,
-                        world_pose& Result) {
+                        world_pose& Result)
+{
     if (!BoneRangeOk(Skeleton, FirstBone, BoneCount, Result)) return;
     alignas(16) float Scratch[16];
     Walk(Skeleton, FirstBone, FirstBone + BoneCount, 0, nullptr, AlignedOffset(Offset4x4, Scratch), Result);
     if (Result.CompositeTransformBuffer) Composites(Skeleton, FirstBone, FirstBone + BoneCount, Result);
 }
 
-float* AllocateCompositeBuffer(int32_t BoneCount) {
-    if (BoneCount <= 0) return nullptr;  // "BoneCount > 0"
+float* AllocateCompositeBuffer(int32_t BoneCount)
+{
+    if (BoneCount <= 0) return nullptr; // "BoneCount > 0"
     return static_cast<float*>(VarrowAnimAllocate(16, BoneCount * 16 * int(sizeof(float))));
 }
 
-float* AllocateCompositeBufferTransposed(int32_t BoneCount) {
+float* AllocateCompositeBufferTransposed(int32_t BoneCount)
+{
     if (BoneCount <= 0) return nullptr;
     return static_cast<float*>(VarrowAnimAllocate(16, BoneCount * 12 * int(sizeof(float))));
 }
 
-void FreeCompositeBuffer(float* Buffer) {
+void FreeCompositeBuffer(float* Buffer)
+{
     if (Buffer) VarrowAnimFree(Buffer);
 }
 
-}  // namespace varrow
+} // namespace varrow
 
 namespace varrow {
 
 void BuildWorldPoseSparse(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, const int32_t*,
                           const int32_t* SparseBoneArrayReverse, const local_pose& Pose, const float* Offset4x4,
-                          world_pose& Result) {
+                          world_pose& Result)
+{
     if (!BoneRangeOk(Skeleton, FirstBone, BoneCount, Result) || !SparseBoneArrayReverse) return;
     alignas(16) float Scratch[16];
     const float* Root = AlignedOffset(Offset4x4, Scratch);
@@ -239,9 +281,10 @@ void BuildWorldPoseSparse(const skeleton& Skeleton, int32_t FirstBone, int32_t B
 }
 
 void UpdateWorldPoseChildren(const skeleton& Skeleton, int32_t ParentBone, local_pose& Pose, const float* Offset4x4,
-                             world_pose& Result) {
+                             world_pose& Result)
+{
     const int32_t n = Skeleton.BoneCount;
-    if (ParentBone < 0 || ParentBone >= n) return;  // "ParentBone"
+    if (ParentBone < 0 || ParentBone >= n) return; // "ParentBone"
     // Every bone rebuilt must have a local entry and a world matrix.
     const int32_t Limit = n < Pose.BoneCount ? (n < Result.BoneCount ? n : Result.BoneCount)
                                              : (Pose.BoneCount < Result.BoneCount ? Pose.BoneCount : Result.BoneCount);
@@ -264,18 +307,20 @@ void UpdateWorldPoseChildren(const skeleton& Skeleton, int32_t ParentBone, local
 }
 
 void BuildCompositeBuffer(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, const world_pose& Pose,
-                          float* Buffer) {
+                          float* Buffer)
+{
     if (!Buffer || FirstBone < 0 || BoneCount < 0) return;
     int32_t End = FirstBone + BoneCount;
     if (End > Skeleton.BoneCount || End > Pose.BoneCount) return;
-    if (reinterpret_cast<uintptr_t>(Buffer) % 16 != 0) return;  // IS_ALIGNED_16(CompositeBuffer)
+    if (reinterpret_cast<uintptr_t>(Buffer) % 16 != 0) return; // IS_ALIGNED_16(CompositeBuffer)
     for (int32_t i = FirstBone; i < End; ++i)
         BuildSingleCompositeFromWorldPose(Matrix16(Skeleton.Bones[i]), Pose.WorldTransformBuffer + 16 * i,
                                           Buffer + 16 * i);
 }
 
 void BuildCompositeBufferTransposed(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount,
-                                    const world_pose& Pose, float* Buffer) {
+                                    const world_pose& Pose, float* Buffer)
+{
     if (!Buffer || FirstBone < 0 || BoneCount < 0) return;
     int32_t End = FirstBone + BoneCount;
     if (End > Skeleton.BoneCount || End > Pose.BoneCount) return;
@@ -286,7 +331,8 @@ void BuildCompositeBufferTransposed(const skeleton& Skeleton, int32_t FirstBone,
 }
 
 void BuildIndexedCompositeBuffer(const skeleton& Skeleton, const world_pose& Pose, const int32_t* Indices,
-                                 int32_t IndexCount, float* Buffer) {
+                                 int32_t IndexCount, float* Buffer)
+{
     if (!Buffer || !Indices || IndexCount < 0) return;
     if (IndexCount > Skeleton.BoneCount || IndexCount > Pose.BoneCount) return;
     if (reinterpret_cast<uintptr_t>(Buffer) % 16 != 0) return;
@@ -299,7 +345,8 @@ void BuildIndexedCompositeBuffer(const skeleton& Skeleton, const world_pose& Pos
 }
 
 void BuildIndexedCompositeBufferTransposed(const skeleton& Skeleton, const world_pose& Pose, const int32_t* Indices,
-                                           int32_t IndexCount, float* Buffer) {
+                                           int32_t IndexCount, float* Buffer)
+{
     if (!Buffer || !Indices || IndexCount < 0) return;
     if (IndexCount > Skeleton.BoneCount || IndexCount > Pose.BoneCount) return;
     if (reinterpret_cast<uintptr_t>(Buffer) % 16 != 0) return;
@@ -311,4 +358,4 @@ void BuildIndexedCompositeBufferTransposed(const skeleton& Skeleton, const world
     }
 }
 
-}  // namespace varrow
+} // namespace varrow

@@ -12,36 +12,36 @@ class Quill0ArithDecoder;
 
 class Quill0Lz {
 public:
-  // The fields of a 12-byte part header, as host-order words.
-  struct Header {
-    uint32_t LiteralValueCount;
-    uint32_t WindowSize;
-    uint32_t LiteralSymbolLimit;
-    uint32_t HighDistanceSymbolLimit;
-    uint32_t LengthSymbolLimit[4];
-  };
-  static Header ReadHeader(const uint32_t Words[3]);
-  // False when the header asks for more than the decoder holds.
-  static bool HeaderFits(const Header& H);
-  // 16-bit words of model storage the header needs (HeaderFits first).
-  static uint32_t StorageWords(const Header& H);
+    // The fields of a 12-byte part header, as host-order words.
+    struct Header {
+        uint32_t LiteralValueCount;
+        uint32_t WindowSize;
+        uint32_t LiteralSymbolLimit;
+        uint32_t HighDistanceSymbolLimit;
+        uint32_t LengthSymbolLimit[4];
+    };
+    static Header ReadHeader(const uint32_t Words[3]);
+    // False when the header asks for more than the decoder holds.
+    static bool HeaderFits(const Header& H);
+    // 16-bit words of model storage the header needs (HeaderFits first).
+    static uint32_t StorageWords(const Header& H);
 
-  void Open(const Header& H, uint16_t* Storage);
+    void Open(const Header& H, uint16_t* Storage);
 
-  // Decodes one token to Out + Position and advances Position.  Out[0, Limit)
-  // is the output; a token that would reach outside it, or a stream that
-  // runs out, gives false.
-  bool DecodeToken(Quill0ArithDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Limit);
+    // Decodes one token to Out + Position and advances Position.  Out[0, Limit)
+    // is the output; a token that would reach outside it, or a stream that
+    // runs out, gives false.
+    bool DecodeToken(Quill0ArithDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Limit);
 
-  Quill0Model Literal;
-  Quill0Model Length[65];
-  Quill0Model Low;
-  Quill0Model High;
-  uint32_t PreviousToken = 0;
-  uint32_t PartPosition = 0;
-  uint32_t L = 0;
-  uint32_t S = 0;
-  uint32_t LowCount = 0;
+    Quill0Model Literal;
+    Quill0Model Length[65];
+    Quill0Model Low;
+    Quill0Model High;
+    uint32_t PreviousToken = 0;
+    uint32_t PartPosition = 0;
+    uint32_t L = 0;
+    uint32_t S = 0;
+    uint32_t LowCount = 0;
 };
 
 } // namespace varrow

@@ -11,95 +11,95 @@ namespace varrow {
 
 void Quill0Model::Layout(uint32_t SlotCount)
 {
-  const quill0_buckets Buckets = quill0_buckets::For(SlotCount);
-  Shift = Buckets.Shift;
-  BucketSize = Buckets.BucketSize;
-  BucketedLimit = Buckets.BucketedLimit;
+    const quill0_buckets Buckets = quill0_buckets::For(SlotCount);
+    Shift = Buckets.Shift;
+    BucketSize = Buckets.BucketSize;
+    BucketedLimit = Buckets.BucketedLimit;
 }
 
 void Quill0Model::Open(uint32_t SymbolLimitN, uint16_t* Storage)
 {
-  // Slots above SymbolCount are never read before they are taken, so the
-  // storage is not cleared (large models stay untouched pages).
-  Symbols = Storage;
-  Counts = Storage + (SymbolLimitN + 1);
-  std::memset(BucketEnd, 0, sizeof BucketEnd);
-  SymbolCount = 0;
-  SymbolLimit = SymbolLimitN;
-  Layout(SymbolLimitN + 1);
-  Counts[0] = 3;
-  if (BucketSize != 0) {
-    std::fill(BucketEnd, BucketEnd + 16, uint16_t(3));
-  } else {
-    BucketEnd[15] = 3;
-  }
+    // Slots above SymbolCount are never read before they are taken, so the
+    // storage is not cleared (large models stay untouched pages).
+    Symbols = Storage;
+    Counts = Storage + (SymbolLimitN + 1);
+    std::memset(BucketEnd, 0, sizeof BucketEnd);
+    SymbolCount = 0;
+    SymbolLimit = SymbolLimitN;
+    Layout(SymbolLimitN + 1);
+    Counts[0] = 3;
+    if (BucketSize != 0) {
+        std::fill(BucketEnd, BucketEnd + 16, uint16_t(3));
+    } else {
+        BucketEnd[15] = 3;
+    }
 }
 
 void Quill0Model::AddToBuckets(uint32_t FromBucket, int32_t Amount)
 {
-  for (uint32_t k = FromBucket; k < 16; ++k) {
-    BucketEnd[k] = uint16_t(BucketEnd[k] + Amount);
-  }
+    for (uint32_t k = FromBucket; k < 16; ++k) {
+        BucketEnd[k] = uint16_t(BucketEnd[k] + Amount);
+    }
 }
 
 void Quill0Model::Rescale()
 {
-  quill0_buckets Buckets;
-  uint32_t Dropped = 0;
-  Quill0Rescale(Symbols, Counts, SymbolCount, SymbolLimit, Buckets, BucketEnd, Dropped);
-  Shift = Buckets.Shift;
-  BucketSize = Buckets.BucketSize;
-  BucketedLimit = Buckets.BucketedLimit;
+    quill0_buckets Buckets;
+    uint32_t Dropped = 0;
+    Quill0Rescale(Symbols, Counts, SymbolCount, SymbolLimit, Buckets, BucketEnd, Dropped);
+    Shift = Buckets.Shift;
+    BucketSize = Buckets.BucketSize;
+    BucketedLimit = Buckets.BucketedLimit;
 }
 
 bool Quill0Model::Decode(Quill0ArithDecoder& Decoder, uint32_t NewBound, uint32_t& Value)
 {
-  if (Total() >= Quill0RescaleTotal) {
-    Rescale();
-  }
-  const uint32_t T = Total();
-  uint32_t Target = 0;
-  if (!Decoder.Target(T, Target)) {
-    return false;
-  }
-  uint32_t K = 0;
-  while (K < 15 && Target >= BucketEnd[K]) {
-    ++K;
-  }
-  const uint32_t Lo0 = K == 0 ? 0 : BucketEnd[K - 1];
-  AddToBuckets(K, 1);
-  uint32_t Lo = Lo0;
-  uint32_t J = K < 15 ? K << Shift : BucketedLimit;
-  if (J > SymbolCount) {
-    return false;
-  }
-  while (Target >= Lo + Counts[J]) {
-    Lo += Counts[J];
-    if (++J > SymbolCount) {
-      return false;
+    if (Total() >= Quill0RescaleTotal) {
+        Rescale();
     }
-  }
-  Decoder.Narrow(Lo, Counts[J], T);
-  Counts[J] = uint16_t(Counts[J] + 1);
-  if (J >= 1) {
-    Value = Symbols[J];
-    return true;
-  }
+    const uint32_t T = Total();
+    uint32_t Target = 0;
+    if (!Decoder.Target(T, Target)) {
+        return false;
+    }
+    uint32_t K = 0;
+    while (K < 15 && Target >= BucketEnd[K]) {
+        ++K;
+    }
+    const uint32_t Lo0 = K == 0 ? 0 : BucketEnd[K - 1];
+    AddToBuckets(K, 1);
+    uint32_t Lo = Lo0;
+    uint32_t J = K < 15 ? K << Shift : BucketedLimit;
+    if (J > SymbolCount) {
+        return false;
+    }
+    while (Target >= Lo + Counts[J]) {
+        Lo += Counts[J];
+        if (++J > SymbolCount) {
+            return false;
+        }
+    }
+    Decoder.Narrow(Lo, Counts[J], T);
+    Counts[J] = uint16_t(Counts[J] + 1);
+    if (J >= 1) {
+        Value = Symbols[J];
+        return true;
+    }
 
-  // Escape: a new symbol.
-  if (SymbolCount >= SymbolLimit || NewBound == 0) {
-    return false;
-  }
-  const uint32_t M = ++SymbolCount;
-  AddToBuckets(BucketOf(M), 2);
-  Counts[M] = 2; // a free slot's count is 0
-  if (SymbolCount == SymbolLimit) {
-    AddToBuckets(BucketOf(0), -int32_t(Counts[0]));
-    Counts[0] = 0;
-  }
-  Value = Decoder.GetValue(NewBound);
-  Symbols[M] = uint16_t(Value);
-  return true;
+    // Escape: a new symbol.
+    if (SymbolCount >= SymbolLimit || NewBound == 0) {
+        return false;
+    }
+    const uint32_t M = ++SymbolCount;
+    AddToBuckets(BucketOf(M), 2);
+    Counts[M] = 2; // a free slot's count is 0
+    if (SymbolCount == SymbolLimit) {
+        AddToBuckets(BucketOf(0), -int32_t(Counts[0]));
+        Counts[0] = 0;
+    }
+    Value = Decoder.GetValue(NewBound);
+    Symbols[M] = uint16_t(Value);
+    return true;
 }
 
 } // namespace varrow

@@ -13,148 +13,160 @@ constexpr uint32_t MaxLengthSymbols = 65;
 constexpr uint32_t MaxWindowSize = 0x3FFFF;
 constexpr uint32_t MaxHighDistanceSymbols = 256;
 
-uint32_t LowCountOf(uint32_t S) { return S < 4 ? S + 1 : 4; }
-uint32_t MidCountOf(uint32_t S) { return S < 1024 ? S / 4 + 1 : 256; }
-uint32_t HighCountOf(uint32_t S) { return S / 1024 + 1; }
-uint32_t LengthGroup(uint32_t Model) { return Model < 64 ? Model / 16 : 3; }
+uint32_t LowCountOf(uint32_t S)
+{
+    return S < 4 ? S + 1 : 4;
+}
+uint32_t MidCountOf(uint32_t S)
+{
+    return S < 1024 ? S / 4 + 1 : 256;
+}
+uint32_t HighCountOf(uint32_t S)
+{
+    return S / 1024 + 1;
+}
+uint32_t LengthGroup(uint32_t Model)
+{
+    return Model < 64 ? Model / 16 : 3;
+}
 } // namespace
 
 uint32_t QuillMatchLength(uint32_t Token)
 {
-  static const uint32_t LongLengths[4] = {128, 192, 256, 512};
-  return Token <= 60 ? Token + 1 : LongLengths[Token - 61];
+    static const uint32_t LongLengths[4] = {128, 192, 256, 512};
+    return Token <= 60 ? Token + 1 : LongLengths[Token - 61];
 }
 
 bool QuillCopyMatch(uint8_t* Out, uint32_t& Position, uint64_t Distance, uint32_t Count, uint32_t Limit)
 {
-  if (Distance > Position || Count > Limit - std::min(Position, Limit)) {
-    return false;
-  }
-  uint8_t* Dest = Out + Position;
-  const uint8_t* Source = Dest - Distance;
-  if (Distance >= Count) {
-    std::memcpy(Dest, Source, Count);
-  } else if (Distance >= 8) {
-    // Overlapping, but each 8-byte step reads only bytes already written.
-    uint32_t i = 0;
-    for (; i + 8 <= Count; i += 8) {
-      std::memcpy(Dest + i, Source + i, 8);
+    if (Distance > Position || Count > Limit - std::min(Position, Limit)) {
+        return false;
     }
-    for (; i < Count; ++i) {
-      Dest[i] = Source[i];
+    uint8_t* Dest = Out + Position;
+    const uint8_t* Source = Dest - Distance;
+    if (Distance >= Count) {
+        std::memcpy(Dest, Source, Count);
+    } else if (Distance >= 8) {
+        // Overlapping, but each 8-byte step reads only bytes already written.
+        uint32_t i = 0;
+        for (; i + 8 <= Count; i += 8) {
+            std::memcpy(Dest + i, Source + i, 8);
+        }
+        for (; i < Count; ++i) {
+            Dest[i] = Source[i];
+        }
+    } else {
+        for (uint32_t i = 0; i < Count; ++i) {
+            Dest[i] = Source[i];
+        }
     }
-  } else {
-    for (uint32_t i = 0; i < Count; ++i) {
-      Dest[i] = Source[i];
-    }
-  }
-  Position += Count;
-  return true;
+    Position += Count;
+    return true;
 }
 
 Quill1Lz::Header Quill1Lz::ReadHeader(const uint32_t Words[3])
 {
-  Header H;
-  H.LiteralValueCount = Words[0] & 0x1FF;
-  H.WindowSize = Words[0] >> 9;
-  H.LiteralSymbolLimit = Words[1] & 0x1FF;
-  H.HighDistanceSymbolLimit = (Words[1] >> 19) + 1;
-  H.LengthSymbolLimit[0] = (Words[2] >> 24) & 0xFF;
-  H.LengthSymbolLimit[1] = (Words[2] >> 16) & 0xFF;
-  H.LengthSymbolLimit[2] = (Words[2] >> 8) & 0xFF;
-  H.LengthSymbolLimit[3] = Words[2] & 0xFF;
-  return H;
+    Header H;
+    H.LiteralValueCount = Words[0] & 0x1FF;
+    H.WindowSize = Words[0] >> 9;
+    H.LiteralSymbolLimit = Words[1] & 0x1FF;
+    H.HighDistanceSymbolLimit = (Words[1] >> 19) + 1;
+    H.LengthSymbolLimit[0] = (Words[2] >> 24) & 0xFF;
+    H.LengthSymbolLimit[1] = (Words[2] >> 16) & 0xFF;
+    H.LengthSymbolLimit[2] = (Words[2] >> 8) & 0xFF;
+    H.LengthSymbolLimit[3] = Words[2] & 0xFF;
+    return H;
 }
 
 bool Quill1Lz::HeaderFits(const Header& H)
 {
-  if (H.LiteralSymbolLimit > MaxLiteralSymbols || H.WindowSize > MaxWindowSize ||
-      H.HighDistanceSymbolLimit > MaxHighDistanceSymbols) {
-    return false;
-  }
-  for (uint32_t Limit : H.LengthSymbolLimit) {
-    if (Limit > MaxLengthSymbols) {
-      return false;
+    if (H.LiteralSymbolLimit > MaxLiteralSymbols || H.WindowSize > MaxWindowSize ||
+        H.HighDistanceSymbolLimit > MaxHighDistanceSymbols) {
+        return false;
     }
-  }
-  return true;
+    for (uint32_t Limit : H.LengthSymbolLimit) {
+        if (Limit > MaxLengthSymbols) {
+            return false;
+        }
+    }
+    return true;
 }
 
 uint32_t Quill1Lz::StorageWords(const Header& H)
 {
-  uint32_t Words = 4 * Quill1Model::StorageWords(H.LiteralSymbolLimit);
-  for (uint32_t m = 0; m < 65; ++m) {
-    Words += Quill1Model::StorageWords(H.LengthSymbolLimit[LengthGroup(m)]);
-  }
-  const uint32_t S = H.WindowSize;
-  Words += HighCountOf(S) * Quill1Model::StorageWords(MidCountOf(S));
-  Words += Quill1Model::StorageWords(LowCountOf(S));
-  Words += Quill1Model::StorageWords(H.HighDistanceSymbolLimit);
-  return Words;
+    uint32_t Words = 4 * Quill1Model::StorageWords(H.LiteralSymbolLimit);
+    for (uint32_t m = 0; m < 65; ++m) {
+        Words += Quill1Model::StorageWords(H.LengthSymbolLimit[LengthGroup(m)]);
+    }
+    const uint32_t S = H.WindowSize;
+    Words += HighCountOf(S) * Quill1Model::StorageWords(MidCountOf(S));
+    Words += Quill1Model::StorageWords(LowCountOf(S));
+    Words += Quill1Model::StorageWords(H.HighDistanceSymbolLimit);
+    return Words;
 }
 
 void Quill1Lz::Open(const Header& H, uint16_t* Storage)
 {
-  PreviousToken = 0;
-  PartPosition = 0;
-  L = H.LiteralValueCount;
-  S = H.WindowSize;
-  LowCount = LowCountOf(S);
-  MidCount = MidCountOf(S);
-  HighCount = HighCountOf(S);
+    PreviousToken = 0;
+    PartPosition = 0;
+    L = H.LiteralValueCount;
+    S = H.WindowSize;
+    LowCount = LowCountOf(S);
+    MidCount = MidCountOf(S);
+    HighCount = HighCountOf(S);
 
-  for (Quill1Model& M : Literal) {
-    M.Open(int32_t(L) - 1, H.LiteralSymbolLimit, Storage);
-    Storage += Quill1Model::StorageWords(H.LiteralSymbolLimit);
-  }
-  for (uint32_t m = 0; m < 65; ++m) {
-    const uint32_t N = H.LengthSymbolLimit[LengthGroup(m)];
-    Length[m].Open(64, N, Storage);
-    Storage += Quill1Model::StorageWords(N);
-  }
-  for (uint32_t i = 0; i < HighCount; ++i) {
-    Mid[i].Open(int32_t(MidCount) - 1, MidCount, Storage);
-    Storage += Quill1Model::StorageWords(MidCount);
-  }
-  Low.Open(int32_t(LowCount) - 1, LowCount, Storage);
-  Storage += Quill1Model::StorageWords(LowCount);
-  High.Open(int32_t(HighCount) - 1, H.HighDistanceSymbolLimit, Storage);
+    for (Quill1Model& M : Literal) {
+        M.Open(int32_t(L) - 1, H.LiteralSymbolLimit, Storage);
+        Storage += Quill1Model::StorageWords(H.LiteralSymbolLimit);
+    }
+    for (uint32_t m = 0; m < 65; ++m) {
+        const uint32_t N = H.LengthSymbolLimit[LengthGroup(m)];
+        Length[m].Open(64, N, Storage);
+        Storage += Quill1Model::StorageWords(N);
+    }
+    for (uint32_t i = 0; i < HighCount; ++i) {
+        Mid[i].Open(int32_t(MidCount) - 1, MidCount, Storage);
+        Storage += Quill1Model::StorageWords(MidCount);
+    }
+    Low.Open(int32_t(LowCount) - 1, LowCount, Storage);
+    Storage += Quill1Model::StorageWords(LowCount);
+    High.Open(int32_t(HighCount) - 1, H.HighDistanceSymbolLimit, Storage);
 }
 
 bool Quill1Lz::DecodeToken(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Limit)
 {
-  uint32_t Token = 0;
-  if (!Length[PreviousToken].Decode(Decoder, 65, Token) || Token > 64) {
-    return false;
-  }
-  PreviousToken = Token;
-
-  if (Token == 0) {
-    uint32_t Value = 0;
-    if (!Literal[Position & 3].Decode(Decoder, L, Value) || Decoder.Failed() || Position >= Limit) {
-      return false;
+    uint32_t Token = 0;
+    if (!Length[PreviousToken].Decode(Decoder, 65, Token) || Token > 64) {
+        return false;
     }
-    Out[Position++] = uint8_t(Value);
-    PartPosition += 1;
-    return true;
-  }
+    PreviousToken = Token;
 
-  const uint32_t Count = QuillMatchLength(Token);
-  const uint32_t M = std::min(S, PartPosition);
-  uint32_t LowPart = 0;
-  uint32_t HighPart = 0;
-  uint32_t MidPart = 0;
-  if (!Low.Decode(Decoder, LowCount, LowPart) || !High.Decode(Decoder, (M >> 10) + 1, HighPart) ||
-      HighPart >= HighCount ||
-      !Mid[HighPart].Decode(Decoder, M < 1024 ? (M >> 2) + 1 : 256, MidPart) || Decoder.Failed()) {
-    return false;
-  }
-  const uint32_t Distance = HighPart * 1024 + MidPart * 4 + LowPart + 1;
-  if (!QuillCopyMatch(Out, Position, Distance, Count, Limit)) {
-    return false;
-  }
-  PartPosition += Count;
-  return true;
+    if (Token == 0) {
+        uint32_t Value = 0;
+        if (!Literal[Position & 3].Decode(Decoder, L, Value) || Decoder.Failed() || Position >= Limit) {
+            return false;
+        }
+        Out[Position++] = uint8_t(Value);
+        PartPosition += 1;
+        return true;
+    }
+
+    const uint32_t Count = QuillMatchLength(Token);
+    const uint32_t M = std::min(S, PartPosition);
+    uint32_t LowPart = 0;
+    uint32_t HighPart = 0;
+    uint32_t MidPart = 0;
+    if (!Low.Decode(Decoder, LowCount, LowPart) || !High.Decode(Decoder, (M >> 10) + 1, HighPart) ||
+        HighPart >= HighCount || !Mid[HighPart].Decode(Decoder, M < 1024 ? (M >> 2) + 1 : 256, MidPart) ||
+        Decoder.Failed()) {
+        return false;
+    }
+    const uint32_t Distance = HighPart * 1024 + MidPart * 4 + LowPart + 1;
+    if (!QuillCopyMatch(Out, Position, Distance, Count, Limit)) {
+        return false;
+    }
+    PartPosition += Count;
+    return true;
 }
 
 } // namespace varrow

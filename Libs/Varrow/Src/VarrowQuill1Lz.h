@@ -12,42 +12,42 @@ class Quill1RangeDecoder;
 
 class Quill1Lz {
 public:
-  // The fields of a 12-byte part header, as host-order words.
-  struct Header {
-    uint32_t LiteralValueCount;
-    uint32_t WindowSize;
-    uint32_t LiteralSymbolLimit;
-    uint32_t HighDistanceSymbolLimit; // already plus one
-    uint32_t LengthSymbolLimit[4];
-  };
-  static Header ReadHeader(const uint32_t Words[3]);
-  // False when the header asks for more than the decoder holds.
-  static bool HeaderFits(const Header& H);
-  // 16-bit words of model storage the header needs (HeaderFits first).
-  static uint32_t StorageWords(const Header& H);
+    // The fields of a 12-byte part header, as host-order words.
+    struct Header {
+        uint32_t LiteralValueCount;
+        uint32_t WindowSize;
+        uint32_t LiteralSymbolLimit;
+        uint32_t HighDistanceSymbolLimit; // already plus one
+        uint32_t LengthSymbolLimit[4];
+    };
+    static Header ReadHeader(const uint32_t Words[3]);
+    // False when the header asks for more than the decoder holds.
+    static bool HeaderFits(const Header& H);
+    // 16-bit words of model storage the header needs (HeaderFits first).
+    static uint32_t StorageWords(const Header& H);
 
-  void Open(const Header& H, uint16_t* Storage);
+    void Open(const Header& H, uint16_t* Storage);
 
-  // Decodes one token to Out + Position and advances Position.  Out[0, Limit)
-  // is the output; a token that would reach outside it, or a stream that
-  // runs out, gives false.
-  bool DecodeToken(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Limit);
-  // Decodes one token as DecodeToken does, adapting the models, but writes nothing; Count is the
-  // number of bytes the token stands for.  Literal contexts follow the part position.
-  bool DecodeTokenSizeOnly(Quill1RangeDecoder& Decoder, uint32_t& Count);
+    // Decodes one token to Out + Position and advances Position.  Out[0, Limit)
+    // is the output; a token that would reach outside it, or a stream that
+    // runs out, gives false.
+    bool DecodeToken(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Limit);
+    // Decodes one token as DecodeToken does, adapting the models, but writes nothing; Count is the
+    // number of bytes the token stands for.  Literal contexts follow the part position.
+    bool DecodeTokenSizeOnly(Quill1RangeDecoder& Decoder, uint32_t& Count);
 
-  Quill1Model Literal[4];
-  Quill1Model Length[65];
-  Quill1Model Low;
-  Quill1Model High;
-  Quill1Model Mid[256];
-  uint32_t PreviousToken = 0;
-  uint32_t PartPosition = 0;
-  uint32_t L = 0;
-  uint32_t S = 0;
-  uint32_t LowCount = 0;
-  uint32_t MidCount = 0;
-  uint32_t HighCount = 0;
+    Quill1Model Literal[4];
+    Quill1Model Length[65];
+    Quill1Model Low;
+    Quill1Model High;
+    Quill1Model Mid[256];
+    uint32_t PreviousToken = 0;
+    uint32_t PartPosition = 0;
+    uint32_t L = 0;
+    uint32_t S = 0;
+    uint32_t LowCount = 0;
+    uint32_t MidCount = 0;
+    uint32_t HighCount = 0;
 };
 
 // Length of a match token (1 to 64).

@@ -11,7 +11,8 @@ const float GlobalZeroVector[3] = {0, 0, 0};
 const float GlobalIdentityQuaternion[4] = {0, 0, 0, 1};
 
 namespace {
-float FloatBits(uint32_t Bits) {
+float FloatBits(uint32_t Bits)
+{
     float F;
     std::memcpy(&F, &Bits, 4);
     return F;
@@ -20,7 +21,8 @@ const float PositionThreshold = FloatBits(0x3A83126F);    // 0.001
 const float OrientationThreshold = FloatBits(0x38D1B717); // 0.0001
 const float ScaleShearThreshold = FloatBits(0x3A83126F);  // 0.001
 
-uint32_t IdentityFlags(const transform& T) {
+uint32_t IdentityFlags(const transform& T)
+{
     uint32_t Flags = 0;
     const float P = std::fabs(T.Position[0]) + std::fabs(T.Position[1]) + std::fabs(T.Position[2]);
     if (!(P < PositionThreshold)) Flags |= PositionFlag;
@@ -34,11 +36,18 @@ uint32_t IdentityFlags(const transform& T) {
     return Flags;
 }
 
-const float* SS(const transform& T) { return &T.ScaleShear[0][0]; }
-float* SS(transform& T) { return &T.ScaleShear[0][0]; }
+const float* SS(const transform& T)
+{
+    return &T.ScaleShear[0][0];
+}
+float* SS(transform& T)
+{
+    return &T.ScaleShear[0][0];
+}
 } // namespace
 
-void QuaternionToMatrix3x3(float* M, const float* Q) {
+void QuaternionToMatrix3x3(float* M, const float* Q)
+{
     const float x = Q[0], y = Q[1], z = Q[2], w = Q[3];
     M[0] = 1 - 2 * (y * y + z * z);
     M[1] = 2 * (x * y - z * w);
@@ -51,7 +60,8 @@ void QuaternionToMatrix3x3(float* M, const float* Q) {
     M[8] = 1 - 2 * (x * x + y * y);
 }
 
-void QuaternionMultiply(float* Out, const float* A, const float* B) {
+void QuaternionMultiply(float* Out, const float* A, const float* B)
+{
     const float ax = A[0], ay = A[1], az = A[2], aw = A[3];
     const float bx = B[0], by = B[1], bz = B[2], bw = B[3];
     Out[0] = aw * bx + ax * bw + ay * bz - az * by;
@@ -60,21 +70,24 @@ void QuaternionMultiply(float* Out, const float* A, const float* B) {
     Out[3] = aw * bw - (ax * bx + ay * by + az * bz);
 }
 
-void MatrixMultiply3x3(float* Out, const float* A, const float* B) {
+void MatrixMultiply3x3(float* Out, const float* A, const float* B)
+{
     float R[9];
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) R[3 * r + c] = A[3 * r] * B[c] + A[3 * r + 1] * B[3 + c] + A[3 * r + 2] * B[6 + c];
     std::memcpy(Out, R, sizeof(R));
 }
 
-void MatrixTranspose3x3(float* Out, const float* A) {
+void MatrixTranspose3x3(float* Out, const float* A)
+{
     float R[9];
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) R[3 * r + c] = A[3 * c + r];
     std::memcpy(Out, R, sizeof(R));
 }
 
-bool MatrixInvert3x3(float* Out, const float* m) {
+bool MatrixInvert3x3(float* Out, const float* m)
+{
     const float c0 = m[4] * m[8] - m[5] * m[7];
     const float c1 = m[3] * m[8] - m[5] * m[6];
     const float c2 = m[3] * m[7] - m[4] * m[6];
@@ -95,44 +108,56 @@ bool MatrixInvert3x3(float* Out, const float* m) {
     return true;
 }
 
-void MatrixVector3x3(float* Out, const float* A, const float* V) {
+void MatrixVector3x3(float* Out, const float* A, const float* V)
+{
     const float x = V[0], y = V[1], z = V[2];
     Out[0] = A[0] * x + A[1] * y + A[2] * z;
     Out[1] = A[3] * x + A[4] * y + A[5] * z;
     Out[2] = A[6] * x + A[7] * y + A[8] * z;
 }
 
-void MakeIdentity(transform& T) {
+void MakeIdentity(transform& T)
+{
     T.Flags = 0;
     std::memcpy(T.Position, GlobalZeroVector, sizeof(T.Position));
     std::memcpy(T.Orientation, GlobalIdentityQuaternion, sizeof(T.Orientation));
     std::memcpy(T.ScaleShear, GlobalIdentity3x3, sizeof(T.ScaleShear));
 }
 
-void ZeroTransform(transform& T) { std::memset(&T, 0, sizeof(T)); }
+void ZeroTransform(transform& T)
+{
+    std::memset(&T, 0, sizeof(T));
+}
 
-void SetTransform(transform& T, const float* P, const float* O, const float* S) {
+void SetTransform(transform& T, const float* P, const float* O, const float* S)
+{
     std::memcpy(T.Position, P, 12);
     std::memcpy(T.Orientation, O, 16);
     std::memcpy(T.ScaleShear, S, 36);
     T.Flags = PositionFlag | OrientationFlag | ScaleShearFlag;
 }
 
-void SetTransformWithIdentityCheck(transform& T, const float* P, const float* O, const float* S) {
+void SetTransformWithIdentityCheck(transform& T, const float* P, const float* O, const float* S)
+{
     std::memcpy(T.Position, P, 12);
     std::memcpy(T.Orientation, O, 16);
     std::memcpy(T.ScaleShear, S, 36);
     T.Flags = IdentityFlags(T);
 }
 
-void ResetTransformFlags(transform& T) { T.Flags = IdentityFlags(T); }
+void ResetTransformFlags(transform& T)
+{
+    T.Flags = IdentityFlags(T);
+}
 
-float GetTransformDeterminant(const transform& T) {
+float GetTransformDeterminant(const transform& T)
+{
     const float* m = SS(T);
     return m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) + m[2] * (m[3] * m[7] - m[4] * m[6]);
 }
 
-void Multiply(transform& Result, const transform& A, const transform& B) {
+void Multiply(transform& Result, const transform& A, const transform& B)
+{
     float RA[9], RB[9], RBT[9], Tmp[9];
     QuaternionToMatrix3x3(RA, A.Orientation);
     QuaternionToMatrix3x3(RB, B.Orientation);
@@ -148,26 +173,30 @@ void Multiply(transform& Result, const transform& A, const transform& B) {
     Result.Flags = A.Flags | B.Flags;
 }
 
-void PreMultiplyBy(transform& T, const transform& A) {
+void PreMultiplyBy(transform& T, const transform& A)
+{
     transform R;
     Multiply(R, A, T);
     T = R;
 }
 
-void PostMultiplyBy(transform& T, const transform& A) {
+void PostMultiplyBy(transform& T, const transform& A)
+{
     transform R;
     Multiply(R, T, A);
     T = R;
 }
 
-void PreMultiplyByInverse(transform& T, const transform& A) {
+void PreMultiplyByInverse(transform& T, const transform& A)
+{
     transform Inverse, R;
     BuildInverse(Inverse, A);
     Multiply(R, Inverse, T);
     T = R;
 }
 
-void BuildInverse(transform& Result, const transform& Source) {
+void BuildInverse(transform& Result, const transform& Source)
+{
     const float Q[4] = {-Source.Orientation[0], -Source.Orientation[1], -Source.Orientation[2], Source.Orientation[3]};
     float R[9], RT[9], SInv[9], Tmp[9];
     QuaternionToMatrix3x3(R, Q);
@@ -183,7 +212,8 @@ void BuildInverse(transform& Result, const transform& Source) {
     Result.Flags = IdentityFlags(Result);
 }
 
-void LinearBlendTransform(transform& Result, const transform& A, float t, const transform& B) {
+void LinearBlendTransform(transform& Result, const transform& A, float t, const transform& B)
+{
     const float u = 1.0f - t;
     const uint32_t Flags = A.Flags | B.Flags;
     if (Flags & PositionFlag) {
@@ -197,8 +227,8 @@ void LinearBlendTransform(transform& Result, const transform& A, float t, const 
         const float s = Dot >= 0 ? t : -t;
         float Q[4];
         for (int i = 0; i < 4; ++i) Q[i] = u * A.Orientation[i] + s * B.Orientation[i];
-        const float Length = static_cast<float>(std::sqrt(static_cast<double>(Q[0] * Q[0] + Q[1] * Q[1] +
-                                                                              Q[2] * Q[2] + Q[3] * Q[3])));
+        const float Length =
+            static_cast<float>(std::sqrt(static_cast<double>(Q[0] * Q[0] + Q[1] * Q[1] + Q[2] * Q[2] + Q[3] * Q[3])));
         const float Inverse = 1.0f / Length;
         for (int i = 0; i < 4; ++i) Result.Orientation[i] = Q[i] * Inverse;
     } else {
@@ -212,23 +242,32 @@ void LinearBlendTransform(transform& Result, const transform& A, float t, const 
     Result.Flags = Flags;
 }
 
-void TransformVector(float* Dest, const transform& T, const float* V) {
+void TransformVector(float* Dest, const transform& T, const float* V)
+{
     float R[9], S[3];
     QuaternionToMatrix3x3(R, T.Orientation);
     MatrixVector3x3(S, SS(T), V);
     MatrixVector3x3(Dest, R, S);
 }
 
-void TransformPoint(float* Dest, const transform& T, const float* P) {
+void TransformPoint(float* Dest, const transform& T, const float* P)
+{
     float V[3];
     TransformVector(V, T, P);
     for (int i = 0; i < 3; ++i) Dest[i] = T.Position[i] + V[i];
 }
 
-void TransformPointInPlace(float* P, const transform& T) { TransformPoint(P, T, P); }
-void TransformVectorInPlace(float* V, const transform& T) { TransformVector(V, T, V); }
+void TransformPointInPlace(float* P, const transform& T)
+{
+    TransformPoint(P, T, P);
+}
+void TransformVectorInPlace(float* V, const transform& T)
+{
+    TransformVector(V, T, V);
+}
 
-void TransformVectorInPlaceTransposed(float* V, const transform& T) {
+void TransformVectorInPlaceTransposed(float* V, const transform& T)
+{
     const float Q[4] = {-T.Orientation[0], -T.Orientation[1], -T.Orientation[2], T.Orientation[3]};
     float R[9], ST[9], W[3];
     QuaternionToMatrix3x3(R, Q);
@@ -238,13 +277,15 @@ void TransformVectorInPlaceTransposed(float* V, const transform& T) {
 }
 
 namespace {
-void CompositeLinear(const transform& T, float* M) {
+void CompositeLinear(const transform& T, float* M)
+{
     QuaternionToMatrix3x3(M, T.Orientation);
     if (T.Flags & ScaleShearFlag) MatrixMultiply3x3(M, M, SS(T));
 }
 } // namespace
 
-void BuildCompositeTransform4x4(const transform& T, float* Out) {
+void BuildCompositeTransform4x4(const transform& T, float* Out)
+{
     float M[9];
     CompositeLinear(T, M);
     for (int Axis = 0; Axis < 3; ++Axis) {
@@ -257,7 +298,8 @@ void BuildCompositeTransform4x4(const transform& T, float* Out) {
     Out[15] = 1;
 }
 
-void BuildCompositeTransform4x3(const transform& T, float* Out) {
+void BuildCompositeTransform4x3(const transform& T, float* Out)
+{
     float M[9];
     CompositeLinear(T, M);
     for (int Axis = 0; Axis < 3; ++Axis)
@@ -267,7 +309,8 @@ void BuildCompositeTransform4x3(const transform& T, float* Out) {
     Out[11] = T.Position[2];
 }
 
-void BuildCompositeTransform(const transform& T, int32_t Stride, float* Out) {
+void BuildCompositeTransform(const transform& T, int32_t Stride, float* Out)
+{
     float R[9], M[9];
     QuaternionToMatrix3x3(R, T.Orientation);
     MatrixMultiply3x3(M, R, SS(T));
@@ -275,7 +318,8 @@ void BuildCompositeTransform(const transform& T, int32_t Stride, float* Out) {
         for (int Row = 0; Row < 3; ++Row) Out[Axis * Stride + Row] = M[3 * Row + Axis];
 }
 
-void SimilarityTransform(transform& T, const float* Affine, const float* Linear, const float* InverseLinear) {
+void SimilarityTransform(transform& T, const float* Affine, const float* Linear, const float* InverseLinear)
+{
     float P[3];
     MatrixVector3x3(P, Linear, T.Position);
     for (int i = 0; i < 3; ++i) T.Position[i] = P[i] + Affine[i];

@@ -41,14 +41,17 @@ struct visit_key {
     bool operator==(const visit_key& O) const { return Object == O.Object && Type == O.Type; }
 };
 struct visit_hash {
-    size_t operator()(const visit_key& K) const {
+    size_t operator()(const visit_key& K) const
+    {
         const uint64_t A = uint64_t(reinterpret_cast<uintptr_t>(K.Object));
         const uint64_t B = uint64_t(reinterpret_cast<uintptr_t>(K.Type));
         return size_t((A ^ (B * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull >> 17);
     }
 };
 
-template <typename T> T LoadField(const uint8_t* P) {
+template <typename T>
+T LoadField(const uint8_t* P)
+{
     T V;
     std::memcpy(&V, P, sizeof(T));
     return V;
@@ -56,7 +59,8 @@ template <typename T> T LoadField(const uint8_t* P) {
 
 class tree_checker {
 public:
-    tree_checker(const file& File, const memory_range* Extra, int32_t ExtraCount) : Bounds(File) {
+    tree_checker(const file& File, const memory_range* Extra, int32_t ExtraCount) : Bounds(File)
+    {
         for (int32_t i = 0; i < File.SectionCount; ++i) {
             const uintptr_t Base = reinterpret_cast<uintptr_t>(File.SectionMemory[i]);
             if (Base) Ranges.push_back({Base, Base + GetVRNSectionArray(File.Header)[i].ExpandedSize});
@@ -67,7 +71,8 @@ public:
         }
     }
 
-    bool Check(const data_type_definition* Type, const void* Object, bool TypeIsTrusted) {
+    bool Check(const data_type_definition* Type, const void* Object, bool TypeIsTrusted)
+    {
         const type_facts* Facts = FactsOf(Type, TypeIsTrusted, 0);
         if (!Facts) return Fail("root type definition is unsound");
         if (!Object || !Fits(Object, 1, Facts->Size, Facts->Align)) return Fail("root object outside the sections");
@@ -87,13 +92,15 @@ private:
         uintptr_t Begin, End;
     };
 
-    bool Fail(const char* Why) {
+    bool Fail(const char* Why)
+    {
         Reason = Why;
         return false;
     }
 
     // [P, P + Count * Size) inside one range, aligned; null only for an empty array.
-    bool Fits(const void* Pointer, int64_t Count, uint64_t Size, uint32_t Align) const {
+    bool Fits(const void* Pointer, int64_t Count, uint64_t Size, uint32_t Align) const
+    {
         if (Count < 0) return false;
         const uintptr_t P = reinterpret_cast<uintptr_t>(Pointer);
         if (!P) return Count == 0;
@@ -104,7 +111,8 @@ private:
         return false;
     }
 
-    bool StringFits(const char* Text) const {
+    bool StringFits(const char* Text) const
+    {
         const uintptr_t P = reinterpret_cast<uintptr_t>(Text);
         for (const range& R : Ranges)
             if (P >= R.Begin && P < R.End) return std::memchr(Text, 0, R.End - P) != nullptr;
@@ -113,7 +121,8 @@ private:
 
     // Size, alignment and pointer content of a type; types from the file are checked against the
     // sections first. Null when the definition is unsound.
-    const type_facts* FactsOf(const data_type_definition* Type, bool Trusted, int InlineDepth) {
+    const type_facts* FactsOf(const data_type_definition* Type, bool Trusted, int InlineDepth)
+    {
         if (!Type || InlineDepth > MaxInlineDepth) return nullptr;
         auto Found = Known.find(Type);
         if (Found != Known.end()) {
@@ -154,13 +163,15 @@ private:
         return Result;
     }
 
-    const type_facts* Unsound(const data_type_definition* Type) {
+    const type_facts* Unsound(const data_type_definition* Type)
+    {
         Known[Type] = nullptr;
         return nullptr;
     }
 
     // Queues what a referenced object or array needs; the range itself is checked here.
-    bool Follow(const void* Object, int64_t Count, const data_type_definition* Type, bool Trusted, int Depth) {
+    bool Follow(const void* Object, int64_t Count, const data_type_definition* Type, bool Trusted, int Depth)
+    {
         if (!Type) return Fits(Object, Count ? 1 : 0, 0, 1) || Fail("reference outside the sections");
         const type_facts* Facts = FactsOf(Type, Trusted, 0);
         if (!Facts) return Fail("type definition outside the sections");
@@ -171,7 +182,8 @@ private:
         return true;
     }
 
-    bool Visit(const pending& P) {
+    bool Visit(const pending& P)
+    {
         uint32_t& Seen = Visited[{P.Object, P.Type}];
         if (Seen >= P.Count) return true;
         const uint32_t First = Seen;
@@ -183,7 +195,8 @@ private:
         return true;
     }
 
-    bool Record(const uint8_t* At, const data_type_definition* Type, bool Trusted, int Depth, int InlineDepth) {
+    bool Record(const uint8_t* At, const data_type_definition* Type, bool Trusted, int Depth, int InlineDepth)
+    {
         for (const data_type_definition* M = Type; M->Type != EndMember; ++M) {
             const bool Pointer = IsPointerLikeMember(M->Type);
             const int64_t Width = Pointer ? 1 : (M->ArrayWidth > 0 ? M->ArrayWidth : 1);
@@ -246,7 +259,8 @@ private:
                 if (Text && !StringFits(Text)) return Fail("string not terminated inside its section");
                 break;
             }
-            default: break;
+            default:
+                break;
             }
             At += uint64_t(Width) * uint64_t(MemberUnitSizeForPointerBits(M->Type, 64));
         }
@@ -264,7 +278,8 @@ private:
 } // namespace
 
 bool LoadedTreeIsSound(const file& File, const data_type_definition* Type, const void* Object, bool TypeIsTrusted,
-                       const memory_range* Extra, int32_t ExtraCount) {
+                       const memory_range* Extra, int32_t ExtraCount)
+{
     tree_checker Checker(File, Extra, ExtraCount);
     if (Checker.Check(Type, Object, TypeIsTrusted)) return true;
     Log(ErrorLogMessage, "Data tree refused: %s", Checker.Reason);

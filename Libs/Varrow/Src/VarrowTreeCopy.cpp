@@ -10,9 +10,13 @@ constexpr int MaxDepth = 1000;
 constexpr int32_t MaxMembers = 4096;
 constexpr int64_t MaxRecordSize = 1 << 24;
 
-inline uint32_t Align(uint32_t Value, uint32_t To) { return (Value + To - 1) & ~(To - 1); }
+inline uint32_t Align(uint32_t Value, uint32_t To)
+{
+    return (Value + To - 1) & ~(To - 1);
+}
 
-int32_t UnitSize(member_type Kind, int32_t PointerBytes) {
+int32_t UnitSize(member_type Kind, int32_t PointerBytes)
+{
     return MemberUnitSizeForPointerBits(Kind, PointerBytes * 8);
 }
 } // namespace
@@ -21,22 +25,28 @@ tree_copier::tree_copier(const tree_source& Source, int32_t SectionCount, int32_
                          bool DestLittleEndian, uint32_t Alignment)
     : Sections(static_cast<size_t>(SectionCount > 0 ? SectionCount : 0)), Source(Source),
       SourcePointer(Source.PointerBits / 8), DestPointer(DestPointerBits / 8), SourceSwap(!Source.LittleEndian),
-      DestSwap(!DestLittleEndian), Alignment(Alignment < uint32_t(DestPointerBits / 8) ? uint32_t(DestPointerBits / 8) : Alignment) {}
+      DestSwap(!DestLittleEndian),
+      Alignment(Alignment < uint32_t(DestPointerBits / 8) ? uint32_t(DestPointerBits / 8) : Alignment)
+{
+}
 
 tree_copier::~tree_copier() = default;
 
-uint32_t tree_copier::Source32(const uint8_t* P) const {
+uint32_t tree_copier::Source32(const uint8_t* P) const
+{
     uint32_t V;
     std::memcpy(&V, P, 4);
     return SourceSwap ? Reverse32(V) : V;
 }
 
-void tree_copier::Dest32(uint8_t* P, uint32_t V) const {
+void tree_copier::Dest32(uint8_t* P, uint32_t V) const
+{
     if (DestSwap) V = Reverse32(V);
     std::memcpy(P, &V, 4);
 }
 
-tree_copier::dest_ref tree_copier::Reserve(int32_t Section, int32_t Part, size_t Size, uint32_t Align) {
+tree_copier::dest_ref tree_copier::Reserve(int32_t Section, int32_t Part, size_t Size, uint32_t Align)
+{
     std::vector<uint8_t>& Bytes = Sections[static_cast<size_t>(Section)].Parts[Part];
     const uint32_t Offset = varrow::Align(static_cast<uint32_t>(Bytes.size()), Align);
     Bytes.resize(Offset + Size, 0);
@@ -44,7 +54,8 @@ tree_copier::dest_ref tree_copier::Reserve(int32_t Section, int32_t Part, size_t
 }
 
 tree_copier::dest_ref tree_copier::Append(int32_t Section, int32_t Part, const uint8_t* Data, size_t Size,
-                                          uint32_t Align) {
+                                          uint32_t Align)
+{
     std::vector<uint8_t>& Bytes = Sections[static_cast<size_t>(Section)].Parts[Part];
     const uint32_t Offset = varrow::Align(static_cast<uint32_t>(Bytes.size()), Align);
     Bytes.resize(Offset, 0);
@@ -52,7 +63,8 @@ tree_copier::dest_ref tree_copier::Append(int32_t Section, int32_t Part, const u
     return {Section, Part, Offset};
 }
 
-bool tree_copier::MemberSizes(const parsed_member& M, int32_t& SourceSize, int32_t& DestSize, int Depth) {
+bool tree_copier::MemberSizes(const parsed_member& M, int32_t& SourceSize, int32_t& DestSize, int Depth)
+{
     if (M.Kind == InlineMember) {
         if (!M.HasRef) {
             SourceSize = DestSize = 0;
@@ -69,7 +81,8 @@ bool tree_copier::MemberSizes(const parsed_member& M, int32_t& SourceSize, int32
     return true;
 }
 
-tree_copier::parsed_type* tree_copier::GetType(tree_ref At, int Depth) {
+tree_copier::parsed_type* tree_copier::GetType(tree_ref At, int Depth)
+{
     const key Key{At.Section, At.Offset};
     auto Found = Types.find(Key);
     if (Found != Types.end()) {
@@ -151,7 +164,8 @@ tree_copier::parsed_type* tree_copier::GetType(tree_ref At, int Depth) {
     return Type;
 }
 
-bool tree_copier::CopyString(tree_ref Text, dest_ref& Out) {
+bool tree_copier::CopyString(tree_ref Text, dest_ref& Out)
+{
     const key Key{Text.Section, Text.Offset};
     auto Found = Strings.find(Key);
     if (Found != Strings.end()) {
@@ -172,7 +186,8 @@ bool tree_copier::CopyString(tree_ref Text, dest_ref& Out) {
     return true;
 }
 
-bool tree_copier::CopyType(parsed_type* Type, dest_ref& Out, int Depth) {
+bool tree_copier::CopyType(parsed_type* Type, dest_ref& Out, int Depth)
+{
     if (Type->Copied) {
         Out = Type->Dest;
         return true;
@@ -213,7 +228,8 @@ bool tree_copier::CopyType(parsed_type* Type, dest_ref& Out, int Depth) {
     return true;
 }
 
-bool tree_copier::WriteRecords(const uint8_t* Src, parsed_type* Type, int32_t Count, dest_ref Dest) {
+bool tree_copier::WriteRecords(const uint8_t* Src, parsed_type* Type, int32_t Count, dest_ref Dest)
+{
     if (Type->Plain && SourceSwap == DestSwap) {
         // Values only, same byte order: the run is copied as it stands.
         const size_t Bytes = size_t(Type->SourceSize) * size_t(Count);
@@ -238,8 +254,10 @@ bool tree_copier::WriteRecords(const uint8_t* Src, parsed_type* Type, int32_t Co
                 uint8_t* Out = DestBytes(Dest);
                 if (Total > 0) std::memcpy(Out, Src, static_cast<size_t>(Total));
                 if (Total > 0 && SourceSwap != DestSwap) {
-                    if (Unit == 4) Reversal32(static_cast<size_t>(Total), Out);
-                    else if (Unit == 2) Reversal16(static_cast<size_t>(Total), Out);
+                    if (Unit == 4)
+                        Reversal32(static_cast<size_t>(Total), Out);
+                    else if (Unit == 2)
+                        Reversal16(static_cast<size_t>(Total), Out);
                 }
             }
             Src += SS * M.Width;
@@ -249,7 +267,8 @@ bool tree_copier::WriteRecords(const uint8_t* Src, parsed_type* Type, int32_t Co
     return true;
 }
 
-bool tree_copier::CopyObject(tree_ref Object, parsed_type* Type, int32_t Count, dest_ref& Out, int Depth) {
+bool tree_copier::CopyObject(tree_ref Object, parsed_type* Type, int32_t Count, dest_ref& Out, int Depth)
+{
     if (Depth > MaxDepth) {
         Error = "tree nested too deeply";
         return false;
@@ -302,8 +321,9 @@ bool tree_copier::CopyObject(tree_ref Object, parsed_type* Type, int32_t Count, 
     return true;
 }
 
-bool tree_copier::CopyPointerArray(tree_ref Array, tree_ref ElementTypeRef, bool HasType, int32_t Count,
-                                   dest_ref& Out, int Depth) {
+bool tree_copier::CopyPointerArray(tree_ref Array, tree_ref ElementTypeRef, bool HasType, int32_t Count, dest_ref& Out,
+                                   int Depth)
+{
     const key Key{Array.Section, Array.Offset};
     auto Found = PointerArrays.find(Key);
     if (Found != PointerArrays.end() && Found->second.Count >= Count) {
@@ -328,13 +348,15 @@ bool tree_copier::CopyPointerArray(tree_ref Array, tree_ref ElementTypeRef, bool
 }
 
 // A count needs an array to count (a null or unresolved pointer only with 0); no negative counts.
-bool tree_copier::CountHasArray(int32_t Count, bool IsNull) {
+bool tree_copier::CountHasArray(int32_t Count, bool IsNull)
+{
     if (Count >= 0 && (Count == 0 || !IsNull)) return true;
     Error = "array count without a matching array";
     return false;
 }
 
-bool tree_copier::CopySubObjects(tree_ref Src, parsed_type* Type, dest_ref Dest, int Depth) {
+bool tree_copier::CopySubObjects(tree_ref Src, parsed_type* Type, dest_ref Dest, int Depth)
+{
     if (Depth > MaxDepth) {
         Error = "tree nested too deeply";
         return false;
@@ -429,7 +451,8 @@ bool tree_copier::CopySubObjects(tree_ref Src, parsed_type* Type, dest_ref Dest,
                 AddFixup(Dest, Out);
             }
             break;
-        default: break;
+        default:
+            break;
         }
         Src = Src.Plus(uint64_t(SS) * uint64_t(M.Width));
         Dest = Dest.Plus(uint32_t(DS * M.Width));
@@ -437,7 +460,8 @@ bool tree_copier::CopySubObjects(tree_ref Src, parsed_type* Type, dest_ref Dest,
     return true;
 }
 
-bool tree_copier::CopyRoot(tree_ref Type, tree_ref Object) {
+bool tree_copier::CopyRoot(tree_ref Type, tree_ref Object)
+{
     parsed_type* Root = GetType(Type, 0);
     if (!Root) return false;
     if (Root->Members.empty()) {
@@ -452,7 +476,8 @@ bool tree_copier::CopyRoot(tree_ref Type, tree_ref Object) {
     return true;
 }
 
-void tree_copier::Flatten() {
+void tree_copier::Flatten()
+{
     Layout();
     for (size_t s = 0; s < Sections.size(); ++s) {
         tree_copy_section& S = Sections[s];
@@ -462,7 +487,8 @@ void tree_copier::Flatten() {
     }
 }
 
-void tree_copier::WriteFlat(int32_t Section, uint8_t* Out) const {
+void tree_copier::WriteFlat(int32_t Section, uint8_t* Out) const
+{
     const tree_copy_section& S = Sections[size_t(Section)];
     uint32_t At = 0;
     for (int p = 0; p < 3; ++p) {
@@ -473,7 +499,8 @@ void tree_copier::WriteFlat(int32_t Section, uint8_t* Out) const {
     }
 }
 
-void tree_copier::Layout() {
+void tree_copier::Layout()
+{
     PartOffsets.assign(Sections.size() * 3, 0);
     for (size_t s = 0; s < Sections.size(); ++s) {
         tree_copy_section& S = Sections[s];

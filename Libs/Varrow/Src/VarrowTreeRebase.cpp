@@ -11,15 +11,19 @@ namespace {
 class rebaser {
 public:
     rebaser(intptr_t Offset, bool WithStrings, rebase_string_callback Callback, void* Data)
-        : Offset(Offset), WithStrings(WithStrings), Callback(Callback), Data(Data) {}
+        : Offset(Offset), WithStrings(WithStrings), Callback(Callback), Data(Data)
+    {
+    }
 
-    void Record(const data_type_definition* Type, uint8_t* Object) {
+    void Record(const data_type_definition* Type, uint8_t* Object)
+    {
         if (!Type || !Object || !Visited.insert(Object).second) return;
         Members(Type, Object, 0);
     }
 
     // A type definition stored in the tree: its names and referenced types move too.
-    void Definition(data_type_definition* Type) {
+    void Definition(data_type_definition* Type)
+    {
         if (!Type || !Visited.insert(Type).second) return;
         for (data_type_definition* m = Type; m->Type != EndMember; ++m) {
             if (m->Name) m->Name = reinterpret_cast<const char*>(reinterpret_cast<intptr_t>(m->Name) + Offset);
@@ -31,10 +35,14 @@ public:
     }
 
 private:
-    template <typename T> T* Moved(T* P) {
+    template <typename T>
+    T* Moved(T* P)
+    {
         return P ? reinterpret_cast<T*>(reinterpret_cast<intptr_t>(P) + Offset) : nullptr;
     }
-    template <typename T> T* MoveSlot(uint8_t* Slot) {
+    template <typename T>
+    T* MoveSlot(uint8_t* Slot)
+    {
         T* P;
         std::memcpy(&P, Slot, sizeof(P));
         P = Moved(P);
@@ -42,12 +50,14 @@ private:
         return P;
     }
 
-    void Elements(const data_type_definition* Type, uint8_t* Array, int32_t Count) {
+    void Elements(const data_type_definition* Type, uint8_t* Array, int32_t Count)
+    {
         const int32_t Size = GetTotalObjectSize(Type);
         for (int32_t i = 0; Array && i < Count; ++i) Record(Type, Array + size_t(i) * size_t(Size));
     }
 
-    void Members(const data_type_definition* Type, uint8_t* Object, int Depth) {
+    void Members(const data_type_definition* Type, uint8_t* Object, int Depth)
+    {
         if (Depth > 64) return;
         for (const data_type_definition* m = Type; m && m->Type != EndMember; ++m) {
             uint8_t* At = Object;
@@ -100,8 +110,10 @@ private:
                 char* Text;
                 std::memcpy(&Text, At, sizeof(Text));
                 if (!Text) break;
-                if (Callback) Text = Callback(Data, Text);
-                else if (WithStrings) Text = Moved(Text);
+                if (Callback)
+                    Text = Callback(Data, Text);
+                else if (WithStrings)
+                    Text = Moved(Text);
                 std::memcpy(At, &Text, sizeof(Text));
                 break;
             }
@@ -120,13 +132,15 @@ private:
 
 } // namespace
 
-void RebasePointers(const data_type_definition* Type, void* Object, intptr_t Offset, bool WithStrings) {
+void RebasePointers(const data_type_definition* Type, void* Object, intptr_t Offset, bool WithStrings)
+{
     rebaser R(Offset, WithStrings, nullptr, nullptr);
     R.Record(Type, static_cast<uint8_t*>(Object));
 }
 
 void RebasePointersStringCallback(const data_type_definition* Type, void* Object, intptr_t Offset,
-                                  rebase_string_callback Callback, void* Data) {
+                                  rebase_string_callback Callback, void* Data)
+{
     rebaser R(Offset, false, Callback, Data);
     R.Record(Type, static_cast<uint8_t*>(Object));
 }

@@ -57,7 +57,7 @@ TEST(BezierCurve, CubicAndOtherKinds)
     curve.create(eBezierCubic, tFixed(20), p);
     EXPECT_EQ(curve.func(tFixed(0)), v(0, 0));
     EXPECT_EQ(curve.func(tFixed(1)), v(30, 0));
-    EXPECT_EQ(curve.func(tFixed(0.5)), v(15, 22.5)); // weights 1/8, 3/8, 3/8, 1/8 exact
+    EXPECT_EQ(curve.func(tFixed(0.5)), v(15, 22.5));                            // weights 1/8, 3/8, 3/8, 1/8 exact
     EXPECT_EQ(curve.func(tFixed(0.25)).x, tFixed::fromRaw(30 * (9216 + 1024))); // 3ut² + t³ of 30
 
     BezierCurve none;
@@ -185,8 +185,8 @@ TEST(BezierPath, MarkersAndCurrentPoint)
     path.incCurrPosition();
     EXPECT_EQ(path.currentIndex, 1);
     EXPECT_EQ(path.markers[0]->cullMode, CullingMode::ALWAYS);
-    EXPECT_TRUE(path.isAtCurrPoint(v(12.9, 9.9), 3));  // whole units 12, 9 vs 10, 7
-    EXPECT_FALSE(path.isAtCurrPoint(v(13, 9), 3));     // 3² + 2² > 3²
+    EXPECT_TRUE(path.isAtCurrPoint(v(12.9, 9.9), 3)); // whole units 12, 9 vs 10, 7
+    EXPECT_FALSE(path.isAtCurrPoint(v(13, 9), 3));    // 3² + 2² > 3²
     path.clearPath();
     EXPECT_EQ(path.getQuantity(), 0);
     EXPECT_TRUE(path.isAtCurrPoint(v(100, 100), 1));

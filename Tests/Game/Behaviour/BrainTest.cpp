@@ -4,9 +4,9 @@
 #include "FakePuppy.h"
 #include "ScriptedClock.h"
 
+#include <Tolvane/Foundation/System.h>
 #include <Tolvane/Framework/AudioPlayer.h>
 #include <Tolvane/Mathematics/SafeMath.h>
-#include <Tolvane/Foundation/System.h>
 #include <Tolvane/Scene/SceneManager.h>
 
 #include <CAudioKox.h>
@@ -27,8 +27,8 @@ namespace {
 typedef std::vector<std::string> Calls;
 typedef Vector3<tFixed> V3;
 
-const std::string DEFAULTS = " -1 -65536 0";           // default loops, blend and speed
-const std::string IDLE_LOOP = " 0 19660 0";              // loop forever, 0.3 s blend
+const std::string DEFAULTS = " -1 -65536 0"; // default loops, blend and speed
+const std::string IDLE_LOOP = " 0 19660 0";  // loop forever, 0.3 s blend
 
 // A puppy with its brain, resting on its happy idle, with a needs model and a mover.
 struct Brain {

@@ -93,9 +93,7 @@ TEST(NeedBubbles, QueueTimelines)
              EXPECT_TRUE(k.brain->pushNeedsNotifications());
          },
          {{0, "show 3"}, {31, "hide 3"}, {31, "show 0"}, {62, "hide 0"}}},
-        {"points other than 1 or 2 change nothing",
-         [](PuppyKit& k) { EXPECT_FALSE(k.needs->pushPuppyPoints(3)); },
-         {}},
+        {"points other than 1 or 2 change nothing", [](PuppyKit& k) { EXPECT_FALSE(k.needs->pushPuppyPoints(3)); }, {}},
     };
     for (const Case& c : cases) {
         PuppyKit kit;
@@ -148,8 +146,7 @@ TEST(NeedBubbles, PointsWaitForTheIdlePuppy)
     ASSERT_TRUE(kit.brain->isIdle());
     origin = kit.next();
     kit.runTo(origin + 100);
-    EXPECT_EQ(kit.takeEventsFrom(origin),
-              (Timeline{{0, "show 12"}, {0, "wav PuppyPoint_Sfx.wav"}, {31, "hide 12"}}));
+    EXPECT_EQ(kit.takeEventsFrom(origin), (Timeline{{0, "show 12"}, {0, "wav PuppyPoint_Sfx.wav"}, {31, "hide 12"}}));
     EXPECT_EQ(kit.doneCount, 0); // not an alert
 }
 
@@ -240,8 +237,7 @@ TEST(NeedBubbles, QueueOperations)
     testing::internal::CaptureStderr();
     EXPECT_EQ(bare.newAlert(NEED_HUNGRY), NEED_HUNGRY);
     EXPECT_EQ(bare.getNextNeedsBubble(), NEED_NONE);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("newAlert called without a needs model"),
-              std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("newAlert called without a needs model"), std::string::npos);
 }
 
 // A needs model on a node that is not a puppy: points are refused, not a crash.

@@ -44,10 +44,10 @@ public:
     // Single clips by name; chains (47-72) push "seq<N>".
     std::string getAnimName(PuppyAnimSeqType sequence) override
     {
-        static const char* const names[] = {
-            "angry", "confused", "curious", "happy", "happy_alt", "idle", "idle2", "proud", "sad", "scared", "shy",
-            "sleepy", "walk", "run", "drink", "drink", "eat", "eat", "eat", "no", "bark", "sniff", "nose_toy",
-            "flip_toy"};
+        static const char* const names[] = {"angry", "confused", "curious", "happy",  "happy_alt", "idle",
+                                            "idle2", "proud",    "sad",     "scared", "shy",       "sleepy",
+                                            "walk",  "run",      "drink",   "drink",  "eat",       "eat",
+                                            "eat",   "no",       "bark",    "sniff",  "nose_toy",  "flip_toy"};
         if (sequence >= 0 && sequence < static_cast<int>(sizeof(names) / sizeof(names[0]))) {
             return names[sequence];
         }
@@ -90,10 +90,7 @@ public:
         return it == sounds.end() ? std::string() : it->second;
     }
 
-    void playPet() override
-    {
-        log.push_back("playPet");
-    }
+    void playPet() override { log.push_back("playPet"); }
 
     void closeEyes(bool closed) override { log.push_back(closed ? "eyes closed" : "eyes open"); }
 

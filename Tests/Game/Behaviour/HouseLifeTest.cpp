@@ -379,8 +379,8 @@ TEST(HouseLife, ToyPlayGoesToTheSideOfTheToy)
         const char* nav;
         int command;
     } table[] = {
-        {30, 1, "nav 0 (0, 50, 0) -> (55, 40, 0)", 23},  // right of the centre: 25 right, flip
-        {0, 0, "nav 0 (0, 50, 0) -> (-25, 40, 0)", 22},  // at the centre: 25 left, nose
+        {30, 1, "nav 0 (0, 50, 0) -> (55, 40, 0)", 23}, // right of the centre: 25 right, flip
+        {0, 0, "nav 0 (0, 50, 0) -> (-25, 40, 0)", 22}, // at the centre: 25 left, nose
         {-84, 3, "nav 0 (0, 50, 0) -> (-109, 40, 0)", 23},
     };
     for (const auto& row : table) {

@@ -35,8 +35,7 @@ struct MoodKit : PuppyKit {
 TEST(PuppyMood, Tables)
 {
     const int moods[23] = {1, 1, 3, 4, 7, 5, 6, 8, 6, 9, 10, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    const int scenes[23] = {57, 58, 59, 60, 61, 62, 61, 63, 63, 61, 59, 64, 64, 59,
-                            73, 73, 73, 73, 73, 73, 73, 73, 73};
+    const int scenes[23] = {57, 58, 59, 60, 61, 62, 61, 63, 63, 61, 59, 64, 64, 59, 73, 73, 73, 73, 73, 73, 73, 73, 73};
     for (int id = 0; id <= 22; ++id) {
         EXPECT_EQ(PuppyAIController::MOOD_FOR_NEED[id], moods[id]) << id;
         EXPECT_EQ(PuppyAIController::getMoodChangeScene(id), scenes[id]) << id;
@@ -50,7 +49,7 @@ TEST(PuppyMood, Tables)
         kit.brain->addAnimationSeqForMoodChange(static_cast<PuppyNeedsNotification>(id));
     }
     EXPECT_EQ(kit.puppy->takeLog(), (Calls{"add 57", "add 58", "add 59", "add 60", "add 61", "add 62", "add 61",
-                                          "add 63", "add 63", "add 61", "add 64", "add 64", "add 59"}));
+                                           "add 63", "add 63", "add 61", "add 64", "add 64", "add 59"}));
 }
 
 // A single puppy's first hunger: bubble, line, pause and explanation, sad mood and

@@ -31,8 +31,7 @@ V3 polar(double degrees, double r)
 
 struct Walker {
     Walker(bool bezier = false)
-        : puppy(makeFakePuppy()),
-          mover(bezier ? new MoveController(puppy->bezierPath, nullptr) : new MoveController())
+        : puppy(makeFakePuppy()), mover(bezier ? new MoveController(puppy->bezierPath, nullptr) : new MoveController())
     {
         puppy->addController(mover);
         mover->arrivalEvent.add(this, &Walker::onArrival);
@@ -318,7 +317,8 @@ TEST(MoveController, SimulatePath)
     Walker w;
     w.puppy->place(tFixed(0), tFixed(0), tFixed(0));
     uint32_t reached = 0;
-    const std::vector<V3> out = w.mover->simulatePath(std::vector<V3>{at(30, 0), at(30, 30)}, tFixed(33), reached, false);
+    const std::vector<V3> out =
+        w.mover->simulatePath(std::vector<V3>{at(30, 0), at(30, 30)}, tFixed(33), reached, false);
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(reached, 12u); // the 13th position reaches the first point
     EXPECT_EQ(out[0], V3(tFixed::fromRaw(108100), tFixed(0), tFixed(0)));

@@ -223,8 +223,8 @@ TEST(PuppyNeedsController, ThresholdsAndIds)
         int need;
         int32_t below; // the clock value that is just inside the test
     };
-    const Case cases[] = {{0, 0, 449},   {11, 0, 899}, {1, 1, 299},  {12, 1, 599},  {3, 3, 2399}, {14, 3, 4799},
-                          {4, 4, 449},   {15, 4, 449}, {5, 5, 149},  {16, 5, 299},  {10, 10, 299}, {21, 10, 599}};
+    const Case cases[] = {{0, 0, 449}, {11, 0, 899}, {1, 1, 299}, {12, 1, 599}, {3, 3, 2399},  {14, 3, 4799},
+                          {4, 4, 449}, {15, 4, 449}, {5, 5, 149}, {16, 5, 299}, {10, 10, 299}, {21, 10, 599}};
     for (const Case& c : cases) {
         f.clocks[c.need] = c.below;
         EXPECT_TRUE(f.needs->checkNeed(c.id)) << c.id;

@@ -25,10 +25,7 @@ struct Follower {
         follower->pathDoneEvent.add(this, &Follower::onDone);
     }
 
-    void onDone(const ObjectPtr node)
-    {
-        done.push_back(node);
-    }
+    void onDone(const ObjectPtr node) { done.push_back(node); }
 
     FakePuppyPtr puppy;
     PuppyBezierPathControllerPtr follower;

@@ -157,10 +157,11 @@ TEST(PuppyGod, ApproachPoint)
 {
     PuppyGod god;
     typedef Vector3<tFixed> V3;
-    EXPECT_EQ(god.getSafeApproachLoc(V3(tFixed(100), tFixed(0), tFixed(5)), V3(tFixed(0), tFixed(0), tFixed(5)), tFixed(75)),
-              V3(tFixed(75), tFixed(0), tFixed(0)));
-    const V3 side = god.getSafeApproachLoc(V3(tFixed(10), tFixed(110), tFixed(0)), V3(tFixed(10), tFixed(10), tFixed(0)),
-                                           tFixed(75));
+    EXPECT_EQ(
+        god.getSafeApproachLoc(V3(tFixed(100), tFixed(0), tFixed(5)), V3(tFixed(0), tFixed(0), tFixed(5)), tFixed(75)),
+        V3(tFixed(75), tFixed(0), tFixed(0)));
+    const V3 side = god.getSafeApproachLoc(V3(tFixed(10), tFixed(110), tFixed(0)),
+                                           V3(tFixed(10), tFixed(10), tFixed(0)), tFixed(75));
     EXPECT_NEAR(side.x.toDouble(), 10.0, 0.01);
     EXPECT_NEAR(side.y.toDouble(), 85.0, 0.01);
 }

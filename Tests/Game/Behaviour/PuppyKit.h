@@ -41,7 +41,7 @@ inline const std::map<std::string, uint32_t>& puppyKitClips()
 {
     static const std::map<std::string, uint32_t> table = [] {
         std::map<std::string, uint32_t> t;
-        for (int n : {904, 905, 906, 907, 908, 909, 910, 911, 912, 919, 920, 921, 924, 925, 926, 927, 928, 929,
+        for (int n : {904, 905, 906, 907, 908, 909, 910, 911, 912, 919, 920, 921, 924,  925,  926,  927,  928, 929,
                       930, 931, 932, 933, 934, 936, 937, 938, 939, 940, 941, 942, 1807, 1808, 1809, 1810, 1811}) {
             char name[32];
             std::snprintf(name, sizeof(name), "WV2_BN%04d.ogg", n);
@@ -295,7 +295,7 @@ private:
         auto nameOf = [](uint32_t id) {
             Quendral::Kavo::tAudioInfo info;
             return AudioPlayer::getInstance()->GetAudioInfo(id, &info) ? puppykit::baseName(info.path)
-                                                                      : std::string("?");
+                                                                       : std::string("?");
         };
         const uint32_t speech = audio->getSpeechId();
         if (speech != lastSpeech && speech != AudioPlayer::NO_AUDIO && audio->getSpeechIndex() == 0) {

@@ -15,10 +15,7 @@ namespace {
 typedef Vector3<tFixed> V3;
 
 struct Toy {
-    Toy() : model(new Node()), toy(new ThrowableObject(model))
-    {
-        toy->thrownEvent.add(this, &Toy::onThrown);
-    }
+    Toy() : model(new Node()), toy(new ThrowableObject(model)) { toy->thrownEvent.add(this, &Toy::onThrown); }
     void onThrown(const ThrowableObject::ThrowableEventArgs& args) { kinds.push_back(args.kind); }
     void swipe(int x0, int y0, int x1, int y1)
     {
@@ -53,13 +50,12 @@ TEST(ThrowableObject, SwipeTable)
         bool thrown;
         double vx, vy;
     } table[] = {
-        {100, 100, 100, 100, false, 0, 0},           // a tap
-        {100, 100, 100, 150, false, 0, 0},           // straight along y
-        {100, 100, 130, 90, false, 0, 0},            // toward smaller y
-        {100, 100, 160, 100, false, 0, 0},           // sideways only
-        {100, 100, 101, 150, true, 2.828, 141.393},  // the least sideways move throws
-        {100, 100, 130, 140, true, 84.85, 113.14},
-        {100, 100, 60, 130, true, -113.14, 84.85},
+        {100, 100, 100, 100, false, 0, 0},          // a tap
+        {100, 100, 100, 150, false, 0, 0},          // straight along y
+        {100, 100, 130, 90, false, 0, 0},           // toward smaller y
+        {100, 100, 160, 100, false, 0, 0},          // sideways only
+        {100, 100, 101, 150, true, 2.828, 141.393}, // the least sideways move throws
+        {100, 100, 130, 140, true, 84.85, 113.14},  {100, 100, 60, 130, true, -113.14, 84.85},
     };
     for (const auto& row : table) {
         Toy t;

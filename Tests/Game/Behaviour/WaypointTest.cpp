@@ -114,8 +114,8 @@ TEST(AIController, WaypointTable)
 {
     struct Case {
         const char* name;
-        std::vector<int> draws;  // for the second choice
-        int expected;            // -1: no walk
+        std::vector<int> draws; // for the second choice
+        int expected;           // -1: no walk
     };
     // Map: 0-1, 1-2, 2-3, 0-3 both ways, 4 without links.  A stands on 0, B has taken 1.
     const Case cases[] = {

@@ -3,8 +3,8 @@
 
 #include "DigStateKit.h"
 
-#include "Dig/CollectibleCatalogue.h"
 #include "Behaviour/PuppyAIController.h"
+#include "Dig/CollectibleCatalogue.h"
 #include "Progress/BadgeName.h"
 #include "Puppy/Puppy.h"
 
@@ -91,7 +91,8 @@ TEST_F(DigPlay, AWholeDigCreditsThePlayersFinds)
     // rejected), mound 1 the yarn, mounds 2-5 coins of kinds 6, 7, 8, 9.
     std::vector<int> draws = sixMounds(0, {0, 3, 0, 1, 2, 3});
     draws.insert(draws.begin() + 4, 1); // mound 0's second content draw
-    DigRun d(draws, 1000,
+    DigRun d(
+        draws, 1000,
         [](SnorvelPlayer& p) {
             p.collectibles[3] = 1;
             p.money = 990;
@@ -133,7 +134,6 @@ TEST_F(DigPlay, AWholeDigCreditsThePlayersFinds)
     EXPECT_TRUE(d.profile().hasBadge(BadgeName::DIGGIDY_DOG));
 }
 
-
 // Whether the sprite shows the named picture (same texture and rectangle).
 bool shows(DigSpotState& s, const SpritePtr& a, const std::string& name)
 {
@@ -147,8 +147,14 @@ bool shows(DigSpotState& s, const SpritePtr& a, const std::string& name)
 }
 
 // The lower-left corner of a counter digit (12 x 16, centred on its origin).
-int px(const SpritePtr& s) { return s->localTransform.translation.x.toInt() - 6; }
-int py(const SpritePtr& s) { return s->localTransform.translation.y.toInt() - 8; }
+int px(const SpritePtr& s)
+{
+    return s->localTransform.translation.x.toInt() - 6;
+}
+int py(const SpritePtr& s)
+{
+    return s->localTransform.translation.y.toInt() - 8;
+}
 
 TEST_F(DigPlay, TheFriendsFindsAreOnlySpokenAndTwentyOneCoinsAreCapped)
 {
@@ -175,9 +181,9 @@ TEST_F(DigPlay, TheFriendsFindsAreOnlySpokenAndTwentyOneCoinsAreCapped)
     EXPECT_EQ(s.coinTotal, 21);
     EXPECT_EQ(s.foundCollectible, CollectibleType::NONE);
     ASSERT_GE(p.closing.size(), 6u);
-    EXPECT_EQ(Clips(p.closing.begin(), p.closing.begin() + 5),
-              (Clips{"WV2_BN0038.ogg", "Q7BN_OT_20_2.ogg", "Q7BN_OT_01_2.ogg", "WV2_BN0866.ogg",
-                     "half_second_silence.ogg"}));
+    EXPECT_EQ(
+        Clips(p.closing.begin(), p.closing.begin() + 5),
+        (Clips{"WV2_BN0038.ogg", "Q7BN_OT_20_2.ogg", "Q7BN_OT_01_2.ogg", "WV2_BN0866.ogg", "half_second_silence.ogg"}));
     EXPECT_EQ(d.profile().money, 999);
     EXPECT_EQ(d.profile().moneyEarned, 61);
     EXPECT_EQ(d.profile().digCount, 25);
@@ -325,8 +331,8 @@ TEST_F(DigPlay, AnUnknownFriendIsBuiltFromAnEmptyLookAndTheDigStillEnds)
     EXPECT_EQ(s.friendIndex(), 10);
     ASSERT_TRUE(d.until(1, 1000));
     // The friend's spoken name is an empty clip; the list still completes.
-    EXPECT_EQ(d.speech(), (Clips{"WV2_BN0854.ogg", "", "half_second_silence.ogg", "WV2_BN0855.ogg",
-                                 "half_second_silence.ogg"}));
+    EXPECT_EQ(d.speech(),
+              (Clips{"WV2_BN0854.ogg", "", "half_second_silence.ogg", "WV2_BN0855.ogg", "half_second_silence.ogg"}));
     Played p;
     play(d, {2, 3, 4}, {0, 1, 5}, p);
     ASSERT_EQ(p.reveals.size(), 6u);

@@ -41,13 +41,14 @@ TEST(DigRun, TapsOverTheFieldPlayAWholeDigAndTheSaveGrows)
     DigSpotState::last_scene = -1;
     DigSpotState::first_act = 1;
     DigSpotState::percent = 0.0f;
-    DigRun d(sixMounds(0, {1, 3, 6, 5, 4, 3}), 1000,
-             [](SnorvelPlayer& p) {
-                 p.money = 50;
-                 p.moneyEarned = 300;
-                 p.digCount = 4;
-             },
-             "ginger", true);
+    DigRun d(
+        sixMounds(0, {1, 3, 6, 5, 4, 3}), 1000,
+        [](SnorvelPlayer& p) {
+            p.money = 50;
+            p.moneyEarned = 300;
+            p.digCount = 4;
+        },
+        "ginger", true);
     d.begin();
     DigSpotState& s = *d.state;
     GameRun& run = *d.run;

@@ -26,8 +26,14 @@ protected:
     }
 };
 
-float x(const DigSpotPtr& s) { return s->localTransform.translation.x.toFloat(); }
-float y(const DigSpotPtr& s) { return s->localTransform.translation.y.toFloat(); }
+float x(const DigSpotPtr& s)
+{
+    return s->localTransform.translation.x.toFloat();
+}
+float y(const DigSpotPtr& s)
+{
+    return s->localTransform.translation.y.toFloat();
+}
 
 TEST_F(DigSetUp, SixMoundsWithRejectedDrawsAndFourCoinKinds)
 {
@@ -35,12 +41,12 @@ TEST_F(DigSetUp, SixMoundsWithRejectedDrawsAndFourCoinKinds)
     // first place (0, 100) lies 80 from mound 0 and is drawn again; mound 0's
     // first collectible (3) is held and is drawn again (4).
     DigSpotState::last_scene = 0;
-    std::vector<int> draws = {0, 0, 2,
-                              0, 0, 0, 1,              // mound 0: (-80, 100), collectible 3 refused, 4
-                              50, 0, 100, 0, 3,        // mound 1: (0, 100) refused, (80, 100), the yarn
-                              0, 100, 3, 50, 100, 4,   // mounds 2, 3: coins 9, 10
-                              100, 100, 5, 50, 50, 6}; // mounds 4, 5: coins 11, 12
-    DigRun d(draws, 0, [](SnorvelPlayer& p) { p.collectibles[3] = 1; }, "cupcake");
+    std::vector<int> draws = {0,   0,   2,   0,  0,   0, 1, // mound 0: (-80, 100), collectible 3 refused, 4
+                              50,  0,   100, 0,  3,         // mound 1: (0, 100) refused, (80, 100), the yarn
+                              0,   100, 3,   50, 100, 4,    // mounds 2, 3: coins 9, 10
+                              100, 100, 5,   50, 50,  6};   // mounds 4, 5: coins 11, 12
+    DigRun d(
+        draws, 0, [](SnorvelPlayer& p) { p.collectibles[3] = 1; }, "cupcake");
     d.begin();
     DigSpotState& s = *d.state;
     EXPECT_EQ(DigSpotState::last_scene, 2);

@@ -77,9 +77,8 @@ inline std::vector<int> sixMounds(int scene, const std::vector<int>& contents)
 class DigRun {
 public:
     // The draws start after the profile is made (a reset profile draws too).
-    DigRun(const std::vector<int>& draws, int counterStart,
-           const std::function<void(Tolvane::SnorvelPlayer&)>& setup, const std::string& friendName = "",
-           bool draw = false)
+    DigRun(const std::vector<int>& draws, int counterStart, const std::function<void(Tolvane::SnorvelPlayer&)>& setup,
+           const std::string& friendName = "", bool draw = false)
     {
         GameRun::Options options;
         options.draw = draw;
@@ -96,7 +95,10 @@ public:
         random.reset(new Draws(script, counterStart));
         state = run->push(new Tolvane::DigSpotState(friendName));
     }
-    void begin() { ASSERT_TRUE(run->runUntil([this] { return state->hasBegun(); }, 5000)); }
+    void begin()
+    {
+        ASSERT_TRUE(run->runUntil([this] { return state->hasBegun(); }, 5000));
+    }
 
     Tolvane::SnorvelPlayer& profile() { return *Tolvane::SnorvelPlayer::getCurrentPlayerData(); }
     Clips speech() { return state->audioPlayer->getSpeechList(); }

@@ -28,8 +28,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
-#include <string>
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace Tolvane;
@@ -157,8 +157,8 @@ TEST_F(Picker, TheNamedSlotsAndTheSecondPuppyUnlockChooseTheMode)
         int named;
         bool unlocked;
         int mode;
-    } cases[] = {{0, false, 0}, {0, true, 0}, {1, true, 1}, {1, false, 3}, {2, false, 4}, {2, true, 4},
-                 {3, false, 5}, {3, true, 5}};
+    } cases[] = {{0, false, 0}, {0, true, 0}, {1, true, 1},  {1, false, 3},
+                 {2, false, 4}, {2, true, 4}, {3, false, 5}, {3, true, 5}};
     GameRun local(noDraw());
     for (const Case& c : cases) {
         SnorvelPlayer& profile = local.player();
@@ -285,7 +285,10 @@ TEST_F(Picker, IntroductionsPerModeWithTheSparklesLitOnlyOnTheirClip)
         std::vector<Clips> trace;
         int step;
     } cases[] = {
-        {0, false, {{"WV2_BN1575.ogg", HALF, "WV2_BN1576.ogg", HALF}, {"WV2_BN1577.ogg", HALF}, {"WV2_BN1578.ogg", HALF}}, 3},
+        {0,
+         false,
+         {{"WV2_BN1575.ogg", HALF, "WV2_BN1576.ogg", HALF}, {"WV2_BN1577.ogg", HALF}, {"WV2_BN1578.ogg", HALF}},
+         3},
         {1, true, {{"WV2_BN0028.ogg", HALF, "WV2_BN1579.ogg", HALF, "WV2_BN1578.ogg", HALF}}, 3},
         {1, false, {{"WV2_BN1582.ogg", HALF, "WV2_BN1583.ogg", HALF}, {"WV2_BN1585.ogg"}}, 3},
         {2, false, {{"WV2_BN0463.ogg", HALF, "WV2_BN1586.ogg", HALF}}, 3},

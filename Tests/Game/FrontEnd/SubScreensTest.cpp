@@ -70,10 +70,7 @@ protected:
         }
         return out;
     }
-    void toggle(int place)
-    {
-        menu->micromodToggleCallback(UIEventArgs(0, 0, menu->micromodOnChecks[place].get()));
-    }
+    void toggle(int place) { menu->micromodToggleCallback(UIEventArgs(0, 0, menu->micromodOnChecks[place].get())); }
 
     std::unique_ptr<GameRun> run;
     Menu* menu = nullptr;
@@ -178,13 +175,11 @@ TEST_F(TitleSubScreens, FirstVisitsAddTheirLineOnceAcrossARestart)
     menu->player->tutorialsDone[Tutorials::BADGE_SCREEN] = 0;
     menu->player->tutorialsDone[Tutorials::MICRO_DOWNLOAD_SCREEN] = 0;
     menu->badgesReleaseCallback(UIEventArgs{});
-    EXPECT_EQ((Clips{"h_SX_SelectSfx_6.ogg", "WV2_BN0050.ogg", "half_second_silence.ogg", "WV2_BN1416.ogg"}),
-              speech());
+    EXPECT_EQ((Clips{"h_SX_SelectSfx_6.ogg", "WV2_BN0050.ogg", "half_second_silence.ogg", "WV2_BN1416.ogg"}), speech());
     menu->badgesWindow->onExitPressed(UIEventArgs{});
     EXPECT_EQ((Stack{Menu::MAIN_SCREEN}), stack());
     menu->micromodsReleaseCallback(UIEventArgs{});
-    EXPECT_EQ((Clips{"h_SX_SelectSfx_6.ogg", "WV2_BN0051.ogg", "half_second_silence.ogg", "WV2_BN1428.ogg"}),
-              speech());
+    EXPECT_EQ((Clips{"h_SX_SelectSfx_6.ogg", "WV2_BN0051.ogg", "half_second_silence.ogg", "WV2_BN1428.ogg"}), speech());
     EXPECT_EQ(37, menu->badgesWindow->numItems);
     menu->player->save();
 

@@ -256,8 +256,8 @@ TEST_F(BathPlay, AScriptedHouseBathRunsEveryStepAndEarnsThreeStars)
     EXPECT_EQ((std::vector<int>{6, 0, 7, 1, 8, 2, 9, 3, 5}), steps);
     EXPECT_EQ(1, Tolvane::HouseMenu::bathe_point);
     EXPECT_TRUE(trace.inOrder({"WV2_BN1737.ogg", "half_second_silence.ogg", "WV2_BN0731.ogg", "WV2_BN1731.ogg",
-                               "WV2_BN0732.ogg", "WV2_BN1733.ogg", "WV2_BN0731.ogg", "WV2_BN1735.ogg",
-                               "WV2_BN0734.ogg", "quarter_second_silence.ogg", "WV2_BN0749.ogg", "Sparkle_Sfx.ogg"}))
+                               "WV2_BN0732.ogg", "WV2_BN1733.ogg", "WV2_BN0731.ogg", "WV2_BN1735.ogg", "WV2_BN0734.ogg",
+                               "quarter_second_silence.ogg", "WV2_BN0749.ogg", "Sparkle_Sfx.ogg"}))
         << trace.text();
     EXPECT_EQ(1u, trace.count("WV2_BN1737.ogg"));
     EXPECT_EQ(4u, trace.count("Time_Expired_Sfx.ogg"));

@@ -5,14 +5,14 @@
 #include "ScriptedRandom.h"
 
 #include "Behaviour/PuppyGod.h"
-#include "Puppy/Puppy.h"
 #include "Dig/CollectiblesCaseWindow.h"
+#include "Puppy/Puppy.h"
 #include "Windows/FriendsListWindow.h"
 #include "Windows/StoreWindow.h"
 #include "Windows/TrophyCaseWindow.h"
 
-#include <Tolvane/Framework/AudioPlayer.h>
 #include <Tolvane/Framework/Application.h>
+#include <Tolvane/Framework/AudioPlayer.h>
 #include <Tolvane/Scene/Camera.h>
 #include <Tolvane/Scene/Sprite.h>
 #include <Tolvane/UI/Button.h>
@@ -163,9 +163,9 @@ TEST(HouseFrame, EveryPopUpCountsAndAbsentOnesAreClosed)
     HouseMenu* house = h.start();
     house->coinsWindow.reset(new Sprite());
     house->pointsWindow.reset(new Sprite());
-    const std::vector<SpatialPtr> boxes = {house->friendsListWindow, house->toyBoxWindow,     house->coinsWindow,
-                                           house->trophyCaseWindow,  house->collectiblesCaseWindow,
-                                           house->pointsWindow,      house->dogPickerWindow};
+    const std::vector<SpatialPtr> boxes = {house->friendsListWindow, house->toyBoxWindow,           house->coinsWindow,
+                                           house->trophyCaseWindow,  house->collectiblesCaseWindow, house->pointsWindow,
+                                           house->dogPickerWindow};
     for (const SpatialPtr& box : boxes) {
         box->cullMode = CullingMode::ALWAYS;
     }
@@ -218,8 +218,11 @@ TEST(HouseFrame, GreetingFromTheOneOrSeveralPuppyTable)
         int draw;
         const char* line;
     };
-    const Case cases[] = {{1, 0, "WV2_BN1523.ogg"}, {1, 7, "WV2_BN1526.ogg"}, {2, 1, "WV2_BN1524.ogg"},
-                          {3, 3, "WV2_BN1527.ogg"}, {3, 4, "WV2_BN0282.ogg"}};
+    const Case cases[] = {{1, 0, "WV2_BN1523.ogg"},
+                          {1, 7, "WV2_BN1526.ogg"},
+                          {2, 1, "WV2_BN1524.ogg"},
+                          {3, 3, "WV2_BN1527.ogg"},
+                          {3, 4, "WV2_BN0282.ogg"}};
     for (const Case& c : cases) {
         ScriptedRandom random({c.draw});
         HouseRun h(c.puppies);

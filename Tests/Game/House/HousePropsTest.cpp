@@ -15,14 +15,13 @@ using HouseTest::HouseRun;
 
 namespace {
 
-const char* const DEFAULT_SPOTS[14] = {
-    "varrow/house_map/toybox_yellow.VR2",    "varrow/house_map/piggybank.VR2",
-    "varrow/house_map/food_bowl_red.VR2",    "varrow/house_map/water_bowl.VR2",
-    "varrow/house_map/water_pitcher.VR2",    "varrow/house_map/bathroom_door.VR2",
-    "varrow/house_map/closet_door.VR2",      "varrow/house_map/kitchen_door.VR2",
-    "varrow/house_map/livingroom_door.VR2",  "varrow/house_map/trophy_case.VR2",
-    "varrow/house_map/collectables_case.VR2", "varrow/house_map/picture_frames.VR2",
-    "varrow/house_map/picture_frames2.VR2",  "varrow/house_map/fridge.VR2"};
+const char* const DEFAULT_SPOTS[14] = {"varrow/house_map/toybox_yellow.VR2",     "varrow/house_map/piggybank.VR2",
+                                       "varrow/house_map/food_bowl_red.VR2",     "varrow/house_map/water_bowl.VR2",
+                                       "varrow/house_map/water_pitcher.VR2",     "varrow/house_map/bathroom_door.VR2",
+                                       "varrow/house_map/closet_door.VR2",       "varrow/house_map/kitchen_door.VR2",
+                                       "varrow/house_map/livingroom_door.VR2",   "varrow/house_map/trophy_case.VR2",
+                                       "varrow/house_map/collectables_case.VR2", "varrow/house_map/picture_frames.VR2",
+                                       "varrow/house_map/picture_frames2.VR2",   "varrow/house_map/fridge.VR2"};
 
 } // namespace
 

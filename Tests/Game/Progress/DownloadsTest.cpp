@@ -20,9 +20,9 @@
 namespace {
 
 using ContentWriters::BreedDescription;
-using ContentWriters::ClosetItemDescription;
 using ContentWriters::breedDescription;
 using ContentWriters::closetDescription;
+using ContentWriters::ClosetItemDescription;
 using ContentWriters::microDownloadDescription;
 using ContentWriters::packageDescription;
 using ContentWriters::writeDescription;
@@ -35,7 +35,7 @@ typedef std::vector<std::pair<int, int>> Items; // (category, item)
 Items ownedBeyondReset(const SnorvelPlayer& player)
 {
     static const Items atReset = {{1, 0}, {1, 12}, {1, 17}, {2, 0}, {2, 1}, {2, 3},
-                                  {3, 0}, {3, 2}, {3, 5}, {4, 3}, {4, 6}, {4, 10}};
+                                  {3, 0}, {3, 2},  {3, 5},  {4, 3}, {4, 6}, {4, 10}};
     Items out;
     for (int category = 1; category <= 4; ++category) {
         for (int item = 0; item < 32; ++item) {
@@ -141,8 +141,19 @@ TEST_F(Downloads, TogglingFollowsTheSwitchAndANeverSeenSwitchStays)
 TEST_F(Downloads, EachMicroDownloadSwitchesItsItems)
 {
     const Items table[13] = {
-        {{1, 2}, {2, 2}, {3, 11}}, {{1, 19}, {2, 19}}, {{1, 25}}, {{1, 4}}, {{3, 8}}, {{3, 10}}, {{4, 15}},
-        {{4, 2}}, {}, {}, {}, {}, {},
+        {{1, 2}, {2, 2}, {3, 11}},
+        {{1, 19}, {2, 19}},
+        {{1, 25}},
+        {{1, 4}},
+        {{3, 8}},
+        {{3, 10}},
+        {{4, 15}},
+        {{4, 2}},
+        {},
+        {},
+        {},
+        {},
+        {},
     };
     SnorvelPlayer* player = data.profile();
     for (int index = 0; index < 13; ++index) {
@@ -203,7 +214,8 @@ TEST_F(Downloads, APackageTakesInItsSubfoldersInOrder)
     SnorvelPlayer* player = data.profile();
 
     const std::string pack = folder("pack");
-    EXPECT_EQ(player->contentFolders, (std::vector<std::string>{pack, pack + "a/", pack + "b/", pack + "c/", pack + "d/"}));
+    EXPECT_EQ(player->contentFolders,
+              (std::vector<std::string>{pack, pack + "a/", pack + "b/", pack + "c/", pack + "d/"}));
     ASSERT_EQ(player->downloadedShirts.size(), 2u);
     const Tolvane::ClosetItemDownload& first = *player->downloadedShirts.front();
     EXPECT_EQ(first.folder, pack + "a/");

@@ -132,8 +132,8 @@ TEST(Collectibles, KindsFindsAndTheImmediateSave)
     struct Kind {
         int id;
         bool bone, gem, animal;
-    } kinds[] = {{0, true, false, false},  {33, true, false, false}, {1, false, true, false},
-                 {34, false, true, false}, {35, false, false, true}, {36, false, false, true},
+    } kinds[] = {{0, true, false, false},  {33, true, false, false},  {1, false, true, false},
+                 {34, false, true, false}, {35, false, false, true},  {36, false, false, true},
                  {39, false, false, true}, {40, false, false, false}, {-1, false, false, false}};
     for (const Kind& k : kinds) {
         EXPECT_EQ(SnorvelPlayer::isDinosaurBone(collectible(k.id)), k.bone) << k.id;
@@ -185,9 +185,9 @@ TEST(TrophiesAndFriends, CountsAndNames)
     struct Friend {
         const char* name;
         int index;
-    } friends[] = {{"cupcake", 0}, {"ginger", 1}, {"zoe", 2},  {"sadie", 3}, {"mona", 4},  {"max", 5},
-                   {"charlie", 6}, {"lucky", 7},  {"sam", 8},  {"buddy", 9}, {"Cupcake", 10},
-                   {"buddy ", 10}, {"", 10}};
+    } friends[] = {{"cupcake", 0},  {"ginger", 1},  {"zoe", 2},   {"sadie", 3}, {"mona", 4},
+                   {"max", 5},      {"charlie", 6}, {"lucky", 7}, {"sam", 8},   {"buddy", 9},
+                   {"Cupcake", 10}, {"buddy ", 10}, {"", 10}};
     for (const Friend& f : friends) {
         EXPECT_EQ(SnorvelPlayer::getNPCEnumFromName(f.name), f.index) << f.name;
     }

@@ -29,7 +29,8 @@ protected:
     void answer(const std::string& answers)
     {
         for (char a : answers) {
-            player->setSELQuestionCompleted(nextQuestion++, a == 'R' ? SELQuestionState::RIGHT : SELQuestionState::WRONG);
+            player->setSELQuestionCompleted(nextQuestion++,
+                                            a == 'R' ? SELQuestionState::RIGHT : SELQuestionState::WRONG);
         }
     }
 

@@ -28,9 +28,8 @@ TEST(PlayerIdentity, LocalesPlayersAndGrades)
         int32_t region;
         int32_t grade;
     } cases[] = {
-        {1, "en-gb", 0, 1, 2, 1},  {7, "EN-GB", 8, 3, 0, 9},  {0, "en-ca", 9, 0, 1, 0},
-        {2, "en-au", -1, 2, 3, 0}, {-1, "en-nz", 4, 3, 4, 5}, {3, "en-us", 1, 3, 0, 2},
-        {0, "en-gb ", 0, 0, 0, 1},
+        {1, "en-gb", 0, 1, 2, 1},  {7, "EN-GB", 8, 3, 0, 9}, {0, "en-ca", 9, 0, 1, 0},  {2, "en-au", -1, 2, 3, 0},
+        {-1, "en-nz", 4, 3, 4, 5}, {3, "en-us", 1, 3, 0, 2}, {0, "en-gb ", 0, 0, 0, 1},
     };
     for (const Case& c : cases) {
         TempPlayerData folder(c.player, c.locale);
@@ -155,16 +154,15 @@ TEST(PlatformServices, SystemAndProfileAnswerFromTheSystemData)
 TEST(PlatformServices, MetaInfoReadsTheTitlesFileOrGivesNothing)
 {
     TempPlayerData folder(0);
-    auto writeMeta = [&](const std::string& text) {
-        std::ofstream(folder.root() + "/metainfo.json") << text;
-    };
+    auto writeMeta = [&](const std::string& text) { std::ofstream(folder.root() + "/metainfo.json") << text; };
     struct Case {
         const char* text;
         uint32_t id;
         const char* part;
         const char* version;
     } cases[] = {
-        {"{\"product_id\": 4000000000, \"part_number\": \"P-1\", \"package_version\": \"2.3\"}", 4000000000u, "P-1", "2.3"},
+        {"{\"product_id\": 4000000000, \"part_number\": \"P-1\", \"package_version\": \"2.3\"}", 4000000000u, "P-1",
+         "2.3"},
         {"{\"product_id\": -1, \"part_number\": 5, \"package_version\": \"x\"}", 0, "", "x"},
         {"{\"product_id\": 5000000000}", 0, "", ""},
         {"[1, 2]", 0, "", ""},

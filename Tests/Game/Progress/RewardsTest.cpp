@@ -47,12 +47,12 @@ TEST(PuppyPoints, TitlesUnlockablesAndLimits)
     } cases[] = {
         {3, 20, 1, 4, -1, {}, 20, 0},
         {4, 20, 1, 5, 0, {0}, 20, 0},
-        {3, 20, 9, 12, 0, {0, 6}, 20, 0},           // both titles crossed earn their unlockables
+        {3, 20, 9, 12, 0, {0, 6}, 20, 0}, // both titles crossed earn their unlockables
         {995, 20, 10, 999, -1, {}, 20, 0},
-        {19, 20, 1, 20, 3, {9}, 20, 0},             // collectible 0 found (below)
+        {19, 20, 1, 20, 3, {9}, 20, 0}, // collectible 0 found (below)
         {49, 950, 1, 50, 9, {13}, 999, 100},
         {37, 20, -37, 0, -1, {}, 20, 0},
-        {5, 20, -9, 0, -1, {}, 20, 0},              // below 0 is 0, not 999
+        {5, 20, -9, 0, -1, {}, 20, 0}, // below 0 is 0, not 999
         {0, 20, 100, 100, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, 320, 300},
         {999, 20, 5000, 999, -1, {}, 20, 0},
     };

@@ -136,8 +136,8 @@ TEST(SaveFiles, NeedClocksAreDrawnSlotBySlotNeedByNeed)
     draws[12] = 1073741823;
     ScriptedRandom script(draws);
     SnorvelPlayer* player = folder.profile();
-    EXPECT_EQ(player->needClocks[0][0], 1800);       // 450 + 1350
-    EXPECT_EQ(player->needClocks[1][1], 300 + 449);  // 300 + int(0.49999 * 900)
+    EXPECT_EQ(player->needClocks[0][0], 1800);      // 450 + 1350
+    EXPECT_EQ(player->needClocks[1][1], 300 + 449); // 300 + int(0.49999 * 900)
     EXPECT_EQ(player->needClocks[2][3], 2400);
 }
 
@@ -291,17 +291,17 @@ TEST(SaveFiles, LoadedValuesThatIndexTablesAreBroughtIntoRange)
         int32_t saved;
         int32_t loaded;
     } cases[] = {
-        {3660, 3, 0},      {3660, -1, 0},    {3660, 2, 2},        // activeSlot
-        {4, 35, 0},        {4, -5, 0},       {4, 34, 34},         // currentSELQuestion
-        {4112, 10, 0},     {4112, 9, 9},                          // selRingIndex
-        {4092, 0, 1},      {4092, 9, 4},     {4096, -2, 1},       // selLevel, selSubLevel
-        {4096, 5, 4},      {4088, 4, 3},     {4088, -1, 0},       // mathRecordCount
-        {4068, 7, 3},      {4056, 4, 3},     {4056, -1, 0},       // mathRoundsCounted, dressUpLevel
-        {3648, 3, 1},      {3656, -1, 1},    {3652, 2, 2},        // puppySizes
-        {4028, 3, 3},      {4028, 4, -1},    {4028, 36, -1},      // lastDinosaurBone
-        {4032, 34, 34},    {4032, 40, -1},   {4032, -7, -1},      // lastGem
-        {4036, 38, 38},    {4036, 35, 35},   {4036, 33, -1},      // lastStuffedAnimal
-        {4044, 1000, 999}, {4044, -3, 0},    {4040, 5000, 999},   // money, puppyPoints
+        {3660, 3, 0},      {3660, -1, 0},    {3660, 2, 2},      // activeSlot
+        {4, 35, 0},        {4, -5, 0},       {4, 34, 34},       // currentSELQuestion
+        {4112, 10, 0},     {4112, 9, 9},                        // selRingIndex
+        {4092, 0, 1},      {4092, 9, 4},     {4096, -2, 1},     // selLevel, selSubLevel
+        {4096, 5, 4},      {4088, 4, 3},     {4088, -1, 0},     // mathRecordCount
+        {4068, 7, 3},      {4056, 4, 3},     {4056, -1, 0},     // mathRoundsCounted, dressUpLevel
+        {3648, 3, 1},      {3656, -1, 1},    {3652, 2, 2},      // puppySizes
+        {4028, 3, 3},      {4028, 4, -1},    {4028, 36, -1},    // lastDinosaurBone
+        {4032, 34, 34},    {4032, 40, -1},   {4032, -7, -1},    // lastGem
+        {4036, 38, 38},    {4036, 35, 35},   {4036, 33, -1},    // lastStuffedAnimal
+        {4044, 1000, 999}, {4044, -3, 0},    {4040, 5000, 999}, // money, puppyPoints
         {4040, -1, 0},     {4040, 998, 998},
     };
     for (const Case& c : cases) {

@@ -120,7 +120,8 @@ TEST_F(UsageLog, EventsDestroyedOpenEndAsAbandoned)
 
 TEST_F(UsageLog, TheTitleExitSaysThreeOnlyWhenAbandoned)
 {
-    for (ExitReason::Type reason : {ExitReason::Completed, ExitReason::Failed, ExitReason::Quit, ExitReason::Abandoned}) {
+    for (ExitReason::Type reason :
+         {ExitReason::Completed, ExitReason::Failed, ExitReason::Quit, ExitReason::Abandoned}) {
         folder.clearLog();
         TitleLogEvent title;
         title.exit(reason);
@@ -137,13 +138,16 @@ TEST_F(UsageLog, AReopenedEventWritesANewStart)
     game.exit(ExitReason::Completed);
     game.enter();
     game.exit(ExitReason::Completed);
-    EXPECT_EQ(lines(folder), (std::vector<std::string>{"GameStart \"DE\"", "GameExit", "GameStart \"DE\"", "GameExit"}));
+    EXPECT_EQ(lines(folder),
+              (std::vector<std::string>{"GameStart \"DE\"", "GameExit", "GameStart \"DE\"", "GameExit"}));
 }
 
 TEST_F(UsageLog, WithoutMetaInfoTheTitleStartCarriesZeroAndEmptyTexts)
 {
     CSystemData::Instance()->SetCurrentTitlePath(folder.root() + "/elsewhere");
-    { TitleLogEvent title; }
+    {
+        TitleLogEvent title;
+    }
     EXPECT_EQ(lines(folder), (std::vector<std::string>{"TitleStart 0 \"\" \"\" 1", "TitleExit 3"}));
 }
 

@@ -78,12 +78,23 @@ TEST_F(PuppyClipFiles, SequenceAndClipSoundsDiffer)
         int draws;
     };
     const SequenceSound sequences[] = {
-        {1, 0, "Confused_Sfx.wav", 0},   {15, 0, "Drink_Sfx.wav", 0},     {18, 0, "Eat_Sfx.wav", 0},
-        {20, 6, "Bark3_Sfx.wav", 1},     {43, 3, "Bark4_Sfx.wav", 1},     {20, 0, "Bark_Sfx.wav", 1},
-        {21, 0, "", 0},                  {40, 0, "SniffAir_Sfx.wav", 0},  {44, 0, "", 0},
-        {49, 0, "Puppy_Digging2_Sfx.wav", 0}, {54, 0, "SitUp_and_Bark_Sfx.wav", 0}, {55, 0, "Scratch_Sfx.wav", 0},
-        {65, 0, "HappyAlt_Sfx.wav", 0},  {47, 0, "", 0},                  {73, 0, "", 0},
-        {-1, 0, "", 0},                  {200, 0, "", 0},
+        {1, 0, "Confused_Sfx.wav", 0},
+        {15, 0, "Drink_Sfx.wav", 0},
+        {18, 0, "Eat_Sfx.wav", 0},
+        {20, 6, "Bark3_Sfx.wav", 1},
+        {43, 3, "Bark4_Sfx.wav", 1},
+        {20, 0, "Bark_Sfx.wav", 1},
+        {21, 0, "", 0},
+        {40, 0, "SniffAir_Sfx.wav", 0},
+        {44, 0, "", 0},
+        {49, 0, "Puppy_Digging2_Sfx.wav", 0},
+        {54, 0, "SitUp_and_Bark_Sfx.wav", 0},
+        {55, 0, "Scratch_Sfx.wav", 0},
+        {65, 0, "HappyAlt_Sfx.wav", 0},
+        {47, 0, "", 0},
+        {73, 0, "", 0},
+        {-1, 0, "", 0},
+        {200, 0, "", 0},
     };
     for (const SequenceSound& c : sequences) {
         SCOPED_TRACE(c.sequence);
@@ -99,13 +110,20 @@ TEST_F(PuppyClipFiles, SequenceAndClipSoundsDiffer)
         int draws;
     };
     const ClipSound clips[] = {
-        {"bark", 5, "Bark2_Sfx.wav", 1},          {"bathbark", 2, "Bark3_Sfx.wav", 1},
-        {"bathshake", 0, "Shake_Sfx.wav", 0},     {"multibark", 0, "Multibark_Sfx.wav", 0},
-        {"happy_alt", 0, "", 0},                  {"happy", 0, "", 0},
-        {"sad", 0, "", 0},                        {"sniff", 0, "SniffAir_Sfx.wav", 0},
-        {"laugh2", 0, "Giggle_Sfx.wav", 0},       {"sit_scratch", 0, "Scratch_Sfx.wav", 0},
-        {"dig_loop", 0, "Puppy_Digging2_Sfx.wav", 0}, {"Bark", 0, "", 0},
-        {"SNIFF", 0, "", 0},                      {"", 0, "", 0},
+        {"bark", 5, "Bark2_Sfx.wav", 1},
+        {"bathbark", 2, "Bark3_Sfx.wav", 1},
+        {"bathshake", 0, "Shake_Sfx.wav", 0},
+        {"multibark", 0, "Multibark_Sfx.wav", 0},
+        {"happy_alt", 0, "", 0},
+        {"happy", 0, "", 0},
+        {"sad", 0, "", 0},
+        {"sniff", 0, "SniffAir_Sfx.wav", 0},
+        {"laugh2", 0, "Giggle_Sfx.wav", 0},
+        {"sit_scratch", 0, "Scratch_Sfx.wav", 0},
+        {"dig_loop", 0, "Puppy_Digging2_Sfx.wav", 0},
+        {"Bark", 0, "", 0},
+        {"SNIFF", 0, "", 0},
+        {"", 0, "", 0},
     };
     for (const ClipSound& c : clips) {
         SCOPED_TRACE(c.clip);

@@ -85,8 +85,8 @@ TEST_F(PuppyConstruction, SizeWords)
         const char* word;
         int size;
         int32_t scale;
-    } cases[] = {{"small", 0, 52428}, {"med", 1, 65536}, {"large", 2, 65536},
-                 {"Large", 1, 65536}, {"huge", 1, 65536},  {"", 1, 65536}};
+    } cases[] = {{"small", 0, 52428}, {"med", 1, 65536},  {"large", 2, 65536},
+                 {"Large", 1, 65536}, {"huge", 1, 65536}, {"", 1, 65536}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
         PuppyPtr puppy = barePuppy("", "", "");
@@ -138,15 +138,15 @@ TEST_F(PuppyConstruction, IdlingLoadsExactlyTheBrainsClips)
 
     ScriptedRandom random;
     PuppyPtr puppy = lookPuppy(look(BODY, EARS, TAIL));
-    const std::set<std::string> expected = {
-        // mood-change scenes 57-64
-        "multibark", "sad_sigh", "groan", "sniff", "to_situp", "situp_bark", "from_situp", "to_sit", "sit_scratch",
-        "situp_loop", "from_sit", "playbow", "hop", "to_chasetail", "chasetail_loop", "from_chasetail", "bark",
-        "happy_alt", "sit_loop",
-        // mood idles
-        "happy", "sad", "sleepy", "idle2", "proud",
-        // the common idle list
-        "giggle", "laugh1", "laugh2", "pawground", "shake"};
+    const std::set<std::string> expected = {// mood-change scenes 57-64
+                                            "multibark", "sad_sigh", "groan", "sniff", "to_situp", "situp_bark",
+                                            "from_situp", "to_sit", "sit_scratch", "situp_loop", "from_sit", "playbow",
+                                            "hop", "to_chasetail", "chasetail_loop", "from_chasetail", "bark",
+                                            "happy_alt", "sit_loop",
+                                            // mood idles
+                                            "happy", "sad", "sleepy", "idle2", "proud",
+                                            // the common idle list
+                                            "giggle", "laugh1", "laugh2", "pawground", "shake"};
     ASSERT_EQ(29u, expected.size());
     for (const DeformMeshControllerPtr& c : {puppy->bodyController, puppy->tailController, puppy->earsController}) {
         const std::vector<std::string> clips = clipsOf(c);
@@ -165,8 +165,8 @@ TEST_F(PuppyConstruction, IdlingLoadsExactlyTheBrainsClips)
 
 TEST_F(PuppyConstruction, EverySequenceHasItsClipFilesInTheSampleTitle)
 {
-    for (const char* ears : {"varrow/husky/ears_tipped.VR2", "varrow/husky/ears_long.VR2",
-                             "varrow/husky/ears_floppy.VR2"}) {
+    for (const char* ears :
+         {"varrow/husky/ears_tipped.VR2", "varrow/husky/ears_long.VR2", "varrow/husky/ears_floppy.VR2"}) {
         PuppyPtr puppy = barePuppy(BODY, ears, TAIL);
         ASSERT_TRUE(puppy->bodyMesh->model && puppy->earsMesh->model && puppy->tailMesh->model) << ears;
         for (int sequence = 0; sequence <= 72; ++sequence) {

@@ -15,11 +15,11 @@ const std::string HATS = "varrow/hats/";
 
 // Each hat file with the states of its own keyword (long or floppy ears, other ears).
 const std::map<std::string, std::pair<int, int>> HAT_FILES = {
-    {"sailor hat", {2, 0}},   {"cowboy hat", {2, 0}}, {"pirate scarf", {2, 0}},     {"baseball cap", {2, 0}},
-    {"tiara", {1, 1}},        {"nurses cap", {2, 0}}, {"insect antenna", {1, 1}},   {"cub reporter hat", {2, 0}},
-    {"bowler hat", {2, 0}},   {"top hat", {2, 0}},    {"beanie", {2, 0}},           {"sun hat", {2, 0}},
-    {"fedora", {2, 0}},       {"beret", {2, 0}},      {"toupee", {0, 0}},           {"wig", {0, 0}},
-    {"chefs hat", {2, 0}},    {"crown", {2, 0}},      {"flower hat", {2, 0}},       {"bunny_ears", {1, 1}}};
+    {"sailor hat", {2, 0}}, {"cowboy hat", {2, 0}}, {"pirate scarf", {2, 0}},   {"baseball cap", {2, 0}},
+    {"tiara", {1, 1}},      {"nurses cap", {2, 0}}, {"insect antenna", {1, 1}}, {"cub reporter hat", {2, 0}},
+    {"bowler hat", {2, 0}}, {"top hat", {2, 0}},    {"beanie", {2, 0}},         {"sun hat", {2, 0}},
+    {"fedora", {2, 0}},     {"beret", {2, 0}},      {"toupee", {0, 0}},         {"wig", {0, 0}},
+    {"chefs hat", {2, 0}},  {"crown", {2, 0}},      {"flower hat", {2, 0}},     {"bunny_ears", {1, 1}}};
 
 std::pair<int, int> earStates(const std::string& name)
 {

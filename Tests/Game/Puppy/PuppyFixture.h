@@ -106,8 +106,7 @@ protected:
     }
 
     // A puppy without a look, then body, ears and tail as given (none loaded when empty).
-    PuppyPtr barePuppy(const std::string& body = BODY, const std::string& ears = EARS,
-                       const std::string& tail = TAIL)
+    PuppyPtr barePuppy(const std::string& body = BODY, const std::string& ears = EARS, const std::string& tail = TAIL)
     {
         PuppyPtr p(new Puppy(nullptr, scenes, boost::shared_ptr<Camera>(), false, nullptr));
         if (!body.empty()) {

@@ -78,7 +78,7 @@ TEST_F(PuppyLooks, ALookReadsEveryFieldAndAppendsItsAnimations)
     EXPECT_EQ(look.eyes, "blue_eyes");
     EXPECT_EQ(look.hat, "varrow/hats/cap.VR2");
     EXPECT_EQ(look.glasses, "varrow/glasses/round.VR2");
-    EXPECT_EQ(look.shirt, ""); // not given
+    EXPECT_EQ(look.shirt, "");     // not given
     EXPECT_EQ(look.size, "LARGE"); // copied unchanged
     EXPECT_EQ(look.anis, (std::vector<std::string>{"sit", "wag", "roll"}));
 
@@ -140,8 +140,8 @@ TEST_F(PuppyLooks, AnAbsentKeyFilesOneEmptyLook)
 
 TEST_F(PuppyLooks, MapsThatHoldNothing)
 {
-    for (const char* text : {"{\"map\": []}", "{\"map\": {\"key\": \"A\"}}", "{\"looks\": []}", "{\"map\": [",
-                             "[1, 2]"}) {
+    for (const char* text :
+         {"{\"map\": []}", "{\"map\": {\"key\": \"A\"}}", "{\"looks\": []}", "{\"map\": [", "[1, 2]"}) {
         SCOPED_TRACE(text);
         PuppyDataMap map;
         loadFile(map, text);

@@ -87,7 +87,10 @@ protected:
         }
     }
 
-    static bool brown(const RGBA& c) { return std::abs(c[0] - 140) < 25 && std::abs(c[1] - 80) < 25 && std::abs(c[2] - 30) < 25; }
+    static bool brown(const RGBA& c)
+    {
+        return std::abs(c[0] - 140) < 25 && std::abs(c[1] - 80) < 25 && std::abs(c[2] - 30) < 25;
+    }
 
     // Centre of the head's brown pixels right of the frame's centre (the tail is left of it).
     static bool headCentre(double& x, double& y, int& count)

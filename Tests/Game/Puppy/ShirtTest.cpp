@@ -47,8 +47,8 @@ TEST(ShirtPainter, OpaqueClearAndMixedPixels)
     // 120: shirt x 120/255 + skin x 135/255, the skin's alpha.
     EXPECT_EQ(std::make_tuple(105, 79, 172, 255), rgba(target->getPixel(21, 80)));
     // Outside the region nothing is written.
-    for (const auto& p : {std::make_pair(16, 100), std::make_pair(237, 100), std::make_pair(30, 71),
-                          std::make_pair(30, 160)}) {
+    for (const auto& p :
+         {std::make_pair(16, 100), std::make_pair(237, 100), std::make_pair(30, 71), std::make_pair(30, 160)}) {
         EXPECT_EQ(std::make_tuple(1, 2, 3, 4), rgba(target->getPixel(p.first, p.second)));
     }
 }

@@ -102,9 +102,11 @@ TEST_F(ShellRun, ThreeBadgesInOneFrameShowOneAfterTheOther)
     EXPECT_EQ(probe->badgePopUpNode->getQuantity(), 1);
     EXPECT_EQ(queuedTexts(*probe), (std::vector<std::string>{"one", "two", "three"}));
     run.runFor(2000);
-    EXPECT_EQ(probe->badgePopUpNode->getChild(0)->localTransform.translation, Vector3<tFixed>(tFixed(115.5), tFixed(186), tFixed(2)));
+    EXPECT_EQ(probe->badgePopUpNode->getChild(0)->localTransform.translation,
+              Vector3<tFixed>(tFixed(115.5), tFixed(186), tFixed(2)));
     run.runFor(4000); // the second, on the bottom path, rests at its end
-    EXPECT_EQ(probe->badgePopUpNode->getChild(1)->localTransform.translation, Vector3<tFixed>(tFixed(115.5), tFixed(5), tFixed(2)));
+    EXPECT_EQ(probe->badgePopUpNode->getChild(1)->localTransform.translation,
+              Vector3<tFixed>(tFixed(115.5), tFixed(5), tFixed(2)));
     ASSERT_TRUE(run.runUntil([probe] { return !probe->isAchievementWindowVisible(); }, 20000));
     EXPECT_EQ(watch->starts, (std::vector<uint32_t>{t0, t0 + 4000, t0 + 8000}));
     EXPECT_EQ(probe->lastBadgeVisible - t0, 12000u);
@@ -176,8 +178,8 @@ TEST_F(ShellRun, TitleAnnouncementSaysThePointsAndTheTitle)
     std::vector<std::string> list;
     probe->fillAudioListForTitle(AchievementTitle::DOGGIE_DO_RIGHT, list);
     const std::vector<std::string> expected = {
-        "WV2_BN0032.ogg", "Q7BN_OT_40_2.ogg", "Q7BN_OT_02_2.ogg", "WV2_BN0505.ogg",
-        "half_second_silence.ogg", "WV2_BN0509.ogg", "half_second_silence.ogg", "WV2_BN1628.ogg",
+        "WV2_BN0032.ogg",          "Q7BN_OT_40_2.ogg", "Q7BN_OT_02_2.ogg",        "WV2_BN0505.ogg",
+        "half_second_silence.ogg", "WV2_BN0509.ogg",   "half_second_silence.ogg", "WV2_BN1628.ogg",
         "half_second_silence.ogg", "WV2_BN1629.ogg"};
     EXPECT_EQ(list, expected);
 
@@ -210,7 +212,7 @@ TEST_F(ShellRun, SilentTitleLeavesAfter2000MsAndThenLetsThePendingPopThrough)
     probe->popGameState();
     EXPECT_TRUE(probe->popPending);
     const uint32_t t0 = run.now();
-    std::vector<std::pair<uint32_t, tFixed> > heights;
+    std::vector<std::pair<uint32_t, tFixed>> heights;
     probe->onUpdate = [&](unsigned int now) { heights.push_back({now - t0, boxHeight(*probe)}); };
     ASSERT_TRUE(run.runUntil([this] { return run.ended(); }, 10000));
 
@@ -299,7 +301,7 @@ TEST_F(ShellRun, EarnedBadgesAreAwardedOnceInTheirOrder)
     player.moneyEarned = 1200;
     probe->queueEarnedBadges();
     EXPECT_EQ(queuedTexts(*probe), (std::vector<std::string>{player.getBadgeName(BadgeName::DOGGIE_DOLLAR_DOG),
-                                                            player.getBadgeName(BadgeName::RICH_POOCH)}));
+                                                             player.getBadgeName(BadgeName::RICH_POOCH)}));
     EXPECT_TRUE(player.hasBadge(BadgeName::DOGGIE_DOLLAR_DOG));
     EXPECT_TRUE(player.hasBadge(BadgeName::RICH_POOCH));
     // Top path.
@@ -325,7 +327,7 @@ TEST_F(ShellRun, TheLastMissingBadgeBringsTheAllBadgesBadgeBehindIt)
     player.moneyEarned = 600;
     probe->queueEarnedBadges();
     EXPECT_EQ(queuedTexts(*probe), (std::vector<std::string>{player.getBadgeName(BadgeName::DOGGIE_DOLLAR_DOG),
-                                                            player.getBadgeName(BadgeName::PERFECT_SNORVEL)}));
+                                                             player.getBadgeName(BadgeName::PERFECT_SNORVEL)}));
     EXPECT_TRUE(player.hasBadge(BadgeName::PERFECT_SNORVEL));
     // Earned badges stay earned on disk.
     SnorvelPlayer saved;
@@ -391,7 +393,10 @@ TEST_F(ShellRun, TheLastDownloadedFolderWins)
         ASSERT_TRUE(GameRun::writePng(f.path + "images/dl_picture.png", image, f.imageWidth, f.imageWidth));
         // "dl.tex": the sheet and one sprite covering it.
         std::string tex;
-        auto name = [&tex](const std::string& s) { tex += static_cast<char>(s.size()); tex += s; };
+        auto name = [&tex](const std::string& s) {
+            tex += static_cast<char>(s.size());
+            tex += s;
+        };
         auto word = [&tex](int32_t v) {
             for (int i = 0; i < 4; ++i) tex += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
         };

@@ -50,7 +50,7 @@ TEST(ShellPixels, LoadingScreenWithThePawThenABadgePopUpAtRest)
     run.push(probe);
 
     // Loading: the hourglass picture (64x64, centred) and the paw under it.
-    std::set<std::vector<int> > pawFrames;
+    std::set<std::vector<int>> pawFrames;
     for (int i = 0; i < 24; ++i) {
         run.frameWhileLoading();
         pawFrames.insert(pawSquare(run));

@@ -89,8 +89,8 @@ TEST(ProgressBar, SegmentKShowsWhileKMinusOneTimesCountIsBelowThePercent)
     const struct {
         float fraction;
         int segments;
-    } cases[] = {{0.0f, 0}, {-0.5f, 0}, {0.005f, 0}, {0.01f, 1}, {0.1f, 1}, {0.11f, 2}, {0.5f, 5},
-                 {0.501f, 5}, {0.51f, 6},  {0.91f, 10}, {1.0f, 10}, {3.0f, 10}, {0.2f, 2}};
+    } cases[] = {{0.0f, 0},   {-0.5f, 0}, {0.005f, 0}, {0.01f, 1}, {0.1f, 1},  {0.11f, 2}, {0.5f, 5},
+                 {0.501f, 5}, {0.51f, 6}, {0.91f, 10}, {1.0f, 10}, {3.0f, 10}, {0.2f, 2}};
     for (const auto& c : cases) {
         bar->SetPercentage(c.fraction);
         EXPECT_EQ(shown(), c.segments) << c.fraction;
@@ -107,7 +107,7 @@ TEST(ProgressBar, NeverAddressesASegmentBeyondItsCount)
 {
     std::vector<SpritePtr> none;
     for (int count : {-3, 0, 3, 25}) {
-        std::vector<boost::shared_ptr<Sprite> > segments;
+        std::vector<boost::shared_ptr<Sprite>> segments;
         for (int i = 0; i < count; ++i) {
             segments.push_back(SpritePtr());
         }
@@ -120,7 +120,7 @@ TEST(ProgressBar, NeverAddressesASegmentBeyondItsCount)
         EXPECT_EQ(stranger->cullMode, CullingMode::DYNAMIC) << count;
     }
     // Three segments of 3 % each: at 100 % all three show.
-    std::vector<boost::shared_ptr<Sprite> > three;
+    std::vector<boost::shared_ptr<Sprite>> three;
     std::vector<NodePtr> nodes;
     ProgressBar bar(three, SpatialPtr(), 3);
     for (int k = 1; k <= 3; ++k) {

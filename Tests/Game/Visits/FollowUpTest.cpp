@@ -80,9 +80,14 @@ TEST_F(FollowUps, FactoryBuildsTheAnimationKindsAndRefusesOtherNames)
         const std::type_info& type;
     };
     const Case cases[] = {
-        {"play", typeid(FollowUpPlay)},   {"trick", typeid(FollowUpTrick)}, {"teach_trick", typeid(FollowUpTeachTrick)},
-        {"breath", typeid(FollowUpBreath)}, {"talk", typeid(FollowUpTalk)}, {"laugh", typeid(FollowUpLaugh)},
-        {"joke", typeid(FollowUpJoke)},   {"cheer", typeid(FollowUpCheer)},
+        {"play", typeid(FollowUpPlay)},
+        {"trick", typeid(FollowUpTrick)},
+        {"teach_trick", typeid(FollowUpTeachTrick)},
+        {"breath", typeid(FollowUpBreath)},
+        {"talk", typeid(FollowUpTalk)},
+        {"laugh", typeid(FollowUpLaugh)},
+        {"joke", typeid(FollowUpJoke)},
+        {"cheer", typeid(FollowUpCheer)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,8 +230,9 @@ TEST_F(FollowUps, CheerCutsInTheLastTwoClipsAndEndsOnFromSitUp)
     EXPECT_EQ((Trace{"player:from_situp x1 b0 s1.0", "player:situp_bark x1 b0 s1.0",
                      std::string("player:to_situp x1") + B02}),
               take());
-    EXPECT_EQ((std::vector<Entry>{{"to_situp", 1, 0x3333, 1.0f}, {"situp_bark", 1, 0, 1.0f}, {"from_situp", 1, 0, 1.0f}}),
-              stackOf(player->bodyController));
+    EXPECT_EQ(
+        (std::vector<Entry>{{"to_situp", 1, 0x3333, 1.0f}, {"situp_bark", 1, 0, 1.0f}, {"from_situp", 1, 0, 1.0f}}),
+        stackOf(player->bodyController));
     player->popAnimation();
     player->popAnimation();
     EXPECT_FALSE(f->update(0));
@@ -276,8 +282,8 @@ TEST_F(FollowUps, EventsAfterTheSceneIsDeletedCallNothing)
     for (const char* name : {"play", "trick", "talk", "cheer", "laugh"}) {
         std::unique_ptr<SocialMoodFollowUp> f = make(name);
         f->update(0);
-        const size_t delegates = player->bodyController->animationEvent.size() +
-                                 friendPup->bodyController->animationEvent.size();
+        const size_t delegates =
+            player->bodyController->animationEvent.size() + friendPup->bodyController->animationEvent.size();
         EXPECT_GT(delegates, 0u) << name;
         f.reset();
         player->pushAnimation("bark", 1, tFixed(0), 1.0f);
@@ -315,11 +321,11 @@ TEST(FollowUpJokeRun, TellsTheJokeAndPunchLineThenBothLaugh)
     run.runFor(500);
     EXPECT_EQ(1, joke->step);
     ASSERT_TRUE(run.runUntil([&] { return state->done; }, 30000));
-    EXPECT_EQ((Trace{std::string("friend:bark x0") + B02, "speech: WV2_BN1709.ogg", "speech: quarter_second_silence.ogg",
-                     std::string("player:curious x0") + B02, std::string("friend:bark x0") + B02,
-                     "speech: WV2_BN1704.ogg", std::string("player:giggle x1") + B02,
-                     std::string("friend:laugh1 x1") + B02}),
-              Trace(state->trace.begin(), state->trace.end() - 1));
+    EXPECT_EQ(
+        (Trace{std::string("friend:bark x0") + B02, "speech: WV2_BN1709.ogg", "speech: quarter_second_silence.ogg",
+               std::string("player:curious x0") + B02, std::string("friend:bark x0") + B02, "speech: WV2_BN1704.ogg",
+               std::string("player:giggle x1") + B02, std::string("friend:laugh1 x1") + B02}),
+        Trace(state->trace.begin(), state->trace.end() - 1));
     // The barks and the curious look were popped: only the laughs remain on top.
     EXPECT_EQ("giggle", state->player->getBodyTopClipName());
     EXPECT_EQ("laugh1", state->friendPup->getBodyTopClipName());

@@ -31,8 +31,8 @@ TEST_F(FriendshipMeter, CountsShowTheirPawsAndAddPawLightsTheNext)
     struct Case {
         int count;
         int pawCount;
-        std::vector<int> culls;      // slots 0-10 after construction
-        std::vector<int> afterAdd;   // after one addPaw
+        std::vector<int> culls;    // slots 0-10 after construction
+        std::vector<int> afterAdd; // after one addPaw
     };
     const std::vector<Case> cases = {
         {0, 0, {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {0, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1}},

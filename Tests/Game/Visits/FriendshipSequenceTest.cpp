@@ -37,8 +37,8 @@ std::string coinLine(int amount)
 }
 
 struct Setup {
-    int friendship;       // cupcake's value
-    int others;           // the other nine
+    int friendship; // cupcake's value
+    int others;     // the other nine
     int money;
     std::string name = "cupcake";
 };
@@ -113,13 +113,20 @@ TEST(FriendshipSequence, FirstPuppyNamesTheFriendLightsPawOnePaysTwentyAndEnds)
     EXPECT_TRUE(r.state->done);
     ASSERT_TRUE(r.finish());
     const Trace expected = {
-        "friend:seq 20", "wav: bark v0",
-        "speech: WV2_BN0033.ogg WV2_BN1703.ogg", "meter cull 2",
-        "wav: FriendshipPointAward_Sfx.wav v80", "paw1 cull 2",
+        "friend:seq 20",
+        "wav: bark v0",
+        "speech: WV2_BN0033.ogg WV2_BN1703.ogg",
+        "meter cull 2",
+        "wav: FriendshipPointAward_Sfx.wav v80",
+        "paw1 cull 2",
         "speech: WV2_BN1704.ogg",
-        "friend:seq 45", "player:seq 46", "wav: bark v0",
+        "friend:seq 45",
+        "player:seq 46",
+        "wav: bark v0",
         "speech: WV2_BN0033.ogg WV2_BN1842.ogg Drum_Roll_Sfx.ogg TaDa_Sfx.ogg",
-        coinLine(20), "picture cull 2", "coins 20 earned 120",
+        coinLine(20),
+        "picture cull 2",
+        "coins 20 earned 120",
         "player:seq 64",
         "speech: one_second_silence.ogg WV2_BN1705.ogg half_second_silence.ogg WV2_BN1706.ogg one_second_silence.ogg",
     };
@@ -193,14 +200,14 @@ TEST(FriendshipSequence, EachKindStartsItsStepsInOrder)
             t = r.state->trace;
         }
         t.pop_back();
-        EXPECT_EQ((Trace{"speech: one_second_silence.ogg", "meter cull 2", "wav: FriendshipPointAward_Sfx.wav v80",
-                         tenth ? "paw10 cull 2" : "paw6 cull 2", "player:seq 24", "friend:seq 24",
-                         std::string("speech: ") + a + " half_second_silence.ogg " + b +
-                             " Drum_Roll_Sfx.ogg TaDa_Sfx.ogg",
-                         coinLine(amount), "picture cull 2",
-                         "coins " + std::to_string(amount) + " earned " + std::to_string(100 + amount),
-                         "player:seq 64", "wav: bark v0", "speech: one_second_silence.ogg"}),
-                  t);
+        EXPECT_EQ(
+            (Trace{"speech: one_second_silence.ogg", "meter cull 2", "wav: FriendshipPointAward_Sfx.wav v80",
+                   tenth ? "paw10 cull 2" : "paw6 cull 2", "player:seq 24", "friend:seq 24",
+                   std::string("speech: ") + a + " half_second_silence.ogg " + b + " Drum_Roll_Sfx.ogg TaDa_Sfx.ogg",
+                   coinLine(amount), "picture cull 2",
+                   "coins " + std::to_string(amount) + " earned " + std::to_string(100 + amount), "player:seq 64",
+                   "wav: bark v0", "speech: one_second_silence.ogg"}),
+            t);
     }
 }
 
@@ -218,11 +225,11 @@ TEST(FriendshipSequence, AllPuppiesEndsAfterThreeSitUpsWhateverTheFriendRestsIn)
         ASSERT_TRUE(r.finish(120000));
         Trace t = r.state->trace;
         t.pop_back();
-        EXPECT_EQ((Trace{"speech: one_second_silence.ogg", "meter cull 2", "wav: FriendshipPointAward_Sfx.wav v80",
-                         "paw10 cull 2", "speech: WV2_BN1716.ogg Drum_Roll_Sfx.ogg Fanfare_Sfx.ogg",
-                         "speech: WV2_BN1717.ogg", "picture cull 2", "friend:seq 54", "friend:seq 54",
-                         "friend:seq 54"}),
-                  t);
+        EXPECT_EQ(
+            (Trace{"speech: one_second_silence.ogg", "meter cull 2", "wav: FriendshipPointAward_Sfx.wav v80",
+                   "paw10 cull 2", "speech: WV2_BN1716.ogg Drum_Roll_Sfx.ogg Fanfare_Sfx.ogg", "speech: WV2_BN1717.ogg",
+                   "picture cull 2", "friend:seq 54", "friend:seq 54", "friend:seq 54"}),
+            t);
         EXPECT_EQ(3, r.scene->repeatCount);
         EXPECT_EQ(rest, r.scene->friendPuppy->getBodyTopClipName());
         EXPECT_EQ(0, r.run.player().money);

@@ -143,10 +143,7 @@ public:
     }
 
     // Barks are drawn at random: the trace names them all "bark".
-    static std::string wavName(const std::string& file)
-    {
-        return file.compare(0, 4, "Bark") == 0 ? "bark" : file;
-    }
+    static std::string wavName(const std::string& file) { return file.compare(0, 4, "Bark") == 0 ? "bark" : file; }
 
     void exit() override
     {

@@ -101,10 +101,7 @@ protected:
     bool enabled() { return shown(window->buyButton) && !shown(window->buyOffButton); }
     InventoryItem* selected() { return window->getSelectedItem(); }
     std::string speaking() { return host->audioPlayer->getCurrentSpeechFile(); }
-    bool dialogOpen()
-    {
-        return host->uiManager.activeUIScene == window->buyDialog && shown(window->buyDialog);
-    }
+    bool dialogOpen() { return host->uiManager.activeUIScene == window->buyDialog && shown(window->buyDialog); }
     bool windowActive() { return host->uiManager.activeUIScene.get() == window; }
 
     GameRun run{[] {
@@ -187,8 +184,8 @@ TEST_F(CatalogueBuyingTest, BuyingAToyMarksItSold)
     choose(1);
     EXPECT_TRUE(enabled());
     touchBuy();
-    EXPECT_EQ(host->speech(), Clips({SELECT, "WV2_BN2112.ogg", HALF, "WV2_BN0453.ogg", "Q7BN_OT_12_2.ogg",
-                                     "WV2_BN0454.ogg"}));
+    EXPECT_EQ(host->speech(),
+              Clips({SELECT, "WV2_BN2112.ogg", HALF, "WV2_BN0453.ogg", "Q7BN_OT_12_2.ogg", "WV2_BN0454.ogg"}));
     EXPECT_TRUE(dialogOpen());
     EXPECT_NE(window->cullMode, CullingMode::ALWAYS); // the window stays under the dialog
     answer(true);

@@ -37,8 +37,8 @@ TEST(CatalogueFuzz, ReplaysSeedsAndDamagedFiles)
 {
     std::vector<std::string> seeds;
     const std::string data = std::string(TOLVANE_BUILD_DIR) + "/SampleTitle/data";
-    for (const char* name : {"food.json", "toys.json", "hats.json", "glasses.json", "shirts.json",
-                             "player_dogs.json", "badges.json", "micromods.json"}) {
+    for (const char* name : {"food.json", "toys.json", "hats.json", "glasses.json", "shirts.json", "player_dogs.json",
+                             "badges.json", "micromods.json"}) {
         std::ifstream in(data + "/" + name, std::ios::binary);
         seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         ASSERT_FALSE(seeds.back().empty()) << name;

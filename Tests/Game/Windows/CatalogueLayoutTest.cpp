@@ -47,8 +47,8 @@ protected:
     InventoryItemPtr tile(StoreWindow& window, int price = 5)
     {
         SpatialPtr icon = host->sceneManager.getSprite("store_icons_toys/rope.png", PixelFormat::RGBA4444);
-        return InventoryItemPtr(new InventoryItem(&window, icon, SpatialPtr(), SpatialPtr(), 2, price, true, false,
-                                                  false, 1));
+        return InventoryItemPtr(
+            new InventoryItem(&window, icon, SpatialPtr(), SpatialPtr(), 2, price, true, false, false, 1));
     }
 
     // Adds n tiles and sets the arrows, as owners do after listing.
@@ -90,18 +90,30 @@ TEST_F(CatalogueLayoutTest, EachKindGetsItsPartsLayoutAndOffset)
     };
     const char* const store = "store_menu/store_base.png";
     const Case cases[] = {
-        {0x402, store, 140, 75, 132, -80, 2, 2, 1, false, true, true, false, "store_menu/store_shirts_title.png", 0, 0, 2, 5},
-        {0x802, store, 140, 75, 132, -80, 2, 2, 1, false, true, true, false, "store_menu/store_hats_title.png", 0, 0, 2, 5},
-        {0x1001, store, 140, 75, 132, -74, 2, 2, 1, false, true, false, true, "store_menu/store_glasses_title.png", 0, 0, 2, 3},
-        {0x600, store, 140, 75, 132, -74, 2, 2, 1, false, true, false, true, "store_menu/store_shirts_title.png", 0, 0, 2147483645, 2147483645},
-        {0x4, store, 140, 75, 132, -80, 2, 2, 1, false, true, true, false, "store_menu/store_food_title.png", 0, 0, 2, 5},
-        {0x404, store, 140, 75, 132, -80, 2, 2, 1, false, true, true, false, "store_menu/store_food_title.png", 0, 0, 2, 5},
-        {0x8, store, 140, 75, 132, -80, 2, 2, 1, false, true, true, false, "store_menu/store_toys_title.png", 0, 0, 2, 5},
-        {0x10, "store_menu/toy_trophy_menu_base.png", 8, 50, 8, 50, 1, 3, 2, true, false, false, false, nullptr, 87, 36, 2147483645, 2147483645},
-        {0x30, "store_menu/toy_trophy_menu_base.png", 8, 50, 8, 50, 1, 3, 0, true, false, false, false, nullptr, 97, 36, 2147483645, 2147483645},
-        {0x20, "store_menu/puppy_picker_base.png", 8, 50, 8, 50, 1, 2, 0, true, true, false, false, nullptr, 97, 36, 2147483645, 2147483645},
-        {0x80, store, 140, 75, 132, -80, 2, 2, 1, false, false, false, false, "store_menu/main_micromods_title.png", 0, 0, 2147483645, 2147483645},
-        {0x100, store, 140, 75, 132, -80, 2, 2, 1, false, false, false, false, "store_menu/main_badges_title.png", 0, 0, 2147483645, 2147483645},
+        {0x402, store, 140, 75, 132, -80, 2, 2, 1, false, true, true, false, "store_menu/store_shirts_title.png", 0, 0,
+         2, 5},
+        {0x802, store, 140, 75, 132, -80, 2, 2, 1, false, true, true, false, "store_menu/store_hats_title.png", 0, 0, 2,
+         5},
+        {0x1001, store, 140, 75, 132, -74, 2, 2, 1, false, true, false, true, "store_menu/store_glasses_title.png", 0,
+         0, 2, 3},
+        {0x600, store, 140, 75, 132, -74, 2, 2, 1, false, true, false, true, "store_menu/store_shirts_title.png", 0, 0,
+         2147483645, 2147483645},
+        {0x4, store, 140, 75, 132, -80, 2, 2, 1, false, true, true, false, "store_menu/store_food_title.png", 0, 0, 2,
+         5},
+        {0x404, store, 140, 75, 132, -80, 2, 2, 1, false, true, true, false, "store_menu/store_food_title.png", 0, 0, 2,
+         5},
+        {0x8, store, 140, 75, 132, -80, 2, 2, 1, false, true, true, false, "store_menu/store_toys_title.png", 0, 0, 2,
+         5},
+        {0x10, "store_menu/toy_trophy_menu_base.png", 8, 50, 8, 50, 1, 3, 2, true, false, false, false, nullptr, 87, 36,
+         2147483645, 2147483645},
+        {0x30, "store_menu/toy_trophy_menu_base.png", 8, 50, 8, 50, 1, 3, 0, true, false, false, false, nullptr, 97, 36,
+         2147483645, 2147483645},
+        {0x20, "store_menu/puppy_picker_base.png", 8, 50, 8, 50, 1, 2, 0, true, true, false, false, nullptr, 97, 36,
+         2147483645, 2147483645},
+        {0x80, store, 140, 75, 132, -80, 2, 2, 1, false, false, false, false, "store_menu/main_micromods_title.png", 0,
+         0, 2147483645, 2147483645},
+        {0x100, store, 140, 75, 132, -80, 2, 2, 1, false, false, false, false, "store_menu/main_badges_title.png", 0, 0,
+         2147483645, 2147483645},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << "0x" << c.flags);

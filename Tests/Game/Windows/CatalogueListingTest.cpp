@@ -30,11 +30,11 @@ struct Entry {
 };
 
 const Entry ENTRIES[] = {
-    {1, 0, "owned_toy", 5, 0},     {1, 2, "new_toy", 10, 0},       {1, 16, "locked_toy", 20, 0},
-    {1, 3, "level_toy", 15, 1},    {1, 40, "bad_id_toy", 5, 0},    {1, 4, "dear_toy", 1000, 0},
-    {1, 5, "negative_toy", -1, 0}, {6, 2, "held_badge", 0, 0},     {6, 3, "new_badge", 0, 0},
-    {6, 37, "bad_badge", 0, 0},    {8, 1, "on_extra", 0, 0},       {8, 2, "off_extra", 0, 0},
-    {8, 3, "absent_extra", 0, 0},  {8, 13, "bad_extra", 0, 0},     {8, -1, "negative_extra", 0, 0},
+    {1, 0, "owned_toy", 5, 0},     {1, 2, "new_toy", 10, 0},    {1, 16, "locked_toy", 20, 0},
+    {1, 3, "level_toy", 15, 1},    {1, 40, "bad_id_toy", 5, 0}, {1, 4, "dear_toy", 1000, 0},
+    {1, 5, "negative_toy", -1, 0}, {6, 2, "held_badge", 0, 0},  {6, 3, "new_badge", 0, 0},
+    {6, 37, "bad_badge", 0, 0},    {8, 1, "on_extra", 0, 0},    {8, 2, "off_extra", 0, 0},
+    {8, 3, "absent_extra", 0, 0},  {8, 13, "bad_extra", 0, 0},  {8, -1, "negative_extra", 0, 0},
     {5, 1, "food_bag", 7, 0},
 };
 
@@ -124,14 +124,23 @@ TEST_F(CatalogueListingTest, EveryKindListsAndMarksTheEntriesByItsRules)
     const Case cases[] = {
         {"toy shop", 0x8, {}, shop, true, true, false},
         {"clothing store", 0x402, {}, shop, true, true, false},
-        {"food shop", 0x4, {},
+        {"food shop",
+         0x4,
+         {},
          "owned_toy:-U new_toy:-U locked_toy:-- level_toy:-U bad_id_toy:-- held_badge:-- new_badge:-- "
          "bad_badge:-- on_extra:-- off_extra:-- absent_extra:-- bad_extra:-- negative_extra:-- food_bag:-U",
-         true, true, false},
+         true,
+         true,
+         false},
         {"closet", 0x401, {}, "owned_toy:OU level_toy:OU food_bag:OU", false, true, false},
         {"toy box", 0x10, {}, "owned_toy:OU level_toy:OU food_bag:OU", false, false, true},
-        {"dog picker", 0x20, {"held_badge", "new_toy", "bad_id_toy", "Owned_toy"},
-         "new_toy:OU bad_id_toy:OU held_badge:OU", false, false, true},
+        {"dog picker",
+         0x20,
+         {"held_badge", "new_toy", "bad_id_toy", "Owned_toy"},
+         "new_toy:OU bad_id_toy:OU held_badge:OU",
+         false,
+         false,
+         true},
         {"dog picker without names", 0x20, {}, "", false, false, true},
         {"dressing room", 0x600, {"food_bag", "locked_toy"}, "locked_toy:OU food_bag:OU", false, true, false},
         {"dressing room without names", 0xa00, {}, "", false, true, false},
@@ -148,9 +157,9 @@ TEST_F(CatalogueListingTest, EveryKindListsAndMarksTheEntriesByItsRules)
             EXPECT_EQ(bool(item->activeGeo), c.highlight);
             EXPECT_TRUE(showsSprite(item->getChild(c.highlight ? 2 : 1), host->sceneManager,
                                     c.small ? "store_menu/toy_trophy_box_up.png" : "store_menu/store_box.png"));
-            EXPECT_TRUE(showsSprite(item->getChild(0), host->sceneManager,
-                                    c.flags == 0x10 ? "store_icons_toys/red_ball_sm.png"
-                                                    : "store_icons_toys/red_ball.png"));
+            EXPECT_TRUE(
+                showsSprite(item->getChild(0), host->sceneManager,
+                            c.flags == 0x10 ? "store_icons_toys/red_ball_sm.png" : "store_icons_toys/red_ball.png"));
         }
         // The unsafe scene names loaded nothing.
         SpriteInfo info;

@@ -76,10 +76,10 @@ TEST_F(CatalogueTileTest, ShowsPriceLockAndOverlayByItsFlagsInBothStyles)
         bool circle, text, lock, overlay;
     };
     const Case cases[] = {
-        {true, false, false, true, true, false, false},  {false, false, false, false, false, true, false},
-        {true, true, false, false, false, false, true},  {false, true, false, false, false, true, true},
-        {true, false, true, false, true, false, false},  {false, false, true, false, false, false, false},
-        {true, true, true, false, false, false, true},   {false, true, true, false, false, false, true},
+        {true, false, false, true, true, false, false}, {false, false, false, false, false, true, false},
+        {true, true, false, false, false, false, true}, {false, true, false, false, false, true, true},
+        {true, false, true, false, true, false, false}, {false, false, true, false, false, false, false},
+        {true, true, true, false, false, false, true},  {false, true, true, false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "unlocked " << c.unlocked << " owned " << c.owned << " small " << c.small);

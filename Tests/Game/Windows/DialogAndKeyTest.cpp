@@ -6,8 +6,8 @@
 #include "Windows/DialogBox.h"
 #include "Windows/KeyboardButton.h"
 
-#include <Tolvane/Scene/Sprite.h>
 #include <Tolvane/Scene/SceneManager.h>
+#include <Tolvane/Scene/Sprite.h>
 #include <Tolvane/UI/UIManager.h>
 
 #include <gtest/gtest.h>
@@ -55,8 +55,8 @@ protected:
         dialog.reset(new DialogBox());
         dialog->cullMode = CullingMode::ALWAYS;
         owner.dialog = dialog.get();
-        dialog->closeEvent += new Event<void, const DialogEventArgs&>::MethodDelegate<DialogOwner>(
-            &owner, &DialogOwner::onClose);
+        dialog->closeEvent +=
+            new Event<void, const DialogEventArgs&>::MethodDelegate<DialogOwner>(&owner, &DialogOwner::onClose);
         dialog->highlightEvent += new Event<void, bool>::MethodDelegate<DialogOwner>(&owner, &DialogOwner::onHighlight);
         dialog->setAsActive(uiManager, false);
     }
@@ -111,12 +111,11 @@ TEST_F(DialogTest, DirectionButtonsMoveTheHighlightAndWrap)
         int highlightedIndex;
     };
     const Case cases[] = {
-        {{8}, 1},          // previous first: no
-        {{4}, 0},          // next first: yes
-        {{4, 4, 4}, 0},    // a third press of one direction is back on the first
-        {{8, 8, 8}, 1},
-        {{4, 8}, 1},       // from yes, previous wraps to no
-        {{1, 2}, -1},      // the default masks mean nothing to the dialog
+        {{8}, 1},                    // previous first: no
+        {{4}, 0},                    // next first: yes
+        {{4, 4, 4}, 0},              // a third press of one direction is back on the first
+        {{8, 8, 8}, 1}, {{4, 8}, 1}, // from yes, previous wraps to no
+        {{1, 2}, -1},                // the default masks mean nothing to the dialog
     };
     for (const Case& c : cases) {
         dialog->setAsActive(uiManager, false);
@@ -221,8 +220,8 @@ TEST(KeyboardButtonTest, ImagesFollowTheKeyAndTheCharacterIsKept)
     KeyboardButtonPtr dash = KeyboardButton::create(scene, "keyboard/", false, '_');
     EXPECT_TRUE(showsSprite(dash->releasedGeo, scene, "keyboard/dash_up.png"));
     SpriteInfo info;
-    for (const char* name : {"keyboard/dash_up.png", "keyboard/dash_down.png", "keyboard/a_up.png",
-                             "keyboard/z_down.png"}) {
+    for (const char* name :
+         {"keyboard/dash_up.png", "keyboard/dash_down.png", "keyboard/a_up.png", "keyboard/z_down.png"}) {
         EXPECT_TRUE(scene.findSpriteInfo(name, info)) << name;
     }
 }

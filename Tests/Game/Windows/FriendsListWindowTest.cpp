@@ -349,8 +349,8 @@ TEST(FriendsListIntroduction, OncePerProfileAndSavedWithThePlayerData)
     run.frame();
     host->friends->open();
     EXPECT_EQ(host->audioPlayer->getSpeechList(),
-              std::vector<std::string>({"WV2_BN1543.ogg", "half_second_silence.ogg", "WV2_BN1544.ogg",
-                                        "half_second_silence.ogg"}));
+              std::vector<std::string>(
+                  {"WV2_BN1543.ogg", "half_second_silence.ogg", "WV2_BN1544.ogg", "half_second_silence.ogg"}));
     EXPECT_EQ(player.tutorialsDone[8], 1);
     host->friends->close();
     host->audioPlayer->stopSpeech();

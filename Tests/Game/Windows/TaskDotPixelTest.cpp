@@ -18,7 +18,8 @@ protected:
     void SetUp() override
     {
         renderer.reset(new GLES1Renderer());
-        ASSERT_TRUE(GLES1Renderer::sharedContext->config->isValid()) << GLES1Renderer::sharedContext->config->getError();
+        ASSERT_TRUE(GLES1Renderer::sharedContext->config->isValid())
+            << GLES1Renderer::sharedContext->config->getError();
         installDefaultStates();
         camera.reset(new Camera());
         camera->setPerspectiveFrustum(F(45), 4.0f / 3.0f, F(10), F(1500));
@@ -61,8 +62,7 @@ protected:
 TEST_F(TaskDotPixels, TracedPointsShowBlackAndTheEndDotRed)
 {
     TempFolder folder;
-    Task t(folder.write("line.task",
-                        task({line({segment(40, 120, 240, 120, "[140]", "[120]")}, "\"radii\": 26")})));
+    Task t(folder.write("line.task", task({line({segment(40, 120, 240, 120, "[140]", "[120]")}, "\"radii\": 26")})));
     ASSERT_TRUE(t.isTraceable(0));
     TaskLine& l = t._lines[0];
     Tolvane::SceneManager scene(sampleTitle());

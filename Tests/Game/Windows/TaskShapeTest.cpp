@@ -13,9 +13,9 @@
 #include <set>
 
 using namespace TaskTest;
-using Tolvane::TaskLineSegment;
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
+using Tolvane::TaskLineSegment;
 
 namespace {
 
@@ -165,9 +165,9 @@ TEST(TaskReader, FieldsFromTheFile)
     }
 
     const std::string full = task({line({quad}, "\"question_ID\": 4, \"undo_stroke\": true, "
-                                                 "\"overlay\": {\"image\": \"../../etc/passwd\"}, \"overlay2\": \"o2\", "
-                                                 "\"dashed_overlay\": {\"image\": \"d.png\"}, \"fixed_overlay\": \"f\", "
-                                                 "\"use_thin_brush\": true, \"radii\": 26")},
+                                                "\"overlay\": {\"image\": \"../../etc/passwd\"}, \"overlay2\": \"o2\", "
+                                                "\"dashed_overlay\": {\"image\": \"d.png\"}, \"fixed_overlay\": \"f\", "
+                                                "\"use_thin_brush\": true, \"radii\": 26")},
                                   "\"question_ID\": 9, \"bg_music\": \"m.ogg\", \"background\": \"b\", "
                                   "\"canvas\": \"c\", \"metadata_id\": \"trick_x\", \"debug_draw\": 1");
     Task t(folder.write("full.task", full));
@@ -238,11 +238,11 @@ TEST(TaskReader, ZoomIsIgnoredAndReadsRepeat)
 TEST(TaskReader, ThreeLinesAllBuiltWithHiddenDots)
 {
     TempFolder folder;
-    Task t(folder.write("three.task",
-                        task({line({segment(40, 120, 240, 120, "[140]", "[120]")}, "\"radii\": 26"),
-                              line({segment(60, 120, 260, 120, "[120, 200]", "[20, 220]")}, "\"radii\": 26"),
-                              line({segment(160, 40, 160, 200, "[160]", "[120]"),
-                                    segment(160, 200, 260, 200, "[210]", "[200]")})})));
+    Task t(folder.write(
+        "three.task",
+        task({line({segment(40, 120, 240, 120, "[140]", "[120]")}, "\"radii\": 26"),
+              line({segment(60, 120, 260, 120, "[120, 200]", "[20, 220]")}, "\"radii\": 26"),
+              line({segment(160, 40, 160, 200, "[160]", "[120]"), segment(160, 200, 260, 200, "[210]", "[200]")})})));
     ASSERT_EQ(t._lines.size(), 3u);
     Tolvane::SceneManager scene(sampleTitle());
     boost::shared_ptr<Tolvane::Node> node(new Tolvane::Node());
@@ -405,8 +405,8 @@ TEST(TaskDots, PlacesAndCullModes)
 // they cover the kinds of segment and start rule.
 TEST(TaskSampleTitle, EveryTrickShapeIsTraceable)
 {
-    const char* tricks[] = {"back_flip", "sit", "speak", "lay_down", "sit_up",
-                            "bow", "crawl", "dance", "hand_stand", "play_dead"};
+    const char* tricks[] = {"back_flip", "sit",   "speak", "lay_down",   "sit_up",
+                            "bow",       "crawl", "dance", "hand_stand", "play_dead"};
     std::set<int> rules;
     bool quadratic = false, cubic = false, twoSegments = false, closedLoop = false;
     for (const char* trick : tricks) {

@@ -31,8 +31,7 @@ const std::string STRAIGHT = segment(40, 120, 240, 120, "[140]", "[120]");
 std::vector<std::string> circle()
 {
     return {segment(240, 120, 160, 200, "[240, 204]", "[164, 200]"),
-            segment(160, 200, 80, 120, "[116, 80]", "[200, 164]"),
-            segment(80, 120, 160, 40, "[80, 116]", "[76, 40]"),
+            segment(160, 200, 80, 120, "[116, 80]", "[200, 164]"), segment(80, 120, 160, 40, "[80, 116]", "[76, 40]"),
             segment(160, 40, 240, 120, "[204, 240]", "[40, 76]")};
 }
 
@@ -73,7 +72,8 @@ protected:
     // A task of one line with the given start rule, ready for an attempt.
     std::unique_ptr<Task> make(const std::vector<std::string>& segments, int startAt, int radius = 26)
     {
-        std::string members = "\"radii\": " + std::to_string(radius) + ", \"start_at_point\": " + std::to_string(startAt);
+        std::string members =
+            "\"radii\": " + std::to_string(radius) + ", \"start_at_point\": " + std::to_string(startAt);
         std::unique_ptr<Task> t(new Task(folder.write("line.task", task({line(segments, members)}))));
         t->_audioPlayer = player.get();
         CaptureStdout();
@@ -96,7 +96,8 @@ protected:
             return false;
         }
         const std::string name = "/h_KROM_WrongAnswerSfx_6.ogg";
-        return info.path.size() >= name.size() && info.path.compare(info.path.size() - name.size(), name.size(), name) == 0;
+        return info.path.size() >= name.size() &&
+               info.path.compare(info.path.size() - name.size(), name.size(), name) == 0;
     }
 
     TempFolder folder;
@@ -115,14 +116,12 @@ TEST(TaskTolerance, VerifyDistAndDist)
         int dist;
     };
     const Case cases[] = {
-        {0, 0, 6, 8, 10, true, 100},      // on the circle
-        {0, 0, 7, 8, 10, false, 113},     // inside the box, outside the circle
-        {0, 0, 11, 0, 10, false, 121},    // outside the box
+        {0, 0, 6, 8, 10, true, 100},       // on the circle
+        {0, 0, 7, 8, 10, false, 113},      // inside the box, outside the circle
+        {0, 0, 11, 0, 10, false, 121},     // outside the box
         {0.9, 0, 10.99, 0, 10, true, 100}, // integer parts 0 and 10
         {-0.5, 0, 9.5, 0, 10, true, 100},  // -0.5 counts as -1
-        {0, 0, 0, -10, 10, true, 100},
-        {5, 5, 5, 5, 0, true, 0},
-        {300, 0, -300, 0, 1000, true, 360000},
+        {0, 0, 0, -10, 10, true, 100},     {5, 5, 5, 5, 0, true, 0}, {300, 0, -300, 0, 1000, true, 360000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ax << "," << c.ay << " " << c.bx << "," << c.by);
@@ -295,10 +294,10 @@ TEST_F(TaskStroke, ClosedCircleStartedAnywhere)
         EXPECT_EQ(l._direction, c.direction);
         EXPECT_EQ(l._startIndex, pressed);
         EXPECT_EQ(l._endIndex, pressed);
-        std::string path = "PATH: Point[" + std::to_string(pressed) + "] -> Point[" + std::to_string(pressed) +
-                           "] - DIR[0]\n";
-        std::string adjust = "ADJUST PATH: Point[" + std::to_string(pressed) + "] -> Point[" +
-                             std::to_string(pressed) + "] - DIR[" + std::to_string(c.direction) +
+        std::string path =
+            "PATH: Point[" + std::to_string(pressed) + "] -> Point[" + std::to_string(pressed) + "] - DIR[0]\n";
+        std::string adjust = "ADJUST PATH: Point[" + std::to_string(pressed) + "] -> Point[" + std::to_string(pressed) +
+                             "] - DIR[" + std::to_string(c.direction) +
                              "]\nDIRECTION CHOSEN: " + std::to_string(c.direction) +
                              "\nSEGMENT CHOSEN: " + std::to_string(segment) + "\n";
         EXPECT_EQ(out, path + adjust);
@@ -354,8 +353,8 @@ TEST_F(TaskStroke, NoAudioPlayer)
 // A stroke on a line of the task other than 0, and on lines that do not exist.
 TEST_F(TaskStroke, LineIndices)
 {
-    std::unique_ptr<Task> t(new Task(folder.write("two.task", task({line({segment(40, 40, 240, 40, "[140]", "[40]")}),
-                                                                     line({STRAIGHT}, "\"radii\": 26")}))));
+    std::unique_ptr<Task> t(new Task(folder.write(
+        "two.task", task({line({segment(40, 40, 240, 40, "[140]", "[40]")}), line({STRAIGHT}, "\"radii\": 26")}))));
     t->_audioPlayer = player.get();
     CaptureStdout();
     t->newAnswer();

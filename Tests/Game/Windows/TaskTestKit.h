@@ -88,7 +88,7 @@ inline std::string task(const std::vector<std::string>& lines, const std::string
 // What a stroke did.
 struct Stroke {
     int result = 0;
-    int drags = 0;          // drag events sent
+    int drags = 0;             // drag events sent
     bool earlyRelease = false; // ended by the window's release at the end point
 };
 

@@ -38,7 +38,8 @@ protected:
             const ButtonPtr& box = window->trickButtons[i];
             if (i >= first && i < first + 3) {
                 EXPECT_EQ(box->cullMode, CullingMode::NEVER) << i;
-                EXPECT_EQ(box->localTransform.translation, Vector3<tFixed>(tFixed(85 + 50 * (i - first)), tFixed(0), tFixed(0)))
+                EXPECT_EQ(box->localTransform.translation,
+                          Vector3<tFixed>(tFixed(85 + 50 * (i - first)), tFixed(0), tFixed(0)))
                     << i;
             } else {
                 EXPECT_EQ(box->cullMode, CullingMode::ALWAYS) << i;
@@ -206,11 +207,8 @@ TEST_F(TrickMenu, ATrickThatIsNotLearnedIsNamedAndAnswered)
         const char* reply;
     };
     const Case cases[] = {
-        {2, false, true, "WV2_BN1627.ogg"},
-        {2, true, true, "WV2_BN1782.ogg"},
-        {8, true, false, "WV2_BN1783.ogg"},
-        {8, false, false, "WV2_BN1783.ogg"},
-        {8, true, true, "WV2_BN1782.ogg"},
+        {2, false, true, "WV2_BN1627.ogg"},  {2, true, true, "WV2_BN1782.ogg"}, {8, true, false, "WV2_BN1783.ogg"},
+        {8, false, false, "WV2_BN1783.ogg"}, {8, true, true, "WV2_BN1782.ogg"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trick * 10 + c.trainingCentre);

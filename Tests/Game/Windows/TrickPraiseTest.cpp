@@ -17,8 +17,8 @@ const char* const PRAISE[5] = {"WV2_BN0845.ogg", "WV2_BN0820.ogg", "WV2_BN0846.o
 
 std::string praiseList(int praise, const std::string& nudge = "")
 {
-    std::string list = std::string("speech one_second_silence.ogg, one_second_silence.ogg, one_second_silence.ogg, ") +
-                       PRAISE[praise];
+    std::string list =
+        std::string("speech one_second_silence.ogg, one_second_silence.ogg, one_second_silence.ogg, ") + PRAISE[praise];
     return nudge.empty() ? list : list + ", half_second_silence.ogg, " + nudge;
 }
 
@@ -53,14 +53,18 @@ TEST_F(TrickPraise, FromTheTenthTheNudgeFollowsTheLastLearnedAndTheHighestUnlock
         {"below the highest unlocked", {6}, {Unlockable::TRICK_DANCE}, "WV2_BN1785.ogg"},
         {"at the highest, six", {5, 6}, {}, "WV2_BN1786.ogg"},
         {"at the highest, eight", {8}, {Unlockable::TRICK_DANCE, Unlockable::TRICK_HAND_STAND}, "WV2_BN1786.ogg"},
-        {"play dead learned", {9}, {Unlockable::TRICK_DANCE, Unlockable::TRICK_HAND_STAND, Unlockable::TRICK_PLAY_DEAD}, ""},
+        {"play dead learned",
+         {9},
+         {Unlockable::TRICK_DANCE, Unlockable::TRICK_HAND_STAND, Unlockable::TRICK_PLAY_DEAD},
+         ""},
         {"beyond the highest", {9}, {}, ""},
     };
     makeWindow();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::fill(std::begin(profile().tricksLearned), std::end(profile().tricksLearned), 0);
-        for (Unlockable::Type u : {Unlockable::TRICK_DANCE, Unlockable::TRICK_HAND_STAND, Unlockable::TRICK_PLAY_DEAD}) {
+        for (Unlockable::Type u :
+             {Unlockable::TRICK_DANCE, Unlockable::TRICK_HAND_STAND, Unlockable::TRICK_PLAY_DEAD}) {
             profile().setUnlockedItemEarned(u, false);
         }
         for (Unlockable::Type u : c.unlocked) {

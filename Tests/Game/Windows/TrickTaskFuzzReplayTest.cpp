@@ -50,7 +50,7 @@ TEST(TrickTaskFuzz, ReplaysSeedsAndDamagedFiles)
         "",
         "null",
         std::string(5000, '[') + std::string(5000, ']'),
-        task({line({segment(300, 200, 260, 120)})}),                           // far start, no control point
+        task({line({segment(300, 200, 260, 120)})}),                              // far start, no control point
         task({line({segment(0, 0, 100, 0, "[50]", "[0]")}, "\"radii\": 40000")}), // radius wraps as 16.16
         task({line({segment(0, 0, 32767, 32767, "[-32768]", "[1, 2, 3, 4]")}, "\"radii\": 1")}),
         task({line({segment(2000000000, -2000000000, 5, 5, "[1e30, 2]", "[\"x\", null]")})}),

@@ -178,8 +178,9 @@ TEST_F(TrickTracing, AFailedStrokeSpeaksHelpWhileTheDotsBlinkAndTheChildTriesAga
     EXPECT_EQ(takeSounds(), Sounds({WRONG}));
     EXPECT_EQ(window->touchPhase, TOUCH_NONE);
     frame();
-    EXPECT_EQ(takeSounds(), Sounds({"completed false", "speech WV2_BN0852.ogg, half_second_silence.ogg, WV2_BN0841.ogg, "
-                                                       "one_second_silence.ogg, one_second_silence.ogg"}));
+    EXPECT_EQ(takeSounds(),
+              Sounds({"completed false", "speech WV2_BN0852.ogg, half_second_silence.ogg, WV2_BN0841.ogg, "
+                                         "one_second_silence.ogg, one_second_silence.ogg"}));
     EXPECT_EQ(window->phase, 2);
     EXPECT_EQ(window->failedAttempts, 1);
     frame();

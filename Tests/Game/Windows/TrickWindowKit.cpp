@@ -50,9 +50,9 @@ const std::map<std::string, uint32_t>& clips()
         for (const char* name : {"WV2_BN0841.ogg", "WV2_BN0843.ogg", "WV2_BN0849.ogg", "WV2_BN0850.ogg"}) {
             t[name] = 1000;
         }
-        for (const char* name : {"WV2_BN0029.ogg", "WV2_BN0018.ogg", "WV2_BN0852.ogg", "WV2_BN0041.ogg",
-                                 "WV2_BN0853.ogg", "WV2_BN0845.ogg", "WV2_BN0820.ogg", "WV2_BN0846.ogg",
-                                 "WV2_BN0847.ogg", "WV2_BN0848.ogg"}) {
+        for (const char* name :
+             {"WV2_BN0029.ogg", "WV2_BN0018.ogg", "WV2_BN0852.ogg", "WV2_BN0041.ogg", "WV2_BN0853.ogg",
+              "WV2_BN0845.ogg", "WV2_BN0820.ogg", "WV2_BN0846.ogg", "WV2_BN0847.ogg", "WV2_BN0848.ogg"}) {
             t[name] = 200;
         }
         t["quarter_second_silence.ogg"] = 250;
@@ -233,11 +233,13 @@ void TrickWindowFixture::makeWindow()
 {
     window.reset(new TaskWindow(*scene, *player, ui));
     listener.reset(new Listener{this});
-    window->trickMenuEvent += new Event<void, const TrickNames::Type>::MethodDelegate<Listener>(
-        listener.get(), &Listener::onMenu);
-    window->trickCompletedEvent += new Event<void, const TaskWindow::TrickCompletedEventArgs&>::MethodDelegate<Listener>(
-        listener.get(), &Listener::onCompleted);
-    window->trickNotKnownEvent += new Event<void, VOID>::MethodDelegate<Listener>(listener.get(), &Listener::onNotKnown);
+    window->trickMenuEvent +=
+        new Event<void, const TrickNames::Type>::MethodDelegate<Listener>(listener.get(), &Listener::onMenu);
+    window->trickCompletedEvent +=
+        new Event<void, const TaskWindow::TrickCompletedEventArgs&>::MethodDelegate<Listener>(listener.get(),
+                                                                                              &Listener::onCompleted);
+    window->trickNotKnownEvent +=
+        new Event<void, VOID>::MethodDelegate<Listener>(listener.get(), &Listener::onNotKnown);
     window->load();
 }
 

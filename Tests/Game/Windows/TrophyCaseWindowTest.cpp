@@ -116,12 +116,9 @@ TEST_F(TrophyCaseTest, OpeningLinesDependOnTheFirstVisitAndTheTrophiesWon)
         const char* line;
     };
     const Case cases[] = {
-        {0, {0, 0, 0}, "WV2_BN1349.ogg"},
-        {0, {2, 1, 0}, "WV2_BN1349.ogg"}, // the first visit, whatever was won
-        {1, {0, 0, 0}, "WV2_BN1348.ogg"},
-        {1, {1, 0, 0}, "WV2_BN0312.ogg"},
-        {1, {0, 0, 3}, "WV2_BN0312.ogg"},
-        {1, {0, 1, 0}, "WV2_BN0312.ogg"},
+        {0, {0, 0, 0}, "WV2_BN1349.ogg"}, {0, {2, 1, 0}, "WV2_BN1349.ogg"}, // the first visit, whatever was won
+        {1, {0, 0, 0}, "WV2_BN1348.ogg"}, {1, {1, 0, 0}, "WV2_BN0312.ogg"},
+        {1, {0, 0, 3}, "WV2_BN0312.ogg"}, {1, {0, 1, 0}, "WV2_BN0312.ogg"},
     };
     start();
     for (const Case& c : cases) {

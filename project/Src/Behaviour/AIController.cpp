@@ -12,9 +12,7 @@ AIController::AIController() : currentState(nullptr), pendingState(nullptr), cur
     walkPoints.reserve(2);
 }
 
-AIController::~AIController()
-{
-}
+AIController::~AIController() {}
 
 void AIController::setState(AIState* state)
 {

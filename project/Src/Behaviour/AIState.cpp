@@ -2,12 +2,8 @@
 
 namespace Tolvane {
 
-AIState::AIState()
-{
-}
+AIState::AIState() {}
 
-AIState::~AIState()
-{
-}
+AIState::~AIState() {}
 
 } // namespace Tolvane

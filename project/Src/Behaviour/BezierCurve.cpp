@@ -18,9 +18,7 @@ int64_t mul64(int64_t a, int64_t b)
 
 } // namespace
 
-BezierCurve::BezierCurve() : type(static_cast<eBezierCurveType>(0)), numTestPoints(20), spacing(10)
-{
-}
+BezierCurve::BezierCurve() : type(static_cast<eBezierCurveType>(0)), numTestPoints(20), spacing(10) {}
 
 const std::vector<Vector2<tFixed>>& BezierCurve::create(const eBezierCurveType& curveType, const tFixed& curveSpacing,
                                                         const Vector2<tFixed>* controlPoints)

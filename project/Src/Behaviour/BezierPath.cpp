@@ -6,9 +6,7 @@
 
 namespace Tolvane {
 
-BezierPath::BezierPath() : currentIndex(0), markersShown(false)
-{
-}
+BezierPath::BezierPath() : currentIndex(0), markersShown(false) {}
 
 BezierPath::~BezierPath()
 {
@@ -102,9 +100,7 @@ void BezierPath::toggleMarkers(const bool& show)
     }
 }
 
-void BezierPath::loadMarkers(SceneManager&, const int&)
-{
-}
+void BezierPath::loadMarkers(SceneManager&, const int&) {}
 
 void BezierPath::incCurrPosition()
 {

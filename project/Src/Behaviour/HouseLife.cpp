@@ -4,8 +4,6 @@ namespace Tolvane {
 
 uint8_t HouseLife::first_act[NEED_CLOCK_COUNT] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-HouseLife::~HouseLife()
-{
-}
+HouseLife::~HouseLife() {}
 
 } // namespace Tolvane

@@ -49,9 +49,7 @@ void MoveController::init()
     active = false;
 }
 
-MoveController::~MoveController()
-{
-}
+MoveController::~MoveController() {}
 
 SpatialPtr MoveController::getNode() const
 {

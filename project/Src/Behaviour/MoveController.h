@@ -50,8 +50,8 @@ public:
 
     // Straight-mode walk from the node's position with a fixed step (ms); the node
     // does not move.  Stops after MAX_SIMULATION_STEPS steps with what it has.
-    std::vector<Vector3<tFixed>> simulatePath(std::vector<Vector3<tFixed>> points, tFixed step,
-                                              uint32_t& reachedIndex, bool takeHeading);
+    std::vector<Vector3<tFixed>> simulatePath(std::vector<Vector3<tFixed>> points, tFixed step, uint32_t& reachedIndex,
+                                              bool takeHeading);
 
     // Rotation about +z by the given angle in degrees: (cos(a/2), 0, 0, sin(a/2)),
     // the half angle through single-precision radians.

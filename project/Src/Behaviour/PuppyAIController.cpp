@@ -3,8 +3,8 @@
 #include "Behaviour/HouseLife.h"
 #include "Behaviour/PuppyGod.h"
 
-#include <Tolvane/Framework/AudioPlayer.h>
 #include <Tolvane/Foundation/Random.h>
+#include <Tolvane/Framework/AudioPlayer.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -51,14 +51,14 @@ namespace {
 
 // Mood-change speech by need id 0-13 (0 and 11, 1 and 12 share their lines; 2 and 13
 // speak a sleep line): one puppy, several puppies, first-time explanation (0-10).
-const char* const ONE_PUPPY_LINE[14] = {
-    "WV2_BN0907.ogg", "WV2_BN0904.ogg", nullptr,          "WV2_BN0910.ogg", "WV2_BN0940.ogg",
-    "WV2_BN0919.ogg", "WV2_BN0924.ogg", "WV2_BN0933.ogg", "WV2_BN0930.ogg", "WV2_BN0937.ogg",
-    "WV2_BN0927.ogg", "WV2_BN0907.ogg", "WV2_BN0904.ogg", nullptr};
-const char* const SEVERAL_PUPPIES_LINE[14] = {
-    "WV2_BN0908.ogg", "WV2_BN0905.ogg", nullptr,          "WV2_BN0911.ogg", "WV2_BN0941.ogg",
-    "WV2_BN0920.ogg", "WV2_BN0925.ogg", "WV2_BN0934.ogg", "WV2_BN0931.ogg", "WV2_BN0938.ogg",
-    "WV2_BN0928.ogg", "WV2_BN0908.ogg", "WV2_BN0905.ogg", nullptr};
+const char* const ONE_PUPPY_LINE[14] = {"WV2_BN0907.ogg", "WV2_BN0904.ogg", nullptr,          "WV2_BN0910.ogg",
+                                        "WV2_BN0940.ogg", "WV2_BN0919.ogg", "WV2_BN0924.ogg", "WV2_BN0933.ogg",
+                                        "WV2_BN0930.ogg", "WV2_BN0937.ogg", "WV2_BN0927.ogg", "WV2_BN0907.ogg",
+                                        "WV2_BN0904.ogg", nullptr};
+const char* const SEVERAL_PUPPIES_LINE[14] = {"WV2_BN0908.ogg", "WV2_BN0905.ogg", nullptr,          "WV2_BN0911.ogg",
+                                              "WV2_BN0941.ogg", "WV2_BN0920.ogg", "WV2_BN0925.ogg", "WV2_BN0934.ogg",
+                                              "WV2_BN0931.ogg", "WV2_BN0938.ogg", "WV2_BN0928.ogg", "WV2_BN0908.ogg",
+                                              "WV2_BN0905.ogg", nullptr};
 const char* const FIRST_TIME_LINE[NEED_CLOCK_COUNT] = {
     "WV2_BN0909.ogg", "WV2_BN0906.ogg", nullptr,          "WV2_BN0912.ogg", "WV2_BN0942.ogg", "WV2_BN0921.ogg",
     "WV2_BN0926.ogg", "WV2_BN0936.ogg", "WV2_BN0932.ogg", "WV2_BN0939.ogg", "WV2_BN0929.ogg"};
@@ -66,8 +66,7 @@ const char* const FIRST_TIME_PAUSE = "half_second_silence.ogg";
 
 void reportMissing(const char* operation, const char* what)
 {
-    std::fprintf(stderr, "PuppyAIController::%s called without %s (project/Src/PuppyAIController)\n", operation,
-                 what);
+    std::fprintf(stderr, "PuppyAIController::%s called without %s (project/Src/PuppyAIController)\n", operation, what);
 }
 
 bool isWalk(PuppyAnimSeqType command)
@@ -86,8 +85,8 @@ PuppyAnimSeqType PuppyAIController::getIdleForMood(PuppyMoodType mood)
 }
 
 PuppyAIController::PuppyAIController(Node* puppyNode, AudioPlayer* audioPlayer)
-    : audio(audioPlayer), puppyNode(puppyNode), idleDelay(DEFAULT_IDLE_DELAY), idleStamp(0), busy(0),
-      mood(MOOD_HAPPY), currentNeed(NEED_NONE), randomIdlesEnabled(true), puppyCount(1), lastUpdateTime(0)
+    : audio(audioPlayer), puppyNode(puppyNode), idleDelay(DEFAULT_IDLE_DELAY), idleStamp(0), busy(0), mood(MOOD_HAPPY),
+      currentNeed(NEED_NONE), randomIdlesEnabled(true), puppyCount(1), lastUpdateTime(0)
 {
     repeatType = RepeatType::WRAP;
 }

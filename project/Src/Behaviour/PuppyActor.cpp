@@ -9,13 +9,9 @@ PuppyActor::PuppyActor()
 {
 }
 
-PuppyActor::~PuppyActor()
-{
-}
+PuppyActor::~PuppyActor() {}
 
-void PuppyActor::loadCollisionMarker(SceneManager&)
-{
-}
+void PuppyActor::loadCollisionMarker(SceneManager&) {}
 
 void PuppyActor::pushCommand(PuppyAnimSeqType sequence, std::vector<Vector3<tFixed>>* path)
 {
@@ -24,13 +20,9 @@ void PuppyActor::pushCommand(PuppyAnimSeqType sequence, std::vector<Vector3<tFix
     }
 }
 
-void PuppyActor::setToy(SpatialPtr)
-{
-}
+void PuppyActor::setToy(SpatialPtr) {}
 
-void PuppyActor::detachToy(NodePtr)
-{
-}
+void PuppyActor::detachToy(NodePtr) {}
 
 bool PuppyActor::hasToy() const
 {

@@ -5,9 +5,9 @@
 #include "Behaviour/PuppyAnimSeqType.h"
 #include "Behaviour/PuppyMoodType.h"
 
-#include <Tolvane/Scene/Billboard.h>
 #include <Tolvane/Foundation/Event.h>
 #include <Tolvane/Mathematics/Vector3.h>
+#include <Tolvane/Scene/Billboard.h>
 #include <Tolvane/Scene/Node.h>
 
 #include <tFixed.h>

@@ -42,9 +42,7 @@ PuppyBezierPathController::PuppyBezierPathController(BezierPathPtr bezierPath, P
 {
 }
 
-PuppyBezierPathController::~PuppyBezierPathController()
-{
-}
+PuppyBezierPathController::~PuppyBezierPathController() {}
 
 void PuppyBezierPathController::newPath(Spatial* target, const Vector3<tFixed>& point)
 {

@@ -32,8 +32,8 @@ public:
 
     struct FetchEventArgs {
         FetchEventType type;
-        PuppyActorPtr puppy;       // empty when the controlled object is not a puppy
-        SpatialPtr item;           // empty when the item no longer exists
+        PuppyActorPtr puppy; // empty when the controlled object is not a puppy
+        SpatialPtr item;     // empty when the item no longer exists
     };
 
     typedef Event<void, const FetchEventArgs&> FetchEvent;

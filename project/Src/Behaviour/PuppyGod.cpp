@@ -29,8 +29,8 @@ tFixed radiusForSize(int size)
 } // namespace
 
 PuppyGod::PuppyGod()
-    : sceneTime(0), primaryPuppy(-1), secondaryPuppy(-1), sceneStep(0), scene(0), gridFirstPass(true),
-      gridOrigin(0, 0), gridColumns(0), gridRows(0), house(nullptr)
+    : sceneTime(0), primaryPuppy(-1), secondaryPuppy(-1), sceneStep(0), scene(0), gridFirstPass(true), gridOrigin(0, 0),
+      gridColumns(0), gridRows(0), house(nullptr)
 {
 }
 

@@ -118,8 +118,7 @@ void PuppyGod::playSceneStep(uint32_t now)
         setScenePuppyFree(secondaryPuppy, false);
         sceneStep = 0;
         scene = Random::next() % 2 == 0 ? 1 : 2;
-        std::printf("primary/secondary: (%d,%d)\n", static_cast<int>(primaryPuppy),
-                    static_cast<int>(secondaryPuppy));
+        std::printf("primary/secondary: (%d,%d)\n", static_cast<int>(primaryPuppy), static_cast<int>(secondaryPuppy));
         sceneTime = now - randomShare(SCENE_SPREAD);
     }
     // Called with exactly two puppies, so both indices are in the list.

@@ -30,13 +30,9 @@ void pushThree(PuppyActor& puppy, const char* from, const char* loop, const char
 
 } // namespace
 
-PuppyIdleAIState::PuppyIdleAIState()
-{
-}
+PuppyIdleAIState::PuppyIdleAIState() {}
 
-PuppyIdleAIState::~PuppyIdleAIState()
-{
-}
+PuppyIdleAIState::~PuppyIdleAIState() {}
 
 PuppyIdleAIState* PuppyIdleAIState::getSingleton()
 {

@@ -14,13 +14,20 @@
 
 namespace Tolvane {
 
-const int32_t PuppyNeedsController::NEED_RESET_TIME[NEED_CLOCK_COUNT] = {
-    1800, 1200, 900, 9600, 1800, 600, 900, 1800, 1800, 1800, 1200};
+const int32_t PuppyNeedsController::NEED_RESET_TIME[NEED_CLOCK_COUNT] = {1800, 1200, 900,  9600, 1800, 600,
+                                                                         900,  1800, 1800, 1800, 1200};
 
-const std::string PuppyNeedsController::needs_sprites[NEED_CLOCK_COUNT] = {
-    "shared/thirsty.png", "shared/hungry.png",  "shared/sleepy.png",  "shared/dirty.png",
-    "shared/dogshow.png", "shared/love.png",    "shared/outside.png", "shared/dressup.png",
-    "shared/toy.png",     "shared/trick.png",   "shared/wants_to_visit_a_friend.png"};
+const std::string PuppyNeedsController::needs_sprites[NEED_CLOCK_COUNT] = {"shared/thirsty.png",
+                                                                           "shared/hungry.png",
+                                                                           "shared/sleepy.png",
+                                                                           "shared/dirty.png",
+                                                                           "shared/dogshow.png",
+                                                                           "shared/love.png",
+                                                                           "shared/outside.png",
+                                                                           "shared/dressup.png",
+                                                                           "shared/toy.png",
+                                                                           "shared/trick.png",
+                                                                           "shared/wants_to_visit_a_friend.png"};
 const std::string PuppyNeedsController::points_sprites[2] = {"shared/points_1.png", "shared/points_2.png"};
 const std::string PuppyNeedsController::BUBBLE_FRAME = "shared/single_bubble.png";
 const char* const PuppyNeedsController::POINTS_SOUND = "PuppyPoint_Sfx.wav";
@@ -89,8 +96,8 @@ int32_t PuppyNeedsController::warningThreshold(int need)
 
 PuppyNeedsController::PuppyNeedsController(Node* node, int32_t* row, SceneManager& scenes,
                                            boost::shared_ptr<Camera> camera, bool effectMood)
-    : clocks(row), needsEffectMood(effectMood), resting(false), lastSecond(0), firstUpdateTime(0),
-      puppyNode(node), bubbleStamp(0), alertMode(false)
+    : clocks(row), needsEffectMood(effectMood), resting(false), lastSecond(0), firstUpdateTime(0), puppyNode(node),
+      bubbleStamp(0), alertMode(false)
 {
     repeatType = RepeatType::WRAP;
     for (const std::string& picture : needs_sprites) {
@@ -132,9 +139,7 @@ void PuppyNeedsController::addBubble(SpriteManager& sprites, boost::shared_ptr<C
     bubbleStamp = 0;
 }
 
-PuppyNeedsController::~PuppyNeedsController()
-{
-}
+PuppyNeedsController::~PuppyNeedsController() {}
 
 void PuppyNeedsController::clearBubbleFlags()
 {

@@ -15,13 +15,9 @@ PuppyActor* puppyOf(const AIControllerPtr& controller)
 
 } // namespace
 
-PuppyWanderAIState::PuppyWanderAIState()
-{
-}
+PuppyWanderAIState::PuppyWanderAIState() {}
 
-PuppyWanderAIState::~PuppyWanderAIState()
-{
-}
+PuppyWanderAIState::~PuppyWanderAIState() {}
 
 PuppyWanderAIState* PuppyWanderAIState::getSingleton()
 {
@@ -60,8 +56,6 @@ void PuppyWanderAIState::exit(AIControllerPtr controller)
     puppy->popAnimation();
 }
 
-void PuppyWanderAIState::moveCallback(boost::shared_ptr<Object>)
-{
-}
+void PuppyWanderAIState::moveCallback(boost::shared_ptr<Object>) {}
 
 } // namespace Tolvane

@@ -14,9 +14,7 @@ ThrowableObject::ThrowableObject(SpatialPtr model)
     releaseOutside = true;
 }
 
-ThrowableObject::~ThrowableObject()
-{
-}
+ThrowableObject::~ThrowableObject() {}
 
 void ThrowableObject::raise(int32_t kind)
 {
@@ -60,9 +58,7 @@ void ThrowableObject::onRelease(int x, int y)
     UIBase::onRelease(x, y);
 }
 
-void ThrowableObject::onRolloff(int, int)
-{
-}
+void ThrowableObject::onRolloff(int, int) {}
 
 void ThrowableObject::updateWorld(unsigned int now)
 {

@@ -2,13 +2,9 @@
 
 namespace Tolvane {
 
-WaypointMap::WaypointMap()
-{
-}
+WaypointMap::WaypointMap() {}
 
-WaypointMap::~WaypointMap()
-{
-}
+WaypointMap::~WaypointMap() {}
 
 int32_t WaypointMap::addWaypoint(Vector3<tFixed> position)
 {

@@ -30,10 +30,10 @@ public:
     // either is 0.
     void updateDisplay(unsigned int elapsed);
 
-    uint32_t lastRefreshTime;   // 0: counting has not started
+    uint32_t lastRefreshTime; // 0: counting has not started
     uint32_t frameCount;
     uint32_t framesPerRefresh;
-    uint32_t refreshInterval;   // ms; only meaningful with useRefreshInterval
+    uint32_t refreshInterval; // ms; only meaningful with useRefreshInterval
     bool useRefreshInterval;
     bool showFramesPerSecond;
     TextPtr text;

@@ -26,8 +26,8 @@ bool FPSMeterController::update(uint32_t now)
     }
     ++meter->frameCount;
     const uint32_t elapsed = now - meter->lastRefreshTime;
-    const bool due = meter->useRefreshInterval ? elapsed >= meter->refreshInterval
-                                               : meter->frameCount >= meter->framesPerRefresh;
+    const bool due =
+        meter->useRefreshInterval ? elapsed >= meter->refreshInterval : meter->frameCount >= meter->framesPerRefresh;
     if (due) {
         meter->updateDisplay(elapsed);
         meter->frameCount = 0;

@@ -26,17 +26,17 @@
 namespace Tolvane {
 
 const char* const FPSTestState::SPOT_FILES[SPOT_COUNT] = {
-    "varrow/house_map/toybox_yellow.VR2",     "varrow/house_map/piggybank.VR2",
-    "varrow/house_map/food_bowl_red.VR2",     "varrow/house_map/water_bowl.VR2",
-    "varrow/house_map/water_pitcher.VR2",     "varrow/house_map/bathroom_door.VR2",
-    "varrow/house_map/closet_door.VR2",       "varrow/house_map/kitchen_door.VR2",
-    "varrow/house_map/livingroom_door.VR2",   "varrow/house_map/trophy_case.VR2",
-    "varrow/house_map/collectables_case.VR2", "varrow/house_map/picture_frames.VR2",
-    "varrow/house_map/picture_frames2.VR2",   "varrow/house_map/fridge.VR2",
-    "varrow/house_map/food_bag_bone_01.VR2",  "varrow/house_map/food_bag_crown_02.VR2",
-    "varrow/house_map/food_bag_heart_03.VR2", "varrow/house_map/food_bag_star_04.VR2",
+    "varrow/house_map/toybox_yellow.VR2",      "varrow/house_map/piggybank.VR2",
+    "varrow/house_map/food_bowl_red.VR2",      "varrow/house_map/water_bowl.VR2",
+    "varrow/house_map/water_pitcher.VR2",      "varrow/house_map/bathroom_door.VR2",
+    "varrow/house_map/closet_door.VR2",        "varrow/house_map/kitchen_door.VR2",
+    "varrow/house_map/livingroom_door.VR2",    "varrow/house_map/trophy_case.VR2",
+    "varrow/house_map/collectables_case.VR2",  "varrow/house_map/picture_frames.VR2",
+    "varrow/house_map/picture_frames2.VR2",    "varrow/house_map/fridge.VR2",
+    "varrow/house_map/food_bag_bone_01.VR2",   "varrow/house_map/food_bag_crown_02.VR2",
+    "varrow/house_map/food_bag_heart_03.VR2",  "varrow/house_map/food_bag_star_04.VR2",
     "varrow/house_map/food_bag_stripe_05.VR2", "varrow/house_map/food_bag_bone_06.VR2",
-    "varrow/house_map/food_bag_crown_07.VR2", "varrow/house_map/food_bag_star_08.VR2",
+    "varrow/house_map/food_bag_crown_07.VR2",  "varrow/house_map/food_bag_star_08.VR2",
     "varrow/house_map/food_bag_stripe_09.VR2"};
 const char* const FPSTestState::TOYBOX_AQUA = "varrow/house_map/toybox_aqua.VR2";
 const char* const FPSTestState::FOOD_BOWL_GREEN = "varrow/house_map/food_bowl_green.VR2";
@@ -182,13 +182,12 @@ void FPSTestState::load()
     void (FPSTestState::*const handlers[5])(bool) = {
         &FPSTestState::sceneCullCallback, &FPSTestState::puppy1CullCallback, &FPSTestState::puppy2CullCallback,
         &FPSTestState::puppy3CullCallback, &FPSTestState::propsCullCallback};
-    std::vector<boost::shared_ptr<Checkbox> > checkboxes;
+    std::vector<boost::shared_ptr<Checkbox>> checkboxes;
     for (int i = 0; i < 5; ++i) {
         const std::string stem = std::string("FPS/") + boxes[i];
-        boost::shared_ptr<Checkbox> box(new Checkbox(sceneManager.getSprite(stem + "_up.png", PixelFormat::RGBA4444),
-                                                     SpatialPtr(), SpatialPtr(),
-                                                     sceneManager.getSprite(stem + "_active.png", PixelFormat::RGBA4444),
-                                                     false));
+        boost::shared_ptr<Checkbox> box(
+            new Checkbox(sceneManager.getSprite(stem + "_up.png", PixelFormat::RGBA4444), SpatialPtr(), SpatialPtr(),
+                         sceneManager.getSprite(stem + "_active.png", PixelFormat::RGBA4444), false));
         box->checkEvent += new ToggleCallback(this, handlers[i]);
         checkboxes.push_back(box);
     }
@@ -233,16 +232,16 @@ void FPSTestState::InitSpots()
         boost::shared_ptr<Button> button;
         propsNode->addChild(makeSpot(files[static_cast<size_t>(row)], button));
     }
-    propsNode->addChild(makeMarker(sceneManager, camera, "water",
-                                   Vector3<tFixed>(tFixed(340), tFixed(-12), tFixed(5))));
+    propsNode->addChild(
+        makeMarker(sceneManager, camera, "water", Vector3<tFixed>(tFixed(340), tFixed(-12), tFixed(5))));
     for (int row = PROP_COUNT; row < SPOT_COUNT; ++row) {
         boost::shared_ptr<Button> button;
         NodePtr bag = makeSpot(files[static_cast<size_t>(row)], button);
         button->userData = row - PROP_COUNT;
         bag->cullMode = CullingMode::NEVER;
         propsNode->addChild(bag);
-        propsNode->addChild(makeMarker(sceneManager, camera, "food",
-                                       Vector3<tFixed>(tFixed(400), tFixed(15), tFixed(0))));
+        propsNode->addChild(
+            makeMarker(sceneManager, camera, "food", Vector3<tFixed>(tFixed(400), tFixed(15), tFixed(0))));
     }
     sceneRoot->addChild(propsNode);
 }
@@ -327,7 +326,8 @@ void FPSTestState::processButtonEvent(const Quendral::Kavo::tButtonData2& button
         int axis; // 0 x, 1 y, 2 z
         int delta;
     };
-    static const Step STEPS[6] = {{0x1, 2, 10}, {0x2, 2, -10}, {0x8, 0, -10}, {0x4, 0, 10}, {0x40, 1, 10}, {0x80, 1, -10}};
+    static const Step STEPS[6] = {{0x1, 2, 10}, {0x2, 2, -10}, {0x8, 0, -10},
+                                  {0x4, 0, 10}, {0x40, 1, 10}, {0x80, 1, -10}};
     for (const Step& step : STEPS) {
         if (!(held & step.bit) || (moveBoth && step.axis == 1)) {
             continue;

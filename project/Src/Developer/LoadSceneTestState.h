@@ -41,7 +41,7 @@ public:
     static int32_t updateFramRateCounter;
 
     boost::shared_ptr<Node> scene;
-    std::vector<boost::shared_ptr<Puppy> > puppies;
+    std::vector<boost::shared_ptr<Puppy>> puppies;
     TextPtr frameTimeText;
     uint32_t lastSampleTime;
     uint32_t previousUpdateTime;

@@ -14,8 +14,8 @@
 #include <Tolvane/Foundation/System.h>
 #include <Tolvane/Framework/AudioPlayer.h>
 #include <Tolvane/Framework/BaseAudio.h>
-#include <Tolvane/Scene/Camera.h>
 #include <Tolvane/Graphics/Light.h>
+#include <Tolvane/Scene/Camera.h>
 #include <Tolvane/Scene/PixelFormat.h>
 #include <Tolvane/Scene/VarrowHelper.h>
 #include <Tolvane/UI/Button.h>
@@ -61,12 +61,10 @@ bool safeName(const std::string& name)
 
 const float DigSpotState::INIT_X[2] = {-56.0f, 56.0f};
 const float DigSpotState::INIT_Y[2] = {530.0f, 530.0f};
-const char* const DigSpotState::dig_scene[3] = {"varrow/digspot/digspot_main.VR2",
-                                                "varrow/digspot/digspot02_main.VR2",
+const char* const DigSpotState::dig_scene[3] = {"varrow/digspot/digspot_main.VR2", "varrow/digspot/digspot02_main.VR2",
                                                 "varrow/digspot/digspot03_main.VR2"};
-const char* const DigSpotState::numberFiles[10] = {"ds_00.png", "ds_01.png", "ds_02.png", "ds_03.png",
-                                                   "ds_04.png", "ds_05.png", "ds_06.png", "ds_07.png",
-                                                   "ds_08.png", "ds_09.png"};
+const char* const DigSpotState::numberFiles[10] = {"ds_00.png", "ds_01.png", "ds_02.png", "ds_03.png", "ds_04.png",
+                                                   "ds_05.png", "ds_06.png", "ds_07.png", "ds_08.png", "ds_09.png"};
 const PuppyAnimSeqType DigSpotState::sad_anim[4] = {static_cast<PuppyAnimSeqType>(1), static_cast<PuppyAnimSeqType>(37),
                                                     static_cast<PuppyAnimSeqType>(30),
                                                     static_cast<PuppyAnimSeqType>(19)};
@@ -254,10 +252,9 @@ void DigSpotState::RandomizeSpots()
             } else {
                 reward = 6 + Random::next(7);
             }
-            const bool badCollectible =
-                collectible != CollectibleType::NONE &&
-                (usedCollectible[collectible] ||
-                 player->hasCollectible(static_cast<CollectibleType::Type>(collectible)));
+            const bool badCollectible = collectible != CollectibleType::NONE &&
+                                        (usedCollectible[collectible] ||
+                                         player->hasCollectible(static_cast<CollectibleType::Type>(collectible)));
             const bool badReward = reward != RewardType::NOTHING && usedReward[reward];
             if (!badCollectible && !badReward) {
                 break;
@@ -297,7 +294,8 @@ void DigSpotState::PlaceSpot(Vector3<tFixed> position, CollectibleType::Type col
     spot->addChild(hole);
     spot->movePosition(position);
     if (spot->button) {
-        spot->button->releaseEvent += new UIBase::UIEvent::MethodDelegate<DigSpotState>(this, &DigSpotState::spotCallback);
+        spot->button->releaseEvent +=
+            new UIBase::UIEvent::MethodDelegate<DigSpotState>(this, &DigSpotState::spotCallback);
     }
     spotsNode->addChild(spot);
 }
@@ -333,8 +331,8 @@ void DigSpotState::InitPuppies()
             chosenFriend = name;
             PuppyData look = npcPuppyMap.getPuppyData(name);
             // File names from the list: relative and without "..", or none.
-            for (std::string* field : {&look.body, &look.ears, &look.tail, &look.skin, &look.eyes, &look.hat,
-                                       &look.glasses, &look.shirt}) {
+            for (std::string* field :
+                 {&look.body, &look.ears, &look.tail, &look.skin, &look.eyes, &look.hat, &look.glasses, &look.shirt}) {
                 if (!field->empty() && !safeName(*field)) {
                     field->clear();
                 }
@@ -431,8 +429,7 @@ void DigSpotState::cameraStep(unsigned int now)
         zooming = false;
     }
     const tFixed fx(x);
-    if ((zoomTarget == 0 || zoomTarget == 1) && static_cast<size_t>(zoomTarget) < puppies.size() &&
-        !navPath.empty()) {
+    if ((zoomTarget == 0 || zoomTarget == 1) && static_cast<size_t>(zoomTarget) < puppies.size() && !navPath.empty()) {
         const Vector3<tFixed> p = navPath.back();
         const Vector3<tFixed> t = puppies[zoomTarget]->localTransform.translation;
         zoomToCentre = Vector3<tFixed>(p.x + (t.x - p.x) * fx, p.y + (t.y - p.y) * fx, p.z + (t.z - p.z) * fx);
@@ -878,8 +875,8 @@ void DigSpotState::endOfDig()
         // Scaled about its centre: the lower-left corner of the scaled picture at (136, 130).
         const Vector3<tFixed> half = collectiblePicture->localTransform.translation;
         collectiblePicture->setUniformScale(tFixed(0.75f));
-        collectiblePicture->setPosition(Vector3<tFixed>(half.x * tFixed(0.75f) + tFixed(136),
-                                                        half.y * tFixed(0.75f) + tFixed(130), tFixed(1)));
+        collectiblePicture->setPosition(
+            Vector3<tFixed>(half.x * tFixed(0.75f) + tFixed(136), half.y * tFixed(0.75f) + tFixed(130), tFixed(1)));
         collectiblePicture->cullMode = CullingMode::NEVER;
         uiRoot->addChild(collectiblePicture);
     }

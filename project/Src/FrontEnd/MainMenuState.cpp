@@ -633,9 +633,9 @@ void MainMenuState::processButtonEvent(const Quendral::Kavo::tButtonData2& butto
             break;
         }
     } else if ((state & (RIGHT | LEFT)) != 0) {
-        const boost::shared_ptr<StoreWindow> window =
-            screen == MICROMODS_SCREEN ? micromodsWindow : screen == BADGES_SCREEN ? badgesWindow
-                                                                                  : boost::shared_ptr<StoreWindow>();
+        const boost::shared_ptr<StoreWindow> window = screen == MICROMODS_SCREEN ? micromodsWindow
+                                                      : screen == BADGES_SCREEN  ? badgesWindow
+                                                                                 : boost::shared_ptr<StoreWindow>();
         if (!window) {
             limitSound();
         } else if ((state & RIGHT) != 0) {

@@ -30,13 +30,13 @@ const uint32_t REFUSED = 0xDF;
 } // namespace
 
 const char* const NamePickerState::PRE_GENERATED_NAMES[25] = {
-    "BUDDY", "JACK",  "DAISY",  "LUCY",  "LADY",   "ROCKY",  "DUKE",     "JAKE", "BAILEY",
-    "BUSTER", "CODY", "BEAR",   "MONSTER", "COWBOY", "MAGGIE", "CHLOE", "SOPHIE", "PRINCESS",
-    "SAM",   "HARLEY", "ABBY",  "ROXY",  "MURPHY", "MISSY",  "SHADOW"};
+    "BUDDY",  "JACK",   "DAISY", "LUCY",    "LADY",   "ROCKY",  "DUKE",  "JAKE",   "BAILEY",
+    "BUSTER", "CODY",   "BEAR",  "MONSTER", "COWBOY", "MAGGIE", "CHLOE", "SOPHIE", "PRINCESS",
+    "SAM",    "HARLEY", "ABBY",  "ROXY",    "MURPHY", "MISSY",  "SHADOW"};
 
-const char* const NamePickerState::LETTER_SUFFIXES[26] = {
-    "A_3", "B_3", "C_3", "D_3", "E_3", "F_3", "G_3", "H_3", "I_3", "J_3", "K_3", "L_3", "M_3",
-    "N_3", "O_3", "P_3", "Q_3", "R_3", "S_3", "T_3", "U_2", "V_2", "W_3", "X_3", "Y_3", "Z_3"};
+const char* const NamePickerState::LETTER_SUFFIXES[26] = {"A_3", "B_3", "C_3", "D_3", "E_3", "F_3", "G_3", "H_3", "I_3",
+                                                          "J_3", "K_3", "L_3", "M_3", "N_3", "O_3", "P_3", "Q_3", "R_3",
+                                                          "S_3", "T_3", "U_2", "V_2", "W_3", "X_3", "Y_3", "Z_3"};
 
 const char* const NamePickerState::KEY_ROWS[3] = {"ZXCVBNM_", "ASDFGHJKL", "QWERTYUIOP"};
 

@@ -147,7 +147,8 @@ void PuppyPicker::load()
     InitSparkles();
 
     exitSign.reset(new Node());
-    DeformingMeshPtr sign(new DeformingMesh(varrow_helper::openSceneFile("varrow/puppy_picker/puppypicker_exitsign.VR2"), ""));
+    DeformingMeshPtr sign(
+        new DeformingMesh(varrow_helper::openSceneFile("varrow/puppy_picker/puppypicker_exitsign.VR2"), ""));
     exitSign->addChild(sign);
     exitButton.reset(new Button(SpatialPtr(), SpatialPtr(), SpatialPtr()));
     exitButton->worldBound = sign->worldBound;
@@ -216,8 +217,7 @@ void PuppyPicker::InitSparkles()
 bool PuppyPicker::takeLook(const PuppyData& look, const std::string& description)
 {
     if (!fits(look)) {
-        std::fprintf(stderr, "PuppyPicker: look \"%.32s\" has a field too long for the profile\n",
-                     look.name.c_str());
+        std::fprintf(stderr, "PuppyPicker: look \"%.32s\" has a field too long for the profile\n", look.name.c_str());
         return false;
     }
     if (player != nullptr && look.name == FixedText::get(player->puppyBreeds[0])) {

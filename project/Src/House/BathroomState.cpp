@@ -170,9 +170,8 @@ void BathroomState::load()
 {
     // Room.
     if (location == HOUSE_BATHROOM || location == DOG_SHOW) {
-        NodePtr room = varrow_helper::loadStaticScene(location == HOUSE_BATHROOM
-                                                          ? "varrow/bathroom/bath01.VR2"
-                                                          : "varrow/dogshow_bathroom/backstage_BATH.VR2");
+        NodePtr room = varrow_helper::loadStaticScene(
+            location == HOUSE_BATHROOM ? "varrow/bathroom/bath01.VR2" : "varrow/dogshow_bathroom/backstage_BATH.VR2");
         sceneRoot->addChild(room);
     }
 
@@ -188,8 +187,8 @@ void BathroomState::load()
         puppy = player->getPlayerPuppy(audioPlayer, sceneManager, camera, slot, false, false, nullptr);
     }
     if (puppy) {
-        puppy->setRotation(Quaternion<tFixed>(tFixed::fromRaw(60547), tFixed::fromRaw(0), tFixed::fromRaw(0),
-                                              tFixed::fromRaw(25078)));
+        puppy->setRotation(
+            Quaternion<tFixed>(tFixed::fromRaw(60547), tFixed::fromRaw(0), tFixed::fromRaw(0), tFixed::fromRaw(25078)));
         for (int32_t sequence : {43, 44, 38, 5}) {
             puppy->addAnimationSequence(static_cast<PuppyAnimSeqType>(sequence));
         }
@@ -258,10 +257,12 @@ void BathroomState::buildInterface()
         sceneManager.addSceneInfo(scene);
     }
     auto sprite = [this](const char* name) { return sceneManager.getSprite(name, PixelFormat::RGBA4444); };
-    showerButton.reset(new Button(sprite("bathroom/shower_icon.png"), SpatialPtr(), sprite("bathroom/shower_icon_hi.png")));
+    showerButton.reset(
+        new Button(sprite("bathroom/shower_icon.png"), SpatialPtr(), sprite("bathroom/shower_icon_hi.png")));
     shampooButton.reset(
         new Button(sprite("bathroom/shampoo_icon.png"), SpatialPtr(), sprite("bathroom/shampoo_icon_hi.png")));
-    towelButton.reset(new Button(sprite("bathroom/towel_icon_sm.png"), SpatialPtr(), sprite("bathroom/towel_icon_hi.png")));
+    towelButton.reset(
+        new Button(sprite("bathroom/towel_icon_sm.png"), SpatialPtr(), sprite("bathroom/towel_icon_hi.png")));
     showerButton->pressEvent.add(this, &BathroomState::showerCallback);
     shampooButton->pressEvent.add(this, &BathroomState::shampooCallback);
     towelButton->pressEvent.add(this, &BathroomState::dryerCallback);
@@ -765,8 +766,8 @@ void BathroomState::processTouchEvent(const Quendral::Kavo::tTouchData& touch)
                 const struct {
                     BadgeName::Type badge;
                     uint32_t above;
-                } pointBadges[3] = {{BadgeName::PUPPY_SITTER, 9}, {BadgeName::PUPPY_CARETAKER, 49},
-                                    {BadgeName::PUPPY_CHIEF, 99}};
+                } pointBadges[3] = {
+                    {BadgeName::PUPPY_SITTER, 9}, {BadgeName::PUPPY_CARETAKER, 49}, {BadgeName::PUPPY_CHIEF, 99}};
                 for (const auto& entry : pointBadges) {
                     if (!player->hasBadge(entry.badge) && static_cast<uint32_t>(player->puppyPoints) > entry.above) {
                         player->unlockBadge(entry.badge);

@@ -86,11 +86,11 @@ uint8_t HouseMenu::bathe_point = 0;
 uint8_t HouseMenu::dressup_point = 0;
 
 HouseMenu::HouseMenu()
-    : toyStepTime(0), toyMotion(-1), toyVelocityX(0), toyVelocityZ(0), toyBounces(0), waterPourTime(0),
-      waterServed(0), foodPourTime(0), selectedFoodBag(-1), foodServed(0), arrowSoundPlayed(0), devNeedIndex(0),
-      lastUpdateTime(0), lastPromptTime(0), viewAngle(0), viewDistance(0), freshEntry(1), returnRoom(0),
-      tutorialStep(0), trickPuppy(0), drinkingPuppy(-1), eatingPuppy(-1), toyPuppy(-1), mode(7), frameDelta(0),
-      noTrophies(1), noCollectibles(1), noPortraits(1)
+    : toyStepTime(0), toyMotion(-1), toyVelocityX(0), toyVelocityZ(0), toyBounces(0), waterPourTime(0), waterServed(0),
+      foodPourTime(0), selectedFoodBag(-1), foodServed(0), arrowSoundPlayed(0), devNeedIndex(0), lastUpdateTime(0),
+      lastPromptTime(0), viewAngle(0), viewDistance(0), freshEntry(1), returnRoom(0), tutorialStep(0), trickPuppy(0),
+      drinkingPuppy(-1), eatingPuppy(-1), toyPuppy(-1), mode(7), frameDelta(0), noTrophies(1), noCollectibles(1),
+      noPortraits(1)
 {
 }
 
@@ -409,14 +409,13 @@ bool HouseMenu::anyBoxOpen() const
 
 std::vector<std::string> HouseMenu::spotModels(int32_t toyBoxSwitch, int32_t foodBowlSwitch)
 {
-    std::vector<std::string> files = {
-        "varrow/house_map/toybox_yellow.VR2",   "varrow/house_map/piggybank.VR2",
-        "varrow/house_map/food_bowl_red.VR2",   "varrow/house_map/water_bowl.VR2",
-        "varrow/house_map/water_pitcher.VR2",   "varrow/house_map/bathroom_door.VR2",
-        "varrow/house_map/closet_door.VR2",     "varrow/house_map/kitchen_door.VR2",
-        "varrow/house_map/livingroom_door.VR2", "varrow/house_map/trophy_case.VR2",
-        "varrow/house_map/collectables_case.VR2", "varrow/house_map/picture_frames.VR2",
-        "varrow/house_map/picture_frames2.VR2", "varrow/house_map/fridge.VR2"};
+    std::vector<std::string> files = {"varrow/house_map/toybox_yellow.VR2",     "varrow/house_map/piggybank.VR2",
+                                      "varrow/house_map/food_bowl_red.VR2",     "varrow/house_map/water_bowl.VR2",
+                                      "varrow/house_map/water_pitcher.VR2",     "varrow/house_map/bathroom_door.VR2",
+                                      "varrow/house_map/closet_door.VR2",       "varrow/house_map/kitchen_door.VR2",
+                                      "varrow/house_map/livingroom_door.VR2",   "varrow/house_map/trophy_case.VR2",
+                                      "varrow/house_map/collectables_case.VR2", "varrow/house_map/picture_frames.VR2",
+                                      "varrow/house_map/picture_frames2.VR2",   "varrow/house_map/fridge.VR2"};
     if (toyBoxSwitch == 0) {
         files[0] = "varrow/house_map/toybox_aqua.VR2";
     }
@@ -489,17 +488,15 @@ boost::shared_ptr<Billboard> HouseMenu::makePour(const std::string& name, const 
 void HouseMenu::InitSpots()
 {
     NodePtr spots(new Node());
-    const std::vector<std::string> files =
-        spotModels(player != nullptr ? player->microDownloadSwitches[9] : 2,
-                   player != nullptr ? player->microDownloadSwitches[10] : 2);
+    const std::vector<std::string> files = spotModels(player != nullptr ? player->microDownloadSwitches[9] : 2,
+                                                      player != nullptr ? player->microDownloadSwitches[10] : 2);
     typedef void (HouseMenu::*Handler)(const UIEventArgs&);
-    const Handler handlers[14] = {&HouseMenu::toyBoxCallback,     &HouseMenu::piggyBankCallback,
-                                  &HouseMenu::foodDishCallback,   &HouseMenu::waterDishCallback,
-                                  &HouseMenu::waterDishCallback,  &HouseMenu::bathroomCallback,
-                                  &HouseMenu::closetCallback,     &HouseMenu::exitDoorCallback,
-                                  &HouseMenu::exitDoorCallback,   &HouseMenu::trophyCallback,
-                                  &HouseMenu::collectibleCallback, &HouseMenu::portraitCallback,
-                                  &HouseMenu::portraitCallback,   &HouseMenu::fridgeCallback};
+    const Handler handlers[14] = {
+        &HouseMenu::toyBoxCallback,    &HouseMenu::piggyBankCallback,   &HouseMenu::foodDishCallback,
+        &HouseMenu::waterDishCallback, &HouseMenu::waterDishCallback,   &HouseMenu::bathroomCallback,
+        &HouseMenu::closetCallback,    &HouseMenu::exitDoorCallback,    &HouseMenu::exitDoorCallback,
+        &HouseMenu::trophyCallback,    &HouseMenu::collectibleCallback, &HouseMenu::portraitCallback,
+        &HouseMenu::portraitCallback,  &HouseMenu::fridgeCallback};
     const Vector3<tFixed> origin(tFixed(0.0f), tFixed(0.0f), tFixed(0.0f));
     spotNodes.clear();
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -582,7 +579,8 @@ void HouseMenu::InitPuppies()
     puppies.clear();
     const int n = player != nullptr ? countNamedSlots(player->puppyNames) : 0;
     for (int i = 0; i < n; ++i) {
-        boost::shared_ptr<Puppy> puppy = player->getPlayerPuppy(audioPlayer, sceneManager, camera, i, true, true, nullptr);
+        boost::shared_ptr<Puppy> puppy =
+            player->getPlayerPuppy(audioPlayer, sceneManager, camera, i, true, true, nullptr);
         if (!puppy) {
             break;
         }
@@ -667,7 +665,7 @@ void HouseMenu::resetNav(Vector3<tFixed> from, Vector3<tFixed> to, int index)
         return;
     }
     const float s = from.x < to.x ? -25.0f : 25.0f;
-    std::vector<Vector3<tFixed> > path;
+    std::vector<Vector3<tFixed>> path;
     path.push_back(Vector3<tFixed>(to.x + tFixed(s), to.y + tFixed(60), to.z));
     path.push_back(Vector3<tFixed>(to.x + tFixed(s / 2.0f), to.y + tFixed(60), to.z));
     path.push_back(to);

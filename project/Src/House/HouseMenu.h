@@ -170,7 +170,7 @@ public:
     std::vector<NodePtr> foodBagNodes;
     int32_t selectedFoodBag;
     uint8_t foodServed;
-    std::vector<boost::shared_ptr<Button> > arrowButtons;
+    std::vector<boost::shared_ptr<Button>> arrowButtons;
     uint8_t arrowSoundPlayed;
     int32_t devNeedIndex;
     std::vector<NodePtr> micromodNodes;
@@ -196,7 +196,7 @@ public:
     boost::shared_ptr<CharacterController> tutorialController1;
     boost::shared_ptr<CharacterController> tutorialController2;
     boost::shared_ptr<PuppyGod> puppyGod;
-    std::vector<boost::shared_ptr<Puppy> > puppies;
+    std::vector<boost::shared_ptr<Puppy>> puppies;
     int32_t trickPuppy;
     int32_t drinkingPuppy;
     int32_t eatingPuppy;

@@ -8,12 +8,7 @@ namespace Tolvane {
 // Why a usage-log event ends.
 class ExitReason {
 public:
-    enum Type : int32_t {
-        Completed = 1,
-        Failed = 2,
-        Quit = 3,
-        Abandoned = 5
-    };
+    enum Type : int32_t { Completed = 1, Failed = 2, Quit = 3, Abandoned = 5 };
 
 private:
     ExitReason() = delete;

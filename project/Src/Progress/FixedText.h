@@ -23,11 +23,20 @@ public:
     static void terminate(char* field, std::size_t width);
 
     template <std::size_t N>
-    static void setCut(char (&field)[N], const std::string& text) { setCut(field, N, text); }
+    static void setCut(char (&field)[N], const std::string& text)
+    {
+        setCut(field, N, text);
+    }
     template <std::size_t N>
-    static bool setOrRefuse(char (&field)[N], const std::string& text) { return setOrRefuse(field, N, text); }
+    static bool setOrRefuse(char (&field)[N], const std::string& text)
+    {
+        return setOrRefuse(field, N, text);
+    }
     template <std::size_t N>
-    static std::string get(const char (&field)[N]) { return get(field, N); }
+    static std::string get(const char (&field)[N])
+    {
+        return get(field, N);
+    }
 
 private:
     FixedText() = delete;

@@ -2,13 +2,9 @@
 
 namespace Tolvane {
 
-LogEvent::LogEvent() : entered(false)
-{
-}
+LogEvent::LogEvent() : entered(false) {}
 
-LogEvent::~LogEvent()
-{
-}
+LogEvent::~LogEvent() {}
 
 void LogEvent::enter()
 {

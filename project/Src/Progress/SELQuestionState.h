@@ -10,7 +10,7 @@ class SELQuestionState {
 public:
     enum Type : int32_t {
         NOT_ASKED = 0,
-        RIGHT = 1,           // answered right at the first try
+        RIGHT = 1, // answered right at the first try
         WRONG = 2,
         NOT_IN_SUBLEVEL = 3
     };

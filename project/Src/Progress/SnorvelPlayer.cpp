@@ -27,15 +27,12 @@ void SnorvelPlayer::setCurrentPlayerData(const boost::shared_ptr<SnorvelPlayer>&
     currentPlayer = player;
 }
 
-SnorvelPlayer::SnorvelPlayer()
-    : PlayerDataRecord(), AchievementRecord(), MicroDownloadRecord(), newMicroDownload(false)
+SnorvelPlayer::SnorvelPlayer() : PlayerDataRecord(), AchievementRecord(), MicroDownloadRecord(), newMicroDownload(false)
 {
     std::fill(std::begin(microDownloadSwitches), std::end(microDownloadSwitches), 2);
 }
 
-SnorvelPlayer::~SnorvelPlayer()
-{
-}
+SnorvelPlayer::~SnorvelPlayer() {}
 
 std::string SnorvelPlayer::getPlayerDataPath() const
 {

@@ -41,10 +41,7 @@ class SceneManager;
 // The game's player profile: the three save records (their members are the
 // profile's own, read and written by name), the progress rules and the downloaded
 // content.  One per run, reached through getCurrentPlayerData().
-class SnorvelPlayer : public Player,
-                      public PlayerDataRecord,
-                      public AchievementRecord,
-                      public MicroDownloadRecord {
+class SnorvelPlayer : public Player, public PlayerDataRecord, public AchievementRecord, public MicroDownloadRecord {
 public:
     // The version word of all three files.
     static constexpr int32_t SAVE_VERSION = 63;
@@ -55,10 +52,10 @@ public:
     // The live micro-download switches (0 on, 1 off, 2 never seen); saved through
     // savedMicroDownloadSwitches.
     int32_t microDownloadSwitches[MICRO_DOWNLOAD_COUNT];
-    std::list<boost::shared_ptr<ClosetItemDownload> > downloadedHats;
-    std::list<boost::shared_ptr<ClosetItemDownload> > downloadedGlasses;
-    std::list<boost::shared_ptr<ClosetItemDownload> > downloadedShirts;
-    std::list<boost::shared_ptr<BreedDownload> > downloadedBreeds;
+    std::list<boost::shared_ptr<ClosetItemDownload>> downloadedHats;
+    std::list<boost::shared_ptr<ClosetItemDownload>> downloadedGlasses;
+    std::list<boost::shared_ptr<ClosetItemDownload>> downloadedShirts;
+    std::list<boost::shared_ptr<BreedDownload>> downloadedBreeds;
     // Every downloaded-content package folder, in the order found.
     std::vector<std::string> contentFolders;
 
@@ -80,7 +77,8 @@ public:
     // outfit when dressed, size); its needs model works on the slot's row of
     // needClocks in place.  Null for a slot outside 0-2.
     boost::shared_ptr<Puppy> getPlayerPuppy(AudioPlayer* audio, SceneManager& scenes, boost::shared_ptr<Camera> camera,
-                                            int slot, bool dressed, bool houseMode, std::vector<PuppyAnimSeqType>* idles);
+                                            int slot, bool dressed, bool houseMode,
+                                            std::vector<PuppyAnimSeqType>* idles);
 
     std::string getPlayerDataPath() const;
     std::string getAchievementDataPath() const;
@@ -99,10 +97,10 @@ public:
 
     // A breed of a "breed_data" entry, appended to `list`.
     void addDownloadedBreed(std::string folder, const Zuq::Value& entry,
-                            std::list<boost::shared_ptr<BreedDownload> >& list);
+                            std::list<boost::shared_ptr<BreedDownload>>& list);
     // A clothing item of an "item_data" entry, appended to `list`.
     void addDownloadedItem(const std::string& folder, const Zuq::Value& entry,
-                           std::list<boost::shared_ptr<ClosetItemDownload> >& list);
+                           std::list<boost::shared_ptr<ClosetItemDownload>>& list);
     // Sets the owned flag of every item the micro-download switches; indices outside
     // 0-7 switch nothing.
     void enableMicroDownload(MicroDownloadName::Type index, bool enabled);

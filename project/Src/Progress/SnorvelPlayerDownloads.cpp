@@ -4,8 +4,8 @@
 #include "Progress/SnorvelPlayer.h"
 
 #include <CJSonFile.h>
-#include <Tolvane/Foundation/Debug.h>
 #include <Tolvane/Foundation/ContentSearch.h>
+#include <Tolvane/Foundation/Debug.h>
 
 #include <climits>
 #include <cstdlib>
@@ -21,14 +21,7 @@ struct OwnedItem {
 
 // The store items each micro-download switches on; 8-12 switch nothing.
 const OwnedItem MICRO_DOWNLOAD_ITEMS[8][3] = {
-    {{3, 11}, {1, 2}, {2, 2}},
-    {{2, 19}, {1, 19}},
-    {{1, 25}},
-    {{1, 4}},
-    {{3, 8}},
-    {{3, 10}},
-    {{4, 15}},
-    {{4, 2}},
+    {{3, 11}, {1, 2}, {2, 2}}, {{2, 19}, {1, 19}}, {{1, 25}}, {{1, 4}}, {{3, 8}}, {{3, 10}}, {{4, 15}}, {{4, 2}},
 };
 
 bool isMicroDownload(int index)
@@ -104,8 +97,9 @@ void SnorvelPlayer::loadMicroDownload(const std::string& folder)
             loadMicroDownload(sub);
         }
     } else if (type == "shirt" || type == "hat" || type == "glasses") {
-        std::list<boost::shared_ptr<ClosetItemDownload> >& list =
-            type == "shirt" ? downloadedShirts : type == "hat" ? downloadedHats : downloadedGlasses;
+        std::list<boost::shared_ptr<ClosetItemDownload>>& list = type == "shirt" ? downloadedShirts
+                                                                 : type == "hat" ? downloadedHats
+                                                                                 : downloadedGlasses;
         const Zuq::Value items = root["item_data"];
         for (uint32_t i = 0; items.isArray() && i < items.size(); ++i) {
             addDownloadedItem(folder, items[i], list);
@@ -119,7 +113,7 @@ void SnorvelPlayer::loadMicroDownload(const std::string& folder)
 }
 
 void SnorvelPlayer::addDownloadedBreed(std::string folder, const Zuq::Value& entry,
-                                       std::list<boost::shared_ptr<BreedDownload> >& list)
+                                       std::list<boost::shared_ptr<BreedDownload>>& list)
 {
     boost::shared_ptr<BreedDownload> breed(new BreedDownload(folder));
     breed->look.load(entry);
@@ -129,7 +123,7 @@ void SnorvelPlayer::addDownloadedBreed(std::string folder, const Zuq::Value& ent
 }
 
 void SnorvelPlayer::addDownloadedItem(const std::string& folder, const Zuq::Value& entry,
-                                      std::list<boost::shared_ptr<ClosetItemDownload> >& list)
+                                      std::list<boost::shared_ptr<ClosetItemDownload>>& list)
 {
     const std::string name = entry["item_name"].asString();
     const std::string metadata = entry["metadata"].asString();

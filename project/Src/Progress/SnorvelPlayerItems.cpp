@@ -40,7 +40,7 @@ bool validSlot(int slot)
     return slot >= 0 && slot < PlayerDataRecord::SLOTS;
 }
 
-const char* const FRIEND_NAMES[10] = {"cupcake", "ginger", "zoe",   "sadie", "mona",
+const char* const FRIEND_NAMES[10] = {"cupcake", "ginger",  "zoe",   "sadie", "mona",
                                       "max",     "charlie", "lucky", "sam",   "buddy"};
 
 } // namespace
@@ -211,7 +211,8 @@ bool SnorvelPlayer::unlockCollectible(CollectibleType::Type collectible)
 
 bool SnorvelPlayer::hasAllDigspotCollectibles() const
 {
-    return std::all_of(collectibles + 3, collectibles + CollectibleType::COUNT, [](uint8_t found) { return found != 0; });
+    return std::all_of(collectibles + 3, collectibles + CollectibleType::COUNT,
+                       [](uint8_t found) { return found != 0; });
 }
 
 bool SnorvelPlayer::hasAllCollectibles() const

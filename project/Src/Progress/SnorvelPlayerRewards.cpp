@@ -10,14 +10,43 @@ namespace Tolvane {
 
 namespace {
 
-const char* const BADGE_NAMES[BadgeName::COUNT] = {
-    "PALEONTOLOGIST", "ZOOLOGIST", "GEMOLOGIST", "LINE COOK", "MASTER CHEF", "WATER CARRIER",
-    "THIRST QUENCHER", "SCRUB-A-DUB-DUB", "BATH MASTER", "NEW BEST FRIEND", "DOUBLE THE FUN",
-    "TAIL WAGGER", "BELOVED BEAGLE", "POPULAR POOCH", "WELL LIKED", "PUPPY DARLING", "PUPPY IDOL",
-    "TOY COLLECTOR", "FASHION HOUND", "DOGGIE DOLLAR DOG", "RICH POOCH", "MATHEMATICS WHIZ",
-    "MATHEMATICS PROFESSOR", "PUPPY HELPER", "KING OF COMPASSION", "BEGINNER PERFORMER", "GYMNAST",
-    "ACROBAT", "DIGGIDY DOG", "ARCHAEOLOGIST", "PUPPY STYLIST", "SHARP DRESSER", "PUPPY SITTER",
-    "PUPPY CARETAKER", "PUPPY CHIEF", "KEY TO THE CITY", "PERFECT SNORVEL"};
+const char* const BADGE_NAMES[BadgeName::COUNT] = {"PALEONTOLOGIST",
+                                                   "ZOOLOGIST",
+                                                   "GEMOLOGIST",
+                                                   "LINE COOK",
+                                                   "MASTER CHEF",
+                                                   "WATER CARRIER",
+                                                   "THIRST QUENCHER",
+                                                   "SCRUB-A-DUB-DUB",
+                                                   "BATH MASTER",
+                                                   "NEW BEST FRIEND",
+                                                   "DOUBLE THE FUN",
+                                                   "TAIL WAGGER",
+                                                   "BELOVED BEAGLE",
+                                                   "POPULAR POOCH",
+                                                   "WELL LIKED",
+                                                   "PUPPY DARLING",
+                                                   "PUPPY IDOL",
+                                                   "TOY COLLECTOR",
+                                                   "FASHION HOUND",
+                                                   "DOGGIE DOLLAR DOG",
+                                                   "RICH POOCH",
+                                                   "MATHEMATICS WHIZ",
+                                                   "MATHEMATICS PROFESSOR",
+                                                   "PUPPY HELPER",
+                                                   "KING OF COMPASSION",
+                                                   "BEGINNER PERFORMER",
+                                                   "GYMNAST",
+                                                   "ACROBAT",
+                                                   "DIGGIDY DOG",
+                                                   "ARCHAEOLOGIST",
+                                                   "PUPPY STYLIST",
+                                                   "SHARP DRESSER",
+                                                   "PUPPY SITTER",
+                                                   "PUPPY CARETAKER",
+                                                   "PUPPY CHIEF",
+                                                   "KEY TO THE CITY",
+                                                   "PERFECT SNORVEL"};
 
 struct TitleRow {
     const char* name;
@@ -26,20 +55,13 @@ struct TitleRow {
 };
 
 const TitleRow TITLES[AchievementTitle::COUNT] = {
-    {"BOW WOW BEGINNER", 5, Unlockable::GLASSES_ITEM_1},
-    {"CANINE CUSTODIAN", 10, Unlockable::SHIRT_ITEM_1},
-    {"PUPPY GUARDIAN", 15, Unlockable::TRICK_DANCE},
-    {"DOGGIE DO RIGHT", 20, Unlockable::DINOSAUR_BONE_0},
-    {"POOCH PROTECTOR", 25, Unlockable::SECOND_PUPPY},
-    {"TIP TOP TAIL WAGGER", 30, Unlockable::TOY_ITEM_16},
-    {"PUPPY STEWARD", 35, Unlockable::SHIRT_ITEMS_16_17},
-    {"HOT DOG HONCHO", 40, Unlockable::TRICK_HAND_STAND},
-    {"DOGGIE DIRECTOR", 45, Unlockable::STUFFED_ANIMAL_2},
-    {"CHAMPION TRAINER", 50, Unlockable::COINS_100},
-    {"HOUND CHIEF", 60, Unlockable::HAT_ITEM_12},
-    {"RUFF RUFF WRANGLER", 70, Unlockable::FLAG_ONLY},
-    {"POOCH PRESIDENT", 80, Unlockable::TRICK_PLAY_DEAD},
-    {"PUPPY PROFESSIONAL", 90, Unlockable::GEM_1},
+    {"BOW WOW BEGINNER", 5, Unlockable::GLASSES_ITEM_1},   {"CANINE CUSTODIAN", 10, Unlockable::SHIRT_ITEM_1},
+    {"PUPPY GUARDIAN", 15, Unlockable::TRICK_DANCE},       {"DOGGIE DO RIGHT", 20, Unlockable::DINOSAUR_BONE_0},
+    {"POOCH PROTECTOR", 25, Unlockable::SECOND_PUPPY},     {"TIP TOP TAIL WAGGER", 30, Unlockable::TOY_ITEM_16},
+    {"PUPPY STEWARD", 35, Unlockable::SHIRT_ITEMS_16_17},  {"HOT DOG HONCHO", 40, Unlockable::TRICK_HAND_STAND},
+    {"DOGGIE DIRECTOR", 45, Unlockable::STUFFED_ANIMAL_2}, {"CHAMPION TRAINER", 50, Unlockable::COINS_100},
+    {"HOUND CHIEF", 60, Unlockable::HAT_ITEM_12},          {"RUFF RUFF WRANGLER", 70, Unlockable::FLAG_ONLY},
+    {"POOCH PRESIDENT", 80, Unlockable::TRICK_PLAY_DEAD},  {"PUPPY PROFESSIONAL", 90, Unlockable::GEM_1},
     {"PUPPY CARE MASTER", 100, Unlockable::COINS_200},
 };
 

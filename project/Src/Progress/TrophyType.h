@@ -8,12 +8,7 @@ namespace Tolvane {
 // Dog-show trophies by placing.
 class TrophyType {
 public:
-    enum Type : int32_t {
-        FIRST_PLACE = 0,
-        SECOND_PLACE = 1,
-        THIRD_PLACE = 2,
-        COUNT = 3
-    };
+    enum Type : int32_t { FIRST_PLACE = 0, SECOND_PLACE = 1, THIRD_PLACE = 2, COUNT = 3 };
 
 private:
     TrophyType() = delete;

@@ -43,8 +43,8 @@ std::string fileStem(const std::string& file)
 
 } // namespace
 
-Puppy::Puppy(AudioPlayer* audio, SceneManager& scenes, boost::shared_ptr<Camera>, const PuppyData& look,
-             bool moodIdles, std::vector<PuppyAnimSeqType>* idleList)
+Puppy::Puppy(AudioPlayer* audio, SceneManager& scenes, boost::shared_ptr<Camera>, const PuppyData& look, bool moodIdles,
+             std::vector<PuppyAnimSeqType>* idleList)
     : size(MED), shirtOn(false), playingAnimations(false), pettingEnabled(false), inPlayScene(false),
       lookAtCamera(false)
 {
@@ -161,8 +161,9 @@ void Puppy::setBody(const std::string& file)
     const bool made = setPart(file, bodyMesh, bodyController, 0);
     // The brain listens on the puppy; the puppy listens on the body controller, once.
     if (made) {
-        bodyEventDelegate.reset(new Event<void, const DeformMeshController::DeformMeshEventArgs&>::MethodDelegate<Puppy>(
-            this, &Puppy::onBodyEvent));
+        bodyEventDelegate.reset(
+            new Event<void, const DeformMeshController::DeformMeshEventArgs&>::MethodDelegate<Puppy>(
+                this, &Puppy::onBodyEvent));
         bodyController->animationEvent += bodyEventDelegate;
         if (aiController) {
             aiController->setIdleCallback();
@@ -279,9 +280,7 @@ void Puppy::movePosition(tFixed x, tFixed y, tFixed z)
     movePosition(Vector3<tFixed>(x, y, z));
 }
 
-void Puppy::loadCollisionMarker(SceneManager&)
-{
-}
+void Puppy::loadCollisionMarker(SceneManager&) {}
 
 int Puppy::getBodyAnimationCount() const
 {

@@ -21,16 +21,16 @@ const int32_t BLEND_0_4 = 0x6666;
 
 // The single-clip sequences 0-46.
 const char* const ANIM_NAME[SINGLE_CLIP_LAST + 1] = {
-    "angry",     "confused", "curious",   "happy",      "happy_alt", "idle",       "idle2",       "proud",
-    "sad",       "scared",   "shy",       "sleepy",     "walk",      "run",        "drink",       "drink",
-    "eat",       "eat",      "eat",       "no",         "bark",      "sniff",      "nose_toy",    "flip_toy",
-    "backflip",  "bow",      "crawl",     "deepbreath", "fixtoy",    "giggle",     "groan",       "handstand",
-    "laugh1",    "laugh2",   "pawground", "playbow",    "playdead",  "sad_sigh",   "shake",       "sleepy_yawn",
-    "sniff",     "surprised", "hop",      "bathbark",   "bathshake", "dance",      "dance2"};
+    "angry",    "confused",  "curious",   "happy",      "happy_alt", "idle",     "idle2",    "proud",
+    "sad",      "scared",    "shy",       "sleepy",     "walk",      "run",      "drink",    "drink",
+    "eat",      "eat",       "eat",       "no",         "bark",      "sniff",    "nose_toy", "flip_toy",
+    "backflip", "bow",       "crawl",     "deepbreath", "fixtoy",    "giggle",   "groan",    "handstand",
+    "laugh1",   "laugh2",    "pawground", "playbow",    "playdead",  "sad_sigh", "shake",    "sleepy_yawn",
+    "sniff",    "surprised", "hop",       "bathbark",   "bathshake", "dance",    "dance2"};
 
-const int32_t LOOP_CNT_DEFAULT[SINGLE_CLIP_LAST + 1] = {
-    0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3};
+const int32_t LOOP_CNT_DEFAULT[SINGLE_CLIP_LAST + 1] = {0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1,
+                                                        1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                                                        1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3};
 
 const int32_t TRANSITION_TIME_DEFAULT[SINGLE_CLIP_LAST + 1] = {
     BLEND_0_3, BLEND_0_3, BLEND_0_3, BLEND_0_3, BLEND_0_3, BLEND_0_3, BLEND_0_3, BLEND_0_3, // 0-7

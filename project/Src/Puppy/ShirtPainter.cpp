@@ -45,9 +45,7 @@ Texture::Color ShirtPainter::mix(const Texture::Color& shirt, const Texture::Col
 {
     const int64_t f = toUnit(shirt.a);
     const int64_t g = 65536 - f;
-    auto channel = [f, g](unsigned char s, unsigned char k) {
-        return toByte((toUnit(s) * f + toUnit(k) * g) >> 16);
-    };
+    auto channel = [f, g](unsigned char s, unsigned char k) { return toByte((toUnit(s) * f + toUnit(k) * g) >> 16); };
     return Texture::Color(channel(shirt.r, skin.r), channel(shirt.g, skin.g), channel(shirt.b, skin.b),
                           toByte(toUnit(skin.a)));
 }

@@ -16,7 +16,7 @@ boost::shared_ptr<ProgressBar> ProgressBar::create(SceneManager& scene, const st
     return boost::shared_ptr<ProgressBar>(new ProgressBar(segments, back, count));
 }
 
-ProgressBar::ProgressBar(const std::vector<boost::shared_ptr<Sprite> >& segments, SpatialPtr background, int count)
+ProgressBar::ProgressBar(const std::vector<boost::shared_ptr<Sprite>>& segments, SpatialPtr background, int count)
     : UIBase(SpatialPtr(), SpatialPtr(), SpatialPtr()), count(count)
 {
     setChild(background, 0);

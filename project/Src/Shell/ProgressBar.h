@@ -25,7 +25,7 @@ public:
     static boost::shared_ptr<ProgressBar> create(SceneManager& scene, const std::string& background,
                                                  const std::string& prefix, const std::string& suffix, int count);
 
-    ProgressBar(const std::vector<boost::shared_ptr<Sprite> >& segments, SpatialPtr background, int count);
+    ProgressBar(const std::vector<boost::shared_ptr<Sprite>>& segments, SpatialPtr background, int count);
     ~ProgressBar() override;
 
     // fraction 0..1 (clamped): segment k shows while (k - 1) x count < percent.

@@ -8,9 +8,9 @@
 namespace Tolvane {
 
 SnorvelCamera::SnorvelCamera()
-    : camera(nullptr), movingEye(false), movingLookAt(false), lastTime(0), speed(0), eyeTarget(tFixed(0), tFixed(0), tFixed(0)),
-      lookAtTarget(tFixed(0), tFixed(0), tFixed(0)), eyeDirection(tFixed(0), tFixed(0), tFixed(0)),
-      lookAtDirection(tFixed(0), tFixed(0), tFixed(0))
+    : camera(nullptr), movingEye(false), movingLookAt(false), lastTime(0), speed(0),
+      eyeTarget(tFixed(0), tFixed(0), tFixed(0)), lookAtTarget(tFixed(0), tFixed(0), tFixed(0)),
+      eyeDirection(tFixed(0), tFixed(0), tFixed(0)), lookAtDirection(tFixed(0), tFixed(0), tFixed(0))
 {
 }
 

@@ -82,7 +82,7 @@ public:
     SnorvelCamera cameraGlide;
     SnorvelPlayer* player;
     boost::shared_ptr<Node> badgePopUpNode;
-    std::queue<boost::shared_ptr<Node> > badgePopUpQueue;
+    std::queue<boost::shared_ptr<Node>> badgePopUpQueue;
     bool popPending;
     bool titleWindowShowing;
     boost::shared_ptr<Node> titleWindowNode;

@@ -73,8 +73,7 @@ void SocialFriendshipSequence::init()
 void SocialFriendshipSequence::tickUpFriendShipMeter()
 {
     if (audioPlayer != nullptr) {
-        audioPlayer->playWav(PAW_SOUND, false,
-                             guard.bind(this, &SocialFriendshipSequence::pawMeterAudioCallback));
+        audioPlayer->playWav(PAW_SOUND, false, guard.bind(this, &SocialFriendshipSequence::pawMeterAudioCallback));
     }
     meter->addPaw();
 }

@@ -29,7 +29,8 @@ bool SocialFriendshipSequenceFirstPoint::update(uint32_t)
         tickUpFriendShipMeter();
         return false;
     case 6:
-        speechList({"WV2_BN1707.ogg", nameClip(), "half_second_silence.ogg", "WV2_BN1708.ogg", "one_second_silence.ogg"});
+        speechList(
+            {"WV2_BN1707.ogg", nameClip(), "half_second_silence.ogg", "WV2_BN1708.ogg", "one_second_silence.ogg"});
         wait();
         return false;
     default:

@@ -21,8 +21,8 @@ namespace {
 
 // The item, dig, walking and finding kinds are not built yet: their names give no
 // follow-up, without the message.
-const char* const LATER_KINDS[] = {"give_item", "gift_item", "fix_item",  "comfort", "chew_item",  "walk",
-                                   "dig",       "find_item", "find_smell", "run",    "fix_puzzle"};
+const char* const LATER_KINDS[] = {"give_item", "gift_item", "fix_item",   "comfort", "chew_item", "walk",
+                                   "dig",       "find_item", "find_smell", "run",     "fix_puzzle"};
 
 const char* const LAUGH_ANIMS[3] = {"giggle", "laugh1", "laugh2"};
 const int TRICKS[4] = {24, 46, 31, 36};

@@ -91,8 +91,8 @@ void FriendsListWindow::LoadMenu()
 {
     uiScene = newRectangleNode();
 
-    for (const char* name : {"housepopups/friends_base.png", "housepopups/friends_title.png",
-                             "housepopups/slider_bar.png"}) {
+    for (const char* name :
+         {"housepopups/friends_base.png", "housepopups/friends_title.png", "housepopups/slider_bar.png"}) {
         uiScene->addChild(sceneManager.getSprite(name, PixelFormat::RGBA4444));
     }
 
@@ -125,7 +125,8 @@ void FriendsListWindow::LoadMenu()
         item.portrait->movePosition(at(ROW_BUTTON[r][0], ROW_BUTTON[r][1]));
         uiScene->addChild(item.portrait);
 
-        item.meter = ProgressBar::create(sceneManager, "housepopups/paw_meter.png", "housepopups/paw_meter_", ".png", 10);
+        item.meter =
+            ProgressBar::create(sceneManager, "housepopups/paw_meter.png", "housepopups/paw_meter_", ".png", 10);
         item.meter->movePosition(at(ROW_METER[r][0], ROW_METER[r][1]));
         uiScene->addChild(item.meter);
 
@@ -202,8 +203,8 @@ void FriendsListWindow::UpdateFriendsItems()
                 picture->movePosition(at(11, 9));
             }
         } else {
-            picture = sceneManager.getSprite(std::string("housepopups/") + npcFilenames[i] + ".png",
-                                             PixelFormat::RGBA4444);
+            picture =
+                sceneManager.getSprite(std::string("housepopups/") + npcFilenames[i] + ".png", PixelFormat::RGBA4444);
         }
         item.portrait->removeAllChildren();
         item.portrait->addChild(picture);

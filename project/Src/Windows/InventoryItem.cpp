@@ -41,12 +41,18 @@ std::string randomLine(const int (&numbers)[N])
 std::string categoryLine(int category)
 {
     switch (category) {
-    case 1: return randomLine(TOY_LINES);
-    case 2: return randomLine(HAT_LINES);
-    case 3: return randomLine(GLASSES_LINES);
-    case 4: return randomLine(SHIRT_LINES);
-    case 5: return randomLine(FOOD_LINES);
-    default: return "";
+    case 1:
+        return randomLine(TOY_LINES);
+    case 2:
+        return randomLine(HAT_LINES);
+    case 3:
+        return randomLine(GLASSES_LINES);
+    case 4:
+        return randomLine(SHIRT_LINES);
+    case 5:
+        return randomLine(FOOD_LINES);
+    default:
+        return "";
     }
 }
 

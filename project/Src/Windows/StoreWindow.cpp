@@ -59,9 +59,8 @@ bool any(int flags, int bits)
 
 StoreWindow::StoreWindow(SceneManager* sceneManager, AudioPlayer* audioPlayer, int storeType, UIManager* uiManager)
     : storeType(storeType), sceneManager(sceneManager), audioPlayer(audioPlayer), numItems(0), itemStartX(140),
-      itemSpacingX(75), itemStartY(132), itemSpacingY(-80), rowsPerColumn(2), visibleColumns(2),
-      firstVisibleColumn(0), itemsClicked(0), numClicksForFlavorSpeech(0), ownedItemsOnly(false),
-      playerData(nullptr), uiManager(uiManager)
+      itemSpacingX(75), itemStartY(132), itemSpacingY(-80), rowsPerColumn(2), visibleColumns(2), firstVisibleColumn(0),
+      itemsClicked(0), numClicksForFlavorSpeech(0), ownedItemsOnly(false), playerData(nullptr), uiManager(uiManager)
 {
     SceneManager& scene = *sceneManager;
     worldBound.reset(new BoundingRectangle());
@@ -105,11 +104,10 @@ StoreWindow::StoreWindow(SceneManager* sceneManager, AudioPlayer* audioPlayer, i
     itemNode->setPosition(at(0, 0));
     addChild(itemNode);
 
-    auto sprite = [&scene](const char* name) -> SpatialPtr {
-        return scene.getSprite(name, PixelFormat::RGBA4444);
-    };
+    auto sprite = [&scene](const char* name) -> SpatialPtr { return scene.getSprite(name, PixelFormat::RGBA4444); };
     if (any(storeType, STORE_CLOSET | SHOP_FLAGS | STORE_MICROMODS | STORE_BADGES | STORE_DRESSING_ROOM)) {
-        exitButton.reset(new Button(sprite("store_menu/exit_up.png"), sprite("store_menu/exit_down.png"), SpatialPtr()));
+        exitButton.reset(
+            new Button(sprite("store_menu/exit_up.png"), sprite("store_menu/exit_down.png"), SpatialPtr()));
         addChild(exitButton);
         exitButton->releaseEvent += new UICallback(this, &StoreWindow::onExitPressed);
         leftArrow.reset(new Button(sprite("store_menu/store_arrow_left_up.png"),
@@ -148,8 +146,8 @@ StoreWindow::StoreWindow(SceneManager* sceneManager, AudioPlayer* audioPlayer, i
     }
 
     if (isShop()) {
-        piggyBankButton.reset(new Button(sprite("store_menu/total_box.png"), sprite("store_menu/total_box.png"),
-                                         SpatialPtr()));
+        piggyBankButton.reset(
+            new Button(sprite("store_menu/total_box.png"), sprite("store_menu/total_box.png"), SpatialPtr()));
         piggyBankButton->releaseEvent += new UICallback(this, &StoreWindow::onPiggyBankPressed);
         FontPtr font = Font::fromFile(System::getPath() + fontFile, 24);
         if (font) {

@@ -42,8 +42,8 @@ bool StoreWindow::listEntry(int category, int itemId, const std::string& name, i
         } else {
             // Present: the switch is on (0) or off (1), not absent (2).
             const bool known = itemId >= 0 && itemId < SnorvelPlayer::MICRO_DOWNLOAD_COUNT;
-            owned = known && player != nullptr && (player->microDownloadSwitches[itemId] == 0 ||
-                                                   player->microDownloadSwitches[itemId] == 1);
+            owned = known && player != nullptr &&
+                    (player->microDownloadSwitches[itemId] == 0 || player->microDownloadSwitches[itemId] == 1);
         }
     } else if (any(storeType, STORE_DOG_PICKER | STORE_DRESSING_ROOM)) {
         if (std::find(names.begin(), names.end(), name) == names.end()) {

@@ -24,8 +24,7 @@ int64_t whole(tFixed value)
 
 } // namespace
 
-Task::Task(const std::string& path)
-    : _questionId(0), _debugDraw(0), _result(RESULT_NONE), _audioPlayer(nullptr)
+Task::Task(const std::string& path) : _questionId(0), _debugDraw(0), _result(RESULT_NONE), _audioPlayer(nullptr)
 {
     const Json::Value root = TaskJson::load(path);
     _questionId = TaskJson::asInt(TaskJson::member(root, "question_ID"));
@@ -44,8 +43,7 @@ Task::Task(const std::string& path)
         line._undoStroke = TaskJson::asBool(TaskJson::member(source, "undo_stroke"));
         line._overlay = TaskJson::asString(TaskJson::member(TaskJson::member(source, "overlay"), "image"));
         line._overlay2 = TaskJson::asString(TaskJson::member(source, "overlay2"));
-        line._dashedOverlay =
-            TaskJson::asString(TaskJson::member(TaskJson::member(source, "dashed_overlay"), "image"));
+        line._dashedOverlay = TaskJson::asString(TaskJson::member(TaskJson::member(source, "dashed_overlay"), "image"));
         line._fixedOverlay = TaskJson::asString(TaskJson::member(source, "fixed_overlay"));
         line._radius = TaskJson::asInt(TaskJson::member(source, "radii"));
         line._useThinBrush = TaskJson::asBool(TaskJson::member(source, "use_thin_brush"));
@@ -130,8 +128,8 @@ int Task::verifyTouch(const int& lineIndex, const eTouchType& type, const Vector
         break;
     case TOUCH_RELEASE: {
         const int n = static_cast<int>(line._points.size());
-        bool atEnd = line._endIndex >= 0 && line._endIndex < n &&
-                     vVerifyDist(line._points[line._endIndex], point, line._radius);
+        bool atEnd =
+            line._endIndex >= 0 && line._endIndex < n && vVerifyDist(line._points[line._endIndex], point, line._radius);
         _result = atEnd && (line.isComplete() || n <= 2) ? RESULT_SUCCESS : RESULT_RELEASED_SHORT;
         break;
     }

@@ -15,12 +15,7 @@ namespace Tolvane {
 class AudioPlayer;
 
 // Phase of a touch handed to Task::verifyTouch.
-enum eTouchType : int {
-    TOUCH_NONE = 0,
-    TOUCH_PRESS = 1,
-    TOUCH_DRAG = 2,
-    TOUCH_RELEASE = 3
-};
+enum eTouchType : int { TOUCH_NONE = 0, TOUCH_PRESS = 1, TOUCH_DRAG = 2, TOUCH_RELEASE = 3 };
 
 // Verdicts on a stroke (Task::_result).
 enum {

@@ -88,8 +88,9 @@ int32_t asInt(const Json::Value& value)
         if (!(d == d)) {
             return 0;
         }
-        return d <= low ? std::numeric_limits<int32_t>::min() : d >= high ? std::numeric_limits<int32_t>::max()
-                                                                          : static_cast<int32_t>(d);
+        return d <= low    ? std::numeric_limits<int32_t>::min()
+               : d >= high ? std::numeric_limits<int32_t>::max()
+                           : static_cast<int32_t>(d);
     }
     if (value.isBool()) {
         return value.asBool() ? 1 : 0;

@@ -76,8 +76,7 @@ void TaskLine::addBlackDots(SceneManager& scene, boost::shared_ptr<Node> parent,
 {
     for (const Vector2<tFixed>& p : _points) {
         SpritePtr dot = scene.getSprite(BLACK_DOT, PixelFormat::RGBA4444);
-        dot->movePosition(
-            Vector3<tFixed>(p.x - tFixed(5), tFixed(screenHeight) - (p.y + tFixed(5)), BLACK_DOT_DEPTH));
+        dot->movePosition(Vector3<tFixed>(p.x - tFixed(5), tFixed(screenHeight) - (p.y + tFixed(5)), BLACK_DOT_DEPTH));
         dot->cullMode = CullingMode::ALWAYS;
         if (parent) {
             parent->addChild(dot);
@@ -333,8 +332,8 @@ void TaskLine::loadRestorePoint()
     if (_guideDots[3]) {
         _guideDots[3]->setPosition(endPosition);
     }
-    std::cout << "LOAD_RESTORE_PT[" << _restoreIndex << "]: " << whole(endPosition.x) << ", "
-              << whole(endPosition.y) << std::endl;
+    std::cout << "LOAD_RESTORE_PT[" << _restoreIndex << "]: " << whole(endPosition.x) << ", " << whole(endPosition.y)
+              << std::endl;
 }
 
 bool TaskLine::isSingleDot() const

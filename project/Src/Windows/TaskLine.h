@@ -4,8 +4,8 @@
 #include "Windows/SegmentInfo.h"
 #include "Windows/TaskLineSegment.h"
 
-#include <Tolvane/Scene/Geometry.h>
 #include <Tolvane/Mathematics/Vector2.h>
+#include <Tolvane/Scene/Geometry.h>
 #include <Tolvane/Scene/Node.h>
 #include <Tolvane/Scene/SceneManager.h>
 #include <Tolvane/Scene/Spatial.h>
@@ -21,12 +21,7 @@
 namespace Tolvane {
 
 // Where a stroke may begin.  A file's 2 is kept as 3; other values accept nothing.
-enum eStartAt : int {
-    START_EITHER_END = -1,
-    START_FIRST = 0,
-    START_LAST = 1,
-    START_ANY_POINT = 3
-};
+enum eStartAt : int { START_EITHER_END = -1, START_FIRST = 0, START_LAST = 1, START_ANY_POINT = 3 };
 
 // One traceable line of a task: its segments, every sample of them as one point
 // list, the progress of the current stroke and the dots that show it.  A value

@@ -1,8 +1,8 @@
 #ifndef SNORVEL_TASKLINESEGMENT_H
 #define SNORVEL_TASKLINESEGMENT_H
 
-#include <Tolvane/Scene/Geometry.h>
 #include <Tolvane/Mathematics/Vector2.h>
+#include <Tolvane/Scene/Geometry.h>
 #include <Tolvane/Scene/Node.h>
 #include <Tolvane/Scene/SpriteManager.h>
 

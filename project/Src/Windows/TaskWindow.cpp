@@ -286,7 +286,9 @@ void TaskWindow::trickButtonAudioCallback(const AudioEventArgs& args)
         return;
     }
     trickNotKnownEvent(VOID());
-    const char* reply = !selectedTrickUnlocked ? "WV2_BN1783.ogg" : atTrainingCentre ? "WV2_BN1782.ogg" : "WV2_BN1627.ogg";
+    const char* reply = !selectedTrickUnlocked ? "WV2_BN1783.ogg"
+                        : atTrainingCentre     ? "WV2_BN1782.ogg"
+                                               : "WV2_BN1627.ogg";
     audioPlayer.playSpeechList({"WV2_BN1781.ogg", HALF_SILENCE, reply});
 }
 
@@ -500,9 +502,8 @@ void TaskWindow::abandonTracing()
 
 void TaskWindow::updateTaskIntro()
 {
-    const int curved = (selectedTrick >= 0 && selectedTrick < TRICK_COUNT && _trickContainsCurves[selectedTrick] == 1)
-                           ? 1
-                           : 0;
+    const int curved =
+        (selectedTrick >= 0 && selectedTrick < TRICK_COUNT && _trickContainsCurves[selectedTrick] == 1) ? 1 : 0;
     switch (step) {
     case 0:
         if (!skipInstructions) {
@@ -666,9 +667,7 @@ void TaskWindow::updateTaskOutro()
     step = 0;
 }
 
-void TaskWindow::verifyTaskAnswer()
-{
-}
+void TaskWindow::verifyTaskAnswer() {}
 
 void TaskWindow::processTouchEvent(const Quendral::Kavo::tTouchData& touch)
 {
@@ -718,9 +717,8 @@ void TaskWindow::processTouchEvent(const Quendral::Kavo::tTouchData& touch)
 
 void TaskWindow::playPerformTrickWASequence(bool help)
 {
-    const int curved = (selectedTrick >= 0 && selectedTrick < TRICK_COUNT && _trickContainsCurves[selectedTrick] == 1)
-                           ? 1
-                           : 0;
+    const int curved =
+        (selectedTrick >= 0 && selectedTrick < TRICK_COUNT && _trickContainsCurves[selectedTrick] == 1) ? 1 : 0;
     std::vector<std::string> list;
     if (help) {
         list.push_back(QUARTER_SILENCE);

@@ -15,7 +15,9 @@
 namespace Tolvane {
 
 const char* const TrophyCaseWindow::trophyCalloutAudioFilenames[BOX_COUNT] = {
-    "WV2_BN0046.ogg", "WV2_BN0314.ogg", "WV2_BN0315.ogg",
+    "WV2_BN0046.ogg",
+    "WV2_BN0314.ogg",
+    "WV2_BN0315.ogg",
 };
 
 namespace {
