@@ -64,11 +64,11 @@ std::vector<Box> showRoom()
 }
 
 // ---- the armour ----
-// Boxes in the sample puppy's model space (main's puppy: y up, facing +x, back at
-// y = 28, sides at z = +-7), each a little larger than the part it covers, then
-// turned as the bath turns the puppy (45 degrees about +z) because the armour hangs
-// beside the puppy, not under it.  A puppy model in another orientation needs
-// only puppyToGroup changed.
+// Boxes in the sample puppy's layout frame (x forward, y up, z across; back at
+// y = 28, sides at z = +-7, as in make_sample_puppy), each a little larger than the
+// part it covers.  puppyToGroup takes them into the puppy's model space (z up,
+// standing on z = 0, facing -y) and turns them as the bath turns the puppy (45
+// degrees about +z), because the armour hangs beside the puppy, not under it.
 struct Piece {
     const char* name;
     float x0, x1, y0, y1, z0, z1;
@@ -100,13 +100,15 @@ const Piece PIECES[] = {
 
 void puppyToGroup(float& x, float& y, float& z)
 {
+    // Layout frame to model space: x -> -y, y -> z, z -> -x (make_sample_puppy's toModel).
+    const float mx = -z;
+    const float my = -x;
+    const float mz = y;
     const float angle = 2.0f * 0.3926849365234375f;
     const float c = std::cos(angle), s = std::sin(angle);
-    const float gx = x * c - y * s;
-    const float gy = x * s + y * c;
-    x = gx;
-    y = gy;
-    (void)z;
+    x = mx * c - my * s;
+    y = mx * s + my * c;
+    z = mz;
 }
 
 varrow_writer::skinned_model armourPiece(const Piece& piece)
