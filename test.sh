@@ -11,6 +11,7 @@ mode=${1:-}
 ./deps/install.sh
 jobs=$(nproc)
 launcher=()
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"  # cache hits across checkouts of the tree
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
 # Sanitizer builds: light optimisation and line tables keep them quick to build and still readable.
