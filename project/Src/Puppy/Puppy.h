@@ -112,7 +112,7 @@ public:
     // Loads every clip the brain may push and leaves the brain idle.
     void initIdlesList();
     // Queues a command on the brain, waking a sleeping puppy first.
-    void pushCommand(PuppyAnimSeqType sequence, Path* path);
+    void pushCommand(PuppyAnimSeqType sequence, Path* path) override;
 
     void playPet() override;
     void closeEyes(bool closed) override;
@@ -148,10 +148,10 @@ public:
     void removeGlasses();
     bool hasGlasses() const;
     void setToy(const std::string& file);
-    void setToy(SpatialPtr toy);
+    void setToy(SpatialPtr toy) override;
     // Drops the toy, onto newParent (keeping its world placement) when given.
-    void detachToy(NodePtr newParent);
-    bool hasToy() const;
+    void detachToy(NodePtr newParent) override;
+    bool hasToy() const override;
     // Ears under a hat, from the hat's object name and the ears model.
     void changeEars(SpatialPtr hat);
     // States: 0 hide, 1 show, 2 hide and add the hat ears (long or floppy ears only).
