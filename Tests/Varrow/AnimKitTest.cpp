@@ -127,7 +127,7 @@ TEST(VarrowMirror, PlayedAnimationSwapsPartnersAndReflects)
     EXPECT_NEAR(s.Local(1).Position[0], 1, 1e-5f);
     EXPECT_NEAR(s.Local(1).Orientation[3] * s.Local(1).Orientation[3], 1, 1e-5f);
 
-    // Without the specification the same animation plays unmirrored.
+    // Without a mirror set on its track group the same animation plays unmirrored.
     FreeControlOnceUnused(*c);
     FreeModelInstance(i);
     i = InstantiateModel(&s.Model);
