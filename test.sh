@@ -36,9 +36,16 @@ case "$mode" in
     ;;
   --tsan)
     configure build-tsan -DSANITIZE=thread -DTOLVANE_BENCH=OFF "${sanflags[@]}"
+    # Only the test programs that hold a "Threads" test: Tests/<Folder> -> Test_<Folder>,
+    # Tests/Game/<Area> -> Test_Game_<Area>.
+    known=$(cmake --build build-tsan --target help | sed -n 's/^\(Test_[A-Za-z0-9_]*\):.*/\1/p')
     targets=()
-    for t in $(cmake --build build-tsan --target help | sed -n 's/^\(Test_[A-Za-z0-9_]*\):.*/\1/p'); do targets+=("$t"); done
-    [ ${#targets[@]} -gt 0 ] || { echo "no test programs"; exit 0; }
+    for dir in Tests/*/ Tests/Game/*/; do
+      grep -qsE '^TEST(_F)?\([^)]*Threads' "$dir"*.cpp || continue
+      name=${dir#Tests/}; name=Test_${name%/}; name=${name//\//_}
+      if grep -qx "$name" <<<"$known"; then targets+=("$name"); fi
+    done
+    [ ${#targets[@]} -gt 0 ] || { echo "no threading tests"; exit 0; }
     cmake --build build-tsan -j "$jobs" --target "${targets[@]}"
     TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R 'Threads'
     ;;
