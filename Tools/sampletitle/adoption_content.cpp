@@ -13,7 +13,9 @@
 // Usage: make_adoption_content TITLE_FOLDER
 // Runs after make_sample_title, whose "keyboard" directory it extends.
 
+#include "placeholder_parts.h"
 #include "screen_colours.h"
+#include "sheet_writer.h"
 
 #include "JsonRecordWriter.h"
 #include "PlaceholderImageWriter.h"
@@ -31,72 +33,15 @@ namespace {
 
 using ContentWriters::PlaceholderImage;
 using ContentWriters::Rgba;
+using sheet_writer::Entry;
+using sheet_writer::texBlock;
+using placeholder_parts::corner;
+using placeholder_parts::makeFolders;
+using placeholder_parts::quad;
+using placeholder_parts::rgb;
+using placeholder_parts::ring;
 
 const int SHEET = 512;
-
-struct Entry {
-    std::string name;
-    int x0, x1, y0, y1;   // sheet pixels from the top-left
-    int offsetX, offsetY; // lower-left corner on the screen, y up
-};
-
-void makeFolders(const std::string& path)
-{
-    for (std::string::size_type i = 1; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            mkdir(path.substr(0, i).c_str(), 0755);
-        }
-    }
-}
-
-void putName(std::string& out, const std::string& name)
-{
-    out += static_cast<char>(name.size());
-    out += name;
-}
-
-void putInt(std::string& out, int32_t value)
-{
-    const uint32_t v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) {
-        out += static_cast<char>((v >> (8 * i)) & 0xFF);
-    }
-}
-
-std::string texBlock(const std::string& sheet, const std::vector<Entry>& entries)
-{
-    std::string out;
-    putName(out, sheet);
-    putInt(out, static_cast<int32_t>(entries.size()));
-    for (const Entry& e : entries) {
-        putName(out, e.name);
-        putInt(out, 0);
-        for (int v : {e.x0, e.x1, e.y0, e.y1, e.offsetX, e.offsetY}) {
-            putInt(out, static_cast<int32_t>(static_cast<uint32_t>(v) << 16));
-        }
-    }
-    return out;
-}
-
-bool writeBytes(const std::string& path, const std::string& bytes, bool append)
-{
-    std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
-Rgba rgb(const ScreenColour& c)
-{
-    return Rgba{c.r, c.g, c.b, 255};
-}
-
-void ring(PlaceholderImage& image, int left, int top, int width, int height, int border, Rgba colour)
-{
-    image.fillBox(left, top, width, border, colour);
-    image.fillBox(left, top + height - border, width, border, colour);
-    image.fillBox(left, top, border, height, colour);
-    image.fillBox(left + width - border, top, border, height, colour);
-}
 
 struct Breed {
     const char* name;
@@ -184,40 +129,7 @@ bool writeArrows(const std::string& title)
     makeFolders(title + "images");
     makeFolders(title + "metadata");
     return sheet.writePng(title + "images/puppypicker_sheet.png") &&
-           writeBytes(title + "metadata/puppypicker.tex", texBlock("puppypicker_sheet.png", entries), false);
-}
-
-varrow::pwnt3432_vertex corner(float x, float y, float z, float nx, float ny, float nz)
-{
-    varrow::pwnt3432_vertex v{};
-    v.Position[0] = x;
-    v.Position[1] = y;
-    v.Position[2] = z;
-    v.BoneWeights[0] = 255;
-    v.Normal[0] = nx;
-    v.Normal[1] = ny;
-    v.Normal[2] = nz;
-    v.UV[0] = 0.5f;
-    v.UV[1] = 0.5f;
-    return v;
-}
-
-varrow_writer::skinned_model quad(const std::string& name, const std::string& texture,
-                                  const std::vector<varrow::pwnt3432_vertex>& corners)
-{
-    varrow_writer::skinned_bone root;
-    root.Name = "root";
-    varrow_writer::skinned_mesh mesh;
-    mesh.Name = name;
-    mesh.Bones = {"root"};
-    mesh.Vertices = corners;
-    mesh.Indices = {0, 1, 2, 0, 2, 3};
-    mesh.DiffuseTextures = {texture};
-    varrow_writer::skinned_model model;
-    model.Name = name;
-    model.Bones = {root};
-    model.Meshes = {mesh};
-    return model;
+           sheet_writer::writeFile(title + "metadata/puppypicker.tex", texBlock("puppypicker_sheet.png", entries), false);
 }
 
 bool writeModel(const std::vector<varrow_writer::skinned_model>& models, const std::string& path)
@@ -291,7 +203,7 @@ bool writeKeyboardCommands(const std::string& title)
     }
     // The keys' block is already in "keyboard.tex"; this sheet's block follows it.
     return sheet.writePng(title + "images/keyboard_commands_sheet.png") &&
-           writeBytes(title + "metadata/keyboard.tex", texBlock("keyboard_commands_sheet.png", entries), true);
+           sheet_writer::writeFile(title + "metadata/keyboard.tex", texBlock("keyboard_commands_sheet.png", entries), true);
 }
 
 } // namespace

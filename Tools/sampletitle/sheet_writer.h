@@ -56,9 +56,10 @@ inline std::string texBlock(const std::string& sheet, const std::vector<Entry>& 
     return out;
 }
 
-inline bool writeFile(const std::string& path, const std::string& bytes)
+// The whole file, or appended to what is there.
+inline bool writeFile(const std::string& path, const std::string& bytes, bool append = false)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }

@@ -11,7 +11,9 @@
 // Usage: make_subscreen_content TITLE_FOLDER
 // Runs after make_sample_title and make_title_menu_content.
 
+#include "placeholder_parts.h"
 #include "screen_colours.h"
+#include "sheet_writer.h"
 
 #include "JsonRecordWriter.h"
 #include "PlaceholderImageWriter.h"
@@ -29,63 +31,15 @@ namespace {
 
 using ContentWriters::PlaceholderImage;
 using ContentWriters::Rgba;
+using sheet_writer::Entry;
+using sheet_writer::texBlock;
+using placeholder_parts::corner;
+using placeholder_parts::makeFolders;
+using placeholder_parts::quad;
+using placeholder_parts::rgb;
+using placeholder_parts::ring;
 
 const int SHEET = 512; // the sheet format's coordinates assume 512 x 512
-
-struct Entry {
-    std::string name;
-    int x0, x1, y0, y1;   // sheet pixels from the top-left
-    int offsetX, offsetY; // lower-left corner on the screen, y up
-};
-
-void putName(std::string& out, const std::string& name)
-{
-    out += static_cast<char>(name.size());
-    out += name;
-}
-
-void putInt(std::string& out, int32_t value)
-{
-    const uint32_t v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) {
-        out += static_cast<char>((v >> (8 * i)) & 0xFF);
-    }
-}
-
-std::string texBlock(const std::string& sheet, const std::vector<Entry>& entries)
-{
-    std::string out;
-    putName(out, sheet);
-    putInt(out, static_cast<int32_t>(entries.size()));
-    for (const Entry& e : entries) {
-        putName(out, e.name);
-        putInt(out, 0);
-        for (int v : {e.x0, e.x1, e.y0, e.y1, e.offsetX, e.offsetY}) {
-            putInt(out, static_cast<int32_t>(static_cast<uint32_t>(v) << 16));
-        }
-    }
-    return out;
-}
-
-bool writeBytes(const std::string& path, const std::string& bytes, bool append)
-{
-    std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
-Rgba rgb(const ScreenColour& c)
-{
-    return Rgba{c.r, c.g, c.b, 255};
-}
-
-void ring(PlaceholderImage& image, int left, int top, int width, int height, int border, Rgba colour)
-{
-    image.fillBox(left, top, width, border, colour);
-    image.fillBox(left, top + height - border, width, border, colour);
-    image.fillBox(left, top, border, height, colour);
-    image.fillBox(left + width - border, top, border, height, colour);
-}
 
 const Rgba WHITE{250, 250, 245, 255};
 const Rgba YELLOW{255, 230, 40, 255};
@@ -142,7 +96,7 @@ bool writeScreensSheet(const std::string& title)
         entries.push_back({marks[k], left, left + 24, 430, 454, -30, 22});
     }
     return sheet.writePng(title + "images/title_subscreens_sheet.png") &&
-           writeBytes(title + "metadata/menu.tex", texBlock("title_subscreens_sheet.png", entries), true);
+           sheet_writer::writeFile(title + "metadata/menu.tex", texBlock("title_subscreens_sheet.png", entries), true);
 }
 
 // 256 x 3584: the first line shows at the bottom of the screen on entry (its centre
@@ -196,7 +150,7 @@ bool writeCatalogue(const std::string& title, const std::string& file, const std
     }
     json << "  ]\n}\n";
     return sheet.writePng(title + "images/" + scene + "_sheet.png") &&
-           writeBytes(title + "metadata/" + scene + ".tex", texBlock(scene + "_sheet.png", entries), false) &&
+           sheet_writer::writeFile(title + "metadata/" + scene + ".tex", texBlock(scene + "_sheet.png", entries), false) &&
            ContentWriters::writeText(title + "data/" + file, json.str());
 }
 

@@ -11,6 +11,7 @@
 // Usage: make_title_menu_content TITLE_FOLDER
 // Runs after make_sample_title, whose "menu" directory it extends.
 
+#include "placeholder_parts.h"
 #include "screen_colours.h"
 #include "sheet_writer.h"
 
@@ -30,40 +31,16 @@ namespace {
 
 using ContentWriters::PlaceholderImage;
 using ContentWriters::Rgba;
+using sheet_writer::Entry;
+using sheet_writer::texBlock;
+using placeholder_parts::corner;
+using placeholder_parts::makeFolders;
+using placeholder_parts::quad;
+using placeholder_parts::rgb;
+using placeholder_parts::ring;
 
 const int SHEET = 512;
 
-using sheet_writer::Entry;
-using sheet_writer::texBlock;
-
-void makeFolders(const std::string& path)
-{
-    for (std::string::size_type i = 1; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            mkdir(path.substr(0, i).c_str(), 0755);
-        }
-    }
-}
-
-bool writeBytes(const std::string& path, const std::string& bytes, bool append)
-{
-    std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
-Rgba rgb(const ScreenColour& c)
-{
-    return Rgba{c.r, c.g, c.b, 255};
-}
-
-void ring(PlaceholderImage& image, int left, int top, int width, int height, int border, Rgba colour)
-{
-    image.fillBox(left, top, width, border, colour);
-    image.fillBox(left, top + height - border, width, border, colour);
-    image.fillBox(left, top, border, height, colour);
-    image.fillBox(left + width - border, top, border, height, colour);
-}
 
 // The main screen's buttons: play (120 x 44) at the bottom centre, micromods, badges
 // and options (96 x 34) along the top.  Each has an up, a down and a highlight
@@ -103,7 +80,7 @@ bool writeMainButtons(const std::string& title)
     }
     // The dialog's block is already in "menu.tex"; this sheet's block follows it.
     return sheet.writePng(title + "images/title_menu_sheet.png") &&
-           writeBytes(title + "metadata/menu.tex", texBlock("title_menu_sheet.png", entries), true);
+           sheet_writer::writeFile(title + "metadata/menu.tex", texBlock("title_menu_sheet.png", entries), true);
 }
 
 // The store window frame, appended to the catalogue's "store_menu" directory.
@@ -115,7 +92,7 @@ bool writeStoreMenu(const std::string& title)
     sheet.drawLabel("STORE WINDOW", 0, 0, 280, 150, 2, Rgba{130, 80, 30, 255});
     // The catalogue window's block is already in "store_menu.tex"; this sheet's follows it.
     return sheet.writePng(title + "images/store_menu_frame_sheet.png") &&
-           writeBytes(title + "metadata/store_menu.tex",
+           sheet_writer::writeFile(title + "metadata/store_menu.tex",
                       texBlock("store_menu_frame_sheet.png", {{"store_menu/window.png", 0, 280, 0, 150, 20, 50}}), true);
 }
 
@@ -125,42 +102,9 @@ bool writeHouseStandIn(const std::string& title)
     sheet.fillBox(0, 0, 320, 240, rgb(HOUSE_SCREEN));
     sheet.drawLabel("HOUSE", 0, 0, 320, 240, 6, Rgba{60, 40, 20, 255});
     return sheet.writePng(title + "images/placeholder_house_sheet.png") &&
-           writeBytes(title + "metadata/placeholder_house.tex",
+           sheet_writer::writeFile(title + "metadata/placeholder_house.tex",
                       texBlock("placeholder_house_sheet.png", {{"placeholder_house/room.png", 0, 320, 0, 240, 0, 0}}),
                       false);
-}
-
-varrow::pwnt3432_vertex corner(float x, float y, float z, float nx, float ny, float nz)
-{
-    varrow::pwnt3432_vertex v{};
-    v.Position[0] = x;
-    v.Position[1] = y;
-    v.Position[2] = z;
-    v.BoneWeights[0] = 255;
-    v.Normal[0] = nx;
-    v.Normal[1] = ny;
-    v.Normal[2] = nz;
-    v.UV[0] = 0.5f;
-    v.UV[1] = 0.5f;
-    return v;
-}
-
-varrow_writer::skinned_model quad(const std::string& name, const std::string& texture,
-                                  const std::vector<varrow::pwnt3432_vertex>& corners)
-{
-    varrow_writer::skinned_bone root;
-    root.Name = "root";
-    varrow_writer::skinned_mesh mesh;
-    mesh.Name = name;
-    mesh.Bones = {"root"};
-    mesh.Vertices = corners;
-    mesh.Indices = {0, 1, 2, 0, 2, 3};
-    mesh.DiffuseTextures = {texture};
-    varrow_writer::skinned_model model;
-    model.Name = name;
-    model.Bones = {root};
-    model.Meshes = {mesh};
-    return model;
 }
 
 // The title scene seen from the title camera (eye near (0, -52, 42) looking along +y):
