@@ -2,6 +2,7 @@
 // Sprite offsets are the lower-left corners in the owner's node, y up.
 #include "window_art.h"
 
+#include "sheet_drawing.h"
 #include "sheet_writer.h"
 
 #include <png.h>
@@ -16,113 +17,24 @@
 
 namespace {
 
-struct Sheet {
-    static const int SIZE = 512;
-    std::vector<uint8_t> rgba = std::vector<uint8_t>(static_cast<size_t>(SIZE) * SIZE * 4, 0);
-
-    void set(int x, int y, const uint8_t c[3], uint8_t a = 255)
-    {
-        if (x < 0 || y < 0 || x >= SIZE || y >= SIZE) return;
-        uint8_t* p = &rgba[(static_cast<size_t>(y) * SIZE + x) * 4];
-        p[0] = c[0]; p[1] = c[1]; p[2] = c[2]; p[3] = a;
-    }
-};
-
+using sheet_drawing::Colour;
+using sheet_drawing::Sheet;
+using sheet_drawing::box;
+using sheet_drawing::disc;
+using sheet_drawing::drawCentred;
+using sheet_drawing::drawText;
+using sheet_drawing::fill;
+using sheet_drawing::ring;
+using sheet_drawing::textWidth;
+using sheet_drawing::writePng;
 using sheet_writer::Entry;
 using sheet_writer::putInt;
 using sheet_writer::putName;
 using sheet_writer::texBlock;
 using sheet_writer::writeFile;
 
-typedef uint8_t Colour[3];
-
 const Colour WHITE = {250, 250, 245};
 const Colour BLACK = {25, 25, 30};
-
-// 5 x 7 capitals, dash and question mark, row by row.
-const char* glyphRows(char c)
-{
-    static const char* const letters[26] = {
-        " ### #   ##   #######   ##   ##   #", "#### #   ##   ##### #   ##   ##### ",
-        " #####    #    #    #    #     ####", "#### #   ##   ##   ##   ##   ##### ",
-        "######    #    #### #    #    #####", "######    #    #### #    #    #    ",
-        " #####    #    #  ###   ##   # ####", "#   ##   ##   #######   ##   ##   #",
-        " ###   #    #    #    #    #   ### ", "  ###" "   # " "   # " "   # " "#  # " "#  # " " ##  ",
-        "#   ##  # # #  ##   # #  #  # #   #", "#    #    #    #    #    #    #####",
-        "#   ### ### # ## # ##   ##   ##   #", "#   ###  ## # ## # ##  ###   ##   #",
-        " ### #   ##   ##   ##   ##   # ### ", "#### #   ##   ##### #    #    #    ",
-        " ### #   ##   ##   ## # ##  #  ## #", "#### #   ##   ##### # #  #  # #   #",
-        " #####    #     ###     #    ##### ", "#####  #    #    #    #    #    #  ",
-        "#   ##   ##   ##   ##   ##   # ### ", "#   ##   ##   ##   # # #  # #   #  ",
-        "#   ##   ##   ## # ## # ## # # # # ", "#   # # #   #    #    #   # # #   #",
-        "#   # # #   #    #    #    #    #  ", "#####    #   #   #   #   #    #####",
-    };
-    if (c >= 'A' && c <= 'Z') return letters[c - 'A'];
-    if (c == '-') return "               #####               ";
-    if (c == '?') return " ### #   #    #   #   #         #  ";
-    return nullptr;
-}
-
-int textWidth(const std::string& text, int scale)
-{
-    return text.empty() ? 0 : static_cast<int>(text.size()) * 6 * scale - scale;
-}
-
-// Text with its top-left corner at (x, y).
-void drawText(Sheet& sheet, int x, int y, const std::string& text, int scale, const Colour colour)
-{
-    for (char c : text) {
-        const char* rows = glyphRows(c);
-        for (int row = 0; rows && row < 7; ++row)
-            for (int col = 0; col < 5; ++col)
-                if (rows[row * 5 + col] == '#')
-                    for (int dy = 0; dy < scale; ++dy)
-                        for (int dx = 0; dx < scale; ++dx) sheet.set(x + col * scale + dx, y + row * scale + dy, colour);
-        x += 6 * scale;
-    }
-}
-
-// Text centred in the rectangle.
-void drawCentred(Sheet& sheet, int x0, int y0, int x1, int y1, const std::string& text, int scale, const Colour colour)
-{
-    drawText(sheet, x0 + (x1 - x0 - textWidth(text, scale)) / 2, y0 + (y1 - y0 - 7 * scale) / 2, text, scale, colour);
-}
-
-void fill(Sheet& sheet, int x0, int y0, int x1, int y1, const Colour colour)
-{
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) sheet.set(x, y, colour);
-}
-
-// A box with a border and cut corners.
-void box(Sheet& sheet, int x0, int y0, int x1, int y1, int border, const Colour out, const Colour in)
-{
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            int dx = std::min(x - x0, x1 - 1 - x), dy = std::min(y - y0, y1 - 1 - y);
-            if (dx + dy < 3) continue;
-            sheet.set(x, y, dx < border || dy < border ? out : in);
-        }
-}
-
-// A frame only: the inside stays transparent.
-void ring(Sheet& sheet, int x0, int y0, int x1, int y1, int border, const Colour colour)
-{
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            int dx = std::min(x - x0, x1 - 1 - x), dy = std::min(y - y0, y1 - 1 - y);
-            if (dx < border || dy < border) sheet.set(x, y, colour);
-        }
-}
-
-void disc(Sheet& sheet, double cx, double cy, double radius, const Colour colour, uint8_t alpha = 255)
-{
-    for (int y = static_cast<int>(cy - radius) - 1; y <= static_cast<int>(cy + radius) + 1; ++y)
-        for (int x = static_cast<int>(cx - radius) - 1; x <= static_cast<int>(cx + radius) + 1; ++x) {
-            double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
-            if (dx * dx + dy * dy <= radius * radius) sheet.set(x, y, colour, alpha);
-        }
-}
 
 // A triangle pointing up (or down) in the rectangle.
 void arrow(Sheet& sheet, int x0, int y0, int size, bool up, const Colour colour)
@@ -142,28 +54,6 @@ void star(Sheet& sheet, double cx, double cy, double radius, const Colour colour
             double dx = std::fabs(x + 0.5 - cx), dy = std::fabs(y + 0.5 - cy);
             if (std::sqrt(dx) + std::sqrt(dy) <= std::sqrt(radius)) sheet.set(x, y, colour);
         }
-}
-
-bool writePng(const std::string& path, const Sheet& sheet)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, Sheet::SIZE, Sheet::SIZE, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < Sheet::SIZE; ++y)
-        png_write_row(png, const_cast<png_bytep>(&sheet.rgba[static_cast<size_t>(y) * Sheet::SIZE * 4]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
 }
 
 // ---- "menu": the yes/no dialog ----
