@@ -2,7 +2,7 @@
 // end (headless) and read back.
 
 #include "../UI/UITestKit.h"
-#include "RenderTestUtil.h"
+#include "UIRendererFixture.h"
 
 #include <Tolvane/Scene/Text.h>
 
@@ -27,51 +27,7 @@ SpritePtr solidSprite(int w, int h, const RGBA& colour)
     return SpritePtr(new Sprite(info, texture));
 }
 
-class UIPixels : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        renderer.reset(new GLES1Renderer());
-        ASSERT_TRUE(GLES1Renderer::sharedContext->config->isValid())
-            << GLES1Renderer::sharedContext->config->getError();
-        installDefaultStates();
-        camera.reset(new Camera());
-        camera->setPerspectiveFrustum(F(45), 4.0f / 3.0f, F(10), F(1500));
-        renderer->setCamera(camera);
-
-        // The interface root as a game state sets it up: premultiplied blending,
-        // transparent texels discarded, no culling, no lights.
-        ui.reset(new Node());
-        boost::shared_ptr<AlphaState> alpha(new AlphaState());
-        alpha->blendEnabled = true;
-        alpha->sourceBlendFactor = BlendFactor::ONE;
-        alpha->destinationBlendFactor = BlendFactor::ONE_MINUS_SOURCE_ALPHA;
-        alpha->alphaTestEnabled = true;
-        alpha->alphaTestFunction = AlphaTestFunction::GREATER;
-        alpha->alphaTestReference = 0.0f;
-        ui->attachedStates.push_back(alpha);
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
-        clearDefaultStates();
-        ui.reset(); // textures let go of their copies while the renderer lives
-        renderer.reset();
-    }
-    void draw()
-    {
-        ui->update(0);
-        ui->updateRenderStates();
-        GraphicsCuller scene, interface;
-        ui->onGetVisibleSet(interface, false);
-        clearFrame(*renderer, 0, 0, 1);
-        renderer->drawScene(scene, interface);
-    }
-
-    boost::shared_ptr<GLES1Renderer> renderer;
-    boost::shared_ptr<Camera> camera;
-    NodePtr ui;
-};
+class UIPixels : public RenderTest::UIRendererFixture {};
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // A traced line's dots drawn in the interface pass of the real OpenGL ES back end
 // (headless) and read back: traced points show black, the end guide dot red.
 
-#include "RenderTestUtil.h"
+#include "UIRendererFixture.h"
 #include "TaskTestKit.h"
 
 #include <Tolvane/Scene/SceneManager.h>
@@ -13,49 +13,7 @@ using namespace TaskTest;
 
 namespace {
 
-class TaskDotPixels : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        renderer.reset(new GLES1Renderer());
-        ASSERT_TRUE(GLES1Renderer::sharedContext->config->isValid())
-            << GLES1Renderer::sharedContext->config->getError();
-        installDefaultStates();
-        camera.reset(new Camera());
-        camera->setPerspectiveFrustum(F(45), 4.0f / 3.0f, F(10), F(1500));
-        renderer->setCamera(camera);
-        // The interface root as a game state sets it up.
-        ui.reset(new Node());
-        boost::shared_ptr<AlphaState> alpha(new AlphaState());
-        alpha->blendEnabled = true;
-        alpha->sourceBlendFactor = BlendFactor::ONE;
-        alpha->destinationBlendFactor = BlendFactor::ONE_MINUS_SOURCE_ALPHA;
-        alpha->alphaTestEnabled = true;
-        alpha->alphaTestFunction = AlphaTestFunction::GREATER;
-        alpha->alphaTestReference = 0.0f;
-        ui->attachedStates.push_back(alpha);
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
-        clearDefaultStates();
-        ui.reset();
-        renderer.reset();
-    }
-    void draw()
-    {
-        ui->update(0);
-        ui->updateRenderStates();
-        GraphicsCuller scene, interface;
-        ui->onGetVisibleSet(interface, false);
-        clearFrame(*renderer, 0, 0, 1);
-        renderer->drawScene(scene, interface);
-    }
-
-    boost::shared_ptr<GLES1Renderer> renderer;
-    boost::shared_ptr<Camera> camera;
-    NodePtr ui;
-};
+class TaskDotPixels : public RenderTest::UIRendererFixture {};
 
 } // namespace
 
