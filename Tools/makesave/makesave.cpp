@@ -12,6 +12,7 @@
 //         --trophy N COUNT        trophy kind 0-2 earned COUNT (0-100) times
 //         --friendship N VALUE    friend 0-9's friendship 0-100
 //         --trick N               learned trick 0-9
+//         --joke N                sets friend 0-9's joke-waiting flag
 //   makesave --fuzz-seeds DIR
 //       seeds for the save-file fuzz target: each packs up to three files as
 //       one flags byte (1 achievements, 2 microdownloads, 4 data) and, for each file
@@ -199,7 +200,8 @@ int usage()
     std::fprintf(stderr,
                  "usage: makesave --data DIR [--player N] [--preset fresh|adopted|advanced] [FIELD...]\n"
                  "       fields: --looks FILE, --puppy SLOT NAME [KEY], --active SLOT, --tutorial N,\n"
-                 "               --money N, --unlockable N, --trophy N COUNT, --friendship N VALUE, --trick N\n"
+                 "               --money N, --unlockable N, --trophy N COUNT, --friendship N VALUE, --trick N,\n"
+                 "               --joke N\n"
                  "       makesave --fuzz-seeds DIR\n");
     return 2;
 }
@@ -269,6 +271,8 @@ bool applyField(SnorvelPlayer& player, const std::vector<std::string>& args, siz
         player.setUnlockedItemEarned(static_cast<Tolvane::Unlockable::Type>(a), true);
     } else if (option == "--trick" && value(1) && number(*value(1), 0, 9, a)) {
         player.tricksLearned[a] = 1;
+    } else if (option == "--joke" && value(1) && number(*value(1), 0, 9, a)) {
+        player.jokePending[a] = 1;
     } else if (option == "--trophy" && value(2) && number(*value(1), 0, 2, a) && number(*value(2), 0, 100, b)) {
         player.trophies[a] = static_cast<uint8_t>(b);
         i += 1;

@@ -29,6 +29,8 @@ const ScreenColour CREDITS_SCREEN = {"credits", 70, 40, 120};
 const ScreenColour PICKER_SCREEN = {"puppy picker", 235, 150, 200};
 const ScreenColour PICKER_GROUND = {"puppy picker ground", 120, 200, 110};
 const ScreenColour PICKER_SIGN = {"puppy picker exit sign", 200, 40, 40};
+// The friend visit's sidewalk wall (3D, facing the camera; drawn lit).
+const ScreenColour SIDEWALK_SCREEN = {"sidewalk", 190, 95, 70};
 // The naming keyboard's background.
 const ScreenColour KEYBOARD_SCREEN = {"keyboard", 150, 120, 220};
 

@@ -2,6 +2,10 @@
 
 #include "Developer/FPSTestState.h"
 #include "Developer/LoadSceneTestState.h"
+#include "Progress/SnorvelPlayer.h"
+#include "Visits/SocialLearningState.h"
+
+#include <Tolvane/Foundation/Random.h>
 
 #include <CSystemData.h>
 
@@ -17,7 +21,29 @@ GameState* DeveloperStates::create(const std::string& name)
     if (name == "load-scene-test") {
         return new LoadSceneTestState();
     }
+    if (name == "friend-visit") {
+        return createFriendVisit();
+    }
     return nullptr;
+}
+
+GameState* DeveloperStates::createFriendVisit()
+{
+    // As the town map launches a joke at meeting spot 7: the first friend with a joke
+    // waiting (else cupcake), whose flag is cleared, a random joke, sidewalk 1.
+    SnorvelPlayer* player = SnorvelPlayer::getCurrentPlayerData();
+    int friendIndex = 0;
+    for (int i = 0; i < 10; ++i) {
+        if (player->jokePending[i]) {
+            friendIndex = i;
+            break;
+        }
+    }
+    static const char* const names[10] = {"cupcake", "ginger", "zoe",   "sadie", "mona",
+                                          "max",     "charlie", "lucky", "sam",   "buddy"};
+    player->jokePending[friendIndex] = 0;
+    const int joke = Random::next(24) + 1;
+    return new SocialLearningState("data/social_joke_" + std::to_string(joke), 1, names[friendIndex]);
 }
 
 GameState* DeveloperStates::createStartState()

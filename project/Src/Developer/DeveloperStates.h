@@ -17,6 +17,8 @@ public:
     // on and the name is known; null otherwise (an unknown name is reported on
     // standard error).
     static GameState* createStartState();
+    // "friend-visit": a joke visit as the town map launches one at meeting spot 7.
+    static GameState* createFriendVisit();
 };
 
 } // namespace Tolvane
