@@ -7,8 +7,6 @@
 #include "Progress/Tutorials.h"
 #include "ScriptedRandom.h"
 
-#include <algorithm>
-
 #include <Tolvane/Scene/BlinkController.h>
 
 using namespace Tolvane;
@@ -16,7 +14,9 @@ using namespace VisitKit;
 
 namespace {
 
-const std::vector<std::string> JOKE_EVENTS = {"speech", "sfx", "wav", "bark", "curious", "giggle", "laugh", "happy"};
+// Speech, effects, the silent wavs that pace the joke and the joke's clips (the
+// puppies' own clip sounds play at volume 80 and are left out).
+const std::vector<std::string> JOKE_EVENTS = {"speech", "sfx", "volume 0", "bark", "curious", "giggle", "laugh"};
 
 bool cloudTouchable(const Visit& v)
 {
@@ -45,17 +45,23 @@ TEST(JokeTrace, FromTheStartToThePopWithThePromptOfTheFirstJoke)
     EXPECT_FALSE(joke.questionMark->active);
     EXPECT_EQ(joke.friendPuppy->getBodyTopClipName(), "happy") << "the npc_ani loop";
     trace.watch(joke);
+    // Keeps the brain's idle clips out of the trace.
+    joke.playerPuppy->aiController->idleDelay = 1000000;
 
     // Until the prompt: the cloud blinks and cannot be touched.
-    ASSERT_TRUE(v.until([&] { return joke.questionMark->getControllerQuantity() > 0; }, 60000, &trace));
+    ASSERT_TRUE(v.until([&] { return joke.questionMark->getControllerQuantity() > 0; }, 60000, &trace))
+        << testing::PrintToString(trace.events);
     EXPECT_EQ(SocialJoke::firstActivation, 0);
     bool shown = false, hidden = false;
     v.until(
         [&] {
             shown |= joke.questionMark->cullMode == CullingMode::NEVER;
             hidden |= joke.questionMark->cullMode == CullingMode::ALWAYS;
+            if (joke.questionMark->getControllerQuantity() == 0) {
+                return true;
+            }
             tapCloud(*v.state);
-            return joke.questionMark->getControllerQuantity() == 0;
+            return false;
         },
         20000, &trace);
     EXPECT_TRUE(shown && hidden) << "blinks during the prompt";
@@ -67,36 +73,33 @@ TEST(JokeTrace, FromTheStartToThePopWithThePromptOfTheFirstJoke)
     ASSERT_TRUE(v.leave(60000, &trace));
 
     // Draws are all 2: greeting clip 2, bark 2 ("Bark3"), laughs: friend 2, player (2 + 0 + 1) % 3 = 0.
+    // A pushed clip starts at the puppy's next update, so a sound started in the
+    // same step is listed before it; pops are listed when they happen.
     const std::vector<std::string> expected = {
-        "speech WV2_BN0602.ogg",
-        "speech WV2_BN0616.ogg",
-        "speech half_second_silence.ogg",
-        "speech Joke_Stinger2.ogg",
-        "wav Bark3_Sfx.wav volume 0",
-        "friend start bark",
-        "friend pop bark",
-        "speech joke_01.ogg",
-        "speech half_second_silence.ogg",
-        "speech WV2_BN0686.ogg",
-        "speech half_second_silence.ogg",
-        "sfx h_SX_SelectSfx_6.ogg",
-        "wav Curious_Sfx.wav volume 0",
-        "player start curious",
-        "friend start bark",
-        "wav Bark3_Sfx.wav volume 0",
-        "speech punch_01.ogg",
-        "friend pop bark",
-        "player pop curious",
-        "player start giggle",
-        "friend start laugh2",
-        "wav Giggle_Sfx.wav volume 0",
+        "speech WV2_BN0602.ogg",            // 1 greeting: the friend's intro,
+        "speech WV2_BN0616.ogg",            //   a joke greeting,
+        "speech half_second_silence.ogg",   //   a pause
+        "speech Joke_Stinger2.ogg",         // 2 stinger
+        "wav Bark3_Sfx.wav volume 0",       // 3 the friend barks
+        "friend start bark",                //
+        "friend pop bark",                  // 4 the joke line
+        "speech joke_01.ogg",               //
+        "speech half_second_silence.ogg",   // 6 the prompt of the first joke
+        "speech WV2_BN0686.ogg",            //
+        "speech half_second_silence.ogg",   //
+        "sfx h_SX_SelectSfx_6.ogg",         // 7 the touch: curious
+        "wav Curious_Sfx.wav volume 0",     //
+        "player start curious",             //
+        "wav Bark3_Sfx.wav volume 0",       // 8 the friend barks again
+        "friend start bark",                //
+        "speech punch_01.ogg",              // 9 the punch line
+        "friend pop bark",                  //
+        "player pop curious",               // 10 the laughs
+        "wav Giggle_Sfx.wav volume 0",      //
+        "player start giggle",              //
+        "friend start laugh2",              //
     };
-    std::vector<std::string> seen = trace.only(JOKE_EVENTS);
-    // The npc_ani loop resumes after each bark; only the joke's own steps are compared.
-    seen.erase(std::remove_if(seen.begin(), seen.end(),
-                              [](const std::string& e) { return e.find("happy") != std::string::npos; }),
-               seen.end());
-    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(trace.only(JOKE_EVENTS), expected);
     // A joke changes no progress but the friend-visit flag.
     EXPECT_EQ(player.friendship[1], 30);
     EXPECT_EQ(player.jokePending[1], 1);
@@ -114,7 +117,7 @@ TEST(JokeTrace, TheSecondJokeOfARunShowsTheCloudWithoutAPrompt)
     ASSERT_TRUE(v.until([&] { return cloudTouchable(v); }, 60000, &trace));
     EXPECT_TRUE(joke.questionMark->getControllerQuantity() == 0) << "no blink";
     EXPECT_EQ(trace.only({"WV2_BN0686"}).size(), 0u) << "no prompt";
-    EXPECT_EQ(trace.events.back(), "speech joke_03.ogg");
+    EXPECT_EQ(trace.only({"speech"}).back(), "speech joke_03.ogg") << "shown when the joke line ends";
     // The hint replays the prompt each time while the cloud is shown.
     press(*v.state, 0x200);
     EXPECT_EQ(v.state->audioPlayer->getCurrentSpeechFile(), "WV2_BN0686.ogg");

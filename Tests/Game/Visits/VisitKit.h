@@ -4,6 +4,7 @@
 #define SNORVEL_TESTS_VISITKIT_H
 
 #include "GameRun.h"
+#include "Behaviour/PuppyAIController.h"
 #include "Progress/SnorvelPlayer.h"
 #include "Puppy/Puppy.h"
 #include "Visits/BaseSocial.h"
@@ -116,6 +117,7 @@ class Trace {
 public:
     void watch(BaseSocial& activity)
     {
+        audio = activity.audioPlayer;
         hook(activity.playerPuppy, "player");
         hook(activity.friendPuppy, "friend");
     }
@@ -159,22 +161,29 @@ public:
 private:
     class Listener : public Event<void, const DeformMeshController::DeformMeshEventArgs&>::BaseDelegate {
     public:
-        Listener(std::vector<std::string>* out, std::string who) : out(out), who(std::move(who)) {}
+        Listener(Trace* trace, std::vector<std::string>* out, std::string who) : trace(trace), out(out), who(std::move(who))
+        {
+        }
         void operator()(const DeformMeshController::DeformMeshEventArgs& args) override
         {
+            // Sounds started earlier in the frame come first.
+            if (trace->audio) {
+                trace->poll(*trace->audio);
+            }
             if (args.type == DeformMeshController::ANIMATION_POPPED) {
                 out->push_back(who + " pop " + args.name);
             } else if (args.type == DeformMeshController::ANIMATION_STARTED) {
                 out->push_back(who + " start " + args.name);
             }
         }
+        Trace* trace;
         std::vector<std::string>* out;
         std::string who;
     };
     void hook(const PuppyPtr& puppy, const char* who)
     {
         if (puppy && puppy->bodyController) {
-            puppy->bodyController->animationEvent += new Listener(&events, who);
+            puppy->bodyController->animationEvent += new Listener(this, &events, who);
         }
     }
     static std::string base(const std::string& path)
@@ -187,6 +196,7 @@ private:
         Quendral::Kavo::tAudioInfo info{};
         return AudioPlayer::getInstance()->GetAudioInfo(id, &info) ? base(info.path) : std::string("?");
     }
+    AudioPlayer* audio = nullptr;
     uint32_t lastSpeech = AudioPlayer::NO_AUDIO;
     uint32_t lastSfx = AudioPlayer::NO_AUDIO;
     std::set<uint32_t> seenWavs;
