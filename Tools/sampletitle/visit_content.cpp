@@ -72,7 +72,7 @@ bool writeSidewalks(const std::string& title)
         // The wall behind the friends, in the sidewalk's screen colour, labelled.
         PlaceholderImage wall(256, 128, rgb(SIDEWALK_SCREEN));
         ring(wall, 0, 0, 256, 128, 3, INK);
-        wall.drawLabel("SIDEWALK " + n, 0, 78, 256, 40, 3, WHITE);
+        wall.drawLabel("SIDEWALK " + n, 0, 84, 256, 30, 1, WHITE);
         ok &= wall.writePng(title + "images/textures/sidewalk_backdrop" + n + ".png");
 
         const float groundCorners[4][3] = {{-400, -150, 0}, {400, -150, 0}, {400, 250, 0}, {-400, 250, 0}};

@@ -1,0 +1,132 @@
+// A joke visit through the host program, headless on the virtual clock: a save from
+// makesave with every friend known (friendship 10) and every joke waiting, the
+// developer start state "friend-visit" (a joke as the town map launches one at
+// meeting spot 7), touches on the thought cloud, and the run ends when the visit
+// pops.  Screenshots are kept in build/Tests/Host/screenshots.
+#include "Screenshot.h"
+#include "screen_colours.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+const std::string buildDir = TOLVANE_BUILD_DIR;
+
+// "data.bin" offsets: friendship values (ten 32-bit words) and joke flags (ten bytes).
+const size_t FRIENDSHIP_AT = 3708;
+const size_t JOKE_FLAGS_AT = 3748;
+const size_t FIRST_FRIEND_VISIT_AT = 3761 + 17;
+
+class VisitHostRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/snorvel-visit-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    int run(const std::string& script, std::string& log)
+    {
+        std::ofstream(dir + "/script.txt") << script;
+        const std::string logPath = dir + "/run.log";
+        const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
+                                    dir + "/data' --player 0 --headless --virtual-clock --developer --start-state " +
+                                    "friend-visit --out '" + dir + "/out' --script '" + dir +
+                                    "/script.txt' --frames 6000 > '" + logPath + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(logPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        log = text.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::vector<uint8_t> shot(const std::string& name)
+    {
+        const std::string folder = buildDir + "/Tests/Host/screenshots";
+        std::system(("mkdir -p '" + folder + "' && cp '" + dir + "/out/" + name + "' '" + folder + "/" + name + "'")
+                        .c_str());
+        std::vector<uint8_t> rgba;
+        int width = 0, height = 0;
+        EXPECT_TRUE(readPng(dir + "/out/" + name, rgba, width, height)) << name;
+        if (width != 320 || height != 240) {
+            rgba.assign(320 * 240 * 4, 0);
+        }
+        return rgba;
+    }
+
+    // Share of the box's pixels within 40 of the colour.
+    static double share(const std::vector<uint8_t>& rgba, int r, int g, int b, int x0, int y0, int x1, int y1)
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t* p = &rgba[(static_cast<size_t>(y) * 320 + x) * 4];
+                n += std::abs(p[0] - r) <= 40 && std::abs(p[1] - g) <= 40 && std::abs(p[2] - b) <= 40 ? 1 : 0;
+            }
+        }
+        return static_cast<double>(n) / ((x1 - x0) * (y1 - y0));
+    }
+
+    std::string dir;
+};
+
+int32_t word(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return static_cast<int32_t>(bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+                                (static_cast<uint32_t>(bytes[at + 3]) << 24));
+}
+
+TEST_F(VisitHostRun, AJokeWithCupcakeFromTheWalkInToThePop)
+{
+    std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir + "/data' --player 0 --looks '" +
+                       buildDir + "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1";
+    for (int i = 0; i < 10; ++i) {
+        save += " --friendship " + std::to_string(i) + " 10 --joke " + std::to_string(i);
+    }
+    ASSERT_EQ(std::system((save + " > /dev/null").c_str()), 0);
+
+    // The cloud shows after the joke line and the prompt (about 12.5 s in); touches
+    // before it is touchable do nothing.
+    std::string script = "4000 screenshot visit_walk_in.png\n"
+                         "13500 screenshot visit_cloud.png\n";
+    for (int t = 14000; t <= 16000; t += 250) {
+        script += std::to_string(t) + " touch down 155 40\n" + std::to_string(t + 50) + " touch up 155 40\n";
+    }
+    script += "17000 screenshot visit_after_touch.png\n";
+    std::string log;
+    ASSERT_EQ(run(script, log), 0) << log;
+    EXPECT_NE(log.find("the game ended at "), std::string::npos) << "the visit popped and the run ended: " << log;
+
+    const std::vector<uint8_t> walkIn = shot("visit_walk_in.png");
+    const std::vector<uint8_t> cloud = shot("visit_cloud.png");
+    const std::vector<uint8_t> after = shot("visit_after_touch.png");
+    // The sidewalk's wall across the top, both puppies in front of it.
+    EXPECT_GT(share(walkIn, SIDEWALK_SCREEN.r, SIDEWALK_SCREEN.g, SIDEWALK_SCREEN.b, 0, 0, 320, 40), 0.5);
+    EXPECT_LT(share(walkIn, SIDEWALK_SCREEN.r, SIDEWALK_SCREEN.g, SIDEWALK_SCREEN.b, 60, 110, 260, 200), 0.5);
+    // The white thought cloud in the upper middle, gone after the touch.
+    EXPECT_GT(share(cloud, 255, 255, 255, 110, 20, 200, 70), 0.5);
+    EXPECT_LT(share(after, 255, 255, 255, 110, 20, 200, 70), 0.2);
+
+    std::ifstream in(dir + "/data/player0/data.bin", std::ios::binary);
+    const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(data.size(), 4296u);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(word(data, FRIENDSHIP_AT + 4 * i), 10) << "friend " << i;
+        // The visit's friend is the first with a joke waiting: cupcake, whose flag is cleared.
+        EXPECT_EQ(data[JOKE_FLAGS_AT + i], i == 0 ? 0 : 1) << "friend " << i;
+    }
+    EXPECT_EQ(data[FIRST_FRIEND_VISIT_AT], 1);
+}
+
+} // namespace
