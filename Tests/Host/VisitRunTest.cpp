@@ -54,8 +54,8 @@ protected:
     std::vector<uint8_t> shot(const std::string& name)
     {
         const std::string folder = buildDir + "/Tests/Host/screenshots";
-        std::system(("mkdir -p '" + folder + "' && cp '" + dir + "/out/" + name + "' '" + folder + "/" + name + "'")
-                        .c_str());
+        std::system(
+            ("mkdir -p '" + folder + "' && cp '" + dir + "/out/" + name + "' '" + folder + "/" + name + "'").c_str());
         std::vector<uint8_t> rgba;
         int width = 0, height = 0;
         EXPECT_TRUE(readPng(dir + "/out/" + name, rgba, width, height)) << name;

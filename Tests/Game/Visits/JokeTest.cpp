@@ -76,28 +76,28 @@ TEST(JokeTrace, FromTheStartToThePopWithThePromptOfTheFirstJoke)
     // A pushed clip starts at the puppy's next update, so a sound started in the
     // same step is listed before it; pops are listed when they happen.
     const std::vector<std::string> expected = {
-        "speech WV2_BN0602.ogg",            // 1 greeting: the friend's intro,
-        "speech WV2_BN0616.ogg",            //   a joke greeting,
-        "speech half_second_silence.ogg",   //   a pause
-        "speech Joke_Stinger2.ogg",         // 2 stinger
-        "wav Bark3_Sfx.wav volume 0",       // 3 the friend barks
-        "friend start bark",                //
-        "friend pop bark",                  // 4 the joke line
-        "speech joke_01.ogg",               //
-        "speech half_second_silence.ogg",   // 6 the prompt of the first joke
-        "speech WV2_BN0686.ogg",            //
-        "speech half_second_silence.ogg",   //
-        "sfx h_SX_SelectSfx_6.ogg",         // 7 the touch: curious
-        "wav Curious_Sfx.wav volume 0",     //
-        "player start curious",             //
-        "wav Bark3_Sfx.wav volume 0",       // 8 the friend barks again
-        "friend start bark",                //
-        "speech punch_01.ogg",              // 9 the punch line
-        "friend pop bark",                  //
-        "player pop curious",               // 10 the laughs
-        "wav Giggle_Sfx.wav volume 0",      //
-        "player start giggle",              //
-        "friend start laugh2",              //
+        "speech WV2_BN0602.ogg",          // 1 greeting: the friend's intro,
+        "speech WV2_BN0616.ogg",          //   a joke greeting,
+        "speech half_second_silence.ogg", //   a pause
+        "speech Joke_Stinger2.ogg",       // 2 stinger
+        "wav Bark3_Sfx.wav volume 0",     // 3 the friend barks
+        "friend start bark",              //
+        "friend pop bark",                // 4 the joke line
+        "speech joke_01.ogg",             //
+        "speech half_second_silence.ogg", // 6 the prompt of the first joke
+        "speech WV2_BN0686.ogg",          //
+        "speech half_second_silence.ogg", //
+        "sfx h_SX_SelectSfx_6.ogg",       // 7 the touch: curious
+        "wav Curious_Sfx.wav volume 0",   //
+        "player start curious",           //
+        "wav Bark3_Sfx.wav volume 0",     // 8 the friend barks again
+        "friend start bark",              //
+        "speech punch_01.ogg",            // 9 the punch line
+        "friend pop bark",                //
+        "player pop curious",             // 10 the laughs
+        "wav Giggle_Sfx.wav volume 0",    //
+        "player start giggle",            //
+        "friend start laugh2",            //
     };
     EXPECT_EQ(trace.only(JOKE_EVENTS), expected);
     // A joke changes no progress but the friend-visit flag.
@@ -176,8 +176,7 @@ TEST(JokeLaughs, ThePuppiesNeverLaughAlike)
 }
 
 // A state under the visit stands for the town map.
-class MapStandIn : public SnorvelGameState {
-};
+class MapStandIn : public SnorvelGameState {};
 
 TEST(JokeLeaving, BackAndTheLastStepInOneFramePopOnlyTheVisit)
 {

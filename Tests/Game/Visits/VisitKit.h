@@ -3,8 +3,8 @@
 #ifndef SNORVEL_TESTS_VISITKIT_H
 #define SNORVEL_TESTS_VISITKIT_H
 
-#include "GameRun.h"
 #include "Behaviour/PuppyAIController.h"
+#include "GameRun.h"
 #include "Progress/SnorvelPlayer.h"
 #include "Puppy/Puppy.h"
 #include "Visits/BaseSocial.h"
@@ -161,7 +161,8 @@ public:
 private:
     class Listener : public Event<void, const DeformMeshController::DeformMeshEventArgs&>::BaseDelegate {
     public:
-        Listener(Trace* trace, std::vector<std::string>* out, std::string who) : trace(trace), out(out), who(std::move(who))
+        Listener(Trace* trace, std::vector<std::string>* out, std::string who)
+            : trace(trace), out(out), who(std::move(who))
         {
         }
         void operator()(const DeformMeshController::DeformMeshEventArgs& args) override

@@ -34,7 +34,8 @@ double share(GameRun& run, int r, int g, int b, int tolerance, int x0, int y0, i
 TEST(VisitRun, TheSidewalkTheCloudAndTheLaughs)
 {
     SocialJoke::firstActivation = 0;
-    Visit v("data/social_joke_7", "charlie", [](SnorvelPlayer& p) { p.friendship[6] = 10; }, true, 2);
+    Visit v(
+        "data/social_joke_7", "charlie", [](SnorvelPlayer& p) { p.friendship[6] = 10; }, true, 2);
     ASSERT_TRUE(v.joke());
     SocialJoke& joke = *v.joke();
     GameRun& run = *v.run;
@@ -48,16 +49,19 @@ TEST(VisitRun, TheSidewalkTheCloudAndTheLaughs)
     const double middle = share(run, SIDEWALK_SCREEN.r, SIDEWALK_SCREEN.g, SIDEWALK_SCREEN.b, 60, 60, 90, 260, 200);
     EXPECT_LT(middle, 0.9);
 
-    ASSERT_TRUE(v.until([&] { return joke.questionMark->active && joke.questionMark->cullMode == CullingMode::NEVER; },
-                        60000));
+    ASSERT_TRUE(
+        v.until([&] { return joke.questionMark->active && joke.questionMark->cullMode == CullingMode::NEVER; }, 60000));
     run.frame();
     run.screenshot("visit_cloud.png");
     // The white cloud in the upper middle (lower-left corner at (100, 160) of the 2D layer).
     EXPECT_GT(share(run, 250, 250, 255, 30, 110, 20, 200, 70), 0.5);
     tapCloud(*v.state);
-    ASSERT_TRUE(v.until([&] { return joke.playerPuppy->getBodyTopClipName().find("laugh") != std::string::npos ||
-                                     joke.playerPuppy->getBodyTopClipName() == "giggle"; },
-                        60000));
+    ASSERT_TRUE(v.until(
+        [&] {
+            return joke.playerPuppy->getBodyTopClipName().find("laugh") != std::string::npos ||
+                   joke.playerPuppy->getBodyTopClipName() == "giggle";
+        },
+        60000));
     run.frame();
     run.screenshot("visit_laughs.png");
     EXPECT_LT(share(run, 250, 250, 255, 30, 110, 20, 200, 70), 0.2) << "the cloud is gone";

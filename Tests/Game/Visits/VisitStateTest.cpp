@@ -8,7 +8,11 @@
 #include "Progress/Tutorials.h"
 #include "ScriptedRandom.h"
 
+#include "Visits/SocialMood.h"
+
 #include <Tolvane/Framework/AudioPlayer.h>
+#include <Tolvane/Graphics/Light.h>
+#include <Tolvane/Scene/Camera.h>
 
 #include <algorithm>
 
@@ -38,6 +42,117 @@ TEST(VisitFile, TheUkVariantIsReadOnlyForBritishAndAustralianPlayersWhenItExists
         std::unique_ptr<SocialLearningState> b(new SocialLearningState(plainOnly, 1, ""));
         EXPECT_EQ(b->activityJson["social"]["npc_puppy"].asString(), "plain") << "region " << region;
     }
+}
+
+// What load builds, before the first frame: the sidewalk of the scene number, the
+// camera (the joke's own placement) and lights, the two puppies where the visit puts
+// them; then the walk-in and a friend without a brain.
+TEST(VisitScene, TheSidewalkCameraLightsAndBothPuppies)
+{
+    for (int scene = 1; scene <= 3; ++scene) {
+        SCOPED_TRACE(scene);
+        ActivityFiles files;
+        const std::string file = files.write("scene", scene == 2 ? ActivityFiles::mood() : ActivityFiles::joke());
+        GameRun run(GameRun::Options{false});
+        run.player().friendship[4] = 10;
+        run.player().unlockBadge(BadgeName::WELL_LIKED); // nothing to show at the stand-in mood's closing
+        SocialLearningState* state = run.push(new SocialLearningState(file, scene, "mona"));
+        state->waitForLoad();
+        BaseSocial* activity = state->socialActivity;
+        ASSERT_TRUE(activity);
+        EXPECT_EQ(activity->sceneRoot, state->sceneRoot);
+        EXPECT_EQ(activity->uiRoot, state->uiRoot);
+        EXPECT_EQ(activity->camera, state->camera);
+        EXPECT_EQ(activity->sceneManager, &state->sceneManager);
+        EXPECT_EQ(activity->uiManager, &state->uiManager);
+        EXPECT_EQ(activity->audioPlayer, state->audioPlayer);
+        // The sidewalk: a ground and a wall.
+        NodePtr sidewalk = boost::dynamic_pointer_cast<Node>(state->sceneRoot->getChild(0));
+        ASSERT_TRUE(sidewalk);
+        EXPECT_EQ(sidewalk->getQuantity(), 2);
+
+        Vector3<tFixed> eye, target, up;
+        state->camera->getLookAt(eye, target, up);
+        if (activity->kind == BaseSocial::JOKE) {
+            EXPECT_EQ(eye,
+                      Vector3<tFixed>(tFixed::fromRaw(-324403), tFixed::fromRaw(-6109921), tFixed::fromRaw(2621440)));
+            EXPECT_EQ(target,
+                      Vector3<tFixed>(tFixed::fromRaw(3277), tFixed::fromRaw(11148329), tFixed::fromRaw(2298413)));
+        } else {
+            EXPECT_EQ(eye,
+                      Vector3<tFixed>(tFixed::fromRaw(-783155), tFixed::fromRaw(-6961889), tFixed::fromRaw(3604480)));
+            EXPECT_EQ(target,
+                      Vector3<tFixed>(tFixed::fromRaw(134348), tFixed::fromRaw(11148329), tFixed::fromRaw(1970733)));
+        }
+        EXPECT_EQ(state->light1->position.x, tFixed::fromRaw(-45875));
+        EXPECT_EQ(state->light1->position.w, tFixed(0));
+        EXPECT_EQ(state->light2->position.y, tFixed::fromRaw(-235913));
+        EXPECT_EQ(state->light2->position.w, tFixed(0));
+
+        Puppy& player = *activity->playerPuppy;
+        Puppy& friendPuppy = *activity->friendPuppy;
+        EXPECT_EQ(player.localTransform.translation, Vector3<tFixed>(tFixed(-100), tFixed(20), tFixed(0)));
+        EXPECT_EQ(player.getBodyTopClipName(), "idle2");
+        ASSERT_TRUE(player.bodyController->top());
+        EXPECT_EQ(player.bodyController->top()->loops, 0) << "endless";
+        for (const std::vector<PuppyAnimSeqType>& idles : player.moodIdleLists) {
+            EXPECT_EQ(idles, std::vector<PuppyAnimSeqType>(std::begin(BaseSocial::IDLE_LIST),
+                                                           std::end(BaseSocial::IDLE_LIST)));
+        }
+        EXPECT_EQ(friendPuppy.name, "mona");
+        EXPECT_EQ(friendPuppy.localTransform.translation, Vector3<tFixed>(tFixed(30), tFixed(20), tFixed(0)));
+        EXPECT_EQ(friendPuppy.localTransform.rotation.w, tFixed::fromRaw(63302));
+        EXPECT_EQ(friendPuppy.localTransform.rotation.z, tFixed::fromRaw(-16961));
+        EXPECT_EQ(friendPuppy.getControllerQuantity(), 0) << "no brain";
+        EXPECT_GT(player.getControllerQuantity(), 0) << "the player keeps its brain";
+        EXPECT_EQ(player.parent, state->sceneRoot.get());
+        EXPECT_EQ(friendPuppy.parent, state->sceneRoot.get());
+        if (activity->kind == BaseSocial::JOKE) {
+            EXPECT_EQ(friendPuppy.getBodyTopClipName(), "happy");
+        }
+
+        // The walk-in: walking to (-30, 20), turning, then the greeting; the friend
+        // stays where it is and idles on nothing of its own.
+        ASSERT_TRUE(run.runUntil([state] { return state->hasBegun(); }, 5000));
+        EXPECT_EQ(player.getBodyTopClipName(), "walk");
+        ASSERT_TRUE(player.aiController->mover);
+        run.runFor(4000);
+        if (activity->kind == BaseSocial::JOKE) {
+            EXPECT_EQ(friendPuppy.localTransform.translation, Vector3<tFixed>(tFixed(30), tFixed(20), tFixed(0)));
+            EXPECT_NE(friendPuppy.getBodyTopClipName(), "idle");
+        }
+        run.runUntil([&run] { return run.ended(); }, 60000);
+    }
+}
+
+TEST(ActivityBase, TheStandInMoodFinishesOnceAndExitReleasesTheSharedMembers)
+{
+    SocialMood mood("1.1", "3", "data/social_learning_1_1_3");
+    EXPECT_EQ(mood.kind, BaseSocial::MOOD);
+    int finishedCount = 0;
+    struct Counter {
+        int* n;
+        void done(VOID) { ++*n; }
+    } counter{&finishedCount};
+    mood.finished.add(&counter, &Counter::done);
+    mood.start();
+    mood.start();
+    EXPECT_EQ(finishedCount, 1);
+
+    int left = 0;
+    mood.leaveHook = [&left] { ++left; };
+    mood.leave();
+    EXPECT_EQ(left, 1);
+
+    mood.sceneRoot.reset(new Node());
+    mood.uiRoot.reset(new Node());
+    mood.camera.reset(new Camera());
+    mood.exit();
+    EXPECT_FALSE(mood.sceneRoot);
+    EXPECT_FALSE(mood.uiRoot);
+    EXPECT_FALSE(mood.camera);
+    EXPECT_FALSE(mood.friendPuppy);
+    EXPECT_FALSE(mood.playerPuppy);
 }
 
 // The greeting after the walk-in, by case; every draw is 1.
@@ -142,64 +257,93 @@ TEST(VisitClosing, FriendshipFlagsAndBadgesInTableOrder)
         {"first friend", "cupcake", nullptr, 10, 0, {"TAIL WAGGER"}},
         {"five friends", "cupcake", [](SnorvelPlayer& p) { setAll(p, 4, 10); }, 10, 0, {"BELOVED BEAGLE"}},
         {"ten friends", "cupcake", [](SnorvelPlayer& p) { setAll(p, 9, 10); }, 10, 0, {"POPULAR POOCH"}},
-        {"first best friend", "cupcake", [](SnorvelPlayer& p) { p.friendship[0] = 90; }, 100, 1,
+        {"first best friend",
+         "cupcake",
+         [](SnorvelPlayer& p) { p.friendship[0] = 90; },
+         100,
+         1,
          {"TAIL WAGGER", "WELL LIKED"}},
-        {"five best friends", "cupcake",
+        {"five best friends",
+         "cupcake",
          [](SnorvelPlayer& p) {
              setAll(p, 4, 100);
              p.friendship[0] = 90;
          },
-         100, 1, {"BELOVED BEAGLE", "PUPPY DARLING"}},
-        {"ten best friends", "cupcake",
+         100,
+         1,
+         {"BELOVED BEAGLE", "PUPPY DARLING"}},
+        {"ten best friends",
+         "cupcake",
          [](SnorvelPlayer& p) {
              setAll(p, 9, 100);
              p.friendship[0] = 90;
          },
-         100, 1, {"POPULAR POOCH", "PUPPY IDOL"}},
-        {"key to the city", "cupcake",
+         100,
+         1,
+         {"POPULAR POOCH", "PUPPY IDOL"}},
+        {"key to the city",
+         "cupcake",
          [](SnorvelPlayer& p) {
              setAll(p, 9, 100);
              p.friendship[0] = 90;
              p.unlockBadge(BadgeName::DOUBLE_THE_FUN);
          },
-         100, 1, {"POPULAR POOCH", "PUPPY IDOL", "KEY TO THE CITY"}},
-        {"streak 5", "ginger",
+         100,
+         1,
+         {"POPULAR POOCH", "PUPPY IDOL", "KEY TO THE CITY"}},
+        {"streak 5",
+         "ginger",
          [](SnorvelPlayer& p) {
              p.friendship[0] = 10;
              p.friendship[1] = 40;
              p.socialFirstTryStreak = 5;
          },
-         50, 0, {"PUPPY HELPER"}},
-        {"streak 10", "ginger",
+         50,
+         0,
+         {"PUPPY HELPER"}},
+        {"streak 10",
+         "ginger",
          [](SnorvelPlayer& p) {
              p.friendship[0] = 10;
              p.friendship[1] = 40;
              p.socialFirstTryStreak = 10;
          },
-         50, 0, {"PUPPY HELPER", "KING OF COMPASSION"}},
-        {"coins earned 499", "ginger",
+         50,
+         0,
+         {"PUPPY HELPER", "KING OF COMPASSION"}},
+        {"coins earned 499",
+         "ginger",
          [](SnorvelPlayer& p) {
              p.friendship[0] = 10;
              p.friendship[1] = 10;
              p.moneyEarned = 499;
              p.money = 999;
          },
-         20, 0, {}},
-        {"coins earned 500", "ginger",
+         20,
+         0,
+         {}},
+        {"coins earned 500",
+         "ginger",
          [](SnorvelPlayer& p) {
              p.friendship[0] = 10;
              p.friendship[1] = 10;
              p.moneyEarned = 500;
          },
-         20, 0, {"DOGGIE DOLLAR DOG"}},
-        {"coins earned 1000", "ginger",
+         20,
+         0,
+         {"DOGGIE DOLLAR DOG"}},
+        {"coins earned 1000",
+         "ginger",
          [](SnorvelPlayer& p) {
              p.friendship[0] = 10;
              p.friendship[1] = 10;
              p.moneyEarned = 1000;
          },
-         20, 0, {"DOGGIE DOLLAR DOG", "RICH POOCH"}},
-        {"all badges", "cupcake",
+         20,
+         0,
+         {"DOGGIE DOLLAR DOG", "RICH POOCH"}},
+        {"all badges",
+         "cupcake",
          [](SnorvelPlayer& p) {
              for (int b = 0; b <= 35; ++b) {
                  if (b != BadgeName::TAIL_WAGGER) {
@@ -207,19 +351,38 @@ TEST(VisitClosing, FriendshipFlagsAndBadgesInTableOrder)
                  }
              }
          },
-         10, 0, {"TAIL WAGGER", "PERFECT SNORVEL"}},
-        {"20 becomes 30 with a joke", "zoe", [](SnorvelPlayer& p) { p.friendship[2] = 20; p.friendship[0] = 10; }, 30, 1,
+         10,
+         0,
+         {"TAIL WAGGER", "PERFECT SNORVEL"}},
+        {"20 becomes 30 with a joke",
+         "zoe",
+         [](SnorvelPlayer& p) {
+             p.friendship[2] = 20;
+             p.friendship[0] = 10;
+         },
+         30,
+         1,
          {}},
-        {"40 becomes 50 without", "zoe", [](SnorvelPlayer& p) { p.friendship[2] = 40; p.friendship[0] = 10; }, 50, 0, {}},
-        {"100 stays with a joke", "zoe",
+        {"40 becomes 50 without",
+         "zoe",
+         [](SnorvelPlayer& p) {
+             p.friendship[2] = 40;
+             p.friendship[0] = 10;
+         },
+         50,
+         0,
+         {}},
+        {"100 stays with a joke",
+         "zoe",
          [](SnorvelPlayer& p) {
              p.friendship[2] = 100;
              p.friendship[0] = 10;
              p.unlockBadge(BadgeName::WELL_LIKED);
          },
-         100, 1, {}},
-        {"friend outside the ten", "rex", [](SnorvelPlayer& p) { p.moneyEarned = 600; }, -1, 0,
-         {"DOGGIE DOLLAR DOG"}},
+         100,
+         1,
+         {}},
+        {"friend outside the ten", "rex", [](SnorvelPlayer& p) { p.moneyEarned = 600; }, -1, 0, {"DOGGIE DOLLAR DOG"}},
     };
     for (const ClosingCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -257,14 +420,17 @@ TEST(VisitClosing, FriendshipFlagsAndBadgesInTableOrder)
     }
 }
 
-TEST(VisitWithoutActivity, AnUnknownTypeOrAMissingFileLeavesBeforeTheWalkIn)
+TEST(VisitWithoutActivity, AnUnknownTypeAMissingFileOrAnUnsafeNameLeavesBeforeTheWalkIn)
 {
     ActivityFiles files;
     const std::string trick = files.write("trick", "{\"social\": {\"type\": \"trick\", \"data\": {}}}");
     const struct {
         std::string file;
         std::string message;
-    } cases[] = {{trick, "incorrect social type: trick\n"}, {"data/visit_test_no_such_file", "incorrect social type: \n"}};
+    } cases[] = {{trick, "incorrect social type: trick\n"},
+                 {"data/visit_test_no_such_file", "incorrect social type: \n"},
+                 // A name that leaves its folder is not read.
+                 {"data/../data/social_joke_1", "incorrect social type: \n"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         testing::internal::CaptureStderr();

@@ -39,7 +39,7 @@ GameState* DeveloperStates::createFriendVisit()
             break;
         }
     }
-    static const char* const names[10] = {"cupcake", "ginger", "zoe",   "sadie", "mona",
+    static const char* const names[10] = {"cupcake", "ginger",  "zoe",   "sadie", "mona",
                                           "max",     "charlie", "lucky", "sam",   "buddy"};
     player->jokePending[friendIndex] = 0;
     const int joke = Random::next(24) + 1;

@@ -9,10 +9,10 @@
 
 namespace Tolvane {
 
-const PuppyAnimSeqType BaseSocial::IDLE_LIST[7] = {
-    static_cast<PuppyAnimSeqType>(34), static_cast<PuppyAnimSeqType>(38), static_cast<PuppyAnimSeqType>(40),
-    static_cast<PuppyAnimSeqType>(52), static_cast<PuppyAnimSeqType>(55), static_cast<PuppyAnimSeqType>(2),
-    static_cast<PuppyAnimSeqType>(1)};
+const PuppyAnimSeqType BaseSocial::IDLE_LIST[7] = {static_cast<PuppyAnimSeqType>(34), static_cast<PuppyAnimSeqType>(38),
+                                                   static_cast<PuppyAnimSeqType>(40), static_cast<PuppyAnimSeqType>(52),
+                                                   static_cast<PuppyAnimSeqType>(55), static_cast<PuppyAnimSeqType>(2),
+                                                   static_cast<PuppyAnimSeqType>(1)};
 
 BaseSocial::BaseSocial() : kind(MOOD), sceneManager(nullptr), uiManager(nullptr), audioPlayer(nullptr) {}
 
@@ -62,8 +62,7 @@ void BaseSocial::loadPuppies(const PuppyData& look)
     friendPuppy.reset(new Puppy(audioPlayer, *sceneManager, camera, look, false, nullptr));
     friendPuppy->setPosition(tFixed(30), tFixed(20), tFixed(0));
     // -30 degrees about z: (cos 15, 0, 0, -sin 15).
-    friendPuppy->setRotation(
-        Quaternion<tFixed>(tFixed::fromRaw(63302), tFixed(0), tFixed(0), tFixed::fromRaw(-16961)));
+    friendPuppy->setRotation(Quaternion<tFixed>(tFixed::fromRaw(63302), tFixed(0), tFixed(0), tFixed::fromRaw(-16961)));
     friendPuppy->setEyeMood(PuppyEyeEmotions::NORMAL);
     sceneRoot->addChild(friendPuppy);
     // No brain: only the activity moves the friend.

@@ -54,9 +54,10 @@ int mod(int r, int n)
 
 // The badges a mood visit's closing tests, in this order.
 const BadgeName::Type CLOSING_BADGES[12] = {
-    BadgeName::TAIL_WAGGER,    BadgeName::BELOVED_BEAGLE,    BadgeName::POPULAR_POOCH,  BadgeName::WELL_LIKED,
-    BadgeName::PUPPY_DARLING,  BadgeName::PUPPY_IDOL,        BadgeName::KEY_TO_THE_CITY, BadgeName::PUPPY_HELPER,
-    BadgeName::KING_OF_COMPASSION, BadgeName::DOGGIE_DOLLAR_DOG, BadgeName::RICH_POOCH,  BadgeName::PERFECT_SNORVEL};
+    BadgeName::TAIL_WAGGER,       BadgeName::BELOVED_BEAGLE, BadgeName::POPULAR_POOCH,
+    BadgeName::WELL_LIKED,        BadgeName::PUPPY_DARLING,  BadgeName::PUPPY_IDOL,
+    BadgeName::KEY_TO_THE_CITY,   BadgeName::PUPPY_HELPER,   BadgeName::KING_OF_COMPASSION,
+    BadgeName::DOGGIE_DOLLAR_DOG, BadgeName::RICH_POOCH,     BadgeName::PERFECT_SNORVEL};
 
 } // namespace
 
@@ -80,9 +81,12 @@ SocialLearningState::SocialLearningState(std::string const& name, int scene, std
       closed(false)
 {
     reenterOnUncover = false;
-    Zuq::CJSonFile file(chooseActivityFile(name, player ? player->region : 0), 0);
-    file.Load();
-    activityJson = file.GetRoot();
+    // The name may come from data: only a relative name without ".." is read.
+    if (safeName(name)) {
+        Zuq::CJSonFile file(chooseActivityFile(name, player ? player->region : 0), 0);
+        file.Load();
+        activityJson = file.GetRoot();
+    }
 }
 
 SocialLearningState::~SocialLearningState()
