@@ -11,7 +11,6 @@
 #include "Visits/SocialJoke.h"
 #include "Visits/SocialLearningState.h"
 
-#include <Tolvane/Foundation/System.h>
 #include <Tolvane/Framework/AudioPlayer.h>
 #include <Tolvane/Scene/Text.h>
 
@@ -49,7 +48,9 @@ public:
     std::string write(const std::string& stem, const std::string& json, const std::string& suffix = "")
     {
         const std::string name = "data/visit_test_" + std::to_string(getpid()) + "_" + stem;
-        const std::string path = System::getPath() + name + suffix + ".json";
+        // The sample title, as GameRun sets it (System::getPath() is not asked before a
+        // GameRun has set the title path: it keeps the first answer).
+        const std::string path = std::string(TOLVANE_BUILD_DIR) + "/SampleTitle/" + name + suffix + ".json";
         std::ofstream(path) << json;
         written.push_back(path);
         return name;
