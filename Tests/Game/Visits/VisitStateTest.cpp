@@ -125,6 +125,44 @@ TEST(VisitScene, TheSidewalkCameraLightsAndBothPuppies)
     }
 }
 
+// Who the friend is and what the mood activity is given.
+TEST(VisitActivity, FriendFromNameFileOrDrawAndTheMoodsLevelText)
+{
+    struct Case {
+        const char* what;
+        std::string given;
+        std::string npc;
+        int level;
+        std::string friendName;
+        std::string levelText;
+    };
+    // Looks in key order: buddy, charlie, cupcake, ginger, ...; every draw is 3.
+    const Case cases[] = {
+        {"the given name wins", "sam", "zoe", 1, "sam", "2.3"},
+        {"the file names the friend", "", "zoe", 2, "zoe", "2.3"},
+        {"no name anywhere: a random friend", "", "", 3, "ginger", "2.3"},
+        {"level 4 logs 4.1", "", "zoe", 4, "zoe", "4.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedRandom draws({3});
+        ActivityFiles files;
+        const std::string file = files.write("who", "{\"social\": {\"type\": \"mood\", \"logging_level\": \"2.3\", "
+                                                    "\"logging_question_id\": \"7\", \"npc_puppy\": \"" +
+                                                        c.npc + "\", \"data\": {}}}");
+        GameRun run(GameRun::Options{false});
+        run.player().selLevel = c.level;
+        SocialLearningState* state = run.push(new SocialLearningState(file, 1, c.given));
+        state->waitForLoad();
+        SocialMood* mood = dynamic_cast<SocialMood*>(state->socialActivity);
+        ASSERT_TRUE(mood);
+        EXPECT_EQ(mood->friendPuppy->name, c.friendName);
+        EXPECT_EQ(mood->loggingLevel, c.levelText);
+        EXPECT_EQ(mood->loggingQuestionId, "7");
+        EXPECT_EQ(mood->activityFile, file);
+    }
+}
+
 TEST(ActivityBase, TheStandInMoodFinishesOnceAndExitReleasesTheSharedMembers)
 {
     SocialMood mood("1.1", "3", "data/social_learning_1_1_3");
