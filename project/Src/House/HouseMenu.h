@@ -5,6 +5,7 @@
 #include "Shell/SnorvelGameState.h"
 
 #include <Tolvane/Framework/AudioEventArgs.h>
+#include <Tolvane/Mathematics/Quaternion.h>
 #include <Tolvane/Mathematics/Vector3.h>
 #include <Tolvane/Scene/Node.h>
 #include <Tolvane/UI/UIEventArgs.h>
@@ -28,6 +29,7 @@ class GameAreaLogEvent;
 class GameLogEvent;
 class InventoryItem;
 class Puppy;
+class PuppyAIController;
 class PuppyGod;
 class Sprite;
 class StoreWindow;
@@ -126,6 +128,33 @@ public:
     int updateFood(unsigned int now);
     int updateToy(unsigned int now);
 
+    // Care (HouseMenuCare.cpp).
+    void waterCanCallback(const UIEventArgs& args);
+    void toyCallback(const UIEventArgs& args);
+    void toyingAudioCallback(const AudioEventArgs& args);
+    // Moves puppy `index`'s pending points to the player with the title window and
+    // the points badges (32, 33, 34, then 36).
+    void awardPendingPoints(int index);
+    // Unlocks and announces a badge the player does not hold.
+    void awardBadge(int badge);
+    // Feeding, water and toy play back to idle (every load: the puppies are new).
+    void resetCare();
+    // The toy's rotation: a quarter turn about x for the frisbee, else none.
+    static Quaternion<tFixed> toyRotation(const std::string& worldModel);
+
+    // Play loop and returns (HouseMenuPlay.cpp).
+    // At most one once-per-save prompt, in free play when nothing is said.
+    void updatePrompts();
+    // The bath (room 1) or closet (room 2) reward for the active puppy.
+    void payReturnReward(int room);
+    // The hint line's end: the sparkle goes.
+    void hintAudioCallback(const AudioEventArgs& args);
+
+    // Arrows (HouseMenuPlay.cpp).
+    void arrowLDownCallback(const UIEventArgs& args);
+    void arrowRDownCallback(const UIEventArgs& args);
+    void arrowUpCallback(const UIEventArgs& args);
+
     // Tables.
     static const char* const intro_single_speech[4];
     static const char* const intro_multiple_speech[4];
@@ -138,6 +167,9 @@ public:
     static const int32_t utility_anims[16];
     static const int32_t VIEW_MAX_X_RAW;
     static const int32_t VIEW_MIN_X_RAW;
+    static const char* const fancyFoodSpeech[6];
+    static const Vector3<tFixed> hint_sparkle_pos[12];
+    static const int32_t PAN_SPEED_RAW = 6553;
 
     // Flags set by other screens and read here.
     static uint8_t new_food;
@@ -229,6 +261,27 @@ private:
                                           const Vector3<tFixed>& offset);
     // True while a handler may touch the scene: loaded and not exited.
     bool sceneReady() const;
+
+    // Care helpers (HouseMenuCare.cpp).
+    // Puppies the care steps look at: those of the manager's list that were built.
+    std::size_t carePuppyCount() const;
+    PuppyAIController* brainOf(int index) const;
+    // True when a puppy among the manager's list has busy code `code`.
+    bool anyPuppyBusy(int32_t code) const;
+    // The index whose need clock is lowest (the lower index on ties); -1 for none.
+    int neediestPuppy(int need) const;
+    // A puppy standing strictly between lo and hi in x (of exactly two) makes way.
+    void moveAside(int chosen, int lo, int hi, const Vector3<tFixed>& right, const Vector3<tFixed>& left);
+    void serveFood(unsigned int now);
+    void countFeeding(unsigned int now);
+    void speakFoodLine();
+    void endFeeding();
+    void serveWater(unsigned int now);
+    void countDrink(unsigned int now);
+    void endWater();
+    void hitToy(unsigned int now);
+    void playToySound(const char* name);
+    void refuse();
 };
 
 } // namespace Tolvane
