@@ -29,6 +29,9 @@ const ScreenColour CREDITS_SCREEN = {"credits", 70, 40, 120};
 const ScreenColour PICKER_SCREEN = {"puppy picker", 235, 150, 200};
 const ScreenColour PICKER_GROUND = {"puppy picker ground", 120, 200, 110};
 const ScreenColour PICKER_SIGN = {"puppy picker exit sign", 200, 40, 40};
+// The closet's back wall (the 3D room; it faces the lights, so screenshots show this
+// colour).
+const ScreenColour CLOSET_SCREEN = {"closet", 225, 165, 60};
 // The naming keyboard's background.
 const ScreenColour KEYBOARD_SCREEN = {"keyboard", 150, 120, 220};
 

@@ -545,11 +545,7 @@ void HouseMenu::InitSpots()
     toyNode.reset(new Node());
     sceneRoot->addChild(toyNode);
 
-    // The picker's tiles (the player's puppies) are chosen when the front door opens it.
-    dogPickerWindow.reset(new StoreWindow(&sceneManager, audioPlayer, StoreWindow::STORE_DOG_PICKER, &uiManager));
-    show(dogPickerWindow, false);
-    dogPickerWindow->itemSelectedEvent.add(this, &HouseMenu::dogPicked);
-    uiRoot->addChild(dogPickerWindow);
+    buildDogPicker();
 }
 
 // Built by the displays, decorations, trophies, collectibles,
@@ -766,13 +762,9 @@ void HouseMenu::instrucAudioCallback(const AudioEventArgs& args)
 // ---- handlers filled by the activities ----
 
 void HouseMenu::piggyBankCallback(const UIEventArgs&) {}
-void HouseMenu::bathroomCallback(const UIEventArgs&) {}
-void HouseMenu::closetCallback(const UIEventArgs&) {}
-void HouseMenu::exitDoorCallback(const UIEventArgs&) {}
 void HouseMenu::trophyCallback(const UIEventArgs&) {}
 void HouseMenu::collectibleCallback(const UIEventArgs&) {}
 void HouseMenu::portraitCallback(const UIEventArgs&) {}
 void HouseMenu::fridgeCallback(const UIEventArgs&) {}
-void HouseMenu::dogPicked(const InventoryItem*) {}
 
 } // namespace Tolvane
