@@ -70,9 +70,22 @@ protected:
         return n;
     }
 
+    // Pixels of the box that differ between two frames.
+    static int changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x0, int y0, int x1, int y1)
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const std::size_t i = (static_cast<size_t>(y) * 320 + static_cast<size_t>(x)) * 4;
+                n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
     int32_t savedInt(std::size_t offset) const
     {
-        std::ifstream in(dir + "/data/0/data.bin", std::ios::binary);
+        std::ifstream in(dir + "/data/player0/data.bin", std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (bytes.size() < offset + 4) {
             return -1;
@@ -106,8 +119,8 @@ TEST_F(HouseCareRun, TheBowlIsFilledAndAPuppyEats)
                                           "19100 touch down 298 120\n"
                                           "26100 touch up 298 120\n"
                                           "26500 screenshot bowl.png\n"
-                                          "27000 touch down 160 170\n"
-                                          "27050 touch up 160 170\n"
+                                          "27000 touch down 158 195\n"
+                                          "27050 touch up 158 195\n"
                                           "27500 screenshot pour.png\n"
                                           "39000 screenshot eating.png\n"
                                           "40000 quit\n";
@@ -122,6 +135,8 @@ TEST_F(HouseCareRun, TheBowlIsFilledAndAPuppyEats)
     EXPECT_GT(count(bowl, 100, 120, 220, 220, 220, 40, 40, 60), 100) << "the food bowl in view";
     // The pouring picture (brown food) over the bowl, and then gone.
     EXPECT_GT(count(pour, 80, 40, 240, 200, 190, 120, 60, 30), 50) << "the pouring picture";
+    EXPECT_EQ(0, count(eating, 80, 40, 240, 200, 190, 120, 60, 30) > 50 ? 1 : 0) << "the picture has gone";
+    // The puppy stands at the bowl, where the room showed before.
+    EXPECT_GT(changed(bowl, eating, 140, 90, 200, 180), 1000) << "the puppy at the bowl";
     EXPECT_EQ(1, savedInt(3664)) << "one counted feeding";
-    (void)eating;
 }
