@@ -140,3 +140,36 @@ TEST_F(HouseCareRun, TheBowlIsFilledAndAPuppyEats)
     EXPECT_GT(changed(bowl, eating, 140, 90, 200, 180), 1000) << "the puppy at the bowl";
     EXPECT_EQ(1, savedInt(3664)) << "one counted feeding";
 }
+
+// The toy box: touched, it opens with the owned toys; the duck chosen lies on the
+// floor; touched, the puppy runs beside it and plays, and the duck slides away.
+TEST_F(HouseCareRun, AToyFromTheToyBoxIsPlayedWith)
+{
+    const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
+                             "/data' --player 0 --looks '" + buildDir +
+                             "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1 > /dev/null";
+    ASSERT_EQ(std::system(save.c_str()), 0);
+    std::ofstream(dir + "/script.txt") << "13000 button 0x10\n"
+                                          "13050 button 0\n"
+                                          "19000 touch down 240 145\n"
+                                          "19050 touch up 240 145\n"
+                                          "20000 screenshot box.png\n"
+                                          "20500 touch down 217 172\n"
+                                          "20550 touch up 217 172\n"
+                                          "22500 screenshot toy.png\n"
+                                          "23000 touch down 292 210\n"
+                                          "23050 touch up 292 210\n"
+                                          "33000 screenshot after.png\n"
+                                          "34000 quit\n";
+    ASSERT_EQ(0, run("--player 0 --script '" + dir + "/script.txt' --frames 3000")) << output;
+    const std::vector<uint8_t> box = shot("box.png");
+    const std::vector<uint8_t> toy = shot("toy.png");
+    const std::vector<uint8_t> after = shot("after.png");
+    // The window's cream frame over the room.
+    EXPECT_GT(changed(toy, box, 90, 145, 250, 200), 3000) << "the toy box window";
+    // The yellow duck on the floor, then further left (away from the puppy, which
+    // came from the right of it).
+    EXPECT_GT(count(toy, 260, 185, 320, 230, 250, 215, 50, 30), 200) << "the duck put down";
+    EXPECT_LT(count(after, 260, 185, 320, 230, 250, 215, 50, 30), 20) << "the duck pushed away";
+    EXPECT_GT(count(after, 60, 185, 260, 230, 250, 215, 50, 30), 200) << "the duck at rest";
+}
