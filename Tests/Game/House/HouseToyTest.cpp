@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Tolvane;
@@ -49,6 +50,7 @@ int wavsPlaying(HouseMenu& house, const std::string& name, uint8_t* volume = nul
 struct Motion {
     int motionFrames = 0;
     int landings = 0;
+    int maxBounces = 0; // floor contacts seen between frames
     bool yKept = true;
     bool awayFromPuppy = true;
 };
@@ -79,6 +81,7 @@ Motion playToy(CareRun& c, int32_t busy, float frameMs, int puppyX)
         EXPECT_EQ(0, house.updateToy(static_cast<unsigned>(now)));
         ++m.motionFrames;
         m.yKept = m.yKept && house.toyNode->localTransform.translation.y.raw() == y;
+        m.maxBounces = std::max(m.maxBounces, house.toyBounces);
     }
     m.landings = wavsPlaying(house, "ToyLanding_Sfx_1.wav");
     const int32_t x1 = house.toyNode->localTransform.translation.x.raw();
@@ -225,6 +228,7 @@ TEST(HouseToy, ATossedToyBouncesOnceAndRestsAtItsSecondLanding)
     pick(c, "toys/frisbee_red.VR2");
     const Motion m = playToy(c, 4, 16.0f, -200);
     EXPECT_EQ(1, m.landings);
+    EXPECT_EQ(1, m.maxBounces) << "at rest at the second contact";
     uint8_t volume = 0;
     wavsPlaying(*house, "ToyLanding_Sfx_1.wav", &volume);
     EXPECT_EQ(40, volume);
