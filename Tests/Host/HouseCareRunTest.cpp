@@ -32,8 +32,8 @@ protected:
     {
         const std::string log = dir + "/run.log";
         const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
-                                    dir + "/data' --headless --virtual-clock --out '" + dir + "/out' " + extra + " > '" +
-                                    log + "' 2>&1";
+                                    dir + "/data' --headless --virtual-clock --out '" + dir + "/out' " + extra +
+                                    " > '" + log + "' 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream in(log);
         std::stringstream text;
@@ -51,9 +51,9 @@ protected:
             rgba.assign(320 * 240 * 4, 0);
         }
         const std::string folder = buildDir + "/Tests/Host/screenshots";
-        std::system(("mkdir -p '" + folder + "' && cp '" + dir + "/out/" + name + "' '" + folder + "/care_" + name +
-                     "'")
-                        .c_str());
+        std::system(
+            ("mkdir -p '" + folder + "' && cp '" + dir + "/out/" + name + "' '" + folder + "/care_" + name + "'")
+                .c_str());
         return rgba;
     }
 

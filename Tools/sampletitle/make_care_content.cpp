@@ -48,15 +48,21 @@ std::vector<Toy> toys()
         // Upright disc with a rim: x and z across, thin in y.
         {"frisbee_red", {{-6, 6, -0.6f, 0.6f, -6, 6, RED}, {-4, 4, -0.9f, 0.9f, -4, 4, WHITE}}},
         {"rope", {{-9, 9, -1.2f, 1.2f, 0, 2.4f, BROWN}, {-11, -8, -2, 2, 0, 4, RED}, {8, 11, -2, 2, 0, 4, RED}}},
-        {"squeaky_bone", {{-6, 6, -1.2f, 1.2f, 0, 2.4f, WHITE}, {-8, -5, -2.5f, 2.5f, 0, 3, WHITE},
-                          {5, 8, -2.5f, 2.5f, 0, 3, WHITE}}},
+        {"squeaky_bone",
+         {{-6, 6, -1.2f, 1.2f, 0, 2.4f, WHITE}, {-8, -5, -2.5f, 2.5f, 0, 3, WHITE}, {5, 8, -2.5f, 2.5f, 0, 3, WHITE}}},
         {"tennis_ball", {{-2.5f, 2.5f, -2.5f, 2.5f, 0, 5, GREEN}}},
         {"rocket", {{-2, 2, -2, 2, 0, 10, GREY}, {-1, 1, -1, 1, 10, 13, RED}, {-4, 4, -1, 1, 0, 3, ORANGE}}},
         {"duck", {{-4, 4, -3, 3, 0, 5, YELLOW}, {2, 5, -2, 2, 5, 8, YELLOW}, {5, 7, -1, 1, 6, 7, ORANGE}}},
-        {"tug_ring", {{-6, 6, -1, 1, 0, 2, PINK}, {-6, -4, -1, 1, 0, 10, PINK}, {4, 6, -1, 1, 0, 10, PINK},
-                      {-6, 6, -1, 1, 8, 10, PINK}}},
-        {"plush_cat", {{-4, 4, -3, 3, 0, 6, GREY}, {-3, 3, -2.5f, 2.5f, 6, 10, GREY}, {-3, -1.5f, -1, 1, 10, 12, PINK},
-                       {1.5f, 3, -1, 1, 10, 12, PINK}}},
+        {"tug_ring",
+         {{-6, 6, -1, 1, 0, 2, PINK},
+          {-6, -4, -1, 1, 0, 10, PINK},
+          {4, 6, -1, 1, 0, 10, PINK},
+          {-6, 6, -1, 1, 8, 10, PINK}}},
+        {"plush_cat",
+         {{-4, 4, -3, 3, 0, 6, GREY},
+          {-3, 3, -2.5f, 2.5f, 6, 10, GREY},
+          {-3, -1.5f, -1, 1, 10, 12, PINK},
+          {1.5f, 3, -1, 1, 10, 12, PINK}}},
         {"golden_ball", {{-3, 3, -3, 3, 0, 6, GOLD}}},
     };
 }
@@ -78,7 +84,8 @@ int main(int argc, char** argv)
     box_models::makeFolders(title + "images/textures");
     bool ok = box_models::writePalette(title + "images/textures/toys_palette.png", palette());
     for (const Toy& toy : toys()) {
-        ok = box_models::writeModel(box_models::boxModel(toy.name, toy.boxes, PALETTE), folder + toy.name + ".VR2") && ok;
+        ok = box_models::writeModel(box_models::boxModel(toy.name, toy.boxes, PALETTE), folder + toy.name + ".VR2") &&
+             ok;
     }
     return ok ? 0 : 1;
 }

@@ -61,8 +61,14 @@ struct CareRun : HouseTest::HouseRun {
         return h;
     }
 
-    UIBase* propButton(int index) const { return Tolvane::typeCast<Button>(house->spotNodes[index]->getChild(1).get()); }
-    UIBase* bagButton(int slot) const { return Tolvane::typeCast<Button>(house->foodBagNodes[slot]->getChild(1).get()); }
+    UIBase* propButton(int index) const
+    {
+        return Tolvane::typeCast<Button>(house->spotNodes[index]->getChild(1).get());
+    }
+    UIBase* bagButton(int slot) const
+    {
+        return Tolvane::typeCast<Button>(house->foodBagNodes[slot]->getChild(1).get());
+    }
     void touch(void (HouseMenu::*handler)(const UIEventArgs&), UIBase* sender) const
     {
         (house->*handler)(UIEventArgs(10, 10, sender));

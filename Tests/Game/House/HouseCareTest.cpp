@@ -146,8 +146,8 @@ TEST(HouseFeeding, CommandByHungerAndFood)
         int slot; // -1 the bowl, 1 a fancy bag
         int command;
     };
-    const Case cases[] = {{5000, -1, ANIM_EAT}, {599, -1, ANIM_EAT_POINT}, {599, 1, ANIM_EAT_TWO_POINTS},
-                          {600, 1, ANIM_EAT}};
+    const Case cases[] = {
+        {5000, -1, ANIM_EAT}, {599, -1, ANIM_EAT_POINT}, {599, 1, ANIM_EAT_TWO_POINTS}, {600, 1, ANIM_EAT}};
     for (const Case& k : cases) {
         CareRun c(1);
         c.run.player().foodBags[1] = 1;
@@ -187,8 +187,8 @@ TEST(HouseFeeding, TheOtherOfTwoMakesWayOnlyStrictlyInsideTheBowl)
         bool moved;
         int toX;
     };
-    const Case cases[] = {{2, 388, 0, false, 0},   {2, 389, 0, true, 438}, {2, 427, 500, true, 378},
-                          {2, 428, 0, false, 0},   {3, 400, 0, false, 0},  {1, 0, 0, false, 0}};
+    const Case cases[] = {{2, 388, 0, false, 0}, {2, 389, 0, true, 438}, {2, 427, 500, true, 378},
+                          {2, 428, 0, false, 0}, {3, 400, 0, false, 0},  {1, 0, 0, false, 0}};
     for (const Case& k : cases) {
         CareRun c(k.puppies);
         c.play();
@@ -217,8 +217,11 @@ TEST(HouseFeeding, CountedFeedingBadges)
         bool lineCook;
         bool masterChef;
     };
-    const Case cases[] = {{8, false, false, false}, {9, false, true, false}, {49, false, true, false},
-                          {49, true, true, true},   {48, true, true, false}};
+    const Case cases[] = {{8, false, false, false},
+                          {9, false, true, false},
+                          {49, false, true, false},
+                          {49, true, true, true},
+                          {48, true, true, false}};
     for (const Case& k : cases) {
         CareRun c(1);
         HouseMenu* house = c.play();
@@ -243,7 +246,9 @@ TEST(HouseFeeding, PointsReachingTenFiftyAndAHundredInOneAward)
         int32_t pending;
         bool badges[3];
     };
-    const Case cases[] = {{5, 95, {true, true, true}}, {9, 0, {false, false, false}}, {48, 3, {true, true, false}},
+    const Case cases[] = {{5, 95, {true, true, true}},
+                          {9, 0, {false, false, false}},
+                          {48, 3, {true, true, false}},
                           {99, 1, {true, true, true}}};
     for (const Case& k : cases) {
         CareRun c(1);
@@ -267,8 +272,8 @@ TEST(HouseFeeding, FoodLines)
 {
     struct Case {
         const char* what;
-        int slot;           // -1 the bowl, 1 the first fancy bag
-        int bags;           // fancy bags of type 1 before
+        int slot; // -1 the bowl, 1 the first fancy bag
+        int bags; // fancy bags of type 1 before
         bool basicSaid;
         bool fancySaid;
         int32_t hunger;
@@ -283,7 +288,13 @@ TEST(HouseFeeding, FoodLines)
         {"fancy, not hungry", 1, 2, true, false, 5000, 0, {}},
         {"later fancy, bags left", 1, 2, true, true, 100, 0, {}},
         {"last bag", 1, 1, true, true, 100, 2147483647, {"WV2_BN1725.ogg", half, "WV2_BN1720.ogg"}},
-        {"first fancy, last bag", 1, 1, true, false, 100, 1073741824,
+        {"first fancy, last bag",
+         1,
+         1,
+         true,
+         false,
+         100,
+         1073741824,
          {"WV2_BN1719.ogg", half, "WV2_BN1723.ogg", half, "WV2_BN1720.ogg"}},
     };
     for (const Case& k : cases) {

@@ -37,7 +37,8 @@ int wavsPlaying(HouseMenu& house, const std::string& name, uint8_t* volume = nul
     int n = 0;
     for (int channel = 0; channel < AudioPlayer::WAV_CHANNELS; ++channel) {
         uint8_t v = 0;
-        if (house.audioPlayer->isWavChannelTaken(channel) && soundName(house.audioPlayer->getWavId(channel), &v) == name) {
+        if (house.audioPlayer->isWavChannelTaken(channel) &&
+            soundName(house.audioPlayer->getWavId(channel), &v) == name) {
             ++n;
             if (volume != nullptr) {
                 *volume = v;

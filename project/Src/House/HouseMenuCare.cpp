@@ -170,8 +170,8 @@ void HouseMenu::awardPendingPoints(int index)
     puppy.pendingPoints = 0;
     showNewTitleWindow(static_cast<AchievementTitle::Type>(player->incrementPuppyPoints(points)));
     queueEarnedBadges();
-    const int thresholds[3][2] = {{BadgeName::PUPPY_SITTER, 9}, {BadgeName::PUPPY_CARETAKER, 49},
-                                  {BadgeName::PUPPY_CHIEF, 99}};
+    const int thresholds[3][2] = {
+        {BadgeName::PUPPY_SITTER, 9}, {BadgeName::PUPPY_CARETAKER, 49}, {BadgeName::PUPPY_CHIEF, 99}};
     for (const auto& t : thresholds) {
         if (!player->hasBadge(static_cast<BadgeName::Type>(t[0])) && player->puppyPoints > t[1]) {
             awardBadge(t[0]);

@@ -31,9 +31,9 @@ void show(const SpatialPtr& node, bool shown)
 }
 
 struct Prompt {
-    int32_t flag;      // entry of tutorialsDone
-    int anchors[2];    // room x; the second is tried when the first is out of view (0: none)
-    int sparkles[2];   // hint_sparkle_pos index per anchor; -1: the fixed position
+    int32_t flag;    // entry of tutorialsDone
+    int anchors[2];  // room x; the second is tried when the first is out of view (0: none)
+    int sparkles[2]; // hint_sparkle_pos index per anchor; -1: the fixed position
     const char* clips[2];
 };
 
@@ -73,13 +73,8 @@ void HouseMenu::updatePrompts()
     if (player == nullptr || (audioPlayer != nullptr && audioPlayer->isSpeechPlaying())) {
         return;
     }
-    const bool waits[7] = {true,
-                           noPortraits == 0,
-                           noTrophies == 0,
-                           noCollectibles == 0,
-                           new_clothes == 1,
-                           new_toy == 1,
-                           new_food == 1};
+    const bool waits[7] = {true,         noPortraits == 0, noTrophies == 0, noCollectibles == 0, new_clothes == 1,
+                           new_toy == 1, new_food == 1};
     for (int k = 0; k < 7; ++k) {
         const Prompt& prompt = PROMPTS[k];
         if (player->tutorialsDone[prompt.flag] != 0 || !waits[k]) {
