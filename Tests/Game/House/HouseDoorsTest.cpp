@@ -415,10 +415,13 @@ TEST(HouseDoors, TwoPuppiesAtTheFrontDoorThePickedOneIsDirty)
     EXPECT_EQ(12, house->mode);
     EXPECT_EQ("WV2_BN0307.ogg", house->audioPlayer->getSpeechList().back());
     EXPECT_EQ("", sfx(*house));
-    EXPECT_EQ(static_cast<PuppyAnimSeqType>(19), house->puppies[1]->aiController->getCurCommand());
+    PuppyAIController& brain = *house->puppies[1]->aiController;
+    EXPECT_EQ(static_cast<PuppyAnimSeqType>(19), brain.getCurCommand());
+    EXPECT_TRUE(brain.needs->needBubbleFlags[NEED_DIRTY]);
     d.h.run.runFor(1000);
     EXPECT_FALSE(doorSounding(*house));
     EXPECT_EQ(d.h.run.current(), house);
+    ASSERT_TRUE(d.h.run.runUntil([&] { return house->mode == 7; }, 10000)) << "the alert closes";
 }
 
 TEST(HouseDoors, TheFrontDoorSendsTheLonePuppyOutWhateverTheActiveSlotSays)
