@@ -31,5 +31,7 @@ const ScreenColour PICKER_GROUND = {"puppy picker ground", 120, 200, 110};
 const ScreenColour PICKER_SIGN = {"puppy picker exit sign", 200, 40, 40};
 // The naming keyboard's background.
 const ScreenColour KEYBOARD_SCREEN = {"keyboard", 150, 120, 220};
+// The dog show's dressing room: its back wall (3D, drawn lit).
+const ScreenColour DRESSUP_SCREEN = {"dressing room", 250, 200, 120};
 
 #endif
