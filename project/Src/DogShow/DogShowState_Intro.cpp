@@ -141,6 +141,10 @@ void DogShowState_Intro::update(unsigned int now)
         break;
     case WAIT:
         updateOutro();
+        // Leaves on the update that finds the wait over, not one frame later.
+        if (currentState == LEAVE) {
+            popGameState();
+        }
         break;
     case LEAVE:
         popGameState();
