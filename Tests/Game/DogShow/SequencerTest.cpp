@@ -55,6 +55,8 @@ TEST_F(Sequencer, PushesTheFiveStagesInOrderAndIsEnteredAgainAfterEach)
     EXPECT_EQ(5, entersAtEnd);
     EXPECT_EQ(map, run->current());
     EXPECT_EQ(0, run->player().firstDogShow);
+    // The sequencer's own last save already carries the cleared flag.
+    EXPECT_EQ(0, run->playerData().read("data.bin").at(4048));
 }
 
 TEST_F(Sequencer, PhasesWithoutAStageMoveOnAtOnce)

@@ -42,6 +42,7 @@ DogShowState::DogShowState()
 DogShowState::~DogShowState()
 {
     npcPuppiesFile.reset();
+    // Also when the show never ran (the next profile save takes it).
     // The current profile: the one this state was built with, unless it was dropped.
     if (SnorvelPlayer* profile = SnorvelPlayer::currentPlayer.get()) {
         profile->firstDogShow = 0;
@@ -138,6 +139,11 @@ void DogShowState::begin()
 
 void DogShowState::exit()
 {
+    // The show is over: the flag goes into this last save as well, not only into
+    // the next state's.
+    if (isLeaving() && player != nullptr) {
+        player->firstDogShow = 0;
+    }
     SnorvelGameState::exit();
 }
 

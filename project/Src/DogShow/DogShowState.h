@@ -52,7 +52,7 @@ public:
 
     // Reads the contestant file and picks the two contestants (main thread).
     DogShowState();
-    // Clears the profile's first-show flag.
+    // Clears the profile's first-show flag (so does the exit of the visit that pops).
     ~DogShowState() override;
 
     void enter() override;
