@@ -83,7 +83,9 @@ class SoundTrace {
 public:
     void sample(Tolvane::AudioPlayer& audio)
     {
-        note(audio.getSpeechId());
+        if (note(audio.getSpeechId())) {
+            spoken.push_back(heard.back());
+        }
         note(audio.getSfxId());
         for (int channel = 0; channel < Tolvane::AudioPlayer::WAV_CHANNELS; ++channel) {
             note(audio.getWavId(channel));
@@ -106,19 +108,23 @@ public:
         return out;
     }
     Names heard;
+    // The speech channel's clips alone.
+    Names spoken;
 
 private:
-    void note(uint32_t id)
+    bool note(uint32_t id)
     {
         if (id == Tolvane::AudioPlayer::NO_AUDIO || !seen.insert(id).second) {
-            return;
+            return false;
         }
         Quendral::Kavo::tAudioInfo info;
         boost::shared_ptr<Quendral::Kavo::CAudioKox> kox = Tolvane::AudioPlayer::getInstance();
         if (kox && kox->GetAudioInfo(id, &info)) {
             const std::string::size_type slash = info.path.find_last_of('/');
             heard.push_back(slash == std::string::npos ? info.path : info.path.substr(slash + 1));
+            return true;
         }
+        return false;
     }
     std::set<uint32_t> seen;
 };
@@ -134,7 +140,7 @@ protected:
     }
     // A profile with one puppy at `level` wearing `hat`; the sequencer holds the
     // profile's outfit as its original one, as its first phase does.
-    void start(int level, bool draw = false, const std::string& hat = "")
+    void start(int level, bool draw = false, const std::string& hat = "", std::vector<int> script = {0})
     {
         GameRun::Options options;
         options.draw = draw;
@@ -147,9 +153,9 @@ protected:
         p.setPuppyHat(0, hat);
         show.reset(new Tolvane::DogShowState());
         show->originalHat = hat;
-        // Level 0 and 2 and 3 draw 2 items; the requirement and subsets take entry 0.
+        // By default levels 0, 2 and 3 ask for 2 items, and every draw takes entry 0.
         random.reset(); // one script at a time: the old one restores the generator
-        random.reset(new ScriptedRandom({0}));
+        random.reset(new ScriptedRandom(script));
         DogShowState_Stage2::first_window_act = true;
         stage = run->push(new DogShowState_Stage2(*show));
         frame();

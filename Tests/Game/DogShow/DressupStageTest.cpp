@@ -18,7 +18,7 @@ TEST_F(StageFixture, IntroductionSparklesWhenTheInstructionBeginsThenShowsOk)
     ASSERT_TRUE(stage->standSparkles[0]);
     ASSERT_TRUE(frameUntil([&] { return stage->standSparkles[0]->isAnimating("sparkles"); }));
     // The welcome and the pause are over; the instruction starts.
-    EXPECT_EQ(trace.heard, (Names{"WV2_DNA0207.ogg", "half_second_silence.ogg", "WV2_BN1740.ogg"}))
+    EXPECT_EQ(trace.spoken, (Names{"WV2_DNA0207.ogg", "half_second_silence.ogg", "WV2_BN1740.ogg"}))
         << trace.text();
     for (const auto& sparkle : stage->standSparkles) {
         EXPECT_TRUE(sparkle->isAnimating("sparkles"));
@@ -30,7 +30,7 @@ TEST_F(StageFixture, IntroductionSparklesWhenTheInstructionBeginsThenShowsOk)
     EXPECT_TRUE(stage->okSparkle->isAnimating("sparkles"));
     EXPECT_EQ(stage->currentState, 0);
     toDressing();
-    EXPECT_EQ(trace.heard,
+    EXPECT_EQ(trace.spoken,
               (Names{"WV2_DNA0207.ogg", "half_second_silence.ogg", "WV2_BN1740.ogg", "half_second_silence.ogg",
                      "WV2_BN0757.ogg", "Q7BN_OT_02_2.ogg", "WV2_BN0758.ogg", "WV2_BN1841.ogg"}))
         << trace.text();
@@ -72,14 +72,17 @@ TEST_F(StageFixture, WindowsOpenOnlyWhileDressingAndTheirIntroductionPlaysOncePe
 
 TEST_F(StageFixture, ConfirmingCancellingAndCountClips)
 {
-    start(0);
+    // 2 items; ten names: one of each pool (stripes, cap, round), then entry 7 of
+    // what is left (bow), then the first names left (all shirts).
+    start(0, false, "", {0, 5, 0, 0, 0, 7, 0});
     toDressing();
     Tolvane::UIEventArgs args;
     DogShowState_Stage2::first_window_act = false;
     const Tolvane::InventoryItem* cap = tile(*stage->hatsWindow, "cap");
     const Tolvane::InventoryItem* bow = tile(*stage->hatsWindow, "bow");
     const Tolvane::InventoryItem* round = tile(*stage->glassesWindow, "round");
-    ASSERT_TRUE(cap && bow && round) << "the level-0 windows list every sample item";
+    ASSERT_TRUE(cap && bow && round);
+    EXPECT_EQ(stage->hatsWindow->itemContainer->items.size(), 2u);
 
     // Try on and confirm a hat: the sequencer, the profile and the worn name; one item.
     stage->hatsCallback(args);
@@ -211,7 +214,7 @@ TEST_F(StageFixture, JudgingShowsTheStarsAndPopsMoreThan3000MsAfterTheAnnounceme
 
 TEST_F(StageFixture, QuittingWhileDressingPutsTheOriginalOutfitBack)
 {
-    start(0, false, "closet/hat_beanie.VR2");
+    start(0, false, "varrow/hats/beanie.VR2");
     toDressing();
     DogShowState_Stage2::first_window_act = false;
     const Tolvane::InventoryItem* cap = tile(*stage->hatsWindow, "cap");
@@ -224,7 +227,7 @@ TEST_F(StageFixture, QuittingWhileDressingPutsTheOriginalOutfitBack)
     EXPECT_TRUE(show->quitShow);
     frame();
     EXPECT_FALSE(onStack());
-    EXPECT_EQ(profileHat(), "closet/hat_beanie.VR2");
+    EXPECT_EQ(profileHat(), "varrow/hats/beanie.VR2");
     EXPECT_EQ(show->dressupHat, cap->worldModel);
 }
 
