@@ -50,21 +50,24 @@ std::vector<Box> room()
 {
     return {{-300, 300, -150, 260, -4, 0, FLOOR},
             {-300, 300, 260, 266, 0, 300, WALL},
-            {90, 150, 250, 258, 10, 110, MIRROR},
-            {86, 154, 248, 250, 6, 114, WOOD}};
+            {10, 70, 250, 258, 10, 110, MIRROR},
+            {6, 74, 248, 250, 6, 114, WOOD}};
 }
 
-// The clothes rack: two posts, a top bar and four shirts hanging from it.
+// The sample puppy fills the left of the screen, so the rack stands in front on its
+// right, the glasses stand at the right edge and the hat stand at the back between.
+
+// The clothes rack: two posts, a top bar and three shirts hanging from it.
 std::vector<Box> clothesRack()
 {
-    const float x0 = -62, x1 = -22, y = 30;
+    const float x0 = 24, x1 = 52, y = 30;
     std::vector<Box> b = {{x0, x0 + 2, y - 1, y + 1, 0, 34, METAL},
                           {x1 - 2, x1, y - 1, y + 1, 0, 34, METAL},
                           {x0, x1, y - 1, y + 1, 32, 34, METAL},
                           {x0 - 3, x0 + 5, y - 4, y + 4, 0, 2, METAL},
                           {x1 - 5, x1 + 3, y - 4, y + 4, 0, 2, METAL}};
-    const int shirts[4] = {RED, BLUE, YELLOW, GREEN};
-    for (int i = 0; i < 4; ++i) {
+    const int shirts[3] = {RED, BLUE, GREEN};
+    for (int i = 0; i < 3; ++i) {
         const float left = x0 + 3 + 9 * static_cast<float>(i);
         b.push_back({left, left + 7, y - 3, y + 3, 14, 31, shirts[i]});
     }
@@ -74,16 +77,16 @@ std::vector<Box> clothesRack()
 // The glasses stand: a post with a mirror-topped box holding three pairs.
 std::vector<Box> glassesStand()
 {
-    const float x = -75, y = 80;
-    return {{x - 8, x + 8, y - 8, y + 8, 0, 3, WOOD},       {x - 2, x + 2, y - 2, y + 2, 0, 40, WOOD},
-            {x - 14, x + 14, y - 5, y + 5, 40, 52, WOOD},   {x - 12, x - 4, y - 6, y - 5, 44, 48, BLACK_CLOTH},
-            {x - 4, x + 4, y - 6, y - 5, 44, 48, PINK},     {x + 4, x + 12, y - 6, y - 5, 44, 48, BLUE}};
+    const float x = 94, y = 50;
+    return {{x - 8, x + 8, y - 8, y + 8, 0, 3, WOOD},     {x - 2, x + 2, y - 2, y + 2, 0, 40, WOOD},
+            {x - 11, x + 11, y - 5, y + 5, 40, 52, WOOD}, {x - 10, x - 4, y - 6, y - 5, 44, 48, BLACK_CLOTH},
+            {x - 3, x + 3, y - 6, y - 5, 44, 48, PINK},   {x + 4, x + 10, y - 6, y - 5, 44, 48, BLUE}};
 }
 
 // The hat stand: a tall post with arms, three hats on them.
 std::vector<Box> hatStand()
 {
-    const float x = -40, y = 140;
+    const float x = 128, y = 210;
     return {{x - 10, x + 10, y - 10, y + 10, 0, 3, WOOD}, {x - 2, x + 2, y - 2, y + 2, 0, 80, WOOD},
             {x - 18, x + 18, y - 2, y + 2, 70, 73, WOOD},  {x - 20, x - 10, y - 6, y + 6, 73, 81, RED},
             {x - 6, x + 6, y - 6, y + 6, 80, 90, BLACK_CLOTH}, {x + 10, x + 20, y - 6, y + 6, 73, 81, YELLOW}};
