@@ -232,3 +232,26 @@ TEST_F(StageFixture, QuittingWhileDressingPutsTheOriginalOutfitBack)
 }
 
 } // namespace
+
+namespace {
+
+using namespace DressupKit;
+
+TEST_F(StageFixture, WithoutSparkleCharactersTheRoundStillRuns)
+{
+    start(0);
+    for (auto& sparkle : stage->standSparkles) {
+        sparkle.reset();
+    }
+    stage->okSparkle.reset();
+    toDressing();
+    EXPECT_TRUE(shown(stage->okButton));
+    press(0x200);
+    ASSERT_TRUE(frameUntil([&] { return trace.count("WV2_BN1841.ogg") == 2; }));
+    Tolvane::UIEventArgs args;
+    stage->onOkPressed(args);
+    ASSERT_TRUE(frameUntil([&] { return !onStack(); }, 20000));
+    EXPECT_EQ(show->getResultForStage(1), 1);
+}
+
+} // namespace
