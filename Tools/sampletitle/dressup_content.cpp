@@ -87,8 +87,8 @@ std::vector<Box> glassesStand()
 std::vector<Box> hatStand()
 {
     const float x = 128, y = 210;
-    return {{x - 10, x + 10, y - 10, y + 10, 0, 3, WOOD}, {x - 2, x + 2, y - 2, y + 2, 0, 80, WOOD},
-            {x - 18, x + 18, y - 2, y + 2, 70, 73, WOOD},  {x - 20, x - 10, y - 6, y + 6, 73, 81, RED},
+    return {{x - 10, x + 10, y - 10, y + 10, 0, 3, WOOD},      {x - 2, x + 2, y - 2, y + 2, 0, 80, WOOD},
+            {x - 18, x + 18, y - 2, y + 2, 70, 73, WOOD},      {x - 20, x - 10, y - 6, y + 6, 73, 81, RED},
             {x - 6, x + 6, y - 6, y + 6, 80, 90, BLACK_CLOTH}, {x + 10, x + 20, y - 6, y + 6, 73, 81, YELLOW}};
 }
 
@@ -199,16 +199,11 @@ std::vector<Requirement> colours()
         std::vector<std::string> shirts, hats, glasses;
     };
     const Colouring table[] = {
-        {"red", {"hearts"}, {"cap"}, {"heart"}},
-        {"orange", {"flowers"}, {"party_hat"}, {}},
-        {"yellow", {"stars"}, {"crown"}, {"sun"}},
-        {"green", {"dots"}, {"beanie"}, {}},
-        {"blue", {"sailor"}, {}, {"round"}},
-        {"purple", {"rainbow"}, {"party_hat"}, {}},
-        {"pink", {"hearts"}, {"bow"}, {"heart"}},
-        {"brown", {}, {"cowboy"}, {}},
-        {"white", {"stripes"}, {}, {"goggles"}},
-        {"black", {"super"}, {"top_hat"}, {"star"}},
+        {"red", {"hearts"}, {"cap"}, {"heart"}},   {"orange", {"flowers"}, {"party_hat"}, {}},
+        {"yellow", {"stars"}, {"crown"}, {"sun"}}, {"green", {"dots"}, {"beanie"}, {}},
+        {"blue", {"sailor"}, {}, {"round"}},       {"purple", {"rainbow"}, {"party_hat"}, {}},
+        {"pink", {"hearts"}, {"bow"}, {"heart"}},  {"brown", {}, {"cowboy"}, {}},
+        {"white", {"stripes"}, {}, {"goggles"}},   {"black", {"super"}, {"top_hat"}, {"star"}},
     };
     std::vector<Requirement> out;
     for (const Colouring& c : table) {
@@ -224,22 +219,22 @@ std::vector<Requirement> specifics()
         std::vector<std::string> shirts, hats, glasses;
     };
     const Specific table[] = {
-        {"a red shirt", {"hearts"}, {}, {}},        {"an orange shirt", {"flowers"}, {}, {}},
-        {"a yellow shirt", {"stars"}, {}, {}},      {"a green shirt", {"dots"}, {}, {}},
-        {"a blue shirt", {"sailor"}, {}, {}},       {"a purple shirt", {"rainbow"}, {}, {}},
-        {"a pink shirt", {"hearts"}, {}, {}},       {"a brown shirt", {"stripes"}, {}, {}},
-        {"a white shirt", {"stripes"}, {}, {}},     {"a black shirt", {"super"}, {}, {}},
-        {"a cowboy shirt", {"stripes"}, {}, {}},    {"a sweater", {"flowers"}, {}, {}},
-        {"a red hat", {}, {"cap"}, {}},             {"an orange hat", {}, {"party_hat"}, {}},
-        {"a yellow hat", {}, {"crown"}, {}},        {"a green hat", {}, {"beanie"}, {}},
-        {"a blue hat", {}, {"cap"}, {}},            {"a brown hat", {}, {"cowboy"}, {}},
-        {"a white hat", {}, {"bow"}, {}},           {"a black hat", {}, {"top_hat"}, {}},
-        {"a cowboy hat", {}, {"cowboy"}, {}},       {"a baseball cap", {}, {"cap"}, {}},
-        {"a crown", {}, {"crown"}, {}},             {"a top hat", {}, {"top_hat"}, {}},
-        {"red glasses", {}, {}, {"heart"}},         {"orange glasses", {}, {}, {"sun"}},
-        {"yellow glasses", {}, {}, {"sun"}},        {"blue glasses", {}, {}, {"round"}},
-        {"square glasses", {}, {}, {"goggles"}},    {"heart-shaped glasses", {}, {}, {"heart"}},
-        {"pink glasses", {}, {}, {"heart"}},        {"huge glasses", {}, {}, {"star"}},
+        {"a red shirt", {"hearts"}, {}, {}},     {"an orange shirt", {"flowers"}, {}, {}},
+        {"a yellow shirt", {"stars"}, {}, {}},   {"a green shirt", {"dots"}, {}, {}},
+        {"a blue shirt", {"sailor"}, {}, {}},    {"a purple shirt", {"rainbow"}, {}, {}},
+        {"a pink shirt", {"hearts"}, {}, {}},    {"a brown shirt", {"stripes"}, {}, {}},
+        {"a white shirt", {"stripes"}, {}, {}},  {"a black shirt", {"super"}, {}, {}},
+        {"a cowboy shirt", {"stripes"}, {}, {}}, {"a sweater", {"flowers"}, {}, {}},
+        {"a red hat", {}, {"cap"}, {}},          {"an orange hat", {}, {"party_hat"}, {}},
+        {"a yellow hat", {}, {"crown"}, {}},     {"a green hat", {}, {"beanie"}, {}},
+        {"a blue hat", {}, {"cap"}, {}},         {"a brown hat", {}, {"cowboy"}, {}},
+        {"a white hat", {}, {"bow"}, {}},        {"a black hat", {}, {"top_hat"}, {}},
+        {"a cowboy hat", {}, {"cowboy"}, {}},    {"a baseball cap", {}, {"cap"}, {}},
+        {"a crown", {}, {"crown"}, {}},          {"a top hat", {}, {"top_hat"}, {}},
+        {"red glasses", {}, {}, {"heart"}},      {"orange glasses", {}, {}, {"sun"}},
+        {"yellow glasses", {}, {}, {"sun"}},     {"blue glasses", {}, {}, {"round"}},
+        {"square glasses", {}, {}, {"goggles"}}, {"heart-shaped glasses", {}, {}, {"heart"}},
+        {"pink glasses", {}, {}, {"heart"}},     {"huge glasses", {}, {}, {"star"}},
     };
     std::vector<Requirement> out;
     for (const Specific& s : table) {

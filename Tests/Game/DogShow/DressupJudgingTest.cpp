@@ -247,7 +247,7 @@ TEST_F(DressupFixture, JudgingTable)
         {0, 3, "dots", "cap", "round", 3, true, ""},
         {0, 3, "dots", "", "round", 1, false, "WV2_DNA0211.ogg"},
         {0, 2, "x", "y", "", 3, true, ""},
-        {1, 1, "dots", "cap", "round", 3, true, ""},     // the count is not checked
+        {1, 1, "dots", "cap", "round", 3, true, ""}, // the count is not checked
         {1, 1, "", "", "cap", 3, true, ""},
         {1, 1, "dots", "", "", 1, false, "WV2_DNA0212.ogg"},
         {2, 2, "dots", "cap", "", 3, true, "WV2_DNA0211.ogg"}, // also on a pass
@@ -315,7 +315,8 @@ TEST_F(DressupFixture, EncouragementNeverRepeatsAndNeverStartsWithTheFirstClip)
         s.stars = stars;
         ScriptedRandom random({1});
         const std::string clip = s.getApplauseSpeech();
-        EXPECT_NE(clip, stars == 2 ? DogShowState_Stage2::SP_MED_ENCOURAGE[0] : DogShowState_Stage2::SP_MIN_ENCOURAGE[0]);
+        EXPECT_NE(clip,
+                  stars == 2 ? DogShowState_Stage2::SP_MED_ENCOURAGE[0] : DogShowState_Stage2::SP_MIN_ENCOURAGE[0]);
         EXPECT_NE(clip, s.getApplauseSpeech());
     }
     s.stars = 0;

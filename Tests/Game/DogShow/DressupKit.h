@@ -29,8 +29,8 @@
 
 #include <fstream>
 #include <functional>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -179,7 +179,10 @@ protected:
         }
         return done();
     }
-    void toDressing() { ASSERT_TRUE(frameUntil([&] { return stage->currentState == 1 && stage->subStep == 1; })); }
+    void toDressing()
+    {
+        ASSERT_TRUE(frameUntil([&] { return stage->currentState == 1 && stage->subStep == 1; }));
+    }
     void press(uint32_t bits)
     {
         Quendral::Kavo::tButtonData2 record{};

@@ -18,8 +18,7 @@ TEST_F(StageFixture, IntroductionSparklesWhenTheInstructionBeginsThenShowsOk)
     ASSERT_TRUE(stage->standSparkles[0]);
     ASSERT_TRUE(frameUntil([&] { return stage->standSparkles[0]->isAnimating("sparkles"); }));
     // The welcome and the pause are over; the instruction starts.
-    EXPECT_EQ(trace.spoken, (Names{"WV2_DNA0207.ogg", "half_second_silence.ogg", "WV2_BN1740.ogg"}))
-        << trace.text();
+    EXPECT_EQ(trace.spoken, (Names{"WV2_DNA0207.ogg", "half_second_silence.ogg", "WV2_BN1740.ogg"})) << trace.text();
     for (const auto& sparkle : stage->standSparkles) {
         EXPECT_TRUE(sparkle->isAnimating("sparkles"));
     }

@@ -117,8 +117,8 @@ void DogShowState_Stage2::load()
     }
 
     auto sprite = [this](const char* name) { return sceneManager.getSprite(name, PixelFormat::RGBA4444); };
-    okButton.reset(new Button(sprite("math_game/ok_up.png"), sprite("math_game/ok_down.png"),
-                              sprite("math_game/ok_hi.png")));
+    okButton.reset(
+        new Button(sprite("math_game/ok_up.png"), sprite("math_game/ok_down.png"), sprite("math_game/ok_hi.png")));
     show(okButton, false);
     okButton->setPosition(at(282, 0, 0));
     okButton->releaseEvent.add(this, &DogShowState_Stage2::onOkPressed);
@@ -139,9 +139,9 @@ void DogShowState_Stage2::load()
     const SpatialPtr stands[3] = {rackMesh,
                                   varrow_helper::loadStaticScene("varrow/dressingroom/dressingroom_glasses.VR2"),
                                   varrow_helper::loadStaticScene("varrow/dressingroom/dressingroom_hats.VR2")};
-    void (DogShowState_Stage2::*const standHandlers[3])(const UIEventArgs&) = {
-        &DogShowState_Stage2::clothesCallback, &DogShowState_Stage2::glassesCallback,
-        &DogShowState_Stage2::hatsCallback};
+    void (DogShowState_Stage2::*const standHandlers[3])(const UIEventArgs&) = {&DogShowState_Stage2::clothesCallback,
+                                                                               &DogShowState_Stage2::glassesCallback,
+                                                                               &DogShowState_Stage2::hatsCallback};
     for (int i = 0; i < 3; ++i) {
         ButtonPtr stand(new Button(stands[i], SpatialPtr(), SpatialPtr()));
         stand->releaseEvent.add(this, standHandlers[i]);
@@ -399,7 +399,7 @@ void DogShowState_Stage2::windowIntroAudioCallback(const AudioEventArgs& args)
     if (args.kind != AudioEventArgs::COMPLETED) {
         return;
     }
-    StoreWindow* window = shown(shirtsWindow) ? shirtsWindow.get()
+    StoreWindow* window = shown(shirtsWindow)    ? shirtsWindow.get()
                           : shown(glassesWindow) ? glassesWindow.get()
                                                  : hatsWindow.get();
     if (window != nullptr) {

@@ -50,13 +50,12 @@ const char* const DogShowState_Stage2::ITEM_COLOR_TAG[COLOR_TAG_COUNT] = {
     "red", "orange", "yellow", "green", "blue", "purple", "pink", "brown", "white", "black"};
 
 const char* const DogShowState_Stage2::ITEM_SPECIFIC_TAG[SPECIFIC_TAG_COUNT] = {
-    "a red shirt",    "an orange shirt",      "a yellow shirt", "a green shirt",  "a blue shirt",
-    "a purple shirt", "a pink shirt",         "a brown shirt",  "a white shirt",  "a black shirt",
-    "a cowboy shirt", "a sweater",            "a red hat",      "an orange hat",  "a yellow hat",
-    "a green hat",    "a blue hat",           "a brown hat",    "a white hat",    "a black hat",
-    "a cowboy hat",   "a baseball cap",       "a crown",        "a top hat",      "red glasses",
-    "orange glasses", "yellow glasses",       "blue glasses",   "square glasses", "heart-shaped glasses",
-    "pink glasses",   "huge glasses"};
+    "a red shirt",  "an orange shirt", "a yellow shirt", "a green shirt",  "a blue shirt",   "a purple shirt",
+    "a pink shirt", "a brown shirt",   "a white shirt",  "a black shirt",  "a cowboy shirt", "a sweater",
+    "a red hat",    "an orange hat",   "a yellow hat",   "a green hat",    "a blue hat",     "a brown hat",
+    "a white hat",  "a black hat",     "a cowboy hat",   "a baseball cap", "a crown",        "a top hat",
+    "red glasses",  "orange glasses",  "yellow glasses", "blue glasses",   "square glasses", "heart-shaped glasses",
+    "pink glasses", "huge glasses"};
 
 const char* const DogShowState_Stage2::ITEM_NUM[3] = {"Q7BN_OT_01_2.ogg", "Q7BN_OT_02_2.ogg", "Q7BN_OT_03_2.ogg"};
 const char* const DogShowState_Stage2::SP_NUM_ITEMS[3] = {"WV2_BN1742.ogg", "WV2_BN1743.ogg", "WV2_BN1744.ogg"};
@@ -65,10 +64,8 @@ const char* const DogShowState_Stage2::SP_APPLAUSE[3] = {"Light_Applause_Sfx.ogg
                                                          "Big_Applause_Sfx.ogg"};
 const char* const DogShowState_Stage2::SP_MAJ_ENCOURAGE[5] = {"WV2_DNA0154.ogg", "WV2_DNA0155.ogg", "WV2_DNA0156.ogg",
                                                               "WV2_DNA0157.ogg", "WV2_DNA0158.ogg"};
-const char* const DogShowState_Stage2::SP_MED_ENCOURAGE[3] = {"WV2_DNA0217.ogg", "WV2_DNA0160.ogg",
-                                                              "WV2_DNA0163.ogg"};
-const char* const DogShowState_Stage2::SP_MIN_ENCOURAGE[3] = {"WV2_DNA0218.ogg", "WV2_DNA0161.ogg",
-                                                              "WV2_DNA0162.ogg"};
+const char* const DogShowState_Stage2::SP_MED_ENCOURAGE[3] = {"WV2_DNA0217.ogg", "WV2_DNA0160.ogg", "WV2_DNA0163.ogg"};
+const char* const DogShowState_Stage2::SP_MIN_ENCOURAGE[3] = {"WV2_DNA0218.ogg", "WV2_DNA0161.ogg", "WV2_DNA0162.ogg"};
 
 int DogShowState_Stage2::last_rand[3] = {0, 0, 0};
 
