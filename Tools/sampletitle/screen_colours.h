@@ -22,6 +22,9 @@ const ScreenColour HOUSE_FLOOR = {"house floor", 120, 80, 50};
 // rooms; it faces the lights, so screenshots show this colour).
 const ScreenColour BATH_SCREEN = {"bath", 150, 215, 190};
 const ScreenColour SHOW_BATH_SCREEN = {"show bath", 170, 60, 90};
+// The dog show arena's back wall (3D; it faces the lights, so screenshots show it
+// about this colour).
+const ScreenColour SHOW_ARENA_SCREEN = {"show arena", 60, 80, 160};
 // The options screen's base and the credits (text background and frame).
 const ScreenColour OPTIONS_SCREEN = {"options", 245, 225, 150};
 const ScreenColour CREDITS_SCREEN = {"credits", 70, 40, 120};

@@ -4,6 +4,7 @@
 #include "CountingKit.h"
 
 #include "Progress/BadgeName.h"
+#include "Puppy/Puppy.h"
 
 #include <CAppManager.h>
 #include <Tolvane/Framework/FlashState.h>
@@ -147,8 +148,8 @@ TEST_F(CountingStage, WrongPicksRemoveBubblesAndRepeatTheQuestion)
     for (int k = 0; k < 2; ++k) {
         const int wrong = wrongBubble();
         tap(wrong);
-        EXPECT_EQ(0, run->player().mathFirstTryStreak);
         ASSERT_TRUE(frameUntil([&] { return stage->currentState == Stage::REPEAT_QUESTION; }));
+        EXPECT_EQ(0, run->player().mathFirstTryStreak);
         frame();
         EXPECT_FALSE(stage->bubbles[wrong].enabled);
         EXPECT_FALSE(shown(stage->bubbles[wrong].bubbleSprite));

@@ -2,6 +2,7 @@
 
 #include "Developer/FPSTestState.h"
 #include "Developer/LoadSceneTestState.h"
+#include "DogShow/DogShowState.h"
 
 #include <CSystemData.h>
 
@@ -16,6 +17,10 @@ GameState* DeveloperStates::create(const std::string& name)
     }
     if (name == "load-scene-test") {
         return new LoadSceneTestState();
+    }
+    // The whole show, as the town map's dog-show spot starts it.
+    if (name == "dog-show") {
+        return new DogShowState();
     }
     return nullptr;
 }

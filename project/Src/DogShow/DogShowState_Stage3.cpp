@@ -186,7 +186,7 @@ void DogShowState_Stage3::buildScene()
             puppy->addAnimationSequence(static_cast<PuppyAnimSeqType>(sequence));
         }
         puppy->pushAnimationSequence(static_cast<PuppyAnimSeqType>(5), 0, tFixed::fromRaw(0), 0.0f);
-        // MERGE dogShow.loadDressupClothes(puppy, sceneManager);
+        dogShow.loadDressupClothes(puppy, sceneManager);
     }
 
     starPanel.reset(new Node());
@@ -254,7 +254,7 @@ void DogShowState_Stage3::exit()
             bubble.contentSprite.reset();
         }
     }
-    // MERGE dogShow.restoreOriginalClothes();
+    dogShow.restoreOriginalClothes();
     if (!inTutorial) {
         if (activityOpen()) {
             activityLog->exit(ExitReason::Abandoned);

@@ -1,0 +1,150 @@
+// The dog show end to end through the host, headless on the virtual clock.  Until
+// the town map's dog-show spot exists the show is started with the developer start
+// state "dog-show", exactly as the map pushes it: the parade, the bath played by
+// its tool buttons, the results ceremony, then the show pops and the run ends.
+#include "Screenshot.h"
+#include "screen_colours.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+const std::string buildDir = TOLVANE_BUILD_DIR;
+
+class DogShowRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/snorvel-show-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        // A returning player: one husky named Rex.
+        const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
+                                 "/data' --player 0 --looks '" + buildDir +
+                                 "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1 > /dev/null";
+        ASSERT_EQ(std::system(save.c_str()), 0);
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    int run(const std::string& script)
+    {
+        std::ofstream(dir + "/script.txt") << script;
+        const std::string logPath = dir + "/run.log";
+        const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
+                                    dir + "/data' --player 0 --headless --virtual-clock --developer --start-state "
+                                    "dog-show --frames 12000 --out '" + dir + "/out' --script '" + dir +
+                                    "/script.txt' > '" + logPath + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(logPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        log = text.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::vector<uint8_t> dataBin()
+    {
+        std::ifstream in(dir + "/data/player0/data.bin", std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+    static int32_t int32At(const std::vector<uint8_t>& bytes, size_t offset)
+    {
+        return static_cast<int32_t>(bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
+                                    static_cast<uint32_t>(bytes[offset + 3]) << 24);
+    }
+
+    std::vector<uint8_t> shot(const std::string& name)
+    {
+        std::vector<uint8_t> rgba;
+        int width = 0, height = 0;
+        EXPECT_TRUE(readPng(dir + "/out/" + name, rgba, width, height)) << name;
+        if (width != 320 || height != 240) {
+            rgba.assign(320 * 240 * 4, 0);
+        }
+        // Kept in the build for a look.
+        const std::string folder = buildDir + "/Tests/Host/screenshots";
+        std::system(("mkdir -p '" + folder + "' && cp '" + dir + "/out/" + name + "' '" + folder + "/dogshow_" + name +
+                     "'")
+                        .c_str());
+        return rgba;
+    }
+    static bool near(const std::vector<uint8_t>& rgba, int x, int y, const ScreenColour& c, int tolerance = 40)
+    {
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * 320 + x) * 4];
+        return std::abs(p[0] - c.r) <= tolerance && std::abs(p[1] - c.g) <= tolerance &&
+               std::abs(p[2] - c.b) <= tolerance;
+    }
+
+    std::string dir;
+    std::string log;
+};
+
+TEST_F(DogShowRun, ParadeBathAndCeremonyThenTheRunEndsWithThePrizeSaved)
+{
+    // Which data file layout: the player's folder as the host names it.
+    const std::vector<uint8_t> before = dataBin();
+    ASSERT_GE(before.size(), 4052u) << "makesave wrote data.bin";
+    ASSERT_EQ(1, before[4048]) << "first show to come";
+
+    // The tool buttons of the bath (left edge, top to bottom: shower, shampoo,
+    // towel); each step runs its fifteen seconds.
+    const std::string script = "12000 screenshot parade.png\n"
+                               "22000 screenshot bath.png\n"
+                               "20000 touch down 32 36\n20100 touch up 32 36\n"
+                               "40000 touch down 32 96\n40100 touch up 32 96\n"
+                               "60000 touch down 32 36\n60100 touch up 32 36\n"
+                               "80000 touch down 32 156\n80100 touch up 32 156\n"
+                               "115000 screenshot podium.png\n"
+                               "125000 screenshot certificate.png\n";
+    ASSERT_EQ(0, run(script)) << log;
+    EXPECT_NE(log.find("the game ended"), std::string::npos) << "the show popped: " << log;
+
+    const std::vector<uint8_t> parade = shot("parade.png");
+    EXPECT_TRUE(near(parade, 160, 60, SHOW_ARENA_SCREEN)) << "the arena";
+    EXPECT_FALSE(near(parade, 160, 170, SHOW_ARENA_SCREEN)) << "the player's puppy in front";
+    EXPECT_TRUE(near(shot("bath.png"), 300, 20, SHOW_BATH_SCREEN)) << "backstage bath";
+    const std::vector<uint8_t> podium = shot("podium.png");
+    EXPECT_TRUE(near(podium, 160, 60, SHOW_ARENA_SCREEN)) << "the arena";
+    const std::vector<uint8_t> certificate = shot("certificate.png");
+    EXPECT_FALSE(near(certificate, 160, 150, SHOW_ARENA_SCREEN)) << "the certificate covers the arena";
+    const uint8_t* paper = &certificate[(static_cast<size_t>(150) * 320 + 60) * 4];
+    EXPECT_GT(paper[0], 200);
+    EXPECT_GT(paper[1], 200);
+
+    // Bath one star (nothing scrubbed), dress-up and counting keep three: seven stars,
+    // first place, 20 and the counting bonus of 10.
+    const std::vector<uint8_t> after = dataBin();
+    ASSERT_EQ(before.size(), after.size());
+    EXPECT_EQ(0, after[4048]) << "first-show flag cleared";
+    EXPECT_EQ(before[4008] + 1, after[4008]) << "one first-place trophy more";
+    EXPECT_EQ(before[4009], after[4009]);
+    EXPECT_EQ(before[4010], after[4010]);
+    EXPECT_EQ(int32At(before, 4044) + 30, int32At(after, 4044)) << "money";
+    EXPECT_EQ(int32At(before, 3676) + 30, int32At(after, 3676)) << "earnings";
+    // The saved outfit is the puppy's own again (none).
+    EXPECT_EQ(0, after[4 + 4 + 4 + 3 * 11 * 4 + 3 * 16 + 6 * 3 * 128]) << "no hat";
+
+    // A second show: Enter skips the parade (the developer switch allows it in the
+    // first show too; the rule without it is in the game tests), the bath follows,
+    // and leaving the bath ends the show with nothing won.
+    const std::string second = "2000 button 0x10\n2050 button 0\n"
+                               "5000 screenshot skipped.png\n"
+                               "6000 button 0x100\n6050 button 0\n";
+    ASSERT_EQ(0, run(second)) << log;
+    EXPECT_NE(log.find("the game ended"), std::string::npos) << log;
+    EXPECT_TRUE(near(shot("skipped.png"), 300, 20, SHOW_BATH_SCREEN)) << "the bath, not the parade";
+    const std::vector<uint8_t> last = dataBin();
+    EXPECT_EQ(int32At(after, 4044), int32At(last, 4044));
+    EXPECT_EQ(after[4008], last[4008]);
+}
+
+} // namespace
