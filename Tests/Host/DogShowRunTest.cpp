@@ -1,7 +1,8 @@
 // The dog show end to end through the host, headless on the virtual clock.  Until
 // the town map's dog-show spot exists the show is started with the developer start
 // state "dog-show", exactly as the map pushes it: the parade, the bath played by
-// its tool buttons, the results ceremony, then the show pops and the run ends.
+// its tool buttons, the counting round played by taps, the results ceremony, then
+// the show pops and the run ends.
 #include "Screenshot.h"
 #include "screen_colours.h"
 
@@ -41,7 +42,7 @@ protected:
         const std::string logPath = dir + "/run.log";
         const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
                                     dir + "/data' --player 0 --headless --virtual-clock --developer --start-state "
-                                    "dog-show --frames 12000 --out '" + dir + "/out' --script '" + dir +
+                                    "dog-show --frames 16000 --out '" + dir + "/out' --script '" + dir +
                                     "/script.txt' > '" + logPath + "' 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream in(logPath);
@@ -96,15 +97,28 @@ TEST_F(DogShowRun, ParadeBathAndCeremonyThenTheRunEndsWithThePrizeSaved)
     ASSERT_EQ(1, before[4048]) << "first show to come";
 
     // The tool buttons of the bath (left edge, top to bottom: shower, shampoo,
-    // towel); each step runs its fifteen seconds.
-    const std::string script = "12000 screenshot parade.png\n"
-                               "22000 screenshot bath.png\n"
-                               "20000 touch down 32 36\n20100 touch up 32 36\n"
-                               "40000 touch down 32 96\n40100 touch up 32 96\n"
-                               "60000 touch down 32 36\n60100 touch up 32 36\n"
-                               "80000 touch down 32 156\n80100 touch up 32 156\n"
-                               "115000 screenshot podium.png\n"
-                               "125000 screenshot certificate.png\n";
+    // towel); each step runs its fifteen seconds.  In the counting round the hint
+    // while the first question waits, then taps cycling over the three bubbles'
+    // centres every 300 ms: taps during speech do nothing and wrong picks remove
+    // bubbles, so every question ends.
+    std::string script = "12000 screenshot parade.png\n"
+                         "22000 screenshot bath.png\n"
+                         "20000 touch down 32 36\n20100 touch up 32 36\n"
+                         "40000 touch down 32 96\n40100 touch up 32 96\n"
+                         "60000 touch down 32 36\n60100 touch up 32 36\n"
+                         "80000 touch down 32 156\n80100 touch up 32 156\n"
+                         "114000 screenshot bubbles.png\n"
+                         "116000 button 0x200\n116050 button 0\n"
+                         "118000 screenshot back.png\n"
+                         "168000 screenshot stars.png\n"
+                         "180000 screenshot podium.png\n"
+                         "190000 screenshot certificate.png\n";
+    const int centres[3][2] = {{57, 74}, {161, 46}, {265, 66}};
+    for (int t = 117000, i = 0; t < 164000; t += 300, ++i) {
+        const int* c = centres[i % 3];
+        const std::string at = " " + std::to_string(c[0]) + " " + std::to_string(c[1]) + "\n";
+        script += std::to_string(t) + " touch down" + at + std::to_string(t + 50) + " touch up" + at;
+    }
     ASSERT_EQ(0, run(script)) << log;
     EXPECT_NE(log.find("the game ended"), std::string::npos) << "the show popped: " << log;
 
@@ -112,6 +126,23 @@ TEST_F(DogShowRun, ParadeBathAndCeremonyThenTheRunEndsWithThePrizeSaved)
     EXPECT_TRUE(near(parade, 160, 60, SHOW_ARENA_SCREEN)) << "the arena";
     EXPECT_FALSE(near(parade, 160, 170, SHOW_ARENA_SCREEN)) << "the player's puppy in front";
     EXPECT_TRUE(near(shot("bath.png"), 300, 20, SHOW_BATH_SCREEN)) << "backstage bath";
+
+    // The counting round: three bubbles (pale inside their rims) over the arena; the
+    // hint ran the number tutorial of level 1.1 once and the bubbles came back.
+    const ScreenColour bubble = {"bubble", 225, 240, 255};
+    for (const char* name : {"bubbles.png", "back.png"}) {
+        const std::vector<uint8_t> shotRgba = shot(name);
+        EXPECT_TRUE(near(shotRgba, 25, 74, bubble)) << name << ": left bubble";
+        EXPECT_TRUE(near(shotRgba, 129, 46, bubble)) << name << ": middle bubble";
+        EXPECT_TRUE(near(shotRgba, 235, 66, bubble)) << name << ": right bubble";
+    }
+    const std::string pushed = "PushApp: \"NumberTutorial\" \"tutorialId=MN.1.7&myNum=";
+    ASSERT_NE(log.find(pushed), std::string::npos) << log;
+    EXPECT_EQ(log.find(pushed), log.rfind(pushed)) << "one tutorial";
+    const std::vector<uint8_t> stars = shot("stars.png");
+    EXPECT_TRUE(near(stars, 125, 197, ScreenColour{"star", 255, 215, 40})) << "the first star of the panel";
+    EXPECT_FALSE(near(stars, 25, 74, bubble)) << "the bubbles are gone";
+
     const std::vector<uint8_t> podium = shot("podium.png");
     EXPECT_TRUE(near(podium, 160, 60, SHOW_ARENA_SCREEN)) << "the arena";
     const std::vector<uint8_t> certificate = shot("certificate.png");
@@ -120,16 +151,27 @@ TEST_F(DogShowRun, ParadeBathAndCeremonyThenTheRunEndsWithThePrizeSaved)
     EXPECT_GT(paper[0], 200);
     EXPECT_GT(paper[1], 200);
 
-    // Bath one star (nothing scrubbed), dress-up and counting keep three: seven stars,
-    // first place, 20 and the counting bonus of 10.
+    // Bath one star (nothing scrubbed), dress-up keeps three, counting one to three
+    // stars: second place with 15 or 18, or first place with 20 and the counting
+    // bonus of 10.
     const std::vector<uint8_t> after = dataBin();
     ASSERT_EQ(before.size(), after.size());
     EXPECT_EQ(0, after[4048]) << "first-show flag cleared";
-    EXPECT_EQ(before[4008] + 1, after[4008]) << "one first-place trophy more";
-    EXPECT_EQ(before[4009], after[4009]);
+    const int32_t won = int32At(after, 4044) - int32At(before, 4044);
+    if (after[4008] == before[4008] + 1) {
+        EXPECT_EQ(30, won) << "first place";
+        EXPECT_EQ(before[4009], after[4009]);
+    } else {
+        EXPECT_EQ(before[4009] + 1, after[4009]) << "one first or second-place trophy more";
+        EXPECT_TRUE(won == 15 || won == 18) << won;
+        EXPECT_EQ(before[4008], after[4008]);
+    }
     EXPECT_EQ(before[4010], after[4010]);
-    EXPECT_EQ(int32At(before, 4044) + 30, int32At(after, 4044)) << "money";
-    EXPECT_EQ(int32At(before, 3676) + 30, int32At(after, 3676)) << "earnings";
+    EXPECT_EQ(int32At(before, 3676) + won, int32At(after, 3676)) << "earnings";
+    // One counting round recorded, the level where a new grade-0 profile starts.
+    EXPECT_EQ(1, int32At(after, 4068)) << "rounds counted";
+    EXPECT_EQ(1, int32At(after, 4088)) << "record count";
+    EXPECT_EQ(0, int32At(after, 4060)) << "level";
     // The saved outfit is the puppy's own again (none).
     EXPECT_EQ(0, after[4 + 4 + 4 + 3 * 11 * 4 + 3 * 16 + 6 * 3 * 128]) << "no hat";
 

@@ -32,6 +32,7 @@ const int TILE_H = 44;
 
 const char* const KINDS[5] = {"ball", "toy", "stick", "can", "bag"};
 const char* const KIND_LABELS[5] = {"BALL", "TOY", "STICK", "CAN", "BAG"};
+const char* const KIND_PLURALS[5] = {"BALLS", "TOYS", "STICKS", "CANS", "BAGS"};
 const Rgba KIND_COLOURS[5] = {{230, 60, 50, 255}, {60, 150, 230, 255}, {150, 100, 50, 255}, {120, 130, 140, 255},
                               {200, 160, 60, 255}};
 
@@ -68,10 +69,9 @@ void drawHighlight(PlaceholderImage& sheet, int left, int top, int width, int he
     }
 }
 
-// `count` objects of a kind in rows of five, and the label ("3 BALL").
+// `count` objects of a kind in rows of five, and the label ("3 BALLS").
 void drawObjects(PlaceholderImage& sheet, int left, int top, int kind, int count)
 {
-    sheet.fillBox(left, top, TILE_W, TILE_H, Rgba{255, 255, 255, 0});
     const Rgba colour = KIND_COLOURS[kind];
     for (int i = 0; i < count; ++i) {
         const int x = left + 4 + (i % 5) * 10;
@@ -95,7 +95,7 @@ void drawObjects(PlaceholderImage& sheet, int left, int top, int kind, int count
             break;
         }
     }
-    const std::string label = std::to_string(count) + " " + KIND_LABELS[kind];
+    const std::string label = std::to_string(count) + " " + (count == 1 ? KIND_LABELS[kind] : KIND_PLURALS[kind]);
     sheet.drawLabel(label, left, top + 26, TILE_W, 14, 1, Rgba{20, 20, 60, 255});
 }
 
