@@ -309,6 +309,8 @@ TEST_F(CountingStage, TheHintRunsTheTutorialAndComesBackToTheSameBubbles)
                                records("ActivityStart").size();
     press(Stage::HINT_BUTTON);
     EXPECT_TRUE(stage->inTutorial);
+    press(Stage::HINT_BUTTON); // queued in the same frame: refused
+    EXPECT_EQ("h_KROM_LimitSfx_6.ogg", sfx());
     ASSERT_EQ(1u, records("HintRequest").size());
     EXPECT_EQ(292, records("HintRequest")[0]["args"][0].asInt());
 

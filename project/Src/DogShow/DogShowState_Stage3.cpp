@@ -581,7 +581,9 @@ void DogShowState_Stage3::processButtonEvent(const Quendral::Kavo::tButtonData2&
         }
     };
     if (word & HINT_BUTTON) {
-        if (currentState == ANSWER && !choiceMade) {
+        // One tutorial at a time: a second hint before the first has covered the
+        // round is refused.
+        if (currentState == ANSWER && !choiceMade && !inTutorial) {
             if (activityOpen()) {
                 activityLog->requestHint("");
             }
