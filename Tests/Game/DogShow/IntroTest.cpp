@@ -30,8 +30,9 @@ protected:
     }
 
     ScriptedRandom random{{0}};
-    std::unique_ptr<GameRun> run;
+    // The show outlives the run: states still on the stack are exited with it.
     std::unique_ptr<DogShowState> show;
+    std::unique_ptr<GameRun> run;
     DogShowState_Intro* intro = nullptr;
 };
 
@@ -96,6 +97,20 @@ TEST_F(Intro, TheAnnouncementPlaysAndTheStagePopsOnTheFirstUpdate2000MsAfterIt)
     EXPECT_FALSE(show->quitShow);
 }
 
+TEST_F(Intro, WithoutAContestantFileTheParadeRunsWithEmptyLooks)
+{
+    GameRun::Options options;
+    options.draw = false;
+    run.reset(new GameRun(options));
+    setUpProfile(run->player());
+    show.reset(new DogShowState());
+    show->loadContestants(run->playerData().root() + "/no_such_file.json");
+    intro = run->push(new DogShowState_Intro(*show));
+    ASSERT_TRUE(run->runUntil([this] { return intro->popped; }, 30000));
+    ASSERT_EQ(3u, intro->puppies.size());
+    EXPECT_TRUE(intro->puppies[1] && intro->puppies[2]) << "entry 0 twice, built with default parts";
+}
+
 TEST_F(Intro, SkipRulesByFirstShowAndDeveloperFlags)
 {
     const struct {
@@ -124,8 +139,8 @@ TEST_F(Intro, SkipRulesByFirstShowAndDeveloperFlags)
         EXPECT_EQ(row.quits, show->quitShow) << what;
         EXPECT_EQ(row.limitSound, intro->audioPlayer->getSfxId() != sfxBefore) << what;
         intro = nullptr;
-        show.reset();
         run.reset();
+        show.reset();
     }
 }
 

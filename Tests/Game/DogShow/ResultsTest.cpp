@@ -57,8 +57,9 @@ protected:
     }
 
     ScriptedRandom random{{0}};
-    std::unique_ptr<GameRun> run;
+    // The show outlives the run: states still on the stack are exited with it.
     std::unique_ptr<DogShowState> show;
+    std::unique_ptr<GameRun> run;
     DogShowState_Results* results = nullptr;
 };
 
@@ -83,8 +84,8 @@ TEST_F(Results, PrizePlaceTrophyAndCertificateByTheRoundResults)
     };
     for (const auto& row : table) {
         results = nullptr;
-        show.reset();
         run.reset();
+        show.reset();
         SetUp();
         const std::string what = std::to_string(row.bath) + ", " + std::to_string(row.dress) + ", " +
                                  std::to_string(row.count);
@@ -168,8 +169,8 @@ TEST_F(Results, BadgeNineteenWhenEarningsPass499AndOnlyOnce)
     EXPECT_FALSE(run->player().hasBadge(static_cast<Tolvane::BadgeName::Type>(20)));
     EXPECT_TRUE(results->isAchievementWindowVisible());
     results = nullptr;
-    show.reset();
     run.reset();
+    show.reset();
 
     // A second ceremony: held already, no pop-up.
     SetUp();

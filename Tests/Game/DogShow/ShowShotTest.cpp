@@ -44,8 +44,9 @@ protected:
     }
 
     ScriptedRandom random{{0}};
-    std::unique_ptr<GameRun> run;
+    // The show outlives the run: states still on the stack are exited with it.
     std::unique_ptr<DogShowState> show;
+    std::unique_ptr<GameRun> run;
 };
 
 TEST_F(ShowShots, TheParadeEndsWithThreePuppiesInTheArena)
