@@ -2,7 +2,8 @@
 // the town map's dog-show spot exists the show is started with the developer start
 // state "dog-show", exactly as the map pushes it: the parade, the bath played by
 // its tool buttons, the dressing room played by touching its stands and windows, the
-// results ceremony, then the show pops and the run ends.
+// counting round played by taps, the results ceremony, then the show pops and the
+// run ends.
 #include "Screenshot.h"
 #include "screen_colours.h"
 
@@ -42,7 +43,7 @@ protected:
         const std::string logPath = dir + "/run.log";
         const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
                                     dir + "/data' --player 0 --headless --virtual-clock --developer --start-state "
-                                    "dog-show --frames 12000 --out '" + dir + "/out' --script '" + dir +
+                                    "dog-show --frames 16000 --out '" + dir + "/out' --script '" + dir +
                                     "/script.txt' > '" + logPath + "' 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream in(logPath);
@@ -89,7 +90,7 @@ protected:
     std::string log;
 };
 
-TEST_F(DogShowRun, ParadeBathDressUpAndCeremonyThenTheRunEndsWithThePrizeSaved)
+TEST_F(DogShowRun, ParadeBathDressUpCountingAndCeremonyThenTheRunEndsWithThePrizeSaved)
 {
     // Which data file layout: the player's folder as the host names it.
     const std::vector<uint8_t> before = dataBin();
@@ -100,26 +101,39 @@ TEST_F(DogShowRun, ParadeBathDressUpAndCeremonyThenTheRunEndsWithThePrizeSaved)
     // towel); each step runs its fifteen seconds.  Then the dressing room: the hat
     // stand (back, right of the rack) opens the hats window, its first tile is tried
     // on and confirmed with the window's OK; the glasses stand (right edge) the same;
-    // then OK at the lower right.
-    const std::string script = "12000 screenshot parade.png\n"
-                               "22000 screenshot bath.png\n"
-                               "20000 touch down 32 36\n20100 touch up 32 36\n"
-                               "40000 touch down 32 96\n40100 touch up 32 96\n"
-                               "60000 touch down 32 36\n60100 touch up 32 36\n"
-                               "80000 touch down 32 156\n80100 touch up 32 156\n"
-                               "116000 screenshot dressup_room.png\n"
-                               "118000 touch down 243 81\n118100 touch up 243 81\n"
-                               "120000 screenshot dressup_hats.png\n"
-                               "121000 touch down 175 72\n121100 touch up 175 72\n"
-                               "123000 touch down 296 218\n123100 touch up 296 218\n"
-                               "124000 screenshot dressup_hat_on.png\n"
-                               "125000 touch down 285 105\n125100 touch up 285 105\n"
-                               "127000 touch down 175 72\n127100 touch up 175 72\n"
-                               "129000 touch down 296 218\n129100 touch up 296 218\n"
-                               "131000 touch down 300 232\n131100 touch up 300 232\n"
-                               "138000 screenshot dressup_stars.png\n"
-                               "158000 screenshot podium.png\n"
-                               "168000 screenshot certificate.png\n";
+    // then OK at the lower right.  In the counting round the hint while the first
+    // question waits, then taps cycling over the three bubbles' centres every 300 ms:
+    // taps during speech do nothing and wrong picks remove bubbles, so every question
+    // ends.
+    std::string script = "12000 screenshot parade.png\n"
+                         "22000 screenshot bath.png\n"
+                         "20000 touch down 32 36\n20100 touch up 32 36\n"
+                         "40000 touch down 32 96\n40100 touch up 32 96\n"
+                         "60000 touch down 32 36\n60100 touch up 32 36\n"
+                         "80000 touch down 32 156\n80100 touch up 32 156\n"
+                         "116000 screenshot dressup_room.png\n"
+                         "118000 touch down 243 81\n118100 touch up 243 81\n"
+                         "120000 screenshot dressup_hats.png\n"
+                         "121000 touch down 175 72\n121100 touch up 175 72\n"
+                         "123000 touch down 296 218\n123100 touch up 296 218\n"
+                         "124000 screenshot dressup_hat_on.png\n"
+                         "125000 touch down 285 105\n125100 touch up 285 105\n"
+                         "127000 touch down 175 72\n127100 touch up 175 72\n"
+                         "129000 touch down 296 218\n129100 touch up 296 218\n"
+                         "131000 touch down 300 232\n131100 touch up 300 232\n"
+                         "138000 screenshot dressup_stars.png\n";
+    // The counting round starts once the dressing room has popped.
+    const int counting = 55000;
+    const auto at = [&](int t) { return std::to_string(t + counting); };
+    script += at(114000) + " screenshot bubbles.png\n" + at(116000) + " button 0x200\n" + at(116050) +
+              " button 0\n" + at(118000) + " screenshot back.png\n" + at(160000) + " screenshot stars.png\n" +
+              at(167000) + " screenshot podium.png\n" + at(181000) + " screenshot certificate.png\n";
+    const int centres[3][2] = {{57, 74}, {161, 46}, {265, 66}};
+    for (int t = 117000, i = 0; t < 164000; t += 300, ++i) {
+        const int* c = centres[i % 3];
+        const std::string xy = " " + std::to_string(c[0]) + " " + std::to_string(c[1]) + "\n";
+        script += at(t) + " touch down" + xy + at(t + 50) + " touch up" + xy;
+    }
     ASSERT_EQ(0, run(script)) << log;
     EXPECT_NE(log.find("the game ended"), std::string::npos) << "the show popped: " << log;
 
@@ -147,33 +161,59 @@ TEST_F(DogShowRun, ParadeBathDressUpAndCeremonyThenTheRunEndsWithThePrizeSaved)
     }
     EXPECT_GT(changed, 200) << "a hat on the puppy's head";
     // Three stars in the panel at the bottom.
-    const std::vector<uint8_t> stars = shot("dressup_stars.png");
+    const std::vector<uint8_t> dressStars = shot("dressup_stars.png");
     for (int x : {125, 160, 195}) {
-        const uint8_t* star = &stars[(static_cast<size_t>(197) * 320 + x) * 4];
+        const uint8_t* star = &dressStars[(static_cast<size_t>(197) * 320 + x) * 4];
         EXPECT_GT(star[0], 200) << x;
         EXPECT_GT(star[1], 170) << x;
         EXPECT_LT(star[2], 120) << x;
     }
+    // The counting round: three bubbles (pale inside their rims) over the arena; the
+    // hint ran the number tutorial of level 1.1 once and the bubbles came back.
+    const ScreenColour bubble = {"bubble", 225, 240, 255};
+    for (const char* name : {"bubbles.png", "back.png"}) {
+        const std::vector<uint8_t> shotRgba = shot(name);
+        EXPECT_TRUE(near(shotRgba, 25, 74, bubble)) << name << ": left bubble";
+        EXPECT_TRUE(near(shotRgba, 129, 46, bubble)) << name << ": middle bubble";
+        EXPECT_TRUE(near(shotRgba, 235, 66, bubble)) << name << ": right bubble";
+    }
+    const std::string pushed = "PushApp: \"NumberTutorial\" \"tutorialId=MN.1.7&myNum=";
+    ASSERT_NE(log.find(pushed), std::string::npos) << log;
+    EXPECT_EQ(log.find(pushed), log.rfind(pushed)) << "one tutorial";
+    const std::vector<uint8_t> stars = shot("stars.png");
+    EXPECT_TRUE(near(stars, 125, 197, ScreenColour{"star", 255, 215, 40})) << "the first star of the panel";
+    EXPECT_FALSE(near(stars, 25, 74, bubble)) << "the bubbles are gone";
 
     const std::vector<uint8_t> podium = shot("podium.png");
     EXPECT_TRUE(near(podium, 160, 60, SHOW_ARENA_SCREEN)) << "the arena";
-    EXPECT_FALSE(near(podium, 155, 72, SHOW_ARENA_SCREEN)) << "the winner's hat on the podium";
     const std::vector<uint8_t> certificate = shot("certificate.png");
     EXPECT_FALSE(near(certificate, 160, 150, SHOW_ARENA_SCREEN)) << "the certificate covers the arena";
     const uint8_t* paper = &certificate[(static_cast<size_t>(150) * 320 + 60) * 4];
     EXPECT_GT(paper[0], 200);
     EXPECT_GT(paper[1], 200);
 
-    // Bath one star (nothing scrubbed), dress-up and counting keep three: seven stars,
-    // first place, 20 and the counting bonus of 10.
+    // Bath one star (nothing scrubbed), dress-up keeps three, counting one to three
+    // stars: second place with 15 or 18, or first place with 20 and the counting
+    // bonus of 10.
     const std::vector<uint8_t> after = dataBin();
     ASSERT_EQ(before.size(), after.size());
     EXPECT_EQ(0, after[4048]) << "first-show flag cleared";
-    EXPECT_EQ(before[4008] + 1, after[4008]) << "one first-place trophy more";
-    EXPECT_EQ(before[4009], after[4009]);
+    const int32_t won = int32At(after, 4044) - int32At(before, 4044);
+    if (after[4008] == before[4008] + 1) {
+        EXPECT_EQ(30, won) << "first place";
+        EXPECT_FALSE(near(podium, 155, 72, SHOW_ARENA_SCREEN)) << "the winner's hat on the podium";
+        EXPECT_EQ(before[4009], after[4009]);
+    } else {
+        EXPECT_EQ(before[4009] + 1, after[4009]) << "one first or second-place trophy more";
+        EXPECT_TRUE(won == 15 || won == 18) << won;
+        EXPECT_EQ(before[4008], after[4008]);
+    }
     EXPECT_EQ(before[4010], after[4010]);
-    EXPECT_EQ(int32At(before, 4044) + 30, int32At(after, 4044)) << "money";
-    EXPECT_EQ(int32At(before, 3676) + 30, int32At(after, 3676)) << "earnings";
+    EXPECT_EQ(int32At(before, 3676) + won, int32At(after, 3676)) << "earnings";
+    // One counting round recorded, the level where a new grade-0 profile starts.
+    EXPECT_EQ(1, int32At(after, 4068)) << "rounds counted";
+    EXPECT_EQ(1, int32At(after, 4088)) << "record count";
+    EXPECT_EQ(0, int32At(after, 4060)) << "level";
     // The saved outfit is the puppy's own again (none), and one outfit was judged.
     EXPECT_EQ(0, after[4 + 4 + 4 + 3 * 11 * 4 + 3 * 16 + 6 * 3 * 128]) << "no hat";
     EXPECT_EQ(0, after[2496 + 3 * 128]) << "no glasses";

@@ -3,6 +3,7 @@
 #include "DogShow/DogShowState_Intro.h"
 #include "DogShow/DogShowState_Stage2.h"
 #include "DogShow/DogShowState_Results.h"
+#include "DogShow/DogShowState_Stage3.h"
 #include "House/BathroomState.h"
 #include "Progress/FixedText.h"
 #include "Progress/SnorvelPlayer.h"
@@ -177,7 +178,7 @@ void DogShowState::update(unsigned int now)
         stage = stageFactory ? stageFactory(*this, showPhase) : new DogShowState_Stage2(*this);
         break;
     case PHASE_COUNTING:
-        stage = stageFactory ? stageFactory(*this, showPhase) : nullptr; // COUNTING: new DogShowState_Stage3(*this)
+        stage = stageFactory ? stageFactory(*this, showPhase) : new DogShowState_Stage3(*this);
         break;
     case PHASE_RESULTS:
         stage = stageFactory ? stageFactory(*this, showPhase) : new DogShowState_Results(*this);
