@@ -31,5 +31,10 @@ const ScreenColour PICKER_GROUND = {"puppy picker ground", 120, 200, 110};
 const ScreenColour PICKER_SIGN = {"puppy picker exit sign", 200, 40, 40};
 // The naming keyboard's background.
 const ScreenColour KEYBOARD_SCREEN = {"keyboard", 150, 120, 220};
+// The training centre's back wall (3D, it faces the lights, so screenshots show this
+// colour), its mat floor and its door.
+const ScreenColour GYM_SCREEN = {"training centre", 240, 140, 60};
+const ScreenColour GYM_FLOOR = {"training centre floor", 80, 120, 170};
+const ScreenColour GYM_DOOR = {"training centre door", 120, 70, 40};
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "Developer/FPSTestState.h"
 #include "Developer/LoadSceneTestState.h"
+#include "Town/GymState.h"
 
 #include <CSystemData.h>
 
@@ -16,6 +17,10 @@ GameState* DeveloperStates::create(const std::string& name)
     }
     if (name == "load-scene-test") {
         return new LoadSceneTestState();
+    }
+    // A location on its own, until the town map leads to it.
+    if (name == "training-centre") {
+        return new GymState();
     }
     return nullptr;
 }
