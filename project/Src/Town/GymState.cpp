@@ -217,6 +217,8 @@ void GymState::load()
     trickWindow->trickCompletedEvent.add(this, &GymState::TrickCompletedCallback);
     trickWindow->trickNotKnownEvent.add(this, &GymState::TrickNotKnownCallback);
     trickWindow->load();
+    // In front of the whistle and the sparkles, which come later in the UI root.
+    trickWindow->movePosition(Vector3<tFixed>(tFixed(0), tFixed(0), tFixed(5.5f)));
     uiRoot->addChild(trickWindow);
 
     whistleButton.reset(new Button(sceneManager.getSprite("shared/whistle_up.png", PixelFormat::RGBA4444),
