@@ -18,7 +18,7 @@ GameState* DeveloperStates::create(const std::string& name)
     if (name == "load-scene-test") {
         return new LoadSceneTestState();
     }
-    // A location on its own, until the town map leads to it.
+    // The training centre on its own (the town map normally opens it).
     if (name == "training-centre") {
         return new GymState();
     }
