@@ -168,3 +168,18 @@ TEST_F(GymRecovery, ATouchInTheFrameTheDoorHintEndsStartsTheLessonWithInputOff)
     EXPECT_EQ(h.speech()[2], "WV2_BN1760.ogg");
     EXPECT_EQ(h.audio().getSpeechIndex(), 0);
 }
+
+TEST_F(GymRecovery, LeavingWithTheTrickWindowOpenLetsTheRoomGo)
+{
+    GymState::firstActivation = 0;
+    boost::weak_ptr<Node> room;
+    {
+        GymRun g(learned(2));
+        g.begin();
+        ASSERT_TRUE(g.untilQuiet());
+        g.whistle();
+        ASSERT_TRUE(g.state->trickWindow->isShown());
+        room = g.state->root;
+    } // the run exits and destroys the state with the window open
+    EXPECT_TRUE(room.expired());
+}

@@ -140,6 +140,8 @@ GymState::~GymState()
         }
     }
     if (trickWindow) {
+        // An open window holds the scene it hid (our root, its own ancestor).
+        trickWindow->previousUIScene.reset();
         trickWindow->trickMenuEvent.delegates.clear();
         trickWindow->trickCompletedEvent.delegates.clear();
         trickWindow->trickNotKnownEvent.delegates.clear();
