@@ -118,8 +118,8 @@ bool writeWhistle(const std::string& title)
     sheet.fillBox(42, 0, 40, 48, Rgba{80, 150, 200, 255});
     placeholder_parts::ring(sheet, 42, 0, 40, 48, 2, ink);
     sheet.drawLabel("W", 42, 0, 40, 48, 3, ink);
-    const std::vector<sheet_writer::Entry> entries = {{"shared/whistle_up.png", 0, 40, 0, 48, 255, -14},
-                                                      {"shared/whistle_down.png", 42, 82, 0, 48, 255, -14}};
+    const std::vector<sheet_writer::Entry> entries = {{"shared/whistle_up.png", 0, 40, 0, 48, 270, -14},
+                                                      {"shared/whistle_down.png", 42, 82, 0, 48, 270, -14}};
     return sheet.writePng(title + "images/shared_gym_sheet.png") &&
            sheet_writer::writeFile(title + "metadata/shared.tex",
                                    sheet_writer::texBlock("shared_gym_sheet.png", entries), true);
