@@ -39,5 +39,10 @@ const ScreenColour CLOSET_SCREEN = {"closet", 225, 165, 60};
 const ScreenColour KEYBOARD_SCREEN = {"keyboard", 150, 120, 220};
 // The dog show's dressing room: its back wall (3D, drawn lit).
 const ScreenColour DRESSUP_SCREEN = {"dressing room", 250, 200, 120};
+// The training centre's back wall (3D, it faces the lights, so screenshots show this
+// colour), its mat floor and its door.
+const ScreenColour GYM_SCREEN = {"training centre", 240, 140, 60};
+const ScreenColour GYM_FLOOR = {"training centre floor", 80, 120, 170};
+const ScreenColour GYM_DOOR = {"training centre door", 120, 70, 40};
 
 #endif

@@ -3,6 +3,7 @@
 #include "Developer/FPSTestState.h"
 #include "Developer/LoadSceneTestState.h"
 #include "DogShow/DogShowState.h"
+#include "Town/GymState.h"
 
 #include <CSystemData.h>
 
@@ -21,6 +22,10 @@ GameState* DeveloperStates::create(const std::string& name)
     // The whole show, as the town map's dog-show spot starts it.
     if (name == "dog-show") {
         return new DogShowState();
+    }
+    // The training centre on its own (the town map normally opens it).
+    if (name == "training-centre") {
+        return new GymState();
     }
     return nullptr;
 }
