@@ -29,6 +29,8 @@ const ScreenColour CREDITS_SCREEN = {"credits", 70, 40, 120};
 const ScreenColour PICKER_SCREEN = {"puppy picker", 235, 150, 200};
 const ScreenColour PICKER_GROUND = {"puppy picker ground", 120, 200, 110};
 const ScreenColour PICKER_SIGN = {"puppy picker exit sign", 200, 40, 40};
+// The town map's ground (3D, drawn lit: screenshots show it a little darker).
+const ScreenColour MAP_SCREEN = {"map", 196, 214, 120};
 // The naming keyboard's background.
 const ScreenColour KEYBOARD_SCREEN = {"keyboard", 150, 120, 220};
 
