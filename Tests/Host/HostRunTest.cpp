@@ -220,8 +220,8 @@ TEST_F(HostRun, BadTitlesAndScriptsAreRefusedWithAClearMessage)
 // The title menu end to end on the road the game takes.  A returning player (one
 // named puppy, house tutorial done, written by makesave): logo, splash, the title's
 // main screen (the title scene and the play button), select plays, the house; back
-// in the house returns to the title; back, right and select answer yes in the quit
-// dialog and the run ends by itself.
+// in the house leaves for the town map and back on the map returns to the title;
+// back, right and select answer yes in the quit dialog and the run ends by itself.
 TEST_F(HostRun, ReturningPlayerPlaysIntoTheHouseAndQuitsFromTheTitle)
 {
     const std::string save =
@@ -234,14 +234,16 @@ TEST_F(HostRun, ReturningPlayerPlaysIntoTheHouseAndQuitsFromTheTitle)
                                           "16000 screenshot house.png\n"
                                           "16500 button 0x100\n"
                                           "16550 button 0\n"
-                                          "19000 screenshot again.png\n"
-                                          "19500 button 0x100\n"
-                                          "19550 button 0\n"
-                                          "20000 button 0x4\n"
-                                          "20050 button 0\n"
-                                          "20500 screenshot dialog.png\n"
-                                          "21000 button 0x10\n"
-                                          "21050 button 0\n";
+                                          "18000 button 0x100\n"
+                                          "18050 button 0\n"
+                                          "21000 screenshot again.png\n"
+                                          "21500 button 0x100\n"
+                                          "21550 button 0\n"
+                                          "22000 button 0x4\n"
+                                          "22050 button 0\n"
+                                          "22500 screenshot dialog.png\n"
+                                          "23000 button 0x10\n"
+                                          "23050 button 0\n";
     RunResult result = run("--player 0 --script '" + dir + "/script.txt' --frames 4000");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("the game ended at "), std::string::npos) << "quit ends the run: " << result.output;
@@ -260,7 +262,7 @@ TEST_F(HostRun, ReturningPlayerPlaysIntoTheHouseAndQuitsFromTheTitle)
     // The floor, drawn darker than it is painted.
     expectColour(pixel(house, 10, 230), HOUSE_FLOOR.r * 2 / 3, HOUSE_FLOOR.g * 2 / 3, HOUSE_FLOOR.b * 2 / 3,
                  "house floor");
-    EXPECT_TRUE(isTitleWall(pixel(again, 160, 70))) << "back in the house returns to the title";
+    EXPECT_TRUE(isTitleWall(pixel(again, 160, 70))) << "back in the house and on the map returns to the title";
     expectColour(pixel(again, 105, 218), 240, 120, 40, "play button");
     // The quit dialog's box, cream, in front of the scene.
     expectColour(pixel(dialog, 20, 100), 250, 240, 205, "quit dialog");

@@ -1,0 +1,161 @@
+// The town map end to end: the host program on the generated sample title,
+// headless on the virtual clock, along the game's road from the title menu.
+#include "Screenshot.h"
+#include "screen_colours.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+const std::string buildDir = TOLVANE_BUILD_DIR;
+
+class MapHostRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/snorvel-map-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    // A returning player: one named puppy, the house tutorial and both parts of
+    // the map's tour done (a friend visit made).
+    void returningPlayer(const std::string& extra = "")
+    {
+        const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
+                                 "/data' --player 0 --looks '" + buildDir +
+                                 "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1"
+                                 " --tutorial 17 --tutorial 18 --tutorial 19 " +
+                                 extra + " > /dev/null";
+        ASSERT_EQ(std::system(save.c_str()), 0);
+    }
+
+    // Paths are our own temporary and build folders.
+    int run(const std::string& script, const std::string& extra, std::string& output)
+    {
+        std::ofstream(dir + "/script.txt") << script;
+        const std::string log = dir + "/run.log";
+        const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
+                                    dir + "/data' --headless --virtual-clock --out '" + dir + "/out' --player 0 " +
+                                    "--script '" + dir + "/script.txt' " + extra + " > '" + log + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        output = text.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    bool load(const std::string& name, std::vector<uint8_t>& rgba)
+    {
+        int width = 0, height = 0;
+        return readPng(dir + "/out/" + name, rgba, width, height) && width == 320 && height == 240;
+    }
+
+    // Copies screenshots into the build's screenshot folder for a look.
+    void keepScreenshots(const std::string& prefix, const std::vector<std::string>& names)
+    {
+        const std::string folder = buildDir + "/Tests/Host/screenshots";
+        std::system(("mkdir -p '" + folder + "'").c_str());
+        for (const std::string& name : names) {
+            std::system(("cp '" + dir + "/out/" + name + "' '" + folder + "/" + prefix + name + "'").c_str());
+        }
+    }
+
+    static const uint8_t* pixel(const std::vector<uint8_t>& rgba, int x, int y)
+    {
+        return &rgba[(static_cast<size_t>(y) * 320 + x) * 4];
+    }
+
+    std::string dir;
+};
+
+// The map's ground, drawn lit (a little darker than painted).
+bool isMapGround(const uint8_t* p)
+{
+    return std::abs(p[0] - MAP_SCREEN.r) < 60 && std::abs(p[1] - MAP_SCREEN.g) < 60 &&
+           std::abs(p[2] - MAP_SCREEN.b) < 60 && p[1] > p[2] + 40;
+}
+
+int countPixels(const std::vector<uint8_t>& rgba, bool (*test)(const uint8_t*))
+{
+    int n = 0;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        n += test(&rgba[i]) ? 1 : 0;
+    }
+    return n;
+}
+
+// The arrows' yellow.
+bool isArrow(const uint8_t* p)
+{
+    return p[0] > 220 && p[1] > 170 && p[1] < 225 && p[2] < 100;
+}
+
+bool isHouseWall(const uint8_t* p)
+{
+    return std::abs(p[0] - HOUSE_SCREEN.r) < 20 && std::abs(p[1] - HOUSE_SCREEN.g) < 20 &&
+           std::abs(p[2] - HOUSE_SCREEN.b) < 20;
+}
+
+// A returning player (tour done) along the game's road: title, play, the house, out
+// to the map (its ground colour and the arrows from the house); right glides to the
+// clothing store, a touch at the screen centre enters it and its stand-in returns to
+// the map; left glides back to the house, whose spot enters the house.
+TEST_F(MapHostRun, ReturningPlayerGoesOutToTheMapIntoTheStoreAndHome)
+{
+    returningPlayer();
+    const std::string script = "13000 button 0x10\n"
+                               "13050 button 0\n"
+                               "16000 screenshot house.png\n"
+                               "16500 button 0x100\n"
+                               "16550 button 0\n"
+                               "19500 screenshot map.png\n"
+                               "20000 button 0x4\n"
+                               "20050 button 0\n"
+                               "23000 screenshot store_view.png\n"
+                               "23500 touch down 160 120\n"
+                               "23550 touch up 160 120\n"
+                               "25300 screenshot store_close.png\n"
+                               "30000 screenshot map_again.png\n"
+                               "30500 button 0x8\n"
+                               "30550 button 0\n"
+                               "33500 screenshot house_view.png\n"
+                               "34000 touch down 160 120\n"
+                               "34050 touch up 160 120\n"
+                               "39000 screenshot house_again.png\n"
+                               "39500 quit\n";
+    std::string output;
+    ASSERT_EQ(0, run(script, "", output)) << output;
+    const std::vector<std::string> names = {"house.png",     "map.png",        "store_view.png",  "store_close.png",
+                                            "map_again.png", "house_view.png", "house_again.png"};
+    keepScreenshots("map_", names);
+    std::vector<uint8_t> house, map, storeView, storeClose, mapAgain, houseView, houseAgain;
+    ASSERT_TRUE(load("house.png", house));
+    ASSERT_TRUE(load("map.png", map));
+    ASSERT_TRUE(load("store_view.png", storeView));
+    ASSERT_TRUE(load("store_close.png", storeClose));
+    ASSERT_TRUE(load("map_again.png", mapAgain));
+    ASSERT_TRUE(load("house_view.png", houseView));
+    ASSERT_TRUE(load("house_again.png", houseAgain));
+
+    EXPECT_TRUE(isHouseWall(pixel(house, 10, 10))) << "the house first";
+    EXPECT_GT(countPixels(map, isMapGround), 320 * 240 / 4) << "the map's ground";
+    EXPECT_GT(countPixels(map, isArrow), 200) << "the arrows";
+    EXPECT_GT(countPixels(storeView, isMapGround), 320 * 240 / 8) << "the map at the clothing store";
+    EXPECT_LT(countPixels(storeClose, isArrow), 50) << "entering: the arrows hide, the camera glides in";
+    EXPECT_LT(countPixels(storeClose, isMapGround), countPixels(storeView, isMapGround) / 2) << "the close-up";
+    EXPECT_GT(countPixels(mapAgain, isMapGround), 320 * 240 / 8) << "back on the map after the store";
+    EXPECT_GT(countPixels(mapAgain, isArrow), 200) << "the arrows again";
+    EXPECT_TRUE(isHouseWall(pixel(houseAgain, 10, 10))) << "the house spot enters the house";
+}
+} // namespace
