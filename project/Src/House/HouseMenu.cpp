@@ -536,11 +536,7 @@ void HouseMenu::InitSpots()
     toyNode.reset(new Node());
     sceneRoot->addChild(toyNode);
 
-    // The picker's tiles (the player's puppies) are chosen when the front door opens it.
-    dogPickerWindow.reset(new StoreWindow(&sceneManager, audioPlayer, StoreWindow::STORE_DOG_PICKER, &uiManager));
-    show(dogPickerWindow, false);
-    dogPickerWindow->itemSelectedEvent.add(this, &HouseMenu::dogPicked);
-    uiRoot->addChild(dogPickerWindow);
+    buildDogPicker();
 }
 
 // Built by the arrows and buttons, displays, decorations, trophies, collectibles,
@@ -744,9 +740,6 @@ void HouseMenu::toyBoxCallback(const UIEventArgs&) {}
 void HouseMenu::piggyBankCallback(const UIEventArgs&) {}
 void HouseMenu::foodDishCallback(const UIEventArgs&) {}
 void HouseMenu::waterDishCallback(const UIEventArgs&) {}
-void HouseMenu::bathroomCallback(const UIEventArgs&) {}
-void HouseMenu::closetCallback(const UIEventArgs&) {}
-void HouseMenu::exitDoorCallback(const UIEventArgs&) {}
 void HouseMenu::trophyCallback(const UIEventArgs&) {}
 void HouseMenu::collectibleCallback(const UIEventArgs&) {}
 void HouseMenu::portraitCallback(const UIEventArgs&) {}
@@ -754,7 +747,6 @@ void HouseMenu::fridgeCallback(const UIEventArgs&) {}
 void HouseMenu::foodBagCallback(const UIEventArgs&) {}
 void HouseMenu::toyPicked(const InventoryItem*) {}
 void HouseMenu::toyBoxExitCallback(const InventoryItem*) {}
-void HouseMenu::dogPicked(const InventoryItem*) {}
 
 int HouseMenu::updateWater(unsigned int)
 {

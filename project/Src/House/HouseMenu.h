@@ -121,6 +121,24 @@ public:
     void toyBoxExitCallback(const InventoryItem* item);
     void dogPicked(const InventoryItem* item);
 
+    // Doors and the dog picker.  With one puppy a door leaves after its sound; with
+    // more it opens the picker (again: closes it, play mode).
+    void toggleDogPicker();
+    // True when the puppy at that index of `puppies` may go out; otherwise says why,
+    // plays "no", raises its need bubble, sets mode 12 and returns false.
+    bool isDogReady(int slot);
+    // The index in `puppies` of the active puppy: the active slot when a puppy was
+    // built for it, else 0.
+    int activePuppyIndex() const;
+    // End of the pick sound: the door sound follows.
+    void gotoMapCallback(const AudioEventArgs& args);
+    void gotoBathroomCallback(const AudioEventArgs& args);
+    void gotoClosetCallback(const AudioEventArgs& args);
+    // End of the door sound: the house leaves.
+    void gotoMapAudioCallback(const AudioEventArgs& args);
+    void gotoBathroomAudioCallback(const AudioEventArgs& args);
+    void gotoClosetAudioCallback(const AudioEventArgs& args);
+
     // Care steps of free play; 1 while nothing was counted this frame.
     int updateWater(unsigned int now);
     int updateFood(unsigned int now);
@@ -138,6 +156,11 @@ public:
     static const int32_t utility_anims[16];
     static const int32_t VIEW_MAX_X_RAW;
     static const int32_t VIEW_MIN_X_RAW;
+    static const char* const notReadyIntroSpeech[5];
+    static const char* const notReadyNeedSpeech[4];
+    static const char* const PICKER_PROMPT;
+    static const char* const PICK_SOUND;
+    static const char* const DOOR_SOUND;
 
     // Flags set by other screens and read here.
     static uint8_t new_food;
@@ -229,6 +252,12 @@ private:
                                           const Vector3<tFixed>& offset);
     // True while a handler may touch the scene: loaded and not exited.
     bool sceneReady() const;
+    // The dog picker (step 10 of InitSpots): a tile per puppy slot's breed.
+    void buildDogPicker();
+    // Starts the door sound; while it plays the doors refuse.
+    void playDoorSound(void (HouseMenu::*leave)(const AudioEventArgs&));
+    // A door sound is on its way to leaving the house.
+    bool leaving = false;
 };
 
 } // namespace Tolvane
