@@ -107,8 +107,8 @@ bool isHouseWall(const uint8_t* p)
            std::abs(p[2] - HOUSE_SCREEN.b) < 20;
 }
 
-// A returning player (tour done) along the game's road: title, play, the house, out
-// to the map (its ground colour and the arrows from the house); right glides to the
+// A returning player (tour done) along the game's road: title, play, the house, its
+// kitchen door out to the map (its ground colour and the arrows from the house); right glides to the
 // clothing store, a touch at the screen centre enters it and its stand-in returns to
 // the map; left glides back to the house, whose spot enters the house.
 TEST_F(MapHostRun, ReturningPlayerGoesOutToTheMapIntoTheStoreAndHome)
@@ -117,23 +117,23 @@ TEST_F(MapHostRun, ReturningPlayerGoesOutToTheMapIntoTheStoreAndHome)
     const std::string script = "13000 button 0x10\n"
                                "13050 button 0\n"
                                "16000 screenshot house.png\n"
-                               "16500 button 0x100\n"
-                               "16550 button 0\n"
-                               "19500 screenshot map.png\n"
-                               "20000 button 0x4\n"
-                               "20050 button 0\n"
-                               "23000 screenshot store_view.png\n"
-                               "23500 touch down 160 120\n"
-                               "23550 touch up 160 120\n"
-                               "25300 screenshot store_close.png\n"
-                               "30000 screenshot map_again.png\n"
-                               "30500 button 0x8\n"
-                               "30550 button 0\n"
-                               "33500 screenshot house_view.png\n"
-                               "34000 touch down 160 120\n"
-                               "34050 touch up 160 120\n"
-                               "39000 screenshot house_again.png\n"
-                               "39500 quit\n";
+                               "19000 touch down 60 100\n" // the kitchen door
+                               "19050 touch up 60 100\n"
+                               "22500 screenshot map.png\n"
+                               "23000 button 0x4\n"
+                               "23050 button 0\n"
+                               "26000 screenshot store_view.png\n"
+                               "26500 touch down 160 120\n"
+                               "26550 touch up 160 120\n"
+                               "28300 screenshot store_close.png\n"
+                               "33000 screenshot map_again.png\n"
+                               "33500 button 0x8\n"
+                               "33550 button 0\n"
+                               "36500 screenshot house_view.png\n"
+                               "37000 touch down 160 120\n"
+                               "37050 touch up 160 120\n"
+                               "42000 screenshot house_again.png\n"
+                               "42500 quit\n";
     std::string output;
     ASSERT_EQ(0, run(script, "", output)) << output;
     const std::vector<std::string> names = {"house.png",     "map.png",        "store_view.png",  "store_close.png",
