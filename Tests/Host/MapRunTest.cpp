@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -83,7 +85,7 @@ protected:
 bool isMapGround(const uint8_t* p)
 {
     return std::abs(p[0] - MAP_SCREEN.r) < 60 && std::abs(p[1] - MAP_SCREEN.g) < 60 &&
-           std::abs(p[2] - MAP_SCREEN.b) < 60 && p[1] > p[2] + 40;
+           std::abs(p[2] - MAP_SCREEN.b) < 60 && p[1] > p[2] + 40 && p[1] > p[0];
 }
 
 int countPixels(const std::vector<uint8_t>& rgba, bool (*test)(const uint8_t*))
@@ -158,4 +160,103 @@ TEST_F(MapHostRun, ReturningPlayerGoesOutToTheMapIntoTheStoreAndHome)
     EXPECT_GT(countPixels(mapAgain, isArrow), 200) << "the arrows again";
     EXPECT_TRUE(isHouseWall(pixel(houseAgain, 10, 10))) << "the house spot enters the house";
 }
+
+int32_t word(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return static_cast<int32_t>(bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+                                (static_cast<uint32_t>(bytes[at + 3]) << 24));
+}
+
+std::vector<uint8_t> readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool isMound(const uint8_t* p)
+{
+    return p[0] > 120 && p[0] < 200 && p[1] > 70 && p[1] < 130 && p[2] > 20 && p[2] < 80;
+}
+
+bool isCoinPicture(const uint8_t* p)
+{
+    return p[0] > 220 && p[1] > 180 && p[2] < 90;
+}
+
+bool isPopUp(const uint8_t* p)
+{
+    return p[0] > 240 && p[1] > 235 && p[2] > 180 && p[2] < 235;
+}
+
+// The treasure dig along the game's road: title, play, the house's kitchen door, the
+// map; right to the clothing store, up to the digging spot, a touch at the screen
+// centre enters the dig.  Taps every 100 ms over a grid covering the mound field
+// until the dig ends (a tap outside the player's pick or off a mound does nothing);
+// the dig pops back to the map.  The run is deterministic on the virtual clock: the
+// taps stop right after the dig's end (123.6 s on this sample title), before the
+// map takes touches again.
+TEST_F(MapHostRun, TheRoadToTheDiggingSpotAndAWholeDig)
+{
+    returningPlayer();
+    std::string script = "13000 button 0x10\n"
+                         "13050 button 0\n"
+                         "19000 touch down 60 100\n"
+                         "19050 touch up 60 100\n"
+                         "22500 screenshot map.png\n"
+                         "23000 button 0x4\n"
+                         "23050 button 0\n"
+                         "26000 button 0x1\n"
+                         "26050 button 0\n"
+                         "28800 screenshot dig_spot.png\n"
+                         "29000 touch down 160 120\n"
+                         "29050 touch up 160 120\n";
+    const int shots[3] = {39000, 47000, 122500};
+    const char* const names[3] = {"dig_field.png", "dig_find.png", "dig_end.png"};
+    int tap = 0;
+    int shot = 0;
+    for (int t = 33000; t <= 123500; t += 100, ++tap) {
+        const int x = 10 + (tap % 16) * 20;
+        const int y = 70 + ((tap / 16) % 10) * 16;
+        if (shot < 3 && shots[shot] <= t) {
+            script += std::to_string(shots[shot]) + " screenshot " + names[shot] + "\n";
+            ++shot;
+        }
+        script += std::to_string(t) + " touch down " + std::to_string(x) + " " + std::to_string(y) + "\n";
+        script += std::to_string(t + 32) + " touch up " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    }
+    script += "128000 screenshot map_after.png\n"
+              "128500 quit\n";
+    const std::string dataFile = dir + "/data/player0/data.bin";
+    std::vector<uint8_t> before = readFile(dataFile);
+    ASSERT_GT(before.size(), 4048u) << dataFile;
+
+    std::string output;
+    ASSERT_EQ(0, run(script, "", output)) << output;
+    const std::vector<std::string> kept = {"map.png",      "dig_spot.png", "dig_field.png",
+                                           "dig_find.png", "dig_end.png",  "map_after.png"};
+    keepScreenshots("dig_road_", kept);
+    std::vector<uint8_t> map, spot, field, find, end, after;
+    ASSERT_TRUE(load("map.png", map));
+    ASSERT_TRUE(load("dig_spot.png", spot));
+    ASSERT_TRUE(load("dig_field.png", field));
+    ASSERT_TRUE(load("dig_find.png", find));
+    ASSERT_TRUE(load("dig_end.png", end));
+    ASSERT_TRUE(load("map_after.png", after));
+
+    EXPECT_GT(countPixels(map, isMapGround), 320 * 240 / 4) << "the map";
+    EXPECT_GT(countPixels(spot, isMapGround), 320 * 240 / 4) << "the map at the digging spot";
+    EXPECT_LT(countPixels(field, isMapGround), 320 * 240 / 50) << "the dig's field";
+    EXPECT_GT(countPixels(field, isMound), 2000) << "the mounds";
+    EXPECT_GT(countPixels(find, isCoinPicture), 500) << "a find above its hole";
+    EXPECT_GT(countPixels(end, isPopUp), 10000) << "the end pop-up";
+    EXPECT_GT(countPixels(after, isMapGround), 320 * 240 / 4) << "back on the map";
+
+    std::vector<uint8_t> saved = readFile(dataFile);
+    ASSERT_EQ(before.size(), saved.size());
+    EXPECT_EQ(word(before, 3680) + 1, word(saved, 3680)) << "dig count";
+    const int32_t earned = word(saved, 3676) - word(before, 3676);
+    EXPECT_GT(earned, 0) << "coins earned";
+    EXPECT_EQ(earned, word(saved, 4044) - word(before, 4044)) << "money grew by the coins found";
+}
+
 } // namespace
