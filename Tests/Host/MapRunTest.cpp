@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -138,7 +138,7 @@ TEST_F(MapHostRun, ReturningPlayerGoesOutToTheMapIntoTheStoreAndHome)
                                "42500 quit\n";
     std::string output;
     ASSERT_EQ(0, run(script, "", output)) << output;
-    const std::vector<std::string> names = {"house.png",     "map.png",        "store_view.png",  "store_close.png",
+    const std::vector<std::string> names = {"house.png",     "map.png",        "store_view.png", "store_close.png",
                                             "map_again.png", "house_view.png", "house_again.png"};
     keepScreenshots("map_", names);
     std::vector<uint8_t> house, map, storeView, storeClose, mapAgain, houseView, houseAgain;

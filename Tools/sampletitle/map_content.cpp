@@ -203,8 +203,8 @@ bool writeLandscapeAndSpots(const std::string& title)
     // The park's fence: a low ring of posts around the playground.
     {
         ok &= labelled(textures + "map_DogPark_fence.png", 64, 32, Rgba{240, 240, 230, 255}, "FENCE", 1);
-        skinned_model fence = box("DogPark_fence", 847 - 100, 847 + 100, 236 - 80, 236 - 70, 0, 20,
-                                  "map_DogPark_fence.png");
+        skinned_model fence =
+            box("DogPark_fence", 847 - 100, 847 + 100, 236 - 80, 236 - 70, 0, 20, "map_DogPark_fence.png");
         ok &= writeModel(fence, models + "DogPark_fence.VR2");
     }
     // The chest stands in its node (471.9, -80.1, 0) under the dig's view (467, 26, -43).
@@ -212,9 +212,9 @@ bool writeLandscapeAndSpots(const std::string& title)
         const float groundY = 26 + -43 * std::tan(TILT) - -80.1f;
         const float x = 467 - 471.9f;
         ok &= labelled(textures + "map_DiggingSpot_chest.png", 64, 32, Rgba{150, 100, 40, 255}, "DIG", 2);
-        ok &= writeModel(box("DiggingSpot_chest", x - 35, x + 35, groundY - 25, groundY + 25, 0, 40,
-                             "map_DiggingSpot_chest.png"),
-                         models + "DiggingSpot_chest.VR2");
+        ok &= writeModel(
+            box("DiggingSpot_chest", x - 35, x + 35, groundY - 25, groundY + 25, 0, 40, "map_DiggingSpot_chest.png"),
+            models + "DiggingSpot_chest.VR2");
     }
     // The meeting spots' hydrant (its touch area), circle and paw, placed by the map.
     {
@@ -225,8 +225,8 @@ bool writeLandscapeAndSpots(const std::string& title)
         ok &= writeModel(flat("MeetingSpot_circle", 40, 40, -20, "map_MeetingSpot_circle.png"),
                          models + "MeetingSpot_circle.VR2");
         ok &= labelled(textures + "map_MeetingSpot_paw.png", 32, 32, Rgba{120, 70, 40, 255}, "PAW", 1);
-        ok &= writeModel(flat("MeetingSpot_paw", 15, 15, -20, "map_MeetingSpot_paw.png"),
-                         models + "MeetingSpot_paw.VR2");
+        ok &=
+            writeModel(flat("MeetingSpot_paw", 15, 15, -20, "map_MeetingSpot_paw.png"), models + "MeetingSpot_paw.VR2");
     }
     // The dog show's light rows take these two pictures.
     if (!exists(textures + "dogshow_light_ON.png")) {
@@ -285,8 +285,8 @@ bool writeMapSheet(const std::string& title)
                     }
                 }
             }
-            entries.push_back({std::string("map/arrow_") + a.name + (pressed ? "_down.png" : "_up.png"), x,
-                               x + a.width, 0, a.height, a.screenX, a.screenY});
+            entries.push_back({std::string("map/arrow_") + a.name + (pressed ? "_down.png" : "_up.png"), x, x + a.width,
+                               0, a.height, a.screenX, a.screenY});
             x += a.width + 2;
         }
     }

@@ -5,8 +5,8 @@
 #include "Developer/CheatMenuState.h"
 #include "Dig/DigSpotState.h"
 #include "Progress/Unlockable.h"
-#include "Town/StoreState.h"
 #include "Town/GymState.h"
+#include "Town/StoreState.h"
 #include "Visits/SocialLearningState.h"
 
 #include <Tolvane/Framework/AudioEventArgs.h>

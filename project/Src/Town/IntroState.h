@@ -6,9 +6,7 @@
 namespace Tolvane {
 
 // A step of the town map's tour and suggestion machine: -1 none, steps 0-31.
-enum INTRO_STATE : int32_t {
-    INTRO_NONE = -1
-};
+enum INTRO_STATE : int32_t { INTRO_NONE = -1 };
 
 } // namespace Tolvane
 

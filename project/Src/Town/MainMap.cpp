@@ -113,9 +113,17 @@ const float MainMap::camera_focus_modifiers[SPOT_COUNT][5] = {
 
 const float MainMap::CAMERA_MOVE_TIME_IN_MILLISECS = 2000.0f;
 
-const char* const MainMap::introSpeech[SPOT_COUNT] = {
-    "WV2_BN1439.ogg", "WV2_BN1440.ogg", "WV2_BN1334.ogg", "WV2_BN1329.ogg", "WV2_BN1326.ogg", "WV2_BN1331.ogg",
-    "WV2_BN1328.ogg", "",               "",               "",               "WV2_BN1442.ogg"};
+const char* const MainMap::introSpeech[SPOT_COUNT] = {"WV2_BN1439.ogg",
+                                                      "WV2_BN1440.ogg",
+                                                      "WV2_BN1334.ogg",
+                                                      "WV2_BN1329.ogg",
+                                                      "WV2_BN1326.ogg",
+                                                      "WV2_BN1331.ogg",
+                                                      "WV2_BN1328.ogg",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "WV2_BN1442.ogg"};
 const char* const MainMap::spot_speech[SPOT_COUNT] = {
     "WV2_BN0217.ogg", "WV2_BN0223.ogg", "WV2_BN1337.ogg", "WV2_BN0246.ogg", "WV2_BN0203.ogg", "WV2_BN0243.ogg",
     "WV2_BN1338.ogg", "WV2_BN0263.ogg", "WV2_BN0263.ogg", "WV2_BN0263.ogg", "WV2_BN0259.ogg"};
@@ -123,8 +131,8 @@ const char* const MainMap::introNewPuppySpeech[3] = {"WV2_BN1401.ogg", "WV2_BN14
 const char* const MainMap::introKnownPuppySpeech[3] = {"WV2_BN1446.ogg", "WV2_BN0574.ogg", "WV2_BN0038.ogg"};
 const char* const MainMap::selectedNewPuppySpeech[3] = {"WV2_BN0263.ogg", "WV2_BN0264.ogg", "WV2_BN0265.ogg"};
 const char* const MainMap::selectedKnownPuppySpeech[3] = {"WV2_BN1450.ogg", "WV2_BN1853.ogg", "WV2_BN1452.ogg"};
-const char* const MainMap::promptSpeech[5] = {"WV2_BN0059.ogg", "WV2_BN0197.ogg", "WV2_BN0198.ogg",
-                                              "WV2_BN0199.ogg", "WV2_BN0200.ogg"};
+const char* const MainMap::promptSpeech[5] = {"WV2_BN0059.ogg", "WV2_BN0197.ogg", "WV2_BN0198.ogg", "WV2_BN0199.ogg",
+                                              "WV2_BN0200.ogg"};
 
 const float MainMap::hydrant_spots[MEETING_SPOT_COUNT][3] = {
     {575.7f, -660.0f, 40.037f}, {-195.5f, -630.0f, 40.037f}, {-340.4f, 195.0f, 40.037f}};
@@ -143,14 +151,13 @@ const char* const MainMap::ADOPTION_SUGGESTION = "WV2_BN1336.ogg";
 const char* const MainMap::LAUNCH_LIST = "data/social_launch_list.json";
 
 MainMap::MainMap()
-    : buildSpot(0), buildMeetingSpot(0), lastUpdateTime(0),
-      focusPoint(tFixed(177), tFixed(-374), tFixed(187)), cameraTilt(1.059f), targetTilt(0.0f), startTilt(0.0f),
-      cameraDistance(1240.0f), targetDistance(0.0f), startDistance(0.0f), glideProgress(0.0f), focusSpot(2),
-      gliding(false), pendingSpot(NO_SPOT), launchPending(false), mapMode(MODE_INPUT), introState(INTRO_NONE),
-      introStateChanged(false), spotsEnabled(true), meetingSpotsEnabled(false), suggestionGiven(false),
-      suggestionsEnabled(false), inactivityTime(0.0f), suggestedSpot(0), frameTime(0.0f), glideElapsed(0.0f),
-      spotsEnabledBeforeTouch(true), meetingSpotsEnabledBeforeTouch(false), lastVisitScene(0),
-      lessonFolder(System::getPath())
+    : buildSpot(0), buildMeetingSpot(0), lastUpdateTime(0), focusPoint(tFixed(177), tFixed(-374), tFixed(187)),
+      cameraTilt(1.059f), targetTilt(0.0f), startTilt(0.0f), cameraDistance(1240.0f), targetDistance(0.0f),
+      startDistance(0.0f), glideProgress(0.0f), focusSpot(2), gliding(false), pendingSpot(NO_SPOT),
+      launchPending(false), mapMode(MODE_INPUT), introState(INTRO_NONE), introStateChanged(false), spotsEnabled(true),
+      meetingSpotsEnabled(false), suggestionGiven(false), suggestionsEnabled(false), inactivityTime(0.0f),
+      suggestedSpot(0), frameTime(0.0f), glideElapsed(0.0f), spotsEnabledBeforeTouch(true),
+      meetingSpotsEnabledBeforeTouch(false), lastVisitScene(0), lessonFolder(System::getPath())
 {
     Zuq::CJSonFile file(System::getPath() + LAUNCH_LIST, 0);
     file.Load();
