@@ -51,12 +51,12 @@ protected:
     }
 
     // Copies screenshots into the build's screenshot folder for a look.
-    void keepScreenshots(const std::vector<std::string>& names)
+    void keepScreenshots(const std::vector<std::string>& names, const std::string& prefix = "subscreens_")
     {
         const std::string folder = buildDir + "/Tests/Host/screenshots";
         std::system(("mkdir -p '" + folder + "'").c_str());
         for (const std::string& name : names) {
-            std::system(("cp '" + dir + "/out/" + name + "' '" + folder + "/subscreens_" + name + "'").c_str());
+            std::system(("cp '" + dir + "/out/" + name + "' '" + folder + "/" + prefix + name + "'").c_str());
         }
     }
 
@@ -407,6 +407,82 @@ TEST_F(HostRun, NewPlayerAdoptsNamesAndEntersTheHouse)
         return p[0] > 180 && p[1] < 90 && p[2] < 90;
     })) << "the typed name in red";
     expectColour(pixel(house, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "house");
+}
+
+// A returning player through the house's doors: the bathroom door leads to the bath,
+// back returns to the house; the closet door leads to the closet, whose first
+// introduction locks it for a while; then the hats open their window, 0x20 closes it,
+// back returns to the house, and the kitchen door leaves the house for the state
+// below it (the title, which started the house).
+TEST_F(HostRun, ReturningPlayerGoesThroughTheHouseDoors)
+{
+    const std::string save =
+        "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir + "/data' --player 0 --looks '" + buildDir +
+        "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1" + " > /dev/null";
+    ASSERT_EQ(std::system(save.c_str()), 0);
+    // Door centres in the house's default view: kitchen (60, 85), bathroom (139, 85),
+    // closet (231, 85); in the closet the hat shelf at (245, 33).
+    std::ofstream(dir + "/script.txt") << "13000 button 0x10\n"
+                                          "13050 button 0\n"
+                                          "19000 screenshot house.png\n"
+                                          "19500 touch down 139 85\n"
+                                          "19550 touch up 139 85\n"
+                                          "24000 screenshot bath.png\n"
+                                          "26500 button 0x100\n"
+                                          "26550 button 0\n"
+                                          "31000 screenshot back.png\n"
+                                          "31500 touch down 231 85\n"
+                                          "31550 touch up 231 85\n"
+                                          "35000 screenshot closet.png\n"
+                                          "35200 touch down 245 33\n"
+                                          "35250 touch up 245 33\n"
+                                          "35800 screenshot locked.png\n"
+                                          "45500 touch down 245 33\n"
+                                          "45550 touch up 245 33\n"
+                                          "47000 screenshot hats.png\n"
+                                          "48000 button 0x20\n"
+                                          "48050 button 0\n"
+                                          "49000 screenshot room.png\n"
+                                          "49500 button 0x100\n"
+                                          "49550 button 0\n"
+                                          "55000 screenshot again.png\n"
+                                          "55500 touch down 60 85\n"
+                                          "55550 touch up 60 85\n"
+                                          "60000 screenshot title.png\n"
+                                          "61000 quit\n";
+    RunResult result = run("--player 0 --script '" + dir + "/script.txt'");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const std::vector<std::string> names = {"house.png", "bath.png",  "back.png",  "closet.png", "locked.png",
+                                            "hats.png",  "room.png",  "again.png", "title.png"};
+    std::vector<std::vector<uint8_t>> shots(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_TRUE(load(names[i], shots[i])) << names[i];
+    }
+    keepScreenshots(names, "doors_");
+    const std::vector<uint8_t>&house = shots[0], &bath = shots[1], &back = shots[2], &closet = shots[3],
+                                &locked = shots[4], &hats = shots[5], &room = shots[6], &again = shots[7],
+                                &title = shots[8];
+
+    expectColour(pixel(house, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "house");
+    expectColour(pixel(bath, 200, 20), BATH_SCREEN.r, BATH_SCREEN.g, BATH_SCREEN.b, "bath");
+    expectColour(pixel(back, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "back in the house");
+    // The same view: the back wall with its three doors (above the puppies) as before.
+    int changed = 0;
+    for (int y = 30; y < 60; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            changed += std::memcmp(pixel(house, x, y), pixel(back, x, y), 3) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_LT(changed, 100) << "the view is kept";
+    expectColour(pixel(closet, 10, 10), CLOSET_SCREEN.r, CLOSET_SCREEN.g, CLOSET_SCREEN.b, "closet");
+    expectColour(pixel(locked, 10, 10), CLOSET_SCREEN.r, CLOSET_SCREEN.g, CLOSET_SCREEN.b,
+                 "the hats do nothing during the first introduction");
+    // The hats window covers the room: its cream base.
+    expectColour(pixel(hats, 10, 10), 245, 225, 180, "hats window");
+    expectColour(pixel(room, 10, 10), CLOSET_SCREEN.r, CLOSET_SCREEN.g, CLOSET_SCREEN.b, "window closed");
+    expectColour(pixel(again, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "house again");
+    EXPECT_TRUE(isTitleWall(pixel(title, 160, 70))) << "the kitchen door leaves the house";
+    expectColour(pixel(title, 105, 218), 240, 120, 40, "play button");
 }
 
 } // namespace

@@ -452,6 +452,8 @@ TEST_F(ClosetTest, OkStoresTheChosenItemForTheActiveSlotAndTheExitSavesIt)
     // Leaving saves the profile: the outfit reaches the save file.
     Application::PopGameState();
     run->frame();
+    Application::PopGameState(); // nothing left that holds the profile
+    run->frame();
     run->playerData().dropProfile();
     SnorvelPlayer* again = run->playerData().profile();
     EXPECT_EQ(FLOWER, FixedText::get(again->puppyHats[1]));
@@ -467,6 +469,8 @@ TEST_F(ClosetTest, LeavingWithAWindowOpenKeepsTheSavedOutfit)
     press(0x100);
     run->frame();
     EXPECT_EQ(below, run->current());
+    Application::PopGameState(); // nothing left that holds the profile
+    run->frame();
     run->playerData().dropProfile();
     EXPECT_EQ(BEANIE, FixedText::get(run->playerData().profile()->puppyHats[0]));
 }

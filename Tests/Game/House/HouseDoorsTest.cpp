@@ -22,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -415,10 +417,13 @@ TEST(HouseDoors, TwoPuppiesAtTheFrontDoorThePickedOneIsDirty)
     EXPECT_EQ(12, house->mode);
     EXPECT_EQ("WV2_BN0307.ogg", house->audioPlayer->getSpeechList().back());
     EXPECT_EQ("", sfx(*house));
-    EXPECT_EQ(static_cast<PuppyAnimSeqType>(19), house->puppies[1]->aiController->getCurCommand());
+    PuppyAIController& brain = *house->puppies[1]->aiController;
+    EXPECT_EQ(static_cast<PuppyAnimSeqType>(19), brain.getCurCommand());
+    EXPECT_TRUE(brain.needs->needBubbleFlags[NEED_DIRTY]);
     d.h.run.runFor(1000);
     EXPECT_FALSE(doorSounding(*house));
     EXPECT_EQ(d.h.run.current(), house);
+    ASSERT_TRUE(d.h.run.runUntil([&] { return house->mode == 7; }, 10000)) << "the alert closes";
 }
 
 TEST(HouseDoors, TheFrontDoorSendsTheLonePuppyOutWhateverTheActiveSlotSays)
@@ -455,4 +460,21 @@ TEST(HouseDoors, ThePickSoundLeadsToTheDoorOnlyWhenItEnds)
     d.h.run.frame();
     EXPECT_EQ(d.h.run.current(), house);
     ASSERT_TRUE(d.h.run.runUntil([&] { return dynamic_cast<BathroomState*>(d.h.run.current()) != nullptr; }, 3000));
+}
+
+TEST(HouseDoors, ThePickerOnScreen)
+{
+    HouseRun h(2, true);
+    healthy(h.run.player());
+    breeds(h.run.player(), {"Beagle", "Poodle"});
+    HouseMenu* house = h.start();
+    h.run.frame();
+    house->mode = 7;
+    const std::array<int, 4> before = h.run.pixel(140, 150);
+    touch(*house, FRONT);
+    h.run.frame();
+    h.run.screenshot("house_dog_picker.png");
+    // The picker with its two tiles below the middle of the screen.
+    const std::array<int, 4> after = h.run.pixel(140, 150);
+    EXPECT_GT(std::abs(after[0] - before[0]) + std::abs(after[1] - before[1]) + std::abs(after[2] - before[2]), 30);
 }
