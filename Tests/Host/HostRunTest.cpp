@@ -413,7 +413,7 @@ TEST_F(HostRun, NewPlayerAdoptsNamesAndEntersTheHouse)
 // back returns to the house; the closet door leads to the closet, whose first
 // introduction locks it for a while; then the hats open their window, 0x20 closes it,
 // back returns to the house, and the kitchen door leaves the house for the state
-// below it (the title, which started the house).
+// below it (the town map, which the title pushed below the house).
 TEST_F(HostRun, ReturningPlayerGoesThroughTheHouseDoors)
 {
     const std::string save =
@@ -448,12 +448,12 @@ TEST_F(HostRun, ReturningPlayerGoesThroughTheHouseDoors)
                                           "55000 screenshot again.png\n"
                                           "55500 touch down 60 85\n"
                                           "55550 touch up 60 85\n"
-                                          "60000 screenshot title.png\n"
+                                          "60000 screenshot map.png\n"
                                           "61000 quit\n";
     RunResult result = run("--player 0 --script '" + dir + "/script.txt'");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     const std::vector<std::string> names = {"house.png", "bath.png",  "back.png",  "closet.png", "locked.png",
-                                            "hats.png",  "room.png",  "again.png", "title.png"};
+                                            "hats.png",  "room.png",  "again.png", "map.png"};
     std::vector<std::vector<uint8_t>> shots(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         ASSERT_TRUE(load(names[i], shots[i])) << names[i];
@@ -461,7 +461,7 @@ TEST_F(HostRun, ReturningPlayerGoesThroughTheHouseDoors)
     keepScreenshots(names, "doors_");
     const std::vector<uint8_t>&house = shots[0], &bath = shots[1], &back = shots[2], &closet = shots[3],
                                 &locked = shots[4], &hats = shots[5], &room = shots[6], &again = shots[7],
-                                &title = shots[8];
+                                &map = shots[8];
 
     expectColour(pixel(house, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "house");
     expectColour(pixel(bath, 200, 20), BATH_SCREEN.r, BATH_SCREEN.g, BATH_SCREEN.b, "bath");
@@ -481,8 +481,18 @@ TEST_F(HostRun, ReturningPlayerGoesThroughTheHouseDoors)
     expectColour(pixel(hats, 10, 10), 245, 225, 180, "hats window");
     expectColour(pixel(room, 10, 10), CLOSET_SCREEN.r, CLOSET_SCREEN.g, CLOSET_SCREEN.b, "window closed");
     expectColour(pixel(again, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "house again");
-    EXPECT_TRUE(isTitleWall(pixel(title, 160, 70))) << "the kitchen door leaves the house";
-    expectColour(pixel(title, 105, 218), 240, 120, 40, "play button");
+    // The map's ground, drawn lit (a little brighter than painted).
+    int ground = 0;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const uint8_t* p = pixel(map, x, y);
+            ground += std::abs(p[0] - MAP_SCREEN.r) < 60 && std::abs(p[1] - MAP_SCREEN.g) < 60 &&
+                              std::abs(p[2] - MAP_SCREEN.b) < 60 && p[1] > p[0]
+                          ? 1
+                          : 0;
+        }
+    }
+    EXPECT_GT(ground, 320 * 240 / 4) << "the kitchen door leaves the house for the town map";
 }
 
 } // namespace
