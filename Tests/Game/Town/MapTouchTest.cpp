@@ -224,4 +224,29 @@ TEST(MapTouch, ButtonsLimitHintBackAndTheDeveloperMenu)
     EXPECT_EQ(0, bytes[3760]);
 }
 
+// The sample title's spot models stand under their views: a touch at the screen
+// centre enters the focused spot (buildings and the digging spot; a meeting spot's
+// hydrant stands where the map's tables put it, beside its view's centre).
+TEST(MapTouch, ATouchAtTheScreenCentreEntersTheFocusedSpot)
+{
+    for (int spot : {0, 1, 2, 3, 4, 5, 6, 10}) {
+        MapRun r;
+        r.ready();
+        MainMap& map = *r.map;
+        map.focusSpot = spot;
+        map.glideToSpot(spot);
+        ASSERT_TRUE(r.run->runUntil([&] { return !map.gliding; }, 3000));
+        r.audio().stopSpeech();
+        r.run->frame();
+        Quendral::Kavo::tTouchData t{};
+        t.x = 160;
+        t.y = 120;
+        t.touchState = 1;
+        map.processTouchEvent(t);
+        t.touchState = 0;
+        map.processTouchEvent(t);
+        EXPECT_EQ(spot, map.pendingSpot) << "spot " << spot;
+    }
+}
+
 } // namespace
