@@ -220,8 +220,8 @@ TEST_F(HostRun, BadTitlesAndScriptsAreRefusedWithAClearMessage)
 // The title menu end to end on the road the game takes.  A returning player (one
 // named puppy, house tutorial done, written by makesave): logo, splash, the title's
 // main screen (the title scene and the play button), select plays, the house; back
-// in the house returns to the title; back, right and select answer yes in the quit
-// dialog and the run ends by itself.
+// in the house leaves for the town map and back on the map returns to the title;
+// back, right and select answer yes in the quit dialog and the run ends by itself.
 TEST_F(HostRun, ReturningPlayerPlaysIntoTheHouseAndQuitsFromTheTitle)
 {
     const std::string save =
@@ -234,14 +234,16 @@ TEST_F(HostRun, ReturningPlayerPlaysIntoTheHouseAndQuitsFromTheTitle)
                                           "16000 screenshot house.png\n"
                                           "16500 button 0x100\n"
                                           "16550 button 0\n"
-                                          "19000 screenshot again.png\n"
-                                          "19500 button 0x100\n"
-                                          "19550 button 0\n"
-                                          "20000 button 0x4\n"
-                                          "20050 button 0\n"
-                                          "20500 screenshot dialog.png\n"
-                                          "21000 button 0x10\n"
-                                          "21050 button 0\n";
+                                          "18000 button 0x100\n"
+                                          "18050 button 0\n"
+                                          "21000 screenshot again.png\n"
+                                          "21500 button 0x100\n"
+                                          "21550 button 0\n"
+                                          "22000 button 0x4\n"
+                                          "22050 button 0\n"
+                                          "22500 screenshot dialog.png\n"
+                                          "23000 button 0x10\n"
+                                          "23050 button 0\n";
     RunResult result = run("--player 0 --script '" + dir + "/script.txt' --frames 4000");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("the game ended at "), std::string::npos) << "quit ends the run: " << result.output;
@@ -260,7 +262,7 @@ TEST_F(HostRun, ReturningPlayerPlaysIntoTheHouseAndQuitsFromTheTitle)
     // The floor, drawn darker than it is painted.
     expectColour(pixel(house, 10, 230), HOUSE_FLOOR.r * 2 / 3, HOUSE_FLOOR.g * 2 / 3, HOUSE_FLOOR.b * 2 / 3,
                  "house floor");
-    EXPECT_TRUE(isTitleWall(pixel(again, 160, 70))) << "back in the house returns to the title";
+    EXPECT_TRUE(isTitleWall(pixel(again, 160, 70))) << "back in the house and on the map returns to the title";
     expectColour(pixel(again, 105, 218), 240, 120, 40, "play button");
     // The quit dialog's box, cream, in front of the scene.
     expectColour(pixel(dialog, 20, 100), 250, 240, 205, "quit dialog");
@@ -411,7 +413,7 @@ TEST_F(HostRun, NewPlayerAdoptsNamesAndEntersTheHouse)
 // back returns to the house; the closet door leads to the closet, whose first
 // introduction locks it for a while; then the hats open their window, 0x20 closes it,
 // back returns to the house, and the kitchen door leaves the house for the state
-// below it (the title, which started the house).
+// below it (the town map, which the title pushed below the house).
 TEST_F(HostRun, ReturningPlayerGoesThroughTheHouseDoors)
 {
     const std::string save =
@@ -446,12 +448,12 @@ TEST_F(HostRun, ReturningPlayerGoesThroughTheHouseDoors)
                                           "55000 screenshot again.png\n"
                                           "55500 touch down 60 85\n"
                                           "55550 touch up 60 85\n"
-                                          "60000 screenshot title.png\n"
+                                          "60000 screenshot map.png\n"
                                           "61000 quit\n";
     RunResult result = run("--player 0 --script '" + dir + "/script.txt'");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     const std::vector<std::string> names = {"house.png", "bath.png",  "back.png",  "closet.png", "locked.png",
-                                            "hats.png",  "room.png",  "again.png", "title.png"};
+                                            "hats.png",  "room.png",  "again.png", "map.png"};
     std::vector<std::vector<uint8_t>> shots(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         ASSERT_TRUE(load(names[i], shots[i])) << names[i];
@@ -459,7 +461,7 @@ TEST_F(HostRun, ReturningPlayerGoesThroughTheHouseDoors)
     keepScreenshots(names, "doors_");
     const std::vector<uint8_t>&house = shots[0], &bath = shots[1], &back = shots[2], &closet = shots[3],
                                 &locked = shots[4], &hats = shots[5], &room = shots[6], &again = shots[7],
-                                &title = shots[8];
+                                &map = shots[8];
 
     expectColour(pixel(house, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "house");
     expectColour(pixel(bath, 200, 20), BATH_SCREEN.r, BATH_SCREEN.g, BATH_SCREEN.b, "bath");
@@ -479,8 +481,18 @@ TEST_F(HostRun, ReturningPlayerGoesThroughTheHouseDoors)
     expectColour(pixel(hats, 10, 10), 245, 225, 180, "hats window");
     expectColour(pixel(room, 10, 10), CLOSET_SCREEN.r, CLOSET_SCREEN.g, CLOSET_SCREEN.b, "window closed");
     expectColour(pixel(again, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "house again");
-    EXPECT_TRUE(isTitleWall(pixel(title, 160, 70))) << "the kitchen door leaves the house";
-    expectColour(pixel(title, 105, 218), 240, 120, 40, "play button");
+    // The map's ground, drawn lit (a little brighter than painted).
+    int ground = 0;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const uint8_t* p = pixel(map, x, y);
+            ground += std::abs(p[0] - MAP_SCREEN.r) < 60 && std::abs(p[1] - MAP_SCREEN.g) < 60 &&
+                              std::abs(p[2] - MAP_SCREEN.b) < 60 && p[1] > p[0]
+                          ? 1
+                          : 0;
+        }
+    }
+    EXPECT_GT(ground, 320 * 240 / 4) << "the kitchen door leaves the house for the town map";
 }
 
 } // namespace

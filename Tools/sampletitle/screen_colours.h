@@ -32,6 +32,8 @@ const ScreenColour CREDITS_SCREEN = {"credits", 70, 40, 120};
 const ScreenColour PICKER_SCREEN = {"puppy picker", 235, 150, 200};
 const ScreenColour PICKER_GROUND = {"puppy picker ground", 120, 200, 110};
 const ScreenColour PICKER_SIGN = {"puppy picker exit sign", 200, 40, 40};
+// The town map's ground (3D, drawn lit: screenshots show it a little darker).
+const ScreenColour MAP_SCREEN = {"map", 196, 214, 120};
 // The closet's back wall (the 3D room; it faces the lights, so screenshots show this
 // colour).
 const ScreenColour CLOSET_SCREEN = {"closet", 225, 165, 60};
