@@ -51,12 +51,12 @@ protected:
     }
 
     // Copies screenshots into the build's screenshot folder for a look.
-    void keepScreenshots(const std::vector<std::string>& names)
+    void keepScreenshots(const std::vector<std::string>& names, const std::string& prefix = "subscreens_")
     {
         const std::string folder = buildDir + "/Tests/Host/screenshots";
         std::system(("mkdir -p '" + folder + "'").c_str());
         for (const std::string& name : names) {
-            std::system(("cp '" + dir + "/out/" + name + "' '" + folder + "/subscreens_" + name + "'").c_str());
+            std::system(("cp '" + dir + "/out/" + name + "' '" + folder + "/" + prefix + name + "'").c_str());
         }
     }
 
@@ -220,8 +220,8 @@ TEST_F(HostRun, BadTitlesAndScriptsAreRefusedWithAClearMessage)
 // The title menu end to end on the road the game takes.  A returning player (one
 // named puppy, house tutorial done, written by makesave): logo, splash, the title's
 // main screen (the title scene and the play button), select plays, the house; back
-// in the house returns to the title; back, right and select answer yes in the quit
-// dialog and the run ends by itself.
+// in the house leaves for the town map and back on the map returns to the title;
+// back, right and select answer yes in the quit dialog and the run ends by itself.
 TEST_F(HostRun, ReturningPlayerPlaysIntoTheHouseAndQuitsFromTheTitle)
 {
     const std::string save =
@@ -234,14 +234,16 @@ TEST_F(HostRun, ReturningPlayerPlaysIntoTheHouseAndQuitsFromTheTitle)
                                           "16000 screenshot house.png\n"
                                           "16500 button 0x100\n"
                                           "16550 button 0\n"
-                                          "19000 screenshot again.png\n"
-                                          "19500 button 0x100\n"
-                                          "19550 button 0\n"
-                                          "20000 button 0x4\n"
-                                          "20050 button 0\n"
-                                          "20500 screenshot dialog.png\n"
-                                          "21000 button 0x10\n"
-                                          "21050 button 0\n";
+                                          "18000 button 0x100\n"
+                                          "18050 button 0\n"
+                                          "21000 screenshot again.png\n"
+                                          "21500 button 0x100\n"
+                                          "21550 button 0\n"
+                                          "22000 button 0x4\n"
+                                          "22050 button 0\n"
+                                          "22500 screenshot dialog.png\n"
+                                          "23000 button 0x10\n"
+                                          "23050 button 0\n";
     RunResult result = run("--player 0 --script '" + dir + "/script.txt' --frames 4000");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("the game ended at "), std::string::npos) << "quit ends the run: " << result.output;
@@ -260,7 +262,7 @@ TEST_F(HostRun, ReturningPlayerPlaysIntoTheHouseAndQuitsFromTheTitle)
     // The floor, drawn darker than it is painted.
     expectColour(pixel(house, 10, 230), HOUSE_FLOOR.r * 2 / 3, HOUSE_FLOOR.g * 2 / 3, HOUSE_FLOOR.b * 2 / 3,
                  "house floor");
-    EXPECT_TRUE(isTitleWall(pixel(again, 160, 70))) << "back in the house returns to the title";
+    EXPECT_TRUE(isTitleWall(pixel(again, 160, 70))) << "back in the house and on the map returns to the title";
     expectColour(pixel(again, 105, 218), 240, 120, 40, "play button");
     // The quit dialog's box, cream, in front of the scene.
     expectColour(pixel(dialog, 20, 100), 250, 240, 205, "quit dialog");
@@ -405,6 +407,92 @@ TEST_F(HostRun, NewPlayerAdoptsNamesAndEntersTheHouse)
         return p[0] > 180 && p[1] < 90 && p[2] < 90;
     })) << "the typed name in red";
     expectColour(pixel(house, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "house");
+}
+
+// A returning player through the house's doors: the bathroom door leads to the bath,
+// back returns to the house; the closet door leads to the closet, whose first
+// introduction locks it for a while; then the hats open their window, 0x20 closes it,
+// back returns to the house, and the kitchen door leaves the house for the state
+// below it (the town map, which the title pushed below the house).
+TEST_F(HostRun, ReturningPlayerGoesThroughTheHouseDoors)
+{
+    const std::string save =
+        "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir + "/data' --player 0 --looks '" + buildDir +
+        "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1" + " > /dev/null";
+    ASSERT_EQ(std::system(save.c_str()), 0);
+    // Door centres in the house's default view: kitchen (60, 85), bathroom (139, 85),
+    // closet (231, 85); in the closet the hat shelf at (245, 33).
+    std::ofstream(dir + "/script.txt") << "13000 button 0x10\n"
+                                          "13050 button 0\n"
+                                          "19000 screenshot house.png\n"
+                                          "19500 touch down 139 85\n"
+                                          "19550 touch up 139 85\n"
+                                          "24000 screenshot bath.png\n"
+                                          "26500 button 0x100\n"
+                                          "26550 button 0\n"
+                                          "31000 screenshot back.png\n"
+                                          "31500 touch down 231 85\n"
+                                          "31550 touch up 231 85\n"
+                                          "35000 screenshot closet.png\n"
+                                          "35200 touch down 245 33\n"
+                                          "35250 touch up 245 33\n"
+                                          "35800 screenshot locked.png\n"
+                                          "45500 touch down 245 33\n"
+                                          "45550 touch up 245 33\n"
+                                          "47000 screenshot hats.png\n"
+                                          "48000 button 0x20\n"
+                                          "48050 button 0\n"
+                                          "49000 screenshot room.png\n"
+                                          "49500 button 0x100\n"
+                                          "49550 button 0\n"
+                                          "55000 screenshot again.png\n"
+                                          "55500 touch down 60 85\n"
+                                          "55550 touch up 60 85\n"
+                                          "60000 screenshot map.png\n"
+                                          "61000 quit\n";
+    RunResult result = run("--player 0 --script '" + dir + "/script.txt'");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const std::vector<std::string> names = {"house.png", "bath.png",  "back.png",  "closet.png", "locked.png",
+                                            "hats.png",  "room.png",  "again.png", "map.png"};
+    std::vector<std::vector<uint8_t>> shots(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_TRUE(load(names[i], shots[i])) << names[i];
+    }
+    keepScreenshots(names, "doors_");
+    const std::vector<uint8_t>&house = shots[0], &bath = shots[1], &back = shots[2], &closet = shots[3],
+                                &locked = shots[4], &hats = shots[5], &room = shots[6], &again = shots[7],
+                                &map = shots[8];
+
+    expectColour(pixel(house, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "house");
+    expectColour(pixel(bath, 200, 20), BATH_SCREEN.r, BATH_SCREEN.g, BATH_SCREEN.b, "bath");
+    expectColour(pixel(back, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "back in the house");
+    // The same view: the back wall with its three doors (above the puppies) as before.
+    int changed = 0;
+    for (int y = 30; y < 60; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            changed += std::memcmp(pixel(house, x, y), pixel(back, x, y), 3) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_LT(changed, 100) << "the view is kept";
+    expectColour(pixel(closet, 10, 10), CLOSET_SCREEN.r, CLOSET_SCREEN.g, CLOSET_SCREEN.b, "closet");
+    expectColour(pixel(locked, 10, 10), CLOSET_SCREEN.r, CLOSET_SCREEN.g, CLOSET_SCREEN.b,
+                 "the hats do nothing during the first introduction");
+    // The hats window covers the room: its cream base.
+    expectColour(pixel(hats, 10, 10), 245, 225, 180, "hats window");
+    expectColour(pixel(room, 10, 10), CLOSET_SCREEN.r, CLOSET_SCREEN.g, CLOSET_SCREEN.b, "window closed");
+    expectColour(pixel(again, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "house again");
+    // The map's ground, drawn lit (a little brighter than painted).
+    int ground = 0;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const uint8_t* p = pixel(map, x, y);
+            ground += std::abs(p[0] - MAP_SCREEN.r) < 60 && std::abs(p[1] - MAP_SCREEN.g) < 60 &&
+                              std::abs(p[2] - MAP_SCREEN.b) < 60 && p[1] > p[0]
+                          ? 1
+                          : 0;
+        }
+    }
+    EXPECT_GT(ground, 320 * 240 / 4) << "the kitchen door leaves the house for the town map";
 }
 
 } // namespace

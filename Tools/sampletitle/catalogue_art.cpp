@@ -276,41 +276,48 @@ std::vector<Catalogue> catalogues()
         {1, 5, "plush_cat", "CAT", 45, 0, clip(2119), "", "toys/plush_cat.VR2", ""},
         {1, 6, "golden_ball", "GOLD", 120, 2, clip(2120), "", "toys/golden_ball.VR2", ""},
     }});
-    // Hats: category 2.  Owned at start: 0, 1, 3; 12 is locked.
+    // Hats: category 2.  Owned at start: 0, 1, 3; 12 is locked.  The closet and the
+    // show put "world_model" on the puppy as it stands (a file under the title).
     out.push_back({"hats.json", "store_icons_hats", false, {230, 120, 120}, {
-        {2, 0, "cap", "CAP", 10, 0, clip(2121), "", "closet/hat_cap.VR2", ""},
-        {2, 1, "bow", "BOW", 8, 0, clip(2122), "", "closet/hat_bow.VR2", ""},
-        {2, 2, "cowboy", "COWBOY", 35, 0, clip(2123), "", "closet/hat_cowboy.VR2", ""},
-        {2, 3, "beanie", "BEANIE", 15, 0, clip(2124), "", "closet/hat_beanie.VR2", ""},
-        {2, 4, "crown", "CROWN", 99, 0, clip(2125), "", "closet/hat_crown.VR2", ""},
-        {2, 12, "top_hat", "TOP HAT", 50, 0, clip(2126), "", "closet/hat_top.VR2", ""},
-        {2, 5, "party_hat", "PARTY", 40, 1, clip(2127), "", "closet/hat_party.VR2", ""},
+        {2, 0, "cap", "CAP", 10, 0, clip(2121), "", "varrow/hats/baseball cap.VR2", ""},
+        {2, 1, "bow", "BOW", 8, 0, clip(2122), "", "varrow/hats/flower hat.VR2", ""},
+        {2, 2, "cowboy", "COWBOY", 35, 0, clip(2123), "", "varrow/hats/cowboy hat.VR2", ""},
+        {2, 3, "beanie", "BEANIE", 15, 0, clip(2124), "", "varrow/hats/beanie.VR2", ""},
+        {2, 4, "crown", "CROWN", 99, 0, clip(2125), "", "varrow/hats/crown.VR2", ""},
+        {2, 12, "top_hat", "TOP HAT", 50, 0, clip(2126), "", "varrow/hats/top hat.VR2", ""},
+        {2, 5, "party_hat", "PARTY", 40, 1, clip(2127), "", "varrow/hats/sun hat.VR2", ""},
     }});
     // Glasses: category 3.  Owned at start: 0, 2, 5; 1 is locked.
     out.push_back({"glasses.json", "store_icons_glasses", false, {150, 210, 150}, {
-        {3, 0, "round", "ROUND", 10, 0, clip(2131), "", "closet/glasses_round.VR2", ""},
-        {3, 1, "star", "STAR", 40, 0, clip(2132), "", "closet/glasses_star.VR2", ""},
-        {3, 2, "sun", "SUN", 15, 0, clip(2133), "", "closet/glasses_sun.VR2", ""},
-        {3, 3, "heart", "HEART", 25, 0, clip(2134), "", "closet/glasses_heart.VR2", ""},
-        {3, 5, "goggles", "GOGGLES", 20, 0, clip(2135), "", "closet/glasses_goggles.VR2", ""},
+        {3, 0, "round", "ROUND", 10, 0, clip(2131), "", "varrow/glasses/round_glasses.VR2", ""},
+        {3, 1, "star", "STAR", 40, 0, clip(2132), "", "varrow/glasses/star_glasses.VR2", ""},
+        {3, 2, "sun", "SUN", 15, 0, clip(2133), "", "varrow/glasses/sun_glasses.VR2", ""},
+        {3, 3, "heart", "HEART", 25, 0, clip(2134), "", "varrow/glasses/heart_glasses.VR2", ""},
+        {3, 5, "goggles", "GOGGLES", 20, 0, clip(2135), "", "varrow/glasses/goggles.VR2", ""},
     }});
     // Shirts: category 4.  Owned at start: 3, 6, 10; 1, 16, 17 are locked.
     out.push_back({"shirts.json", "store_icons_shirts", false, {200, 160, 230}, {
-        {4, 3, "stripes", "STRIPES", 10, 0, clip(2141), "", "", "shirt_stripes.png"},
-        {4, 6, "dots", "DOTS", 12, 0, clip(2142), "", "", "shirt_dots.png"},
-        {4, 10, "stars", "STARS", 15, 0, clip(2143), "", "", "shirt_stars.png"},
-        {4, 1, "sailor", "SAILOR", 30, 0, clip(2144), "", "", "shirt_sailor.png"},
-        {4, 2, "hearts", "HEARTS", 20, 0, clip(2145), "", "", "shirt_hearts.png"},
-        {4, 4, "flowers", "FLOWERS", 25, 0, clip(2146), "", "", "shirt_flowers.png"},
-        {4, 16, "super", "SUPER", 75, 0, clip(2147), "", "", "shirt_super.png"},
-        {4, 5, "rainbow", "RAINBOW", 35, 0, clip(2148), "", "", "shirt_rainbow.png"},
+        {4, 3, "stripes", "STRIPES", 10, 0, clip(2141), "", "", "shirts/shirt_stripes.png"},
+        {4, 6, "dots", "DOTS", 12, 0, clip(2142), "", "", "shirts/shirt_dots.png"},
+        {4, 10, "stars", "STARS", 15, 0, clip(2143), "", "", "shirts/shirt_stars.png"},
+        {4, 1, "sailor", "SAILOR", 30, 0, clip(2144), "", "", "shirts/shirt_sailor.png"},
+        {4, 2, "hearts", "HEARTS", 20, 0, clip(2145), "", "", "shirts/shirt_hearts.png"},
+        {4, 4, "flowers", "FLOWERS", 25, 0, clip(2146), "", "", "shirts/shirt_flowers.png"},
+        {4, 16, "super", "SUPER", 75, 0, clip(2147), "", "", "shirts/shirt_super.png"},
+        {4, 5, "rainbow", "RAINBOW", 35, 0, clip(2148), "", "", "shirts/shirt_rainbow.png"},
     }});
-    // The player's puppies, chosen by breed name.
+    // The player's puppies, chosen by breed name: the adoption's breeds and the
+    // intro puppies' "husky" that fixture saves use.
     out.push_back({"player_dogs.json", "store_icons_dogs", false, {200, 180, 140}, {
         {0, 0, "Beagle", "BEAGLE", 0, 0, clip(2151), "", "", ""},
         {0, 1, "Poodle", "POODLE", 0, 0, clip(2152), "", "", ""},
         {0, 2, "Dalmatian", "DALMA", 0, 0, clip(2153), "", "", ""},
         {0, 3, "Jack Russell", "JACK", 0, 0, clip(2154), "", "", ""},
+        {0, 4, "Collie", "COLLIE", 0, 0, clip(2155), "", "", ""},
+        {0, 5, "Boxer", "BOXER", 0, 0, clip(2156), "", "", ""},
+        {0, 6, "Husky", "HUSKY", 0, 0, clip(2157), "", "", ""},
+        {0, 7, "Pug", "PUG", 0, 0, clip(2158), "", "", ""},
+        {0, 8, "husky", "HUSKY", 0, 0, clip(2159), "", "", ""},
     }});
     // Badges (category 6, ids 0-36): the sound plays for one not yet earned.
     out.push_back({"badges.json", "store_icons_badges", false, {240, 210, 90}, {

@@ -44,6 +44,7 @@ using sheet_writer::putName;
 struct Entry {
     std::string name;
     int x0, x1, y0, y1;
+    int offsetX = 0, offsetY = 0; // lower-left corner on the screen
 };
 
 std::string texBlock(const std::string& sheet, const std::vector<Entry>& entries)
@@ -58,8 +59,8 @@ std::string texBlock(const std::string& sheet, const std::vector<Entry>& entries
         putInt(out, e.x1 << 16);
         putInt(out, e.y0 << 16);
         putInt(out, e.y1 << 16);
-        putInt(out, 0);
-        putInt(out, 0);
+        putInt(out, e.offsetX << 16);
+        putInt(out, e.offsetY << 16);
     }
     return out;
 }
@@ -103,6 +104,15 @@ bool writeHouseSheet(const std::string& title)
         sheet.fillBox(x, 40, p.w, p.h, p.fill);
         sheet.drawLabel(p.label, x, 40, p.w, p.h, 3, ink);
         entries.push_back({std::string("house/") + p.name + ".png", x, x + p.w, 40, 40 + p.h});
+        // The arrows stand at the screen's left and right edges.
+        const std::string name = p.name;
+        if (name.compare(0, 10, "arrow_left") == 0) {
+            entries.back().offsetX = 2;
+            entries.back().offsetY = 96;
+        } else if (name.compare(0, 11, "arrow_right") == 0) {
+            entries.back().offsetX = 278;
+            entries.back().offsetY = 96;
+        }
         x += p.w + 2;
     }
     const Picture row2[] = {

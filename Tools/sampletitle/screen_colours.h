@@ -22,6 +22,9 @@ const ScreenColour HOUSE_FLOOR = {"house floor", 120, 80, 50};
 // rooms; it faces the lights, so screenshots show this colour).
 const ScreenColour BATH_SCREEN = {"bath", 150, 215, 190};
 const ScreenColour SHOW_BATH_SCREEN = {"show bath", 170, 60, 90};
+// The dog show arena's back wall (3D; it faces the lights, so screenshots show it
+// about this colour).
+const ScreenColour SHOW_ARENA_SCREEN = {"show arena", 60, 80, 160};
 // The options screen's base and the credits (text background and frame).
 const ScreenColour OPTIONS_SCREEN = {"options", 245, 225, 150};
 const ScreenColour CREDITS_SCREEN = {"credits", 70, 40, 120};
@@ -31,7 +34,19 @@ const ScreenColour PICKER_GROUND = {"puppy picker ground", 120, 200, 110};
 const ScreenColour PICKER_SIGN = {"puppy picker exit sign", 200, 40, 40};
 // The friend visit's sidewalk wall (3D, facing the camera; drawn lit).
 const ScreenColour SIDEWALK_SCREEN = {"sidewalk", 190, 95, 70};
+// The town map's ground (3D, drawn lit: screenshots show it a little darker).
+const ScreenColour MAP_SCREEN = {"map", 196, 214, 120};
+// The closet's back wall (the 3D room; it faces the lights, so screenshots show this
+// colour).
+const ScreenColour CLOSET_SCREEN = {"closet", 225, 165, 60};
 // The naming keyboard's background.
 const ScreenColour KEYBOARD_SCREEN = {"keyboard", 150, 120, 220};
+// The dog show's dressing room: its back wall (3D, drawn lit).
+const ScreenColour DRESSUP_SCREEN = {"dressing room", 250, 200, 120};
+// The training centre's back wall (3D, it faces the lights, so screenshots show this
+// colour), its mat floor and its door.
+const ScreenColour GYM_SCREEN = {"training centre", 240, 140, 60};
+const ScreenColour GYM_FLOOR = {"training centre floor", 80, 120, 170};
+const ScreenColour GYM_DOOR = {"training centre door", 120, 70, 40};
 
 #endif

@@ -10,6 +10,7 @@
 #include "FrontEnd/PuppyPicker.h"
 #include "FrontEnd/SplashState.h"
 #include "House/HouseMenu.h"
+#include "Town/MainMap.h"
 #include "Progress/FixedText.h"
 #include "Progress/SnorvelPlayer.h"
 #include "Progress/Tutorials.h"
@@ -364,12 +365,16 @@ TEST_F(TitleMenu, PlayPushesTheHouseOnlyWhenTheClipCompletes)
     menu->playAudioCallback(stopped);
     EXPECT_EQ(below, run->states().getStackSize()) << "a stopped list is ignored";
     ASSERT_TRUE(run->runUntil([&] { return run->states().getStackSize() > below; }, 5000));
-    EXPECT_EQ(below + 1, run->states().getStackSize());
+    EXPECT_EQ(below + 2, run->states().getStackSize()) << "the town map with the house above it";
     run->frame();
     EXPECT_NE(nullptr, dynamic_cast<HouseMenu*>(run->current()));
     EXPECT_TRUE(menu->isExited());
 
-    // Back in the house returns to the title, entered again on its main screen.
+    // Back in the house leaves for the town map; back on the map returns to the
+    // title, entered again on its main screen.
+    run->current()->processButtonEvent({0x100, 0x100, 0, 0});
+    ASSERT_TRUE(run->runUntil(
+        [&] { return dynamic_cast<MainMap*>(run->current()) != nullptr && run->current()->hasBegun(); }, 5000));
     run->current()->processButtonEvent({0x100, 0x100, 0, 0});
     ASSERT_TRUE(run->runUntil([&] { return run->current() == menu && menu->hasBegun(); }, 5000));
     EXPECT_EQ(std::vector<Menu::MenuScreenType>{Menu::MAIN_SCREEN}, stack());
@@ -400,7 +405,7 @@ TEST_F(TitleMenu, SongHandsOverOnceAfterItsListEnds)
     EXPECT_FALSE(speechWhenPushed);
     EXPECT_EQ(9, indexWhenPushed) << "pushed after the last clip, not between two";
     EXPECT_TRUE(menu->newGameStatesPushed);
-    EXPECT_EQ(below + 2, run->states().getStackSize()) << "the house and the carousel, once";
+    EXPECT_EQ(below + 3, run->states().getStackSize()) << "the map, the house and the carousel, once";
     run->frame();
     EXPECT_NE(nullptr, dynamic_cast<PuppyPicker*>(run->current()));
 }

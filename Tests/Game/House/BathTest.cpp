@@ -42,7 +42,7 @@ TEST(DogShowSeed, KeepsOnlyStagesZeroToTwoAndStarsZeroToThree)
     show.setResultForStage(1, 4);
     show.setResultForStage(1, -1);
     EXPECT_EQ(3, show.getResultForStage(0));
-    EXPECT_EQ(0, show.getResultForStage(1));
+    EXPECT_EQ(3, show.getResultForStage(1)); // never validly set: the default
     EXPECT_EQ(1, show.getResultForStage(2));
     EXPECT_EQ(0, show.getResultForStage(3));
 }
@@ -488,7 +488,7 @@ TEST_F(BathPlay, LeavingAtTheShowQuitsTheShowWithoutStars)
     EXPECT_TRUE(show->quitShow);
     frame();
     EXPECT_TRUE(run->ended());
-    EXPECT_EQ(0, show->getResultForStage(0));
+    EXPECT_EQ(3, show->getResultForStage(0)) << "nothing reported: the default stays";
     EXPECT_EQ(0, bath->starCount);
 }
 

@@ -4,4 +4,14 @@ namespace Tolvane {
 
 bool CheatMenuState::DISABLE_SUBLEVELING_CHEAT = false;
 
+CheatMenuState::CheatMenuState() {}
+
+CheatMenuState::~CheatMenuState() {}
+
+void CheatMenuState::begin()
+{
+    SnorvelGameState::begin();
+    popGameState();
+}
+
 } // namespace Tolvane

@@ -2,7 +2,9 @@
 
 #include "Developer/FPSTestState.h"
 #include "Developer/LoadSceneTestState.h"
+#include "DogShow/DogShowState.h"
 #include "Progress/SnorvelPlayer.h"
+#include "Town/GymState.h"
 #include "Visits/SocialLearningState.h"
 
 #include <Tolvane/Foundation/Random.h>
@@ -20,6 +22,14 @@ GameState* DeveloperStates::create(const std::string& name)
     }
     if (name == "load-scene-test") {
         return new LoadSceneTestState();
+    }
+    // The whole show, as the town map's dog-show spot starts it.
+    if (name == "dog-show") {
+        return new DogShowState();
+    }
+    // The training centre on its own (the town map normally opens it).
+    if (name == "training-centre") {
+        return new GymState();
     }
     if (name == "friend-visit") {
         return createFriendVisit();

@@ -4,6 +4,7 @@
 #include "Behaviour/PuppyAIController.h"
 #include "FrontEnd/PuppyPicker.h"
 #include "House/HouseMenu.h"
+#include "Town/MainMap.h"
 #include "Progress/ExitReason.h"
 #include "Progress/SnorvelPlayer.h"
 #include "Progress/TitleLogEvent.h"
@@ -749,7 +750,7 @@ void MainMenuState::playAudioCallback(const AudioEventArgs& args)
 
 void MainMenuState::pushGameStates(bool withAdoption)
 {
-    // The town map joins these pushes with its own screen.
+    Application::PushGameState(new MainMap());
     Application::PushGameState(new HouseMenu());
     if (withAdoption) {
         Application::PushGameState(new PuppyPicker());

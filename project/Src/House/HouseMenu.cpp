@@ -115,6 +115,8 @@ void HouseMenu::load()
     for (const char* scene : HOUSE_SCENES) {
         sceneManager.addSceneInfo(scene);
     }
+    // The puppies are built anew without commands: no care is under way.
+    resetCare();
     houseScene = varrow_helper::loadStaticScene(ROOM_MODEL);
     show(houseScene, true);
     sceneRoot->addChild(houseScene);
@@ -193,8 +195,14 @@ void HouseMenu::begin()
         const char* const* table = held == 1 ? intro_single_speech : intro_multiple_speech;
         list.push_back(table[Random::next(4)]);
     } else if (returnRoom == 2) {
+        if (dressup_point != 0) {
+            payReturnReward(2);
+        }
         list.push_back(closet_return[Random::next(9)]);
     } else {
+        if (bathe_point != 0) {
+            payReturnReward(1);
+        }
         list.push_back(QUARTER_SILENCE);
     }
     mode = 1;
@@ -238,6 +246,7 @@ void HouseMenu::update(unsigned int now)
         updateWater(now);
         updateFood(now);
         updateToy(now);
+        updatePrompts();
     }
 
     ButtonPtr left = arrowButtons.size() > 0 ? arrowButtons[0] : ButtonPtr();
@@ -536,16 +545,11 @@ void HouseMenu::InitSpots()
     toyNode.reset(new Node());
     sceneRoot->addChild(toyNode);
 
-    // The picker's tiles (the player's puppies) are chosen when the front door opens it.
-    dogPickerWindow.reset(new StoreWindow(&sceneManager, audioPlayer, StoreWindow::STORE_DOG_PICKER, &uiManager));
-    show(dogPickerWindow, false);
-    dogPickerWindow->itemSelectedEvent.add(this, &HouseMenu::dogPicked);
-    uiRoot->addChild(dogPickerWindow);
+    buildDogPicker();
 }
 
-// Built by the arrows and buttons, displays, decorations, trophies, collectibles,
+// Built by the displays, decorations, trophies, collectibles,
 // trick menu, picture frames and tutorial.
-void HouseMenu::InitArrows() {}
 void HouseMenu::InitCoins() {}
 void HouseMenu::InitPuppyPoints() {}
 void HouseMenu::InitMicromods() {}
@@ -553,7 +557,24 @@ void HouseMenu::InitTrophies() {}
 void HouseMenu::InitCollectibles() {}
 void HouseMenu::InitTrickMenu() {}
 void HouseMenu::InitPictureFrames() {}
-void HouseMenu::InitTutorialGfx() {}
+
+// The tutorial's pictures come with the tutorial; the hint sparkle is here already
+// for the play-mode prompts.
+void HouseMenu::InitTutorialGfx()
+{
+    hintSparkle.reset(new Billboard(camera));
+    CharacterPtr sparkle = sceneManager.getCharacter("anim2d");
+    hintSparkleController.reset(new CharacterController());
+    if (sparkle) {
+        sparkle->addController(hintSparkleController);
+        hintSparkleController->setIdleAnimation("hintwhite");
+        hintSparkleController->play();
+        sparkle->setUniformScale(tFixed(0.5f));
+        hintSparkle->addChild(sparkle);
+    }
+    show(hintSparkle, false);
+    sceneRoot->addChild(hintSparkle);
+}
 
 // ---- puppies ----
 
@@ -740,35 +761,10 @@ void HouseMenu::instrucAudioCallback(const AudioEventArgs& args)
 
 // ---- handlers filled by the activities ----
 
-void HouseMenu::toyBoxCallback(const UIEventArgs&) {}
 void HouseMenu::piggyBankCallback(const UIEventArgs&) {}
-void HouseMenu::foodDishCallback(const UIEventArgs&) {}
-void HouseMenu::waterDishCallback(const UIEventArgs&) {}
-void HouseMenu::bathroomCallback(const UIEventArgs&) {}
-void HouseMenu::closetCallback(const UIEventArgs&) {}
-void HouseMenu::exitDoorCallback(const UIEventArgs&) {}
 void HouseMenu::trophyCallback(const UIEventArgs&) {}
 void HouseMenu::collectibleCallback(const UIEventArgs&) {}
 void HouseMenu::portraitCallback(const UIEventArgs&) {}
 void HouseMenu::fridgeCallback(const UIEventArgs&) {}
-void HouseMenu::foodBagCallback(const UIEventArgs&) {}
-void HouseMenu::toyPicked(const InventoryItem*) {}
-void HouseMenu::toyBoxExitCallback(const InventoryItem*) {}
-void HouseMenu::dogPicked(const InventoryItem*) {}
-
-int HouseMenu::updateWater(unsigned int)
-{
-    return 1;
-}
-
-int HouseMenu::updateFood(unsigned int)
-{
-    return 1;
-}
-
-int HouseMenu::updateToy(unsigned int)
-{
-    return 1;
-}
 
 } // namespace Tolvane

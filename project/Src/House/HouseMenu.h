@@ -5,6 +5,7 @@
 #include "Shell/SnorvelGameState.h"
 
 #include <Tolvane/Framework/AudioEventArgs.h>
+#include <Tolvane/Mathematics/Quaternion.h>
 #include <Tolvane/Mathematics/Vector3.h>
 #include <Tolvane/Scene/Node.h>
 #include <Tolvane/UI/UIEventArgs.h>
@@ -28,6 +29,7 @@ class GameAreaLogEvent;
 class GameLogEvent;
 class InventoryItem;
 class Puppy;
+class PuppyAIController;
 class PuppyGod;
 class Sprite;
 class StoreWindow;
@@ -121,10 +123,55 @@ public:
     void toyBoxExitCallback(const InventoryItem* item);
     void dogPicked(const InventoryItem* item);
 
+    // Doors and the dog picker.  With one puppy a door leaves after its sound; with
+    // more it opens the picker (again: closes it, play mode).
+    void toggleDogPicker();
+    // True when the puppy at that index of `puppies` may go out; otherwise says why,
+    // plays "no", raises its need bubble, sets mode 12 and returns false.
+    bool isDogReady(int slot);
+    // The index in `puppies` of the active puppy: the active slot when a puppy was
+    // built for it, else 0.
+    int activePuppyIndex() const;
+    // End of the pick sound: the door sound follows.
+    void gotoMapCallback(const AudioEventArgs& args);
+    void gotoBathroomCallback(const AudioEventArgs& args);
+    void gotoClosetCallback(const AudioEventArgs& args);
+    // End of the door sound: the house leaves.
+    void gotoMapAudioCallback(const AudioEventArgs& args);
+    void gotoBathroomAudioCallback(const AudioEventArgs& args);
+    void gotoClosetAudioCallback(const AudioEventArgs& args);
+
     // Care steps of free play; 1 while nothing was counted this frame.
     int updateWater(unsigned int now);
     int updateFood(unsigned int now);
     int updateToy(unsigned int now);
+
+    // Care (HouseMenuCare.cpp).
+    void waterCanCallback(const UIEventArgs& args);
+    void toyCallback(const UIEventArgs& args);
+    void toyingAudioCallback(const AudioEventArgs& args);
+    // Moves puppy `index`'s pending points to the player with the title window and
+    // the points badges (32, 33, 34, then 36).
+    void awardPendingPoints(int index);
+    // Unlocks and announces a badge the player does not hold.
+    void awardBadge(int badge);
+    // Feeding, water and toy play back to idle (every load: the puppies are new).
+    void resetCare();
+    // The toy's rotation: a quarter turn about x for the frisbee, else none.
+    static Quaternion<tFixed> toyRotation(const std::string& worldModel);
+
+    // Play loop and returns (HouseMenuPlay.cpp).
+    // At most one once-per-save prompt, in free play when nothing is said.
+    void updatePrompts();
+    // The bath (room 1) or closet (room 2) reward for the active puppy.
+    void payReturnReward(int room);
+    // The hint line's end: the sparkle goes.
+    void hintAudioCallback(const AudioEventArgs& args);
+
+    // Arrows (HouseMenuPlay.cpp).
+    void arrowLDownCallback(const UIEventArgs& args);
+    void arrowRDownCallback(const UIEventArgs& args);
+    void arrowUpCallback(const UIEventArgs& args);
 
     // Tables.
     static const char* const intro_single_speech[4];
@@ -138,6 +185,14 @@ public:
     static const int32_t utility_anims[16];
     static const int32_t VIEW_MAX_X_RAW;
     static const int32_t VIEW_MIN_X_RAW;
+    static const char* const fancyFoodSpeech[6];
+    static const Vector3<tFixed> hint_sparkle_pos[12];
+    static const int32_t PAN_SPEED_RAW = 6553;
+    static const char* const notReadyIntroSpeech[5];
+    static const char* const notReadyNeedSpeech[4];
+    static const char* const PICKER_PROMPT;
+    static const char* const PICK_SOUND;
+    static const char* const DOOR_SOUND;
 
     // Flags set by other screens and read here.
     static uint8_t new_food;
@@ -229,6 +284,33 @@ private:
                                           const Vector3<tFixed>& offset);
     // True while a handler may touch the scene: loaded and not exited.
     bool sceneReady() const;
+
+    // Care helpers (HouseMenuCare.cpp).
+    // Puppies the care steps look at: those of the manager's list that were built.
+    std::size_t carePuppyCount() const;
+    PuppyAIController* brainOf(int index) const;
+    // True when a puppy among the manager's list has busy code `code`.
+    bool anyPuppyBusy(int32_t code) const;
+    // The index whose need clock is lowest (the lower index on ties); -1 for none.
+    int neediestPuppy(int need) const;
+    // A puppy standing strictly between lo and hi in x (of exactly two) makes way.
+    void moveAside(int chosen, int lo, int hi, const Vector3<tFixed>& right, const Vector3<tFixed>& left);
+    void serveFood(unsigned int now);
+    void countFeeding(unsigned int now);
+    void speakFoodLine();
+    void endFeeding();
+    void serveWater(unsigned int now);
+    void countDrink(unsigned int now);
+    void endWater();
+    void hitToy(unsigned int now);
+    void playToySound(const char* name);
+    void refuse();
+    // The dog picker (step 10 of InitSpots): a tile per puppy slot's breed.
+    void buildDogPicker();
+    // Starts the door sound; while it plays the doors refuse.
+    void playDoorSound(void (HouseMenu::*leave)(const AudioEventArgs&));
+    // A door sound is on its way to leaving the house.
+    bool leaving = false;
 };
 
 } // namespace Tolvane

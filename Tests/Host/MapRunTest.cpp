@@ -1,0 +1,262 @@
+// The town map end to end: the host program on the generated sample title,
+// headless on the virtual clock, along the game's road from the title menu.
+#include "Screenshot.h"
+#include "screen_colours.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+const std::string buildDir = TOLVANE_BUILD_DIR;
+
+class MapHostRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/snorvel-map-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    // A returning player: one named puppy, the house tutorial and both parts of
+    // the map's tour done (a friend visit made).
+    void returningPlayer(const std::string& extra = "")
+    {
+        const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
+                                 "/data' --player 0 --looks '" + buildDir +
+                                 "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1"
+                                 " --tutorial 17 --tutorial 18 --tutorial 19 " +
+                                 extra + " > /dev/null";
+        ASSERT_EQ(std::system(save.c_str()), 0);
+    }
+
+    // Paths are our own temporary and build folders.
+    int run(const std::string& script, const std::string& extra, std::string& output)
+    {
+        std::ofstream(dir + "/script.txt") << script;
+        const std::string log = dir + "/run.log";
+        const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
+                                    dir + "/data' --headless --virtual-clock --out '" + dir + "/out' --player 0 " +
+                                    "--script '" + dir + "/script.txt' " + extra + " > '" + log + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        output = text.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    bool load(const std::string& name, std::vector<uint8_t>& rgba)
+    {
+        int width = 0, height = 0;
+        return readPng(dir + "/out/" + name, rgba, width, height) && width == 320 && height == 240;
+    }
+
+    // Copies screenshots into the build's screenshot folder for a look.
+    void keepScreenshots(const std::string& prefix, const std::vector<std::string>& names)
+    {
+        const std::string folder = buildDir + "/Tests/Host/screenshots";
+        std::system(("mkdir -p '" + folder + "'").c_str());
+        for (const std::string& name : names) {
+            std::system(("cp '" + dir + "/out/" + name + "' '" + folder + "/" + prefix + name + "'").c_str());
+        }
+    }
+
+    static const uint8_t* pixel(const std::vector<uint8_t>& rgba, int x, int y)
+    {
+        return &rgba[(static_cast<size_t>(y) * 320 + x) * 4];
+    }
+
+    std::string dir;
+};
+
+// The map's ground, drawn lit (a little darker than painted).
+bool isMapGround(const uint8_t* p)
+{
+    return std::abs(p[0] - MAP_SCREEN.r) < 60 && std::abs(p[1] - MAP_SCREEN.g) < 60 &&
+           std::abs(p[2] - MAP_SCREEN.b) < 60 && p[1] > p[2] + 40 && p[1] > p[0];
+}
+
+int countPixels(const std::vector<uint8_t>& rgba, bool (*test)(const uint8_t*))
+{
+    int n = 0;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        n += test(&rgba[i]) ? 1 : 0;
+    }
+    return n;
+}
+
+// The arrows' yellow.
+bool isArrow(const uint8_t* p)
+{
+    return p[0] > 220 && p[1] > 170 && p[1] < 225 && p[2] < 100;
+}
+
+bool isHouseWall(const uint8_t* p)
+{
+    return std::abs(p[0] - HOUSE_SCREEN.r) < 20 && std::abs(p[1] - HOUSE_SCREEN.g) < 20 &&
+           std::abs(p[2] - HOUSE_SCREEN.b) < 20;
+}
+
+// A returning player (tour done) along the game's road: title, play, the house, its
+// kitchen door out to the map (its ground colour and the arrows from the house); right glides to the
+// clothing store, a touch at the screen centre enters it and its stand-in returns to
+// the map; left glides back to the house, whose spot enters the house.
+TEST_F(MapHostRun, ReturningPlayerGoesOutToTheMapIntoTheStoreAndHome)
+{
+    returningPlayer();
+    const std::string script = "13000 button 0x10\n"
+                               "13050 button 0\n"
+                               "16000 screenshot house.png\n"
+                               "19000 touch down 60 100\n" // the kitchen door
+                               "19050 touch up 60 100\n"
+                               "22500 screenshot map.png\n"
+                               "23000 button 0x4\n"
+                               "23050 button 0\n"
+                               "26000 screenshot store_view.png\n"
+                               "26500 touch down 160 120\n"
+                               "26550 touch up 160 120\n"
+                               "28300 screenshot store_close.png\n"
+                               "33000 screenshot map_again.png\n"
+                               "33500 button 0x8\n"
+                               "33550 button 0\n"
+                               "36500 screenshot house_view.png\n"
+                               "37000 touch down 160 120\n"
+                               "37050 touch up 160 120\n"
+                               "42000 screenshot house_again.png\n"
+                               "42500 quit\n";
+    std::string output;
+    ASSERT_EQ(0, run(script, "", output)) << output;
+    const std::vector<std::string> names = {"house.png",     "map.png",        "store_view.png", "store_close.png",
+                                            "map_again.png", "house_view.png", "house_again.png"};
+    keepScreenshots("map_", names);
+    std::vector<uint8_t> house, map, storeView, storeClose, mapAgain, houseView, houseAgain;
+    ASSERT_TRUE(load("house.png", house));
+    ASSERT_TRUE(load("map.png", map));
+    ASSERT_TRUE(load("store_view.png", storeView));
+    ASSERT_TRUE(load("store_close.png", storeClose));
+    ASSERT_TRUE(load("map_again.png", mapAgain));
+    ASSERT_TRUE(load("house_view.png", houseView));
+    ASSERT_TRUE(load("house_again.png", houseAgain));
+
+    EXPECT_TRUE(isHouseWall(pixel(house, 10, 10))) << "the house first";
+    EXPECT_GT(countPixels(map, isMapGround), 320 * 240 / 4) << "the map's ground";
+    EXPECT_GT(countPixels(map, isArrow), 200) << "the arrows";
+    EXPECT_GT(countPixels(storeView, isMapGround), 320 * 240 / 8) << "the map at the clothing store";
+    EXPECT_LT(countPixels(storeClose, isArrow), 50) << "entering: the arrows hide, the camera glides in";
+    EXPECT_LT(countPixels(storeClose, isMapGround), countPixels(storeView, isMapGround) / 2) << "the close-up";
+    EXPECT_GT(countPixels(mapAgain, isMapGround), 320 * 240 / 8) << "back on the map after the store";
+    EXPECT_GT(countPixels(mapAgain, isArrow), 200) << "the arrows again";
+    EXPECT_TRUE(isHouseWall(pixel(houseAgain, 10, 10))) << "the house spot enters the house";
+}
+
+int32_t word(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return static_cast<int32_t>(bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+                                (static_cast<uint32_t>(bytes[at + 3]) << 24));
+}
+
+std::vector<uint8_t> readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool isMound(const uint8_t* p)
+{
+    return p[0] > 120 && p[0] < 200 && p[1] > 70 && p[1] < 130 && p[2] > 20 && p[2] < 80;
+}
+
+bool isCoinPicture(const uint8_t* p)
+{
+    return p[0] > 220 && p[1] > 180 && p[2] < 90;
+}
+
+bool isPopUp(const uint8_t* p)
+{
+    return p[0] > 240 && p[1] > 235 && p[2] > 180 && p[2] < 235;
+}
+
+// The treasure dig along the game's road: title, play, the house's kitchen door, the
+// map; right to the clothing store, up to the digging spot, a touch at the screen
+// centre enters the dig.  Taps every 100 ms over a grid covering the mound field
+// until the dig ends (a tap outside the player's pick or off a mound does nothing);
+// the dig pops back to the map.  The run is deterministic on the virtual clock: the
+// taps stop right after the dig's end (123.6 s on this sample title), before the
+// map takes touches again.
+TEST_F(MapHostRun, TheRoadToTheDiggingSpotAndAWholeDig)
+{
+    returningPlayer();
+    std::string script = "13000 button 0x10\n"
+                         "13050 button 0\n"
+                         "19000 touch down 60 100\n"
+                         "19050 touch up 60 100\n"
+                         "22500 screenshot map.png\n"
+                         "23000 button 0x4\n"
+                         "23050 button 0\n"
+                         "26000 button 0x1\n"
+                         "26050 button 0\n"
+                         "28800 screenshot dig_spot.png\n"
+                         "29000 touch down 160 120\n"
+                         "29050 touch up 160 120\n";
+    const int shots[3] = {39000, 47000, 122500};
+    const char* const names[3] = {"dig_field.png", "dig_find.png", "dig_end.png"};
+    int tap = 0;
+    int shot = 0;
+    for (int t = 33000; t <= 123500; t += 100, ++tap) {
+        const int x = 10 + (tap % 16) * 20;
+        const int y = 70 + ((tap / 16) % 10) * 16;
+        if (shot < 3 && shots[shot] <= t) {
+            script += std::to_string(shots[shot]) + " screenshot " + names[shot] + "\n";
+            ++shot;
+        }
+        script += std::to_string(t) + " touch down " + std::to_string(x) + " " + std::to_string(y) + "\n";
+        script += std::to_string(t + 32) + " touch up " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    }
+    script += "128000 screenshot map_after.png\n"
+              "128500 quit\n";
+    const std::string dataFile = dir + "/data/player0/data.bin";
+    std::vector<uint8_t> before = readFile(dataFile);
+    ASSERT_GT(before.size(), 4048u) << dataFile;
+
+    std::string output;
+    ASSERT_EQ(0, run(script, "", output)) << output;
+    const std::vector<std::string> kept = {"map.png",      "dig_spot.png", "dig_field.png",
+                                           "dig_find.png", "dig_end.png",  "map_after.png"};
+    keepScreenshots("dig_road_", kept);
+    std::vector<uint8_t> map, spot, field, find, end, after;
+    ASSERT_TRUE(load("map.png", map));
+    ASSERT_TRUE(load("dig_spot.png", spot));
+    ASSERT_TRUE(load("dig_field.png", field));
+    ASSERT_TRUE(load("dig_find.png", find));
+    ASSERT_TRUE(load("dig_end.png", end));
+    ASSERT_TRUE(load("map_after.png", after));
+
+    EXPECT_GT(countPixels(map, isMapGround), 320 * 240 / 4) << "the map";
+    EXPECT_GT(countPixels(spot, isMapGround), 320 * 240 / 4) << "the map at the digging spot";
+    EXPECT_LT(countPixels(field, isMapGround), 320 * 240 / 50) << "the dig's field";
+    EXPECT_GT(countPixels(field, isMound), 2000) << "the mounds";
+    EXPECT_GT(countPixels(find, isCoinPicture), 500) << "a find above its hole";
+    EXPECT_GT(countPixels(end, isPopUp), 10000) << "the end pop-up";
+    EXPECT_GT(countPixels(after, isMapGround), 320 * 240 / 4) << "back on the map";
+
+    std::vector<uint8_t> saved = readFile(dataFile);
+    ASSERT_EQ(before.size(), saved.size());
+    EXPECT_EQ(word(before, 3680) + 1, word(saved, 3680)) << "dig count";
+    const int32_t earned = word(saved, 3676) - word(before, 3676);
+    EXPECT_GT(earned, 0) << "coins earned";
+    EXPECT_EQ(earned, word(saved, 4044) - word(before, 4044)) << "money grew by the coins found";
+}
+
+} // namespace

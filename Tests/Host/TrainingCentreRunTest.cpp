@@ -1,0 +1,147 @@
+// The training centre in a scripted headless run on the virtual clock: started
+// through the host's developer start state, with a returning player's save written by
+// makesave.  The introduction with the door hint, a lesson's demonstration, the
+// tracing face opened by the whistle, back out of it, and leaving ends the run.
+#include "Screenshot.h"
+#include "screen_colours.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+const std::string buildDir = TOLVANE_BUILD_DIR;
+
+class TrainingCentreRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/snorvel-gym-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    int run(const std::string& script)
+    {
+        std::ofstream(dir + "/script.txt") << script;
+        const std::string logPath = dir + "/run.log";
+        const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
+                                    dir + "/data' --player 0 --headless --virtual-clock --developer --start-state " +
+                                    "training-centre --out '" + dir + "/out' --script '" + dir +
+                                    "/script.txt' --frames 4000 > '" + logPath + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(logPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        log = text.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::vector<uint8_t> shot(const std::string& name)
+    {
+        std::vector<uint8_t> rgba;
+        int width = 0, height = 0;
+        EXPECT_TRUE(readPng(dir + "/out/" + name, rgba, width, height)) << name;
+        if (width != 320 || height != 240) {
+            rgba.assign(320 * 240 * 4, 0);
+        }
+        // Kept for a look.
+        const std::string folder = buildDir + "/Tests/Host/screenshots";
+        std::system(
+            ("mkdir -p '" + folder + "' && cp '" + dir + "/out/" + name + "' '" + folder + "/" + name + "'").c_str());
+        return rgba;
+    }
+
+    static const uint8_t* at(const std::vector<uint8_t>& rgba, int x, int y)
+    {
+        return &rgba[(static_cast<size_t>(y) * 320 + static_cast<size_t>(x)) * 4];
+    }
+    static bool near(const uint8_t* p, int r, int g, int b, int tolerance)
+    {
+        return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+    }
+    static bool isWall(const uint8_t* p) { return near(p, GYM_SCREEN.r, GYM_SCREEN.g, GYM_SCREEN.b, 20); }
+    // The mat floor, drawn darker than it is painted.
+    static bool isFloor(const uint8_t* p)
+    {
+        return near(p, GYM_FLOOR.r * 7 / 10, GYM_FLOOR.g * 7 / 10, GYM_FLOOR.b * 7 / 10, 20);
+    }
+    // Share of the box's pixels that differ between two frames.
+    static double changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x0, int y0, int x1, int y1)
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t* p = at(a, x, y);
+                const uint8_t* q = at(b, x, y);
+                n += (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) ? 1 : 0;
+            }
+        }
+        return static_cast<double>(n) / ((x1 - x0) * (y1 - y0));
+    }
+
+    std::string dir;
+    std::string log;
+};
+
+// Screen points (from the top left): the teacher's body, the whistle at the top right.
+const char* const SCRIPT = "2000 screenshot gym_intro.png\n"
+                           "6000 screenshot gym_door_hint.png\n"
+                           "9000 touch down 231 175\n"
+                           "9050 touch up 231 175\n"
+                           "14000 screenshot gym_demo.png\n"
+                           "24000 touch down 275 50\n"
+                           "24050 touch up 275 50\n"
+                           "34000 screenshot gym_tracing.png\n"
+                           "35000 button 0x100\n"
+                           "35050 button 0\n"
+                           "36000 screenshot gym_back.png\n"
+                           "37000 button 0x100\n"
+                           "37050 button 0\n";
+
+} // namespace
+
+TEST_F(TrainingCentreRun, IntroductionLessonTracingAndLeaving)
+{
+    const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
+                             "/data' --player 0 --looks '" + buildDir +
+                             "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1" +
+                             " --tutorial 18 --tutorial 19 > /dev/null";
+    ASSERT_EQ(std::system(save.c_str()), 0);
+    ASSERT_EQ(run(SCRIPT), 0) << log;
+    EXPECT_NE(log.find("the game ended at "), std::string::npos) << "back leaves the room: " << log;
+
+    const std::vector<uint8_t> intro = shot("gym_intro.png");
+    const std::vector<uint8_t> hint = shot("gym_door_hint.png");
+    const std::vector<uint8_t> demo = shot("gym_demo.png");
+    const std::vector<uint8_t> tracing = shot("gym_tracing.png");
+    const std::vector<uint8_t> back = shot("gym_back.png");
+
+    // The room in the training centre's colour, its floor, and two puppies on it.
+    EXPECT_TRUE(isWall(at(intro, 10, 10)));
+    EXPECT_TRUE(isWall(at(intro, 310, 10)));
+    EXPECT_TRUE(isFloor(at(intro, 160, 230)));
+    for (int x : {80, 225}) {
+        const uint8_t* puppy = at(intro, x, 170);
+        EXPECT_FALSE(isWall(puppy) || isFloor(puppy)) << "a puppy at x " << x;
+    }
+    // The door sparkle during the door hint, and only then.
+    EXPECT_GT(changed(intro, hint, 50, 80, 130, 140), 0.02);
+    EXPECT_LT(changed(intro, hint, 150, 0, 320, 240), 0.02);
+    // The teacher shows the trick.
+    EXPECT_GT(changed(intro, demo, 190, 90, 260, 220), 0.01);
+    // The tracing face covers the room, the whistle included.
+    EXPECT_FALSE(isWall(at(tracing, 10, 60)));
+    EXPECT_FALSE(isFloor(at(tracing, 160, 230)));
+    EXPECT_FALSE(near(at(tracing, 275, 50), at(intro, 275, 50)[0], at(intro, 275, 50)[1], at(intro, 275, 50)[2], 10));
+    // Back closes it; the room again.
+    EXPECT_TRUE(isWall(at(back, 10, 60)));
+    EXPECT_TRUE(isFloor(at(back, 160, 230)));
+}

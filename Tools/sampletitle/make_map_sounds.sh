@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Sounds of the town map (sox, espeak-ng): its music, the park ambience and every
+# line the map speaks.  Clips other screens also write are made only when missing.
+set -euo pipefail
+title=$1
+mkdir -p "$title/audio"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+tone() { # file, seconds, sox synth arguments...
+  local out=$1 length=$2; shift 2
+  sox -n -r 22050 -c 1 "$out" synth "$length" "$@" fade 0.02 "$length" 0.1
+}
+speak() { # file, text
+  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
+    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
+  else
+    tone "$1" 1.2 sine 440
+  fi
+}
+missing() { [ ! -f "$title/audio/$1" ]; }
+line() { # clip, text
+  missing "$1" && speak "$title/audio/$1" "$2"
+  return 0
+}
+
+# The map's music and the park ambience (a WAV, looped on a WAV channel).
+sox -n -r 22050 -c 1 "$title/audio/wv2_mus_Map.ogg" synth 0.4 sine 392 : synth 0.4 sine 494 \
+  : synth 0.4 sine 587 : synth 0.4 sine 494 vol 0.4
+sox -n -r 22050 -c 1 "$title/audio/Park_Amb_loop_Sfx.wav" synth 2 pinknoise vol 0.05
+missing h_SX_SelectSfx_6.ogg && tone "$title/audio/h_SX_SelectSfx_6.ogg" 0.15 sine 880
+missing h_KROM_LimitSfx_6.ogg && tone "$title/audio/h_KROM_LimitSfx_6.ogg" 0.2 square 180
+
+# First arrivals, later arrivals and entering lines, by spot.
+line WV2_BN1439.ogg "This is the pet shop, where you buy food and toys."
+line WV2_BN1440.ogg "This is the adoption centre."
+line WV2_BN1334.ogg "This is your house."
+line WV2_BN1329.ogg "This is the dog show."
+line WV2_BN1326.ogg "This is the dog park."
+line WV2_BN1331.ogg "This is the training centre."
+line WV2_BN1328.ogg "This is the clothing store."
+line WV2_BN1442.ogg "This is the digging spot."
+line WV2_BN0217.ogg "Pet shop."
+line WV2_BN0223.ogg "Adoption centre."
+line WV2_BN1337.ogg "Home."
+line WV2_BN0246.ogg "Dog show."
+line WV2_BN0203.ogg "Dog park."
+line WV2_BN0243.ogg "Training centre."
+line WV2_BN1338.ogg "Clothing store."
+line WV2_BN0263.ogg "Let's meet a new friend."
+line WV2_BN0259.ogg "Let's dig."
+# Friend lines of the meeting spots.
+line WV2_BN1401.ogg "Someone new is waiting here."
+line WV2_BN1402.ogg "Who is that puppy?"
+line WV2_BN1445.ogg "A new puppy wants to play."
+line WV2_BN1446.ogg "Look, it's your friend"
+line WV2_BN0574.ogg "Here is"
+line WV2_BN0038.ogg "Your friend is here:"
+line WV2_BN0264.ogg "Let's say hello."
+line WV2_BN0265.ogg "Let's go and meet them."
+line WV2_BN1450.ogg "Let's visit"
+line WV2_BN1853.ogg "Let's play with"
+line WV2_BN1452.ogg "Off we go to see"
+# Greetings, the hint and the second adoption.
+line WV2_BN0059.ogg "Where would you like to go?"
+line WV2_BN0197.ogg "Welcome to town."
+line WV2_BN0198.ogg "Pick a place to visit."
+line WV2_BN0199.ogg "Where shall we go today?"
+line WV2_BN0200.ogg "Let's go somewhere fun."
+line WV2_BN1336.ogg "You can adopt another puppy."

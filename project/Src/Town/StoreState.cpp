@@ -1,0 +1,15 @@
+#include "Town/StoreState.h"
+
+namespace Tolvane {
+
+StoreState::StoreState() {}
+
+StoreState::~StoreState() {}
+
+void StoreState::begin()
+{
+    SnorvelGameState::begin();
+    popGameState();
+}
+
+} // namespace Tolvane
