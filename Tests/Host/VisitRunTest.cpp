@@ -35,14 +35,14 @@ protected:
     }
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
-    int run(const std::string& script, std::string& log)
+    int run(const std::string& script, std::string& log,
+            const std::string& start = "--developer --start-state friend-visit --frames 6000")
     {
         std::ofstream(dir + "/script.txt") << script;
         const std::string logPath = dir + "/run.log";
         const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
-                                    dir + "/data' --player 0 --headless --virtual-clock --developer --start-state " +
-                                    "friend-visit --out '" + dir + "/out' --script '" + dir +
-                                    "/script.txt' --frames 6000 > '" + logPath + "' 2>&1";
+                                    dir + "/data' --player 0 --headless --virtual-clock " + start + " --out '" + dir +
+                                    "/out' --script '" + dir + "/script.txt' > '" + logPath + "' 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream in(logPath);
         std::stringstream text;
@@ -78,6 +78,25 @@ protected:
         return static_cast<double>(n) / ((x1 - x0) * (y1 - y0));
     }
 
+    // A returning player (house tutorial and the map's tour done) who knows all ten
+    // friends (friendship 10) and has a joke waiting from each; `extra` adds fields.
+    void knownFriendsWithJokes(const std::string& extra)
+    {
+        std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir + "/data' --player 0 --looks '" +
+                           buildDir + "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1 " +
+                           extra;
+        for (int i = 0; i < 10; ++i) {
+            save += " --friendship " + std::to_string(i) + " 10 --joke " + std::to_string(i);
+        }
+        ASSERT_EQ(std::system((save + " > /dev/null").c_str()), 0);
+    }
+
+    std::vector<uint8_t> saved()
+    {
+        std::ifstream in(dir + "/data/player0/data.bin", std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
     std::string dir;
 };
 
@@ -89,12 +108,7 @@ int32_t word(const std::vector<uint8_t>& bytes, size_t at)
 
 TEST_F(VisitHostRun, AJokeWithCupcakeFromTheWalkInToThePop)
 {
-    std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir + "/data' --player 0 --looks '" +
-                       buildDir + "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1";
-    for (int i = 0; i < 10; ++i) {
-        save += " --friendship " + std::to_string(i) + " 10 --joke " + std::to_string(i);
-    }
-    ASSERT_EQ(std::system((save + " > /dev/null").c_str()), 0);
+    knownFriendsWithJokes("");
 
     // The cloud shows after the joke line and the prompt (about 12.5 s in); touches
     // before it is touchable do nothing.
@@ -118,8 +132,7 @@ TEST_F(VisitHostRun, AJokeWithCupcakeFromTheWalkInToThePop)
     EXPECT_GT(share(cloud, 255, 255, 255, 110, 20, 200, 70), 0.5);
     EXPECT_LT(share(after, 255, 255, 255, 110, 20, 200, 70), 0.2);
 
-    std::ifstream in(dir + "/data/player0/data.bin", std::ios::binary);
-    const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> data = saved();
     ASSERT_GE(data.size(), 4296u);
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(word(data, FRIENDSHIP_AT + 4 * i), 10) << "friend " << i;
@@ -127,6 +140,56 @@ TEST_F(VisitHostRun, AJokeWithCupcakeFromTheWalkInToThePop)
         EXPECT_EQ(data[JOKE_FLAGS_AT + i], i == 0 ? 0 : 1) << "friend " << i;
     }
     EXPECT_EQ(data[FIRST_FRIEND_VISIT_AT], 1);
+}
+
+// The game's road: title, play, the house's kitchen door out to the map, right to the
+// clothing store and on to meeting spot 7, a touch on its hydrant (right of the view's
+// centre) enters it; the map launches the friend's waiting joke.  The walk-in, the
+// cloud after the joke line (then touched), and the map again after the laughs.
+TEST_F(VisitHostRun, TheRoadToMeetingSpot7AndAJoke)
+{
+    knownFriendsWithJokes("--tutorial 17 --tutorial 18 --tutorial 19");
+    std::string script = "13000 button 0x10\n"
+                         "13050 button 0\n"
+                         "19000 touch down 60 100\n" // the kitchen door
+                         "19050 touch up 60 100\n"
+                         "23000 button 0x4\n"
+                         "23050 button 0\n"
+                         "26000 button 0x4\n"
+                         "26050 button 0\n"
+                         "29000 screenshot visit_road_spot7.png\n"
+                         "29500 touch down 190 150\n"
+                         "29550 touch up 190 150\n"
+                         "36000 screenshot visit_road_walk_in.png\n"
+                         "45500 screenshot visit_road_cloud.png\n";
+    for (int t = 46000; t <= 48000; t += 250) {
+        script += std::to_string(t) + " touch down 155 40\n" + std::to_string(t + 50) + " touch up 155 40\n";
+    }
+    script += "62000 screenshot visit_road_map_after.png\n"
+              "62500 quit\n";
+    std::string log;
+    ASSERT_EQ(run(script, log, ""), 0) << log;
+
+    const std::vector<uint8_t> spot = shot("visit_road_spot7.png");
+    const std::vector<uint8_t> walkIn = shot("visit_road_walk_in.png");
+    const std::vector<uint8_t> cloud = shot("visit_road_cloud.png");
+    const std::vector<uint8_t> after = shot("visit_road_map_after.png");
+    EXPECT_GT(share(spot, MAP_SCREEN.r, MAP_SCREEN.g, MAP_SCREEN.b, 0, 0, 320, 240), 0.25) << "the map";
+    EXPECT_GT(share(walkIn, SIDEWALK_SCREEN.r, SIDEWALK_SCREEN.g, SIDEWALK_SCREEN.b, 0, 0, 320, 40), 0.5)
+        << "the sidewalk";
+    EXPECT_LT(share(walkIn, SIDEWALK_SCREEN.r, SIDEWALK_SCREEN.g, SIDEWALK_SCREEN.b, 60, 110, 260, 200), 0.5)
+        << "both puppies";
+    EXPECT_GT(share(cloud, 255, 255, 255, 110, 20, 200, 70), 0.5) << "the thought cloud";
+    EXPECT_GT(share(after, MAP_SCREEN.r, MAP_SCREEN.g, MAP_SCREEN.b, 0, 0, 320, 240), 0.25) << "back on the map";
+
+    const std::vector<uint8_t> data = saved();
+    ASSERT_GE(data.size(), 4296u);
+    int cleared = 0;
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(word(data, FRIENDSHIP_AT + 4 * i), 10) << "friend " << i;
+        cleared += data[JOKE_FLAGS_AT + i] == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(cleared, 1) << "only the visited friend's joke flag is cleared";
 }
 
 } // namespace
