@@ -22,7 +22,7 @@ speak() { # file, text
 missing() { [ ! -f "$title/audio/$1" ]; }
 
 # The park: a soft brown-noise loop.
-sox -n -r 22050 -c 1 "$title/audio/Park_Amb_loop_Sfx.wav" synth 2.0 brownnoise vol 0.2
+missing Park_Amb_loop_Sfx.wav && sox -n -r 22050 -c 1 "$title/audio/Park_Amb_loop_Sfx.wav" synth 2.0 brownnoise vol 0.2
 missing half_second_silence.ogg && sox -n -r 22050 -c 1 "$title/audio/half_second_silence.ogg" trim 0 0.5
 missing h_SX_SelectSfx_6.ogg && tone "$title/audio/h_SX_SelectSfx_6.ogg" 0.15 sine 880
 missing Joke_Stinger2.ogg && tone "$title/audio/Joke_Stinger2.ogg" 0.6 sine 400:800
