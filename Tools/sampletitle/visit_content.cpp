@@ -169,7 +169,7 @@ bool writeData(const std::string& title)
     // variants with their own clips.
     const char* const anis[5] = {"happy", "idle2", "proud", "happy_alt", "shy"};
     for (int k = 1; k <= 24; ++k) {
-        char number[8];
+        char number[16];
         std::snprintf(number, sizeof(number), "%02d", k);
         const std::string ani = anis[(k - 1) % 5];
         for (int uk = 0; uk < 2; ++uk) {
