@@ -9,7 +9,7 @@ namespace Tolvane {
 
 // STAND-IN for the mood question: it keeps its three texts, builds nothing and
 // raises `finished` as soon as it is started, so a mood visit goes straight to the
-// visit's closing.  The mood question's own issue completes this class in place.
+// visit's closing.  The mood question itself is to be built in this class.
 class SocialMood : public BaseSocial {
 public:
     SocialMood(const std::string& level, const std::string& questionId, const std::string& file);
