@@ -193,7 +193,7 @@ bool isPopUp(const uint8_t* p)
 // centre enters the dig.  Taps every 100 ms over a grid covering the mound field
 // until the dig ends (a tap outside the player's pick or off a mound does nothing);
 // the dig pops back to the map.  The run is deterministic on the virtual clock: the
-// taps stop right after the dig's end (123.6 s on this sample title), before the
+// taps stop right after the dig's end (111 s on this sample title), before the
 // map takes touches again.
 TEST_F(MapHostRun, TheRoadToTheDiggingSpotAndAWholeDig)
 {
@@ -210,11 +210,11 @@ TEST_F(MapHostRun, TheRoadToTheDiggingSpotAndAWholeDig)
                          "28800 screenshot dig_spot.png\n"
                          "29000 touch down 160 120\n"
                          "29050 touch up 160 120\n";
-    const int shots[3] = {39000, 47000, 122500};
+    const int shots[3] = {39000, 80000, 109000};
     const char* const names[3] = {"dig_field.png", "dig_find.png", "dig_end.png"};
     int tap = 0;
     int shot = 0;
-    for (int t = 33000; t <= 123500; t += 100, ++tap) {
+    for (int t = 33000; t <= 111000; t += 100, ++tap) {
         const int x = 10 + (tap % 16) * 20;
         const int y = 70 + ((tap / 16) % 10) * 16;
         if (shot < 3 && shots[shot] <= t) {
@@ -224,14 +224,15 @@ TEST_F(MapHostRun, TheRoadToTheDiggingSpotAndAWholeDig)
         script += std::to_string(t) + " touch down " + std::to_string(x) + " " + std::to_string(y) + "\n";
         script += std::to_string(t + 32) + " touch up " + std::to_string(x) + " " + std::to_string(y) + "\n";
     }
-    script += "128000 screenshot map_after.png\n"
-              "128500 quit\n";
+    script += "115000 screenshot map_after.png\n"
+              "115500 quit\n";
     const std::string dataFile = dir + "/data/player0/data.bin";
     std::vector<uint8_t> before = readFile(dataFile);
     ASSERT_GT(before.size(), 4048u) << dataFile;
 
     std::string output;
     ASSERT_EQ(0, run(script, "", output)) << output;
+    
     const std::vector<std::string> kept = {"map.png",      "dig_spot.png", "dig_field.png",
                                            "dig_find.png", "dig_end.png",  "map_after.png"};
     keepScreenshots("dig_road_", kept);
