@@ -256,13 +256,13 @@ bool writeProps(const std::string& title)
         Rgba colour;
     };
     const Prop props[] = {
-        {"BarkMart_bone", "BONE", -25, 25, -6, 6, -6, 6, {245, 240, 225, 255}},
+        {"BarkMart_bone", "BONE", -25, 25, -6, 6, -6, 6, {225, 200, 150, 255}},
         {"TrainingCenter_dog", "DOG", -12, 12, -18, 18, 57, 87, {160, 110, 60, 255}},
         {"Pup Boutique_sign", "SIGN", -30, 30, -3, 3, 44, 74, {250, 90, 160, 255}},
         {"AdoptAPet_dog", "DOG", -12, 12, -12, 12, 12, 40, {180, 130, 80, 255}},
         {"DogHouse_smoke", "SMOKE", -10, 10, -10, 10, 0, 20, {200, 200, 205, 255}},
         {"DogPark_merrygoround", "RIDE", -30, 30, -30, 30, 27, 42, {240, 80, 60, 255}},
-        {"MeetingSpot02", "FRIEND", -20, 20, -2, 2, 0, 40, {250, 250, 250, 255}},
+        {"MeetingSpot02", "FRIEND", -20, 20, -2, 2, 0, 40, {170, 190, 220, 255}},
     };
     bool ok = true;
     for (const Prop& p : props) {
