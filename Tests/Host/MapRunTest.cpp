@@ -234,6 +234,44 @@ TEST_F(MapHostRun, NewPlayersFirstMapVisitPlaysTheTourToAMeetingSpot)
     EXPECT_EQ(0, saved[3761 + 19]);
 }
 
+// Back from the first friend visit (flags 17 and 18 saved, 19 not): the map opens at
+// meeting spot 8, the tour's second part speaks with the spot's sparkle and then shows
+// the arrows; flag 19 is saved.
+TEST_F(MapHostRun, AfterTheFirstFriendVisitTheTourOpensTheWholeMap)
+{
+    const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
+                             "/data' --player 0 --looks '" + buildDir +
+                             "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1"
+                             " --tutorial 17 --tutorial 18 > /dev/null";
+    ASSERT_EQ(std::system(save.c_str()), 0);
+    const std::string script = "13000 button 0x10\n"
+                               "13050 button 0\n"
+                               "19000 touch down 60 100\n"
+                               "19050 touch up 60 100\n"
+                               "25000 screenshot tour_two.png\n"
+                               "31000 screenshot tour_two_done.png\n"
+                               "31500 quit\n";
+    std::string output;
+    ASSERT_EQ(0, run(script, "", output)) << output;
+    keepScreenshots("map_", {"tour_two.png", "tour_two_done.png"});
+    std::vector<uint8_t> during, done;
+    ASSERT_TRUE(load("tour_two.png", during));
+    ASSERT_TRUE(load("tour_two_done.png", done));
+    EXPECT_GT(countPixels(during, isMapGround), 320 * 240 / 4) << "the map at the meeting spot";
+    EXPECT_LT(countPixels(during, isArrow), 50) << "no arrows while the tour speaks";
+    int sparkle = 0;
+    for (int y = 110; y < 180; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            sparkle += isSparkleWhite(pixel(during, x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(sparkle, 20) << "the meeting spot's sparkle";
+    EXPECT_GT(countPixels(done, isArrow), 200) << "the arrows once the tour is done";
+    const std::vector<uint8_t> saved = readFile(dir + "/data/player0/data.bin");
+    ASSERT_GT(saved.size(), 3781u);
+    EXPECT_EQ(1, saved[3761 + 19]) << "tour part two done";
+}
+
 // A returning player left alone on the map: after ten quiet seconds the map suggests a
 // place, glides there and lights its sparkles.
 TEST_F(MapHostRun, AnIdleReturningPlayerHearsASuggestion)
