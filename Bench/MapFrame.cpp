@@ -1,14 +1,16 @@
 // The town map's frame, entered through the real state handler with a returning
 // player's profile, drawn headless through the OpenGL ES back end (llvmpipe),
 // simulated audio, virtual clock.  Measured after the greeting:
-//   MapFrame_Still   CPU time of a frame up to the submit (input, the map's update,
+//   MapFrame_Still   CPU time of a frame up to the submit (input, the map's update
+//                    with the inactivity timer and the eleven animated props,
 //                    propagate, cull, draw calls) with the camera at rest, and heap
 //                    allocations per frame;
 //   MapFrame_Glide   the same while the camera glides back and forth between the
 //                    house and the clothing store (a new glide whenever one ends).
 //                    The glide's frames allocate nothing; the arrival line that
 //                    ends each glide (every 125 frames) starts a speech, which does.
-// The harness's virtual clock is advanced outside the measure.  Needs
+// The harness's virtual clock is advanced outside the measure, and so is a reset of
+// the inactivity count (as a touch would), so that no suggestion starts.  Needs
 // build/SampleTitle.
 #include "../Tests/Game/Support/GameRun.h"
 
@@ -69,6 +71,7 @@ void run(benchmark::State& bench, bool glide)
             if (glide) {
                 map->audioPlayer->stopSpeech(); // no arrival line between measures
             }
+            map->ResetInactivityTimer();
             glFinish();
             Quendral::Kavo::CKernelKox::AdvanceVirtualTime(16);
             bench.ResumeTiming();

@@ -161,6 +161,145 @@ TEST_F(MapHostRun, ReturningPlayerGoesOutToTheMapIntoTheStoreAndHome)
     EXPECT_TRUE(isHouseWall(pixel(houseAgain, 10, 10))) << "the house spot enters the house";
 }
 
+// The sparkle's white stars.
+bool isSparkleWhite(const uint8_t* p)
+{
+    return p[0] > 235 && p[1] > 235 && p[2] > 235;
+}
+
+int differingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        n += std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 30 ? 1 : 0;
+    }
+    return n;
+}
+
+std::vector<uint8_t> readFile(const std::string& path);
+
+// A player who has adopted a puppy and been through the house goes out to the map for
+// the first time: the tour's first part speaks over the overview, glides to meeting
+// spot 8 and lights its sparkle; the pet shop is closed, the meeting spot's hydrant
+// enters the friend visit, and back on the map the tour is done (flag 18 saved).
+TEST_F(MapHostRun, NewPlayersFirstMapVisitPlaysTheTourToAMeetingSpot)
+{
+    const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
+                             "/data' --player 0 --looks '" + buildDir +
+                             "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1 > /dev/null";
+    ASSERT_EQ(std::system(save.c_str()), 0);
+    const std::string script = "13000 button 0x10\n"
+                               "13050 button 0\n"
+                               "19000 touch down 60 100\n" // the kitchen door
+                               "19050 touch up 60 100\n"
+                               "22000 screenshot tour_start.png\n"
+                               "30000 screenshot tour_spot.png\n"
+                               "30500 touch down 45 30\n" // the pet shop: closed during the tour
+                               "30550 touch up 45 30\n"
+                               "31500 screenshot tour_closed.png\n"
+                               "32000 touch down 157 145\n" // meeting spot 8's hydrant
+                               "32050 touch up 157 145\n"
+                               "40000 screenshot tour_after.png\n"
+                               "40500 quit\n";
+    std::string output;
+    ASSERT_EQ(0, run(script, "", output)) << output;
+    const std::vector<std::string> names = {"tour_start.png", "tour_spot.png", "tour_closed.png", "tour_after.png"};
+    keepScreenshots("map_", names);
+    std::vector<uint8_t> start, spot, closed, after;
+    ASSERT_TRUE(load("tour_start.png", start));
+    ASSERT_TRUE(load("tour_spot.png", spot));
+    ASSERT_TRUE(load("tour_closed.png", closed));
+    ASSERT_TRUE(load("tour_after.png", after));
+
+    EXPECT_GT(countPixels(start, isMapGround), 320 * 240 / 4) << "the map's overview";
+    EXPECT_LT(countPixels(start, isArrow), 50) << "no arrows during the tour";
+    EXPECT_GT(differingPixels(start, spot), 320 * 240 / 3) << "the camera glided to the meeting spot";
+    // The sparkle stands left of the hydrant (the white box top beside the park is the fence).
+    int sparkle = 0;
+    for (int y = 110; y < 180; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            sparkle += isSparkleWhite(pixel(spot, x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(sparkle, 20) << "the meeting spot's sparkle";
+    EXPECT_LT(countPixels(spot, isArrow), 50) << "the arrows stay hidden";
+    // Only the props and the sparkle move.
+    EXPECT_LT(differingPixels(spot, closed), 320 * 240 / 12) << "touching the pet shop does nothing";
+    EXPECT_GT(countPixels(after, isMapGround), 320 * 240 / 4) << "back on the map after the friend visit";
+    EXPECT_GT(countPixels(after, isArrow), 200) << "the greeting shows the arrows";
+
+    const std::vector<uint8_t> saved = readFile(dir + "/data/player0/data.bin");
+    ASSERT_GT(saved.size(), 3781u);
+    EXPECT_EQ(1, saved[3761 + 18]) << "tour part one done";
+    EXPECT_EQ(0, saved[3761 + 19]);
+}
+
+// Back from the first friend visit (flags 17 and 18 saved, 19 not): the map opens at
+// meeting spot 8, the tour's second part speaks with the spot's sparkle and then shows
+// the arrows; flag 19 is saved.
+TEST_F(MapHostRun, AfterTheFirstFriendVisitTheTourOpensTheWholeMap)
+{
+    const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
+                             "/data' --player 0 --looks '" + buildDir +
+                             "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1"
+                             " --tutorial 17 --tutorial 18 > /dev/null";
+    ASSERT_EQ(std::system(save.c_str()), 0);
+    const std::string script = "13000 button 0x10\n"
+                               "13050 button 0\n"
+                               "19000 touch down 60 100\n"
+                               "19050 touch up 60 100\n"
+                               "25000 screenshot tour_two.png\n"
+                               "31000 screenshot tour_two_done.png\n"
+                               "31500 quit\n";
+    std::string output;
+    ASSERT_EQ(0, run(script, "", output)) << output;
+    keepScreenshots("map_", {"tour_two.png", "tour_two_done.png"});
+    std::vector<uint8_t> during, done;
+    ASSERT_TRUE(load("tour_two.png", during));
+    ASSERT_TRUE(load("tour_two_done.png", done));
+    EXPECT_GT(countPixels(during, isMapGround), 320 * 240 / 4) << "the map at the meeting spot";
+    EXPECT_LT(countPixels(during, isArrow), 50) << "no arrows while the tour speaks";
+    int sparkle = 0;
+    for (int y = 110; y < 180; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            sparkle += isSparkleWhite(pixel(during, x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(sparkle, 20) << "the meeting spot's sparkle";
+    EXPECT_GT(countPixels(done, isArrow), 200) << "the arrows once the tour is done";
+    const std::vector<uint8_t> saved = readFile(dir + "/data/player0/data.bin");
+    ASSERT_GT(saved.size(), 3781u);
+    EXPECT_EQ(1, saved[3761 + 19]) << "tour part two done";
+}
+
+// A returning player left alone on the map: after ten quiet seconds the map suggests a
+// place, glides there and lights its sparkles.
+TEST_F(MapHostRun, AnIdleReturningPlayerHearsASuggestion)
+{
+    returningPlayer();
+    const std::string script = "13000 button 0x10\n"
+                               "13050 button 0\n"
+                               "19000 touch down 60 100\n"
+                               "19050 touch up 60 100\n"
+                               "23000 screenshot idle_start.png\n"
+                               "30000 screenshot idle_still.png\n"
+                               "35000 screenshot idle_suggestion.png\n"
+                               "35500 quit\n";
+    std::string output;
+    ASSERT_EQ(0, run(script, "", output)) << output;
+    const std::vector<std::string> names = {"idle_start.png", "idle_still.png", "idle_suggestion.png"};
+    keepScreenshots("map_", names);
+    std::vector<uint8_t> start, still, suggestion;
+    ASSERT_TRUE(load("idle_start.png", start));
+    ASSERT_TRUE(load("idle_still.png", still));
+    ASSERT_TRUE(load("idle_suggestion.png", suggestion));
+    EXPECT_LT(differingPixels(start, still), 320 * 240 / 6) << "only the props move before ten seconds";
+    EXPECT_GT(differingPixels(start, suggestion), 320 * 240 / 3) << "the suggestion's glide";
+    EXPECT_GT(countPixels(suggestion, isMapGround), 320 * 240 / 8) << "still the map";
+    EXPECT_GT(countPixels(suggestion, isSparkleWhite), countPixels(still, isSparkleWhite) + 20)
+        << "the suggested place sparkles";
+}
+
 int32_t word(const std::vector<uint8_t>& bytes, size_t at)
 {
     return static_cast<int32_t>(bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |

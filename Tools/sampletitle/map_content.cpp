@@ -4,6 +4,8 @@
 //   varrow/main_map/MeetingSpot01.VR2, MeetingSpot_circle.VR2, MeetingSpot_paw.VR2
 //   images/textures/map_*.png            the boxes' and the ground's labelled pictures
 //   images/textures/dogshow_light_ON.png, dogshow_light_OFF.png (when missing)
+//   varrow/main_map/<prop>.VR2           the eleven animated props (labelled boxes)
+//   images/textures/<friend>.png         the ten friends' portraits (when missing)
 //   images/map_sheet.png, metadata/map.tex   the four arrows, each in its up and down picture
 //   data/social_launch_list.json         the visit launch list
 //   data/social_learning_1_1_Q.json      lessons of level 1, sub-level 1 naming their
@@ -24,6 +26,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -238,6 +241,61 @@ bool writeLandscapeAndSpots(const std::string& title)
     return ok;
 }
 
+// The animated props, each a labelled box around its node (the map places the node);
+// the boxes sit on the roofs of the building boxes above so that they show.  The two
+// rows of dog-show lights stand at the origin and are placed in the model: two bars
+// across the dog show's front.  "MeetingSpot02" is the friend picture board.
+bool writeProps(const std::string& title)
+{
+    const std::string models = title + "varrow/main_map/";
+    const std::string textures = title + "images/textures/";
+    struct Prop {
+        const char* file;
+        const char* label;
+        float x0, x1, y0, y1, z0, z1;
+        Rgba colour;
+    };
+    const Prop props[] = {
+        {"BarkMart_bone", "BONE", -25, 25, -6, 6, -6, 6, {225, 200, 150, 255}},
+        {"TrainingCenter_dog", "DOG", -12, 12, -18, 18, 57, 87, {160, 110, 60, 255}},
+        {"Pup Boutique_sign", "SIGN", -30, 30, -3, 3, 44, 74, {250, 90, 160, 255}},
+        {"AdoptAPet_dog", "DOG", -12, 12, -12, 12, 12, 40, {180, 130, 80, 255}},
+        {"DogHouse_smoke", "SMOKE", -10, 10, -10, 10, 0, 20, {200, 200, 205, 255}},
+        {"DogPark_merrygoround", "RIDE", -30, 30, -30, 30, 27, 42, {240, 80, 60, 255}},
+        {"MeetingSpot02", "FRIEND", -20, 20, -2, 2, 0, 40, {170, 190, 220, 255}},
+    };
+    bool ok = true;
+    for (const Prop& p : props) {
+        const std::string picture = std::string("map_prop_") + p.file + ".png";
+        ok &= labelled(textures + picture, 64, 32, p.colour, p.label, 1);
+        ok &= writeModel(box(p.file, p.x0, p.x1, p.y0, p.y1, p.z0, p.z1, picture), models + p.file + ".VR2");
+    }
+    // The dog show's box: x -333..-213, front at y 541.8, 214 high.
+    ok &= writeModel(box("DogShow_lights_01", -323, -223, 534, 538, 170, 182, "dogshow_light_ON.png"),
+                     models + "DogShow_lights_01.VR2");
+    ok &= writeModel(box("DogShow_lights_02", -323, -223, 534, 538, 150, 162, "dogshow_light_OFF.png"),
+                     models + "DogShow_lights_02.VR2");
+
+    // Friend portraits for the pictures at the meeting spots.
+    static const char* const FRIENDS[10] = {"cupcake", "ginger", "zoe",     "sadie", "mona",
+                                            "max",     "charlie", "lucky", "sam",   "buddy"};
+    static const Rgba COLOURS[10] = {{250, 190, 210, 255}, {240, 150, 70, 255},  {150, 200, 250, 255},
+                                     {200, 200, 200, 255}, {210, 160, 240, 255}, {140, 110, 80, 255},
+                                     {250, 230, 120, 255}, {130, 220, 140, 255}, {240, 120, 120, 255},
+                                     {180, 150, 110, 255}};
+    for (int i = 0; i < 10; ++i) {
+        const std::string path = textures + FRIENDS[i] + ".png";
+        if (!exists(path)) {
+            std::string label = FRIENDS[i];
+            for (char& c : label) {
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            }
+            ok &= labelled(path, 64, 64, COLOURS[i], label, 1);
+        }
+    }
+    return ok;
+}
+
 // "map": the arrows on a 512 x 512 sheet.  Left and right arrows stand at the
 // screen's sides, up at the top, down at the bottom.
 bool writeMapSheet(const std::string& title)
@@ -339,6 +397,7 @@ int main(int argc, char** argv)
         title += '/';
     }
     bool ok = writeLandscapeAndSpots(title);
+    ok &= writeProps(title);
     ok &= writeMapSheet(title);
     ok &= writeLaunchData(title);
     return ok ? 0 : 1;

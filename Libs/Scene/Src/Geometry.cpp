@@ -29,8 +29,9 @@ Geometry::~Geometry()
 
 void Geometry::setTexture(TexturePtr texture, int unit)
 {
-    Debug::assertion(unit >= 0 && unit < TEXTURE_UNITS, "Texture unit out of range");
+    // The message is built only on a refusal: this runs every frame for animated textures.
     if (unit < 0 || unit >= TEXTURE_UNITS) {
+        Debug::assertion(false, "Texture unit out of range");
         return;
     }
     textures[static_cast<std::size_t>(unit)] = texture;

@@ -156,7 +156,11 @@ MainMap::MainMap()
       startDistance(0.0f), glideProgress(0.0f), focusSpot(2), gliding(false), pendingSpot(NO_SPOT),
       launchPending(false), mapMode(MODE_INPUT), introState(INTRO_NONE), introStateChanged(false), spotsEnabled(true),
       meetingSpotsEnabled(false), suggestionGiven(false), suggestionsEnabled(false), inactivityTime(0.0f),
-      suggestedSpot(0), frameTime(0.0f), glideElapsed(0.0f), spotsEnabledBeforeTouch(true),
+      suggestedSpot(0), frameTime(0.0f), adoptDogPhase(0), adoptDogTimer(0.0f), adoptDogLift(0.0f),
+      trainerDogRising(false), trainerDogAngle(0.0f), boneRising(false), boneAngle(0.0f), signAngle(0.0f),
+      smokeAngle(0.0f), merryGoRoundAngle(0.0f), lights1Timer(DOGSHOW_LIGHTS_BLINK_LENGTH),
+      lights2Timer(DOGSHOW_LIGHTS_BLINK_LENGTH), meetingSpotAngle(0.0f), lights1On(false), lights2On(true),
+      glideElapsed(0.0f), spotsEnabledBeforeTouch(true),
       meetingSpotsEnabledBeforeTouch(false), lastVisitScene(0), lessonFolder(System::getPath())
 {
     Zuq::CJSonFile file(System::getPath() + LAUNCH_LIST, 0);
@@ -171,6 +175,7 @@ void MainMap::enter()
 {
     meetingSpotsEnabled = false;
     spotsEnabled = true;
+    ResetAnimVariables();
     lastUpdateTime = 0;
     SnorvelGameState::enter();
     if (renderer != nullptr) {
@@ -192,6 +197,7 @@ void MainMap::load()
 
     InitSpots();
     InitArrows();
+    InitMapAnimations();
 
     placeCamera();
     if (camera) {
@@ -463,6 +469,10 @@ void MainMap::update(unsigned int now)
     }
     frameTime = static_cast<float>(now - lastUpdateTime);
 
+    UpdateInactivityTimer();
+    UpdateMapAnimations();
+    UpdateIntroState();
+
     if (gliding) {
         stepGlide();
     }
@@ -486,6 +496,23 @@ void MainMap::begin()
         audioPlayer->playWav(AMBIENCE, true);
     }
     suggestionsEnabled = true;
+
+    const bool tourOneDone = player == nullptr || player->tutorialsDone[Tutorials::TOWN_MAP_TOUR_1] != 0;
+    const bool tourTwoDue = player != nullptr && player->tutorialsDone[Tutorials::TOWN_MAP_TOUR_2] == 0 &&
+                            player->tutorialsDone[Tutorials::FIRST_FRIEND_VISIT] != 0;
+    if (!tourOneDone) {
+        suggestionsEnabled = false;
+        ChangeIntroState(INTRO_TOUR_WELCOME);
+        SnorvelGameState::begin();
+        return;
+    }
+    if (tourTwoDue) {
+        // load has put the focus on meeting spot 8.
+        suggestionsEnabled = false;
+        ChangeIntroState(INTRO_TOUR_PART_TWO);
+        SnorvelGameState::begin();
+        return;
+    }
 
     int named = 0;
     bool secondAdoption = false;
@@ -528,16 +555,14 @@ void MainMap::promptAudioCallback(const AudioEventArgs& args)
 
 void MainMap::processTouchEvent(const Quendral::Kavo::tTouchData& touch)
 {
-    suggestionGiven = false;
-    inactivityTime = 0.0f;
+    ResetInactivityTimer();
     GameState::processTouchEvent(touch);
 }
 
 void MainMap::processButtonEvent(const Quendral::Kavo::tButtonData2& buttons)
 {
     const uint32_t state = buttons.buttonState;
-    inactivityTime = 0.0f;
-    suggestionGiven = false;
+    ResetInactivityTimer();
 
     if (mapMode == MODE_INPUT && arrows.size() == 4) {
         // Each direction acts only through its shown arrow; every move refreshes the
@@ -577,9 +602,12 @@ void MainMap::exit()
     dogShowLightOn.reset();
     dogShowLightOff.reset();
     sparkles.clear();
-    for (boost::shared_ptr<Node>& node : mapAnimationNodes) {
-        node.reset();
+    for (int i = 0; i < PROP_COUNT; ++i) {
+        mapAnimationNodes[i].reset();
+        mapAnimationInner[i].reset();
+        mapAnimationMeshes[i].reset();
     }
+    friendPictureButtons.clear();
     spotsRoot.reset();
     spotButtons.clear();
     meetingFriends.clear();
@@ -591,23 +619,6 @@ void MainMap::exit()
         player->newToyBought = 0;
     }
     SnorvelGameState::exit();
-}
-
-// ---- tour and sparkles ----
-
-void MainMap::HideSparkle()
-{
-    for (const boost::shared_ptr<Character>& sparkle : sparkles) {
-        if (sparkle) {
-            sparkle->cullMode = CullingMode::ALWAYS;
-        }
-    }
-}
-
-void MainMap::ChangeIntroState(INTRO_STATE step)
-{
-    introState = step;
-    introStateChanged = true;
 }
 
 } // namespace Tolvane

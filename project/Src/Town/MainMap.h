@@ -22,6 +22,7 @@
 namespace Tolvane {
 
 class Character;
+class DeformingMesh;
 class Node;
 class Texture;
 
@@ -119,9 +120,74 @@ public:
     // the friend's joke flag or writes the player's current question.
     std::string meetingVisitFile(int spot, std::string& friendName);
 
-    // Tour, suggestions and props.
-    void HideSparkle();
+    // Tour and suggestions.
+    // Records the step; the next UpdateIntroState starts it.
     void ChangeIntroState(INTRO_STATE step);
+    // The entry actions of introState (nothing outside 0-31).
+    void StartIntroState();
+    // Starts a changed step, or moves a glide step on once its glide has ended.
+    void UpdateIntroState();
+    // Handler of every step's speech: a completed speech moves to the next step.
+    void IntroStateAudioCallback(const AudioEventArgs& args);
+    // Counts quiet time and starts a suggestion after more than 10000 ms.
+    void UpdateInactivityTimer();
+    void ResetInactivityTimer();
+    static bool isGlideStep(int step);
+    // Whether suggestion row 0-7 may be made now.
+    bool suggestionAllowed(int row) const;
+    // The clips a speech step speaks (empty for other steps); draws for the variants.
+    std::vector<std::string> stepSpeech(int step);
+    // Whether the active puppy wears a shirt, a hat or glasses.
+    bool activePuppyWearsSomething() const;
+    // The house suggestion's line by the house rule.
+    std::string houseSuggestionLine();
+
+    // Props and sparkles.
+    void InitMapAnimations();
+    void UpdateMapAnimations();
+    void ResetAnimVariables();
+    // Shows the sparkles of focusSpot.
+    void PlaySparkle();
+    void HideSparkle();
+
+    // A prop: "varrow/main_map/" + name + ".VR2" at `position`, its inner node turned
+    // by the Euler angles `rotation` (degrees).
+    struct MapAnimationItem {
+        const char* name;
+        Vector3<tFixed> position;
+        tFixed rotation[3];
+    };
+    // Where the sparkles of a spot stand on the UI root, and how many are used.
+    struct MapSparkleInfo {
+        tFixed positions[4][2];
+        int count;
+    };
+    static constexpr int PROP_COUNT = 11;
+    static constexpr int SPARKLE_COUNT = 4;
+    // Prop indices.
+    enum Prop {
+        PROP_BONE = 0,
+        PROP_TRAINER_DOG = 1,
+        PROP_SIGN = 2,
+        PROP_ADOPT_DOG = 3,
+        PROP_SMOKE = 4,
+        PROP_MERRY_GO_ROUND = 5,
+        PROP_LIGHTS_1 = 6,
+        PROP_LIGHTS_2 = 7,
+        PROP_FRIEND_1 = 8,
+        PROP_FRIEND_2 = 9,
+        PROP_FRIEND_3 = 10
+    };
+    static const MapAnimationItem mapAnimationItemArray[PROP_COUNT];
+    static const float mapAnimationSpeed[PROP_COUNT];
+    static const float DOGSHOW_LIGHTS_BLINK_LENGTH;
+    static const MapSparkleInfo map_sparkle_info[SPOT_COUNT];
+    static const float MAX_INACTIVITY_TIME_IN_MILLISECS;
+    static const unsigned char MIN_COIN_FOR_STORE_INACTIVITY;
+    // Failing suggestion draws after which the meeting-spot row is taken.
+    static constexpr int MAX_SUGGESTION_DRAWS = 64;
+    // The picture of a friend who is none of the ten.
+    static const char* const UNKNOWN_FRIEND_TEXTURE;
 
     // Tables.
     static const int spot_nav[SPOT_COUNT][4];
@@ -179,7 +245,22 @@ public:
     int suggestedSpot;
     std::vector<boost::shared_ptr<Character>> sparkles;
     float frameTime;
-    boost::shared_ptr<Node> mapAnimationNodes[SPOT_COUNT];
+    boost::shared_ptr<Node> mapAnimationNodes[PROP_COUNT];
+    int adoptDogPhase;
+    float adoptDogTimer;
+    float adoptDogLift;
+    bool trainerDogRising;
+    float trainerDogAngle;
+    bool boneRising;
+    float boneAngle;
+    float signAngle;
+    float smokeAngle;
+    float merryGoRoundAngle;
+    float lights1Timer;
+    float lights2Timer;
+    float meetingSpotAngle;
+    bool lights1On;
+    bool lights2On;
     boost::shared_ptr<Texture> dogShowLightOn;
     boost::shared_ptr<Texture> dogShowLightOff;
     std::vector<std::string> meetingFriends;
@@ -202,6 +283,11 @@ public:
     std::string lastVisitFile;
     int lastVisitScene;
     std::string lastVisitFriend;
+    // Each prop's inner node and mesh (child 0 of the outer and of the inner node).
+    boost::shared_ptr<Node> mapAnimationInner[PROP_COUNT];
+    boost::shared_ptr<DeformingMesh> mapAnimationMeshes[PROP_COUNT];
+    // The buttons of the three friend pictures (props 8-10).
+    std::vector<ButtonPtr> friendPictureButtons;
     // The title folder the lessons are read from (System::getPath(); tests point it
     // at their own lessons).
     std::string lessonFolder;
