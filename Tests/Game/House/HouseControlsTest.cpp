@@ -141,6 +141,7 @@ TEST(HouseButtons, SelectCallsTheNeedBubblesOrSpeaks)
     CareRun c(2);
     HouseMenu* house = c.play();
     c.contentPuppies();
+    house->audioPlayer->stopSpeech();
     press(house, 0x10);
     EXPECT_EQ(std::vector<std::string>{"WV2_BN0701.ogg"}, c.speech());
     SfxWatch during(c);
