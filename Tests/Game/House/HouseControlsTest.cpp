@@ -454,3 +454,36 @@ TEST(HouseWhistle, TutorialStepTwentyTwoTracesTrickZeroOtherModesRefuse)
     house->WhistleCallback(UIEventArgs(0, 0, nullptr));
     EXPECT_EQ(LIMIT, box.name()) << "another box is open";
 }
+
+TEST(HouseWhistle, AnOpenMenuIsNotOpenedAgainAndOddTricksAreIgnored)
+{
+    CareRun c(1);
+    HouseMenu* house = c.play();
+    c.contentPuppies();
+    const NodePtr houseScene = house->uiManager.activeUIScene;
+    house->WhistleCallback(UIEventArgs(0, 0, nullptr));
+    ASSERT_TRUE(house->trickWindow->isShown());
+    // The whistle again (it is hidden, but a call may still come): the window keeps
+    // the house's scene to give back.
+    house->WhistleCallback(UIEventArgs(0, 0, nullptr));
+    house->trickWindow->close();
+    EXPECT_EQ(houseScene, house->uiManager.activeUIScene);
+
+    const std::size_t animations = c.brain(0).commands.size();
+    const int32_t clock = c.brain(0).getNeedLevel(9);
+    house->TrickMenuCallback(static_cast<TrickNames::Type>(10));
+    house->TrickMenuCallback(static_cast<TrickNames::Type>(-1));
+    EXPECT_EQ(animations, c.brain(0).commands.size());
+    EXPECT_EQ(clock, c.brain(0).getNeedLevel(9));
+}
+
+TEST(HouseWhistle, LeavingWithTheMenuOpenReleasesIt)
+{
+    CareRun c(1);
+    HouseMenu* house = c.play();
+    house->WhistleCallback(UIEventArgs(0, 0, nullptr));
+    ASSERT_TRUE(house->trickWindow->isShown());
+    boost::weak_ptr<TaskWindow> window = house->trickWindow;
+    c.coverAndReturn(1);
+    EXPECT_TRUE(window.expired()) << "the open window held the scene that holds it";
+}
