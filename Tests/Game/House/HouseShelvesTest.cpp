@@ -57,6 +57,12 @@ bool holdsModel(const NodePtr& node)
     return node && node->getQuantity() == 1 && typeCast<DeformingMesh>(node->getChild(0).get()) != nullptr;
 }
 
+// The name of the model a slot's mesh was built from.
+std::string modelOf(const NodePtr& node)
+{
+    return holdsModel(node) ? node->getChild(0)->name : "";
+}
+
 bool inScene(HouseMenu* house, const NodePtr& node)
 {
     return node && node->parent == house->sceneRoot.get();
@@ -260,23 +266,10 @@ TEST(HouseTrophies, ShelfPlacesByKindUpToNine)
             EXPECT_EQ(filled, inScene(house, house->trophyModels[place])) << k.places << " " << place;
             if (filled) {
                 EXPECT_EQ(house->trophyModels[place]->localTransform.translation, HouseMenu::_trophyPositions[place]);
+                const char* keys[3] = {"trophy_1-3", "trophy_2-1", "trophy_3-4"};
+                EXPECT_EQ(keys[k.places[place] - '1'], modelOf(house->trophyModels[place])) << place;
             }
         }
-    }
-}
-
-TEST(HouseTrophies, ModelNamesByKind)
-{
-    EXPECT_STREQ("varrow/trophies/trophy_", HouseMenu::trophy_base);
-    // Every kind's model is in the sample title (a built mesh above).
-    Shelves s;
-    s.profile().trophies[0] = 1;
-    s.profile().trophies[1] = 1;
-    s.profile().trophies[2] = 1;
-    HouseMenu* house = s.open();
-    for (int place = 0; place < 3; ++place) {
-        DeformingMesh* mesh = typeCast<DeformingMesh>(house->trophyModels[place]->getChild(0).get());
-        ASSERT_NE(nullptr, mesh);
     }
 }
 
@@ -311,7 +304,7 @@ TEST(HouseCollectibles, NoneGemOnlyAndAllBones)
         EXPECT_EQ(0, house->noCollectibles);
         EXPECT_FALSE(inScene(house, house->collectibleModels[0]));
         EXPECT_TRUE(inScene(house, house->collectibleModels[1]));
-        EXPECT_TRUE(holdsModel(house->collectibleModels[1]));
+        EXPECT_EQ("gem_ruby", modelOf(house->collectibleModels[1]));
         EXPECT_TRUE(at(house->collectibleModels[1], 96, 156, 41));
         EXPECT_FALSE(inScene(house, house->collectibleModels[2]));
     }
@@ -324,7 +317,7 @@ TEST(HouseCollectibles, NoneGemOnlyAndAllBones)
         ASSERT_TRUE(s.profile().allDinosaurBonesCollected());
         HouseMenu* house = s.open();
         EXPECT_EQ(0, house->noCollectibles);
-        EXPECT_TRUE(holdsModel(house->collectibleModels[2]));
+        EXPECT_EQ("dino_full", modelOf(house->collectibleModels[2])) << "whatever the last bone";
         EXPECT_TRUE(at(house->collectibleModels[2], 80, 145, 12));
     }
 }
@@ -333,14 +326,17 @@ TEST(HouseFrames, PortraitOnlyForFriendsMade)
 {
     EXPECT_EQ("varrow/house_map/portrait_03.VR2", HouseMenu::frameModel(2, 40));
     EXPECT_EQ("varrow/house_map/friends_10.VR2", HouseMenu::frameModel(9, 0));
-    Shelves s;
-    std::fill(std::begin(s.profile().friendship), std::end(s.profile().friendship), 0);
-    s.profile().friendship[2] = 40;
-    HouseMenu* house = s.open();
-    EXPECT_EQ(0, house->noPortraits);
-    for (const NodePtr& frame : house->pictureFrames) {
-        EXPECT_TRUE(holdsModel(frame));
-        EXPECT_TRUE(inScene(house, frame));
+    for (bool friendThree : {true, false}) {
+        Shelves s;
+        std::fill(std::begin(s.profile().friendship), std::end(s.profile().friendship), 0);
+        s.profile().friendship[2] = friendThree ? 40 : 0;
+        HouseMenu* house = s.open();
+        EXPECT_EQ(friendThree ? 0 : 1, house->noPortraits);
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_TRUE(inScene(house, house->pictureFrames[i]));
+            const std::string number = i == 9 ? "10" : "0" + std::to_string(i + 1);
+            EXPECT_EQ((i == 2 && friendThree ? "portrait_" : "friends_") + number, modelOf(house->pictureFrames[i]));
+        }
     }
 }
 
@@ -351,10 +347,15 @@ TEST(HouseFurniture, SwitchesChooseTheColours)
     EXPECT_EQ("varrow/house_map/curtain_blue.VR2", HouseMenu::furnitureModel(2, 2));
     EXPECT_EQ("varrow/house_map/couch_purple.VR2", HouseMenu::furnitureModel(1, 0));
     Shelves s;
+    s.profile().microDownloadSwitches[8] = 0;
+    s.profile().microDownloadSwitches[11] = 1;
+    s.profile().microDownloadSwitches[12] = 2;
     HouseMenu* house = s.open();
     ASSERT_EQ(3u, house->micromodNodes.size());
+    EXPECT_EQ("star_carpet_red", modelOf(house->micromodNodes[0]));
+    EXPECT_EQ("couch_red", modelOf(house->micromodNodes[1]));
+    EXPECT_EQ("curtain_blue", modelOf(house->micromodNodes[2]));
     for (const NodePtr& node : house->micromodNodes) {
-        EXPECT_TRUE(holdsModel(node));
         EXPECT_TRUE(shown(node));
     }
 }
