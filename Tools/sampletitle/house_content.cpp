@@ -79,13 +79,14 @@ bool writeHouseSheet(const std::string& title)
     PlaceholderImage sheet(512, 512, Rgba{0, 0, 0, 0});
     std::vector<Entry> entries;
     const Rgba ink = {30, 30, 30, 255};
+    // The digits stand 12 pixels apart over the pop-ups.
     for (int d = 0; d < 10; ++d) {
-        const int left = d * 26;
-        sheet.fillBox(left, 0, 24, 32, Rgba{250, 240, 200, 255});
-        sheet.drawLabel(std::to_string(d), left, 0, 24, 32, 3, ink);
+        const int left = d * 13;
+        sheet.fillBox(left, 0, 11, 16, Rgba{250, 240, 200, 255});
+        sheet.drawLabel(std::to_string(d), left, 0, 11, 16, 1, ink);
         char name[32];
         std::snprintf(name, sizeof(name), "house/ds_%02d.png", d);
-        entries.push_back({name, left, left + 24, 0, 32});
+        entries.push_back({name, left, left + 11, 0, 16});
     }
     struct Picture {
         const char* name;
@@ -115,15 +116,22 @@ bool writeHouseSheet(const std::string& title)
         }
         x += p.w + 2;
     }
+    // The pop-ups: the coins' one is moved by (103, 178) from (0, 0); the points'
+    // one stays at its own place.  Their digits are centred on x 196 and 176.
     const Picture row2[] = {
-        {"coins_window", 160, 80, {250, 220, 120, 255}, "COINS"},
-        {"points_window", 160, 80, {180, 220, 250, 255}, "POINTS"},
+        {"money_pop_up", 186, 56, {250, 220, 120, 255}, "COINS"},
+        {"point_popup", 184, 52, {180, 220, 250, 255}, "POINTS"},
     };
+    const int popupOffsets[2][2] = {{0, 0}, {84, 182}};
     x = 0;
-    for (const Picture& p : row2) {
+    for (int i = 0; i < 2; ++i) {
+        const Picture& p = row2[i];
         sheet.fillBox(x, 120, p.w, p.h, p.fill);
-        sheet.drawLabel(p.label, x, 120, p.w, 24, 2, ink);
-        entries.push_back({std::string("house/") + p.name + ".png", x, x + p.w, 120, 120 + p.h});
+        sheet.fillBox(x, 120, p.w, 2, ink);
+        sheet.fillBox(x, 120 + p.h - 2, p.w, 2, ink);
+        sheet.drawLabel(p.label, x + 4, 120 + p.h - 20, 56, 18, 1, ink);
+        entries.push_back({std::string("house/") + p.name + ".png", x, x + p.w, 120, 120 + p.h, popupOffsets[i][0],
+                           popupOffsets[i][1]});
         x += p.w + 2;
     }
 

@@ -8,7 +8,9 @@
 //
 // The room is z up and the house's camera looks along +y: floor on z = 0 from x -620
 // to 680 and y -200 to 320, the back wall at y 320 (the house's screen colour), the
-// food-bag shelves at x 280-470.  Every prop stands where its model places it (its
+// food-bag shelves at x 280-470, the open trophy and collectibles cases standing in
+// the room at x 145-242 and 50-112 (where the house puts its shelf models), the
+// friends' frame boards above the kitchen and closet doors.  Every prop stands where its model places it (its
 // node stays at the origin), at the x of the house's hint spots; the kitchen, bathroom
 // and closet doors are in the house's default view (centre x -300).  A food bag stands
 // on its own origin: the house places each shelf slot's node.
@@ -94,27 +96,25 @@ std::vector<Box> bowl(float x, int colour)
     return {{x - 12, x + 12, 10, 30, 0, 4, colour}, {x - 10, x + 10, 12, 28, 4, 7, colour}};
 }
 
-std::vector<Box> glassCase(float x, int shelfColour)
+// An open-fronted case standing in the room (x0..x1, y0..y1) with shelf boards at
+// the given heights; what the house puts on the shelves stays in view.
+std::vector<Box> shelfCase(float x0, float x1, float y0, float y1, std::vector<float> shelves, float top)
 {
-    const float x0 = x - 35;
-    std::vector<Box> boxes = {{x0, x0 + 70, 280, 310, 0, 6, WOOD},
-                              {x0, x0 + 70, 280, 310, 104, 110, WOOD},
-                              {x0, x0 + 3, 280, 310, 6, 104, WOOD},
-                              {x0 + 67, x0 + 70, 280, 310, 6, 104, WOOD},
-                              {x0 + 3, x0 + 67, 282, 308, 6, 104, GLASS},
-                              {x0 + 3, x0 + 67, 280, 308, 52, 54, WOOD}};
-    for (int i = 0; i < 3; ++i) {
-        const float bx = x0 + 10 + 20 * static_cast<float>(i);
-        boxes.push_back({bx, bx + 10, 278, 282, 10, 26, shelfColour});
-        boxes.push_back({bx, bx + 10, 278, 282, 58, 74, shelfColour});
+    std::vector<Box> boxes = {{x0, x1, y1 - 3, y1, 0, top, WOOD},
+                              {x0 - 3, x0, y0, y1, 0, top, WOOD},
+                              {x1, x1 + 3, y0, y1, 0, top, WOOD},
+                              {x0 - 3, x1 + 3, y0, y1, top, top + 4, WOOD}};
+    for (float z : shelves) {
+        boxes.push_back({x0, x1, y0, y1 - 3, z - 3, z, WOOD});
     }
     return boxes;
 }
 
-std::vector<Box> pictures(float x, int a, int b)
+// A thin board on the back wall behind a row of five friend frames (the frames are
+// separate models); touching it opens the friends list.
+std::vector<Box> frameBoard(float x)
 {
-    return {{x - 40, x - 5, 314, 318, 110, 150, FRAME}, {x - 36, x - 9, 312, 314, 114, 146, a},
-            {x + 5, x + 40, 314, 318, 116, 156, FRAME}, {x + 9, x + 36, 312, 314, 120, 152, b}};
+    return {{x - 52, x + 52, 318.5f, 319.5f, 126, 166, SKIRTING}};
 }
 
 std::vector<Prop> props()
@@ -132,10 +132,12 @@ std::vector<Prop> props()
         {"closet_door", door(-200)},
         {"kitchen_door", door(-440)},
         {"livingroom_door", sideDoor(155)},
-        {"trophy_case", glassCase(-135, GOLD)},
-        {"collectables_case", glassCase(-50, SILVER)},
-        {"picture_frames", pictures(85, PICTURE_A, PICTURE_B)},
-        {"picture_frames2", pictures(200, PICTURE_B, PICTURE_A)},
+        // Trophies stand at x 163-224, y 155-161 on shelves at z 12, 40 and 71.
+        {"trophy_case", shelfCase(145, 242, 140, 176, {12, 39, 71}, 104)},
+        // Collectibles at x 65-96: the bone at (80, 145, 12), the others at z 41.
+        {"collectables_case", shelfCase(50, 112, 132, 170, {12, 41}, 72)},
+        {"picture_frames", frameBoard(-425)},
+        {"picture_frames2", frameBoard(-225)},
         {"fridge", {{470, 530, 260, 310, 0, 150, WHITE}, {474, 478, 256, 260, 70, 110, GREY}}},
     };
     const char* const bags[9] = {"bone_01", "crown_02", "heart_03", "star_04", "stripe_05",

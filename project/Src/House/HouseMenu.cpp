@@ -355,6 +355,10 @@ void HouseMenu::exit()
     }
     friendsListWindow.reset();
 
+    if (trickWindow) {
+        // An open window holds the UI scene it hid, an ancestor of its own.
+        trickWindow->previousUIScene.reset();
+    }
     trickWindow.reset();
     lastUpdateTime = 0;
     tutorialActivityEvent.reset();
@@ -379,32 +383,6 @@ void HouseMenu::processTouchEvent(const Quendral::Kavo::tTouchData& touch)
         trickWindow->processTouchEvent(touch);
     }
     GameState::processTouchEvent(touch);
-}
-
-void HouseMenu::processButtonEvent(const Quendral::Kavo::tButtonData2& buttons)
-{
-    // The hardware buttons' house rules (panning, the whistle, the pop-ups' keys)
-    // come with the house's button handling; until then back (0x20 or 0x100)
-    // leaves the house when no pop-up is open.
-    if (anyBoxOpen()) {
-        if (trophyCaseWindow && trophyCaseWindow->isVisible()) {
-            trophyCaseWindow->processButtonEvent(buttons);
-        }
-        if (friendsListWindow && friendsListWindow->isVisible()) {
-            friendsListWindow->processButtonEvent(buttons);
-        }
-        if (collectiblesCaseWindow && collectiblesCaseWindow->isVisible()) {
-            collectiblesCaseWindow->processButtonEvent(buttons);
-        }
-        return;
-    }
-    SnorvelGameState::processButtonEvent(buttons);
-    if ((buttons.buttonState & 0x120) != 0 && !popped) {
-        if (audioPlayer != nullptr) {
-            audioPlayer->playSfx(std::string("h_KROM_BackSfx_6.ogg"));
-        }
-        popGameState();
-    }
 }
 
 bool HouseMenu::anyBoxOpen() const
@@ -547,16 +525,6 @@ void HouseMenu::InitSpots()
 
     buildDogPicker();
 }
-
-// Built by the displays, decorations, trophies, collectibles,
-// trick menu, picture frames and tutorial.
-void HouseMenu::InitCoins() {}
-void HouseMenu::InitPuppyPoints() {}
-void HouseMenu::InitMicromods() {}
-void HouseMenu::InitTrophies() {}
-void HouseMenu::InitCollectibles() {}
-void HouseMenu::InitTrickMenu() {}
-void HouseMenu::InitPictureFrames() {}
 
 // The tutorial's pictures come with the tutorial; the hint sparkle is here already
 // for the play-mode prompts.
@@ -758,13 +726,5 @@ void HouseMenu::instrucAudioCallback(const AudioEventArgs& args)
     }
     mode = 7;
 }
-
-// ---- handlers filled by the activities ----
-
-void HouseMenu::piggyBankCallback(const UIEventArgs&) {}
-void HouseMenu::trophyCallback(const UIEventArgs&) {}
-void HouseMenu::collectibleCallback(const UIEventArgs&) {}
-void HouseMenu::portraitCallback(const UIEventArgs&) {}
-void HouseMenu::fridgeCallback(const UIEventArgs&) {}
 
 } // namespace Tolvane

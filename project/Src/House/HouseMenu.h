@@ -3,6 +3,7 @@
 
 #include "Behaviour/HouseLife.h"
 #include "Shell/SnorvelGameState.h"
+#include "Windows/TrickNames.h"
 
 #include <Tolvane/Framework/AudioEventArgs.h>
 #include <Tolvane/Mathematics/Quaternion.h>
@@ -173,6 +174,48 @@ public:
     void arrowRDownCallback(const UIEventArgs& args);
     void arrowUpCallback(const UIEventArgs& args);
 
+    // Hardware buttons, hint and developer keys (HouseMenuControls.cpp).
+    // The spoken hint for the part of the room in view; nothing when no hint spot
+    // is strictly within 100 units of the view centre.
+    void playHint();
+    // The hint spot for a view centre: the nearest of those strictly within 100
+    // (the earlier on equal distances), -1 for none.
+    static int hintSpotFor(tFixed centreX);
+    // Exists; nothing calls it (the camera never glides).
+    void zoomTo(Vector3<tFixed> target, float angle, float distance);
+
+    // Whistle and tricks (HouseMenuControls.cpp).
+    void WhistleCallback(const UIEventArgs& args);
+    void TrickMenuCallback(TrickNames::Type trick);
+
+    // Tutorial operations reached from the buttons, the whistle and the fridge.
+    // The tutorial's step machine fills them.
+    void introAudioCallback(const AudioEventArgs& args);
+    // The A button at tutorial steps 3, 9 and 20.
+    void tutorialAButtonStep();
+    // The current step's replay graphics and line (introAudioCallback as delegate).
+    void replayTutorialStep();
+
+    // Piggy bank, fridge and number display (HouseMenuDisplays.cpp).
+    // value 0..999 in the three digit sprites, over the fridge's or the coins' pop-up.
+    void setNumberText(int value, bool fridge);
+    void piggyBankAudioCallback(const AudioEventArgs& args);
+    void fridgeAudioCallback(const AudioEventArgs& args);
+    // The clips that speak n (0..999).
+    static std::vector<std::string> spokenAmount(int n);
+
+    // Trophy shelf (HouseMenuShelves.cpp).
+    void PlaceFirstPlaceTrophy(int place);
+    void PlaceSecondPlaceTrophy(int place);
+    void PlaceThirdPlaceTrophy(int place);
+    // The model file of a collectible slot (0 stuffed animal, 1 gem, 2 bone) for a
+    // last find; "" when the find is none or outside 0..39.
+    static std::string collectibleModel(int slot, int32_t lastFind, bool allBones);
+    // The frame model of friend 0..9.
+    static std::string frameModel(int friendIndex, int32_t friendship);
+    // The furniture model of decoration record 0..2 for the player's switch.
+    static std::string furnitureModel(int record, int32_t downloadSwitch);
+
     // Tables.
     static const char* const intro_single_speech[4];
     static const char* const intro_multiple_speech[4];
@@ -193,6 +236,13 @@ public:
     static const char* const PICKER_PROMPT;
     static const char* const PICK_SOUND;
     static const char* const DOOR_SOUND;
+    static const float hint_loc[12];
+    static const char* const hint_audio[24];
+    static const char* const numberSpeech[37];
+    static const char* const trophy_base;
+    static const char* const varrow_suffix;
+    static const Vector3<tFixed> _trophyPositions[9];
+    static const char* const COLLECTIBLE_PREFIX;
 
     // Flags set by other screens and read here.
     static uint8_t new_food;
@@ -200,6 +250,8 @@ public:
     static uint8_t new_clothes;
     static uint8_t bathe_point;
     static uint8_t dressup_point;
+    // Cleared by the first trick performed in the house in this run.
+    static uint8_t firstActivationOfTrickPerformingActivity;
 
     // Members, in declaration order.
     NodePtr houseScene;
@@ -311,6 +363,16 @@ private:
     void playDoorSound(void (HouseMenu::*leave)(const AudioEventArgs&));
     // A door sound is on its way to leaving the house.
     bool leaving = false;
+
+    // Buttons (HouseMenuControls.cpp).
+    void tutorialButtons(uint32_t held);
+    void panFromButtons(uint32_t held, bool tutorial);
+    void callNeedBubbles();
+    void developerKeys(uint32_t held);
+    // Builds one mesh of the file's first model into the node.
+    void buildModelInto(const NodePtr& node, const std::string& file);
+    // A trophy of the key at a shelf place.
+    void placeTrophy(int place, const char* key);
 };
 
 } // namespace Tolvane

@@ -1,0 +1,256 @@
+// The house's controls end to end: the host program on the generated sample title,
+// headless on the virtual clock, panning with the direction buttons and touching
+// the piggy bank, the whistle, the cases and the frames.
+#include "Screenshot.h"
+#include "screen_colours.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+const std::string buildDir = TOLVANE_BUILD_DIR;
+
+class HouseControlsRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/snorvel-controls-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    // Paths are our own temporary and build folders.
+    int run(const std::string& script, const std::string& extra, std::string& output)
+    {
+        std::ofstream(dir + "/script.txt") << script;
+        const std::string log = dir + "/run.log";
+        const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
+                                    dir + "/data' --headless --virtual-clock --out '" + dir + "/out' " + "--script '" +
+                                    dir + "/script.txt' " + extra + " > '" + log + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        output = text.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    bool load(const std::string& name, std::vector<uint8_t>& rgba)
+    {
+        int width = 0, height = 0;
+        return readPng(dir + "/out/" + name, rgba, width, height) && width == 320 && height == 240;
+    }
+
+    void keepScreenshots(const std::string& prefix, const std::vector<std::string>& names)
+    {
+        const std::string folder = buildDir + "/Tests/Host/screenshots";
+        std::system(("mkdir -p '" + folder + "'").c_str());
+        for (const std::string& name : names) {
+            std::system(("cp '" + dir + "/out/" + name + "' '" + folder + "/" + prefix + name + "'").c_str());
+        }
+    }
+
+    std::string dir;
+};
+
+const uint8_t* pixel(const std::vector<uint8_t>& rgba, int x, int y)
+{
+    return &rgba[(static_cast<size_t>(y) * 320 + x) * 4];
+}
+
+bool near(const uint8_t* p, int r, int g, int b, int tolerance = 24)
+{
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+}
+
+int countIn(const std::vector<uint8_t>& rgba, int x0, int y0, int x1, int y1, bool (*test)(const uint8_t*))
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            n += test(pixel(rgba, x, y)) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+// Share of the screen that changed by more than 60 in some channel.
+double changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.size(); i += 4) {
+        n += std::abs(a[i] - b[i]) > 60 || std::abs(a[i + 1] - b[i + 1]) > 60 || std::abs(a[i + 2] - b[i + 2]) > 60
+                 ? 1
+                 : 0;
+    }
+    return static_cast<double>(n) / (320.0 * 240.0);
+}
+
+// The hint sparkle's pale stars.
+bool isSparkle(const uint8_t* p)
+{
+    return p[0] > 245 && p[1] > 245 && p[2] > 190;
+}
+
+bool isInk(const uint8_t* p)
+{
+    return p[0] < 90 && p[1] < 90 && p[2] < 90;
+}
+
+bool isMapGround(const uint8_t* p)
+{
+    return std::abs(p[0] - MAP_SCREEN.r) < 60 && std::abs(p[1] - MAP_SCREEN.g) < 60 &&
+           std::abs(p[2] - MAP_SCREEN.b) < 60 && p[1] > p[0];
+}
+
+// A returning player with one puppy and 42 coins, trophies (2 first, 1 second, 4
+// third) and one friend; the house's once-per-save prompts are done, so that only
+// the hint speaks.  Views: x -300 (toy box), 0 (piggy bank), 200 (trophy case),
+// about 85 (collectibles case), about -225 (frames above the closet door).
+TEST_F(HouseControlsRun, ReturningPlayerUsesTheHouseControlsAndLeavesByTheFrontDoor)
+{
+    const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
+                             "/data' --player 0 --looks '" + buildDir +
+                             "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1"
+                             " --tutorial 9 --tutorial 10 --tutorial 11 --tutorial 12 --tutorial 13 --tutorial 14"
+                             " --tutorial 15 --money 42 --trophy 0 2 --trophy 1 1 --trophy 2 4 --friendship 2 40"
+                             " > /dev/null";
+    ASSERT_EQ(std::system(save.c_str()), 0);
+    const std::string script = "13000 button 0x10\n"
+                               "13050 button 0\n"
+                               "19000 screenshot house.png\n"
+                               "19500 button 0x200\n"
+                               "19550 button 0\n"
+                               "19700 screenshot hint.png\n"
+                               "24000 button 0x4\n"
+                               "27000 button 0\n"
+                               "27500 screenshot piggy_view.png\n"
+                               "27600 touch down 160 112\n"
+                               "27650 touch up 160 112\n"
+                               "28000 screenshot coins.png\n"
+                               "28500 button 0x20\n"
+                               "28550 button 0\n"
+                               "29000 screenshot coins_closed.png\n"
+                               "29500 touch down 290 50\n"
+                               "29550 touch up 290 50\n"
+                               "30000 screenshot tricks.png\n"
+                               "30500 button 0x20\n"
+                               "30550 button 0\n"
+                               "31000 screenshot tricks_closed.png\n"
+                               "31500 button 0x4\n"
+                               "33500 button 0\n"
+                               "34000 screenshot trophy_view.png\n"
+                               "34100 touch down 100 30\n"
+                               "34150 touch up 100 30\n"
+                               "35000 screenshot trophies.png\n"
+                               "35500 button 0x20\n"
+                               "35550 button 0\n"
+                               "36000 button 0x8\n"
+                               "37150 button 0\n"
+                               "37500 screenshot case_view.png\n"
+                               "37600 touch down 160 60\n"
+                               "37650 touch up 160 60\n"
+                               "38500 screenshot collectibles.png\n"
+                               "39000 button 0x20\n"
+                               "39050 button 0\n"
+                               "39500 button 0x8\n"
+                               "42600 button 0\n"
+                               "43000 screenshot frame_view.png\n"
+                               "43100 touch down 160 24\n"
+                               "43150 touch up 160 24\n"
+                               "44000 screenshot friends.png\n"
+                               "44500 button 0x20\n"
+                               "44550 button 0\n"
+                               "45000 screenshot friends_closed.png\n"
+                               "45500 button 0x100\n"
+                               "45550 button 0\n"
+                               "50000 screenshot map.png\n"
+                               "51000 quit\n";
+    std::string output;
+    ASSERT_EQ(0, run(script, "--player 0", output)) << output;
+    const std::vector<std::string> names = {"house.png",       "hint.png",        "piggy_view.png",  "coins.png",
+                                            "coins_closed.png", "tricks.png",      "tricks_closed.png", "trophy_view.png",
+                                            "trophies.png",    "case_view.png",   "collectibles.png", "frame_view.png",
+                                            "friends.png",     "friends_closed.png", "map.png"};
+    std::vector<std::vector<uint8_t>> shots(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_TRUE(load(names[i], shots[i])) << names[i];
+    }
+    keepScreenshots("controls_", names);
+    const auto& house = shots[0];
+    const auto& hint = shots[1];
+    const auto& coins = shots[3];
+    const auto& coinsClosed = shots[4];
+
+    EXPECT_TRUE(near(pixel(house, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b)) << "the house";
+    // The hint at x -300 is the toy box's: its sparkle at the toy box's right end.
+    EXPECT_GT(countIn(hint, 255, 140, 300, 185, isSparkle), countIn(house, 255, 140, 300, 185, isSparkle) + 8)
+        << "the hint sparkle";
+    // The coin pop-up over the top of the screen with 4 and 2 in the middle.
+    EXPECT_TRUE(near(pixel(coins, 250, 20), 250, 220, 120)) << "the coin pop-up";
+    EXPECT_GT(countIn(coins, 184, 26, 208, 42, isInk), 10) << "its digits";
+    EXPECT_FALSE(near(pixel(coinsClosed, 250, 20), 250, 220, 120)) << "0x20 closes it";
+    EXPECT_EQ(0, countIn(coinsClosed, 184, 26, 208, 42, isInk)) << "and its digits";
+    // Each window covers most of the room, and is gone again after 0x20.
+    const int windows[4][3] = {{5, 2, 6}, {8, 7, 9}, {10, 9, 9}, {12, 11, 13}};
+    for (const auto& w : windows) {
+        EXPECT_GT(changed(shots[w[0]], shots[w[1]]), 0.3) << names[w[0]] << " over " << names[w[1]];
+    }
+    EXPECT_LT(changed(shots[6], shots[4]), 0.3) << "the trick menu closed";
+    EXPECT_LT(changed(shots[13], shots[11]), 0.3) << "the friends list closed";
+    int ground = 0;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            ground += isMapGround(pixel(shots[14], x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ground, 320 * 240 / 4) << "0x100 leaves by the front door for the town map";
+}
+
+// A new player adopts and names a puppy, enters the house and leaves it with 0x100
+// (with the developer switch, which also skips a first-visit tutorial).
+TEST_F(HouseControlsRun, NewPlayerLeavesTheHouseWithTheBackButton)
+{
+    const std::string script = "46100 touch down 160 145\n"
+                               "46150 touch up 160 145\n"
+                               "47500 touch down 50 225\n"
+                               "47550 touch up 50 225\n"
+                               "55000 touch down 111 156\n"
+                               "55050 touch up 111 156\n"
+                               "55500 touch down 80 156\n"
+                               "55550 touch up 80 156\n"
+                               "56000 touch down 80 220\n"
+                               "56050 touch up 80 220\n"
+                               "57000 touch down 301 222\n"
+                               "57050 touch up 301 222\n"
+                               "64000 screenshot house.png\n"
+                               "64500 button 0x100\n"
+                               "64550 button 0\n"
+                               "70000 screenshot left.png\n"
+                               "71000 quit\n";
+    std::string output;
+    ASSERT_EQ(0, run(script, "--developer", output)) << output;
+    std::vector<uint8_t> house, left;
+    ASSERT_TRUE(load("house.png", house));
+    ASSERT_TRUE(load("left.png", left));
+    keepScreenshots("controls_new_", {"house.png", "left.png"});
+    EXPECT_TRUE(near(pixel(house, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b)) << "the house";
+    int ground = 0;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            ground += isMapGround(pixel(left, x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ground, 320 * 240 / 4) << "the town map";
+}
+
+} // namespace
