@@ -9,10 +9,11 @@
 // screen's colour (it fills the middle of the screen).  The pet shop is seen from
 // (-116, -116, 40) towards (111, 170, 31): the food shelf stands on the right (screen
 // about x 220-275, y 77-178 up from the bottom), the toy table low in the middle
-// (150-270, 42-95), the door at the left (73-116, 74-174), where the shop's
+// (150-270, 42-95), the tall door at the left (14-116, 68 to the top), where the shop's
 // sparkles point.  The store is seen from (-111, -109, 47) towards (119, 187, -2):
 // clothes rack right (208-266, 84-156), hat shelf high right (206-252, 149-194),
-// glasses table low right (190-275, 0-65), door left (57-108, 93-199).
+// glasses table low right (190-275, 0-65), tall door left (0-108, 84 to the top).
+// The doors rise above the puppy, which stands in front of them.
 
 #include "box_models.h"
 #include "screen_colours.h"
@@ -56,7 +57,7 @@ std::vector<Rgba> palette()
 
 std::vector<Box> room(int wall, int floor)
 {
-    return {{-400, 500, -300, 200, -4, 0, floor}, {-400, 500, 200, 206, -4, 400, wall}};
+    return {{-900, 1500, -300, 200, -4, 0, floor}, {-900, 1500, 200, 206, -4, 600, wall}};
 }
 
 std::vector<Box> foodShelf()
@@ -84,12 +85,12 @@ std::vector<Box> toyTable()
 
 std::vector<Box> shopDoor()
 {
-    return {{-30, 5, 95, 100, 0, 75, DOOR}, {-2, 2, 92, 95, 35, 40, KNOB}};
+    return {{-70, 5, 95, 100, 0, 140, DOOR}, {-8, -2, 92, 95, 60, 68, KNOB}};
 }
 
 std::vector<Box> storeDoor()
 {
-    return {{-40, -5, 95, 100, 0, 75, DOOR}, {-8, -4, 92, 95, 35, 40, KNOB}};
+    return {{-80, -5, 95, 100, 0, 150, DOOR}, {-12, -6, 92, 95, 60, 68, KNOB}};
 }
 
 std::vector<Box> clothesRack()
