@@ -379,3 +379,32 @@ TEST_F(PetShop, TheDoorFiresOnceAndCutsAllSound)
     EXPECT_FALSE(s.left()) << "the door sound plays out first";
     ASSERT_TRUE(s.until([&] { return s.left(); }, 5000));
 }
+
+TEST_F(PetShop, TheHouseAndTheMapLearnOfThePurchases)
+{
+    Shop s(coins(999), {}, false, true);
+    PetShopState& st = *s.state;
+    s.touch(st.foodButton);
+    s.buy(*st.foodWindow, Shop::tile(*st.foodWindow, 1));
+    s.button(0x20);
+    s.touch(st.toysButton);
+    s.buy(*st.toysWindow, Shop::tile(*st.toysWindow, 3));
+    s.button(0x20);
+    s.touch(st.doorButton);
+    ASSERT_TRUE(s.until([&] { return s.left() && s.map->hasBegun(); }, 10000));
+    EXPECT_EQ(HouseMenu::new_food, 1);
+    EXPECT_EQ(HouseMenu::new_toy, 1);
+    EXPECT_EQ(s.profile().newFoodBought, 1) << "kept for the map's suggestions";
+    EXPECT_EQ(s.profile().newToyBought, 1);
+    EXPECT_TRUE(s.profile().ownsItem(1, 3));
+
+    // The map's exit clears the profile's flags; the house's stay for its next visit.
+    Quendral::Kavo::tButtonData2 back{};
+    back.buttonState = 0x100;
+    s.map->processButtonEvent(back);
+    ASSERT_TRUE(s.run->runUntil([&] { return s.run->current() == s.below; }, 5000));
+    EXPECT_EQ(s.profile().newFoodBought, 0);
+    EXPECT_EQ(s.profile().newToyBought, 0);
+    EXPECT_EQ(HouseMenu::new_food, 1);
+    EXPECT_EQ(HouseMenu::new_toy, 1);
+}

@@ -11,6 +11,7 @@
 
 #include "Progress/FixedText.h"
 #include "Shell/SnorvelGameState.h"
+#include "Town/MainMap.h"
 #include "Progress/SnorvelPlayer.h"
 #include "Windows/DialogEventArgs.h"
 #include "Windows/InventoryItem.h"
@@ -56,7 +57,9 @@ class ShopRun {
 public:
     typedef std::function<void(Tolvane::SnorvelPlayer&)> Setup;
 
-    explicit ShopRun(const Setup& setup = nullptr, const std::vector<int>& draws = {}, bool draw = false)
+    // With overMap the town map stands between the plain state and the shop.
+    explicit ShopRun(const Setup& setup = nullptr, const std::vector<int>& draws = {}, bool draw = false,
+                     bool overMap = false)
     {
         GameRun::Options options;
         options.draw = draw;
@@ -72,6 +75,12 @@ public:
         random.reset(new ScriptedRandom(draws));
         below = run->push(new Below());
         run->frame();
+        under = below;
+        if (overMap) {
+            map = run->push(new Tolvane::MainMap());
+            EXPECT_TRUE(run->runUntil([this] { return map->hasBegun(); }, 10000));
+            under = map;
+        }
         enterShop();
     }
 
@@ -85,7 +94,8 @@ public:
         lastIndex = -1;
         poll();
     }
-    bool left() const { return run->current() == below; }
+    // The shop has popped: the state under it is current again.
+    bool left() const { return run->current() == under; }
 
     Tolvane::SnorvelPlayer& profile() { return *Tolvane::SnorvelPlayer::getCurrentPlayerData(); }
     Tolvane::AudioPlayer& audio() { return *state->audioPlayer; }
@@ -229,6 +239,8 @@ public:
     std::unique_ptr<GameRun> run;
     std::unique_ptr<ScriptedRandom> random;
     Below* below = nullptr;
+    Tolvane::MainMap* map = nullptr;
+    Tolvane::GameState* under = nullptr;
     State* state = nullptr;
 
 private:
