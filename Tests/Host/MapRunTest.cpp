@@ -111,7 +111,7 @@ bool isHouseWall(const uint8_t* p)
 
 // A returning player (tour done) along the game's road: title, play, the house, its
 // kitchen door out to the map (its ground colour and the arrows from the house); right glides to the
-// clothing store, a touch at the screen centre enters it and its stand-in returns to
+// clothing store, a touch at the screen centre enters it and back (0x100) returns to
 // the map; left glides back to the house, whose spot enters the house.
 TEST_F(MapHostRun, ReturningPlayerGoesOutToTheMapIntoTheStoreAndHome)
 {
@@ -128,14 +128,16 @@ TEST_F(MapHostRun, ReturningPlayerGoesOutToTheMapIntoTheStoreAndHome)
                                "26500 touch down 160 120\n"
                                "26550 touch up 160 120\n"
                                "28300 screenshot store_close.png\n"
-                               "33000 screenshot map_again.png\n"
-                               "33500 button 0x8\n"
-                               "33550 button 0\n"
-                               "36500 screenshot house_view.png\n"
-                               "37000 touch down 160 120\n"
-                               "37050 touch up 160 120\n"
-                               "42000 screenshot house_again.png\n"
-                               "42500 quit\n";
+                               "31000 button 0x100\n" // leaves the store
+                               "31050 button 0\n"
+                               "34000 screenshot map_again.png\n"
+                               "34500 button 0x8\n"
+                               "34550 button 0\n"
+                               "37500 screenshot house_view.png\n"
+                               "38000 touch down 160 120\n"
+                               "38050 touch up 160 120\n"
+                               "43000 screenshot house_again.png\n"
+                               "43500 quit\n";
     std::string output;
     ASSERT_EQ(0, run(script, "", output)) << output;
     const std::vector<std::string> names = {"house.png",     "map.png",        "store_view.png", "store_close.png",

@@ -48,5 +48,8 @@ const ScreenColour DRESSUP_SCREEN = {"dressing room", 250, 200, 120};
 const ScreenColour GYM_SCREEN = {"training centre", 240, 140, 60};
 const ScreenColour GYM_FLOOR = {"training centre floor", 80, 120, 170};
 const ScreenColour GYM_DOOR = {"training centre door", 120, 70, 40};
+// The pet shop's and the clothing store's back walls (3D rooms, drawn lit).
+const ScreenColour PETSHOP_SCREEN = {"pet shop", 120, 200, 160};
+const ScreenColour STORE_SCREEN = {"clothing store", 200, 120, 200};
 
 #endif

@@ -88,10 +88,15 @@ TEST(MapTouch, ThePushWaitsForTheGlideAndForSpeechAndTheMapComesBack)
     EXPECT_EQ(MainMap::NO_SPOT, map.pendingSpot);
     EXPECT_FALSE(map.launchPending);
     r.run->frame();
-    EXPECT_NE(nullptr, dynamic_cast<StoreState*>(r.run->current()));
+    StoreState* store = dynamic_cast<StoreState*>(r.run->current());
+    ASSERT_NE(nullptr, store);
 
-    // The store leaves at once; the map is entered again in full with the normal view
+    // Back leaves the store; the map is entered again in full with the normal view
     // of the spot that had the focus, and its spots work again.
+    ASSERT_TRUE(r.run->runUntil([&] { return store->hasBegun(); }, 8000));
+    Quendral::Kavo::tButtonData2 back{};
+    back.buttonState = 0x100;
+    store->processButtonEvent(back);
     r.ready();
     EXPECT_EQ(2, map.focusSpot);
     EXPECT_TRUE(map.focusPoint == normalView(2));

@@ -1,0 +1,214 @@
+// The pet shop and the clothing store end to end: the host program on the generated
+// sample title, headless on the virtual clock, along the game's road from the title
+// menu through the house and the town map.
+#include "Screenshot.h"
+#include "screen_colours.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+const std::string buildDir = TOLVANE_BUILD_DIR;
+
+class ShopsHostRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/snorvel-shops-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    // Paths are our own temporary and build folders.
+    int run(const std::string& script, std::string& output)
+    {
+        std::ofstream(dir + "/script.txt") << script;
+        const std::string log = dir + "/run.log";
+        const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
+                                    dir + "/data' --headless --virtual-clock --out '" + dir + "/out' --player 0 " +
+                                    "--script '" + dir + "/script.txt' > '" + log + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        output = text.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    bool load(const std::string& name, std::vector<uint8_t>& rgba)
+    {
+        int width = 0, height = 0;
+        return readPng(dir + "/out/" + name, rgba, width, height) && width == 320 && height == 240;
+    }
+
+    void keepScreenshots(const std::vector<std::string>& names)
+    {
+        const std::string folder = buildDir + "/Tests/Host/screenshots";
+        std::system(("mkdir -p '" + folder + "'").c_str());
+        for (const std::string& name : names) {
+            std::system(("cp '" + dir + "/out/" + name + "' '" + folder + "/shops_" + name + "'").c_str());
+        }
+    }
+
+    std::string dir;
+};
+
+const uint8_t* pixel(const std::vector<uint8_t>& rgba, int x, int y)
+{
+    return &rgba[(static_cast<size_t>(y) * 320 + x) * 4];
+}
+
+int countPixels(const std::vector<uint8_t>& rgba, bool (*test)(const uint8_t*))
+{
+    int n = 0;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        n += test(&rgba[i]) ? 1 : 0;
+    }
+    return n;
+}
+
+bool near(const uint8_t* p, const ScreenColour& c, int by)
+{
+    return std::abs(p[0] - c.r) < by && std::abs(p[1] - c.g) < by && std::abs(p[2] - c.b) < by;
+}
+
+// The back walls, drawn lit.
+bool isShopWall(const uint8_t* p)
+{
+    return near(p, PETSHOP_SCREEN, 40) && p[1] > p[0] + 40;
+}
+bool isStoreWall(const uint8_t* p)
+{
+    return near(p, STORE_SCREEN, 40) && p[0] > p[1] + 40 && p[2] > p[1] + 40;
+}
+bool isMapGround(const uint8_t* p)
+{
+    return std::abs(p[0] - MAP_SCREEN.r) < 60 && std::abs(p[1] - MAP_SCREEN.g) < 60 &&
+           std::abs(p[2] - MAP_SCREEN.b) < 60 && p[1] > p[2] + 40 && p[1] > p[0];
+}
+// The catalogue window's frame (a warm brown and cream).
+bool isWindowFrame(const uint8_t* p)
+{
+    return p[0] > 150 && p[1] > 100 && p[2] < 120 && p[0] > p[2] + 60;
+}
+// The yes button's green in the purchase dialog.
+bool isYesGreen(const uint8_t* p)
+{
+    return p[1] > 140 && p[0] < 100 && p[2] < 120;
+}
+
+int32_t word(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return static_cast<int32_t>(bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+                                (static_cast<uint32_t>(bytes[at + 3]) << 24));
+}
+
+std::vector<uint8_t> readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// A returning player with 200 coins: title, play, the house's kitchen door, the map;
+// left and up to the pet shop, whose spot enters it; the first visit's tour plays,
+// then the food counter opens its window, a bag of kibble (5 coins) is bought
+// (yes in the dialog), 0x20 closes the window and the door leads back to the map.
+// Right, right to the clothing store, whose tour plays; its door leads back again.
+TEST_F(ShopsHostRun, ReturningPlayerBuysFoodAndVisitsTheClothingStore)
+{
+    const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
+                             "/data' --player 0 --looks '" + buildDir +
+                             "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1"
+                             " --tutorial 17 --tutorial 18 --tutorial 19 --money 200 > /dev/null";
+    ASSERT_EQ(std::system(save.c_str()), 0);
+    const std::string dataFile = dir + "/data/player0/data.bin";
+    const std::vector<uint8_t> before = readFile(dataFile);
+    ASSERT_GT(before.size(), 4048u);
+
+    const std::string script = "13000 button 0x10\n"
+                               "13050 button 0\n"
+                               "19000 touch down 60 100\n" // the kitchen door
+                               "19050 touch up 60 100\n"
+                               "22500 screenshot map.png\n"
+                               "23000 button 0x8\n"
+                               "23050 button 0\n"
+                               "26000 button 0x1\n"
+                               "26050 button 0\n"
+                               "29000 screenshot shop_spot.png\n"
+                               "29500 touch down 160 120\n"
+                               "29550 touch up 160 120\n"
+                               "44000 screenshot shop.png\n"
+                               "48500 touch down 248 112\n" // the food shelf
+                               "48550 touch up 248 112\n"
+                               "52000 screenshot food.png\n"
+                               "56000 touch down 175 62\n" // kibble
+                               "56050 touch up 175 62\n"
+                               "58000 touch down 296 217\n" // buy
+                               "58050 touch up 296 217\n"
+                               "59000 screenshot dialog.png\n"
+                               "59500 touch down 117 170\n" // yes
+                               "59550 touch up 117 170\n"
+                               "62000 screenshot bought.png\n"
+                               "62500 button 0x20\n"
+                               "62550 button 0\n"
+                               "63000 screenshot closed.png\n"
+                               "63500 touch down 60 30\n" // the door
+                               "63550 touch up 60 30\n"
+                               "67000 screenshot map_shop.png\n"
+                               "67500 button 0x4\n"
+                               "67550 button 0\n"
+                               "70500 button 0x4\n"
+                               "70550 button 0\n"
+                               "73500 screenshot store_spot.png\n"
+                               "74000 touch down 160 120\n"
+                               "74050 touch up 160 120\n"
+                               "90000 screenshot store.png\n"
+                               "90500 touch down 50 30\n" // the door
+                               "90550 touch up 50 30\n"
+                               "94000 screenshot map_store.png\n"
+                               "94500 quit\n";
+    std::string output;
+    ASSERT_EQ(0, run(script, output)) << output;
+    const std::vector<std::string> names = {"map.png",    "shop_spot.png", "shop.png",       "food.png",
+                                            "dialog.png", "bought.png",    "closed.png",     "map_shop.png",
+                                            "store_spot.png", "store.png", "map_store.png"};
+    keepScreenshots(names);
+    std::vector<uint8_t> map, shop, food, dialog, bought, closed, mapShop, store, mapStore;
+    ASSERT_TRUE(load("map.png", map));
+    ASSERT_TRUE(load("shop.png", shop));
+    ASSERT_TRUE(load("food.png", food));
+    ASSERT_TRUE(load("dialog.png", dialog));
+    ASSERT_TRUE(load("bought.png", bought));
+    ASSERT_TRUE(load("closed.png", closed));
+    ASSERT_TRUE(load("map_shop.png", mapShop));
+    ASSERT_TRUE(load("store.png", store));
+    ASSERT_TRUE(load("map_store.png", mapStore));
+
+    EXPECT_GT(countPixels(map, isMapGround), 320 * 240 / 4) << "the map";
+    EXPECT_GT(countPixels(shop, isShopWall), 320 * 240 / 5) << "the pet shop's wall";
+    EXPECT_TRUE(isShopWall(pixel(shop, 200, 20)));
+    EXPECT_LT(countPixels(food, isShopWall), 320 * 240 / 50) << "the food window covers the room";
+    EXPECT_GT(countPixels(food, isWindowFrame), 320 * 240 / 10) << "the food window";
+    EXPECT_GT(countPixels(dialog, isYesGreen), 500) << "the purchase dialog";
+    EXPECT_LT(countPixels(bought, isYesGreen), countPixels(dialog, isYesGreen)) << "the dialog answered";
+    EXPECT_GT(countPixels(closed, isShopWall), 320 * 240 / 5) << "the window closed";
+    EXPECT_GT(countPixels(mapShop, isMapGround), 320 * 240 / 4) << "the door leads back to the map";
+    EXPECT_GT(countPixels(store, isStoreWall), 320 * 240 / 5) << "the clothing store's wall";
+    EXPECT_GT(countPixels(mapStore, isMapGround), 320 * 240 / 4) << "back on the map";
+
+    const std::vector<uint8_t> saved = readFile(dataFile);
+    ASSERT_GT(saved.size(), 4048u);
+    EXPECT_EQ(word(saved, 4044), word(before, 4044) - 5) << "one bag of kibble bought";
+}
