@@ -109,7 +109,8 @@ inline bool Quill0ArithDecoder::Target(uint32_t Total, uint32_t& Result)
 // Renormalisation takes the bit-by-bit steps in two strides: every leading bit
 // Low and High share is shifted out at once, then every straddling step (Low
 // 01..., High 10...) at once, each with the bits of Code those steps read.
-__attribute__((always_inline)) inline void Quill0ArithDecoder::Narrow(uint32_t Start, uint32_t Size, uint32_t Total, uint64_t TotalReciprocal)
+__attribute__((always_inline)) inline void Quill0ArithDecoder::Narrow(uint32_t Start, uint32_t Size, uint32_t Total,
+                                                                      uint64_t TotalReciprocal)
 {
     const uint64_t R = uint64_t(High) - Low + 1;
     const uint32_t OldLow = Low;

@@ -35,7 +35,6 @@ void Quill0Model::Open(uint32_t SymbolLimitN, uint16_t* Storage)
     }
 }
 
-
 void Quill0Model::Rescale()
 {
     quill0_buckets Buckets;
@@ -63,6 +62,5 @@ bool Quill0Model::DecodeNew(Quill0ArithDecoder& Decoder, uint32_t NewBound, uint
     Symbols[M] = uint16_t(Value);
     return true;
 }
-
 
 } // namespace varrow

@@ -58,7 +58,8 @@ inline void Quill0Model::AddToBuckets(uint32_t FromBucket, int32_t Amount)
     _mm_storeu_si128(Ends + 1, _mm_add_epi16(B, _mm_and_si128(_mm_cmpgt_epi16(LanesHigh, From), Add)));
 }
 
-__attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecoder& Decoder, uint32_t NewBound, uint32_t& Value)
+__attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecoder& Decoder, uint32_t NewBound,
+                                                                uint32_t& Value)
 {
     if (Total() >= Quill0RescaleTotal) {
         Rescale();
@@ -76,9 +77,10 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
     const __m128i Flip = _mm_set1_epi16(int16_t(0x8000));
     const __m128i Key = _mm_set1_epi16(int16_t(uint16_t(Target ^ 0x8000u)));
     const __m128i* Ends = reinterpret_cast<const __m128i*>(BucketEnd);
-    const uint32_t Above = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(_mm_loadu_si128(Ends), Flip), Key))) |
-                           (uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(_mm_loadu_si128(Ends + 1), Flip), Key)))
-                            << 16);
+    const __m128i EndsLow = _mm_xor_si128(_mm_loadu_si128(Ends), Flip);
+    const __m128i EndsHigh = _mm_xor_si128(_mm_loadu_si128(Ends + 1), Flip);
+    const uint32_t Above = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(EndsLow, Key))) |
+                           (uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(EndsHigh, Key))) << 16);
     const uint32_t K = uint32_t(__builtin_ctz(Above | 0x40000000u)) / 2;
     const uint32_t Lo0 = K == 0 ? 0 : BucketEnd[K - 1];
     AddToBuckets(K, 1);
@@ -127,6 +129,5 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
 
     return DecodeNew(Decoder, NewBound, Value);
 }
-
 
 } // namespace varrow
