@@ -38,8 +38,20 @@ public:
     const bool LittleEndian;
 };
 
+// Bytes of a run left in the source until the run is written out: Size bytes at run offset
+// Offset come from From; HolesBefore is the bytes of earlier spans in the same run.
+struct tree_copy_span {
+    uint32_t Offset;
+    uint32_t Size;
+    const uint8_t* From;
+    uint32_t HolesBefore;
+};
+
 struct tree_copy_section {
+    // The runs' bytes, without the spans in Borrowed; PartSize is each run's whole length.
     std::vector<uint8_t> Parts[3];
+    uint32_t PartSize[3] = {0, 0, 0};
+    std::vector<tree_copy_span> Borrowed[3];
     std::vector<uint8_t> Flat;
     uint32_t FlatSize = 0; // the joined runs' length, set by Layout
     uint32_t First16Bit = 0;
@@ -107,10 +119,12 @@ private:
     bool CopyPointerArray(tree_ref Array, tree_ref ElementTypeRef, bool HasType, int32_t Count, dest_ref& Out,
                           int Depth);
     void AddFixup(dest_ref Slot, dest_ref Target) { FixupRequests.push_back({Slot, Target}); }
-    uint8_t* DestBytes(dest_ref At) { return Sections[At.Section].Parts[At.Part].data() + At.Offset; }
+    uint8_t* DestBytes(dest_ref At);
     dest_ref Reserve(int32_t Section, int32_t Part, size_t Size, uint32_t Align);
-    // Reserve and copy in one step: the bytes are written once, with no zero-fill first.
-    dest_ref Append(int32_t Section, int32_t Part, const uint8_t* Data, size_t Size, uint32_t Align);
+    // Reserve and copy in one step: the bytes are written once, with no zero-fill first.  With
+    // Lasting (Data stays valid until WriteFlat), a large run is not copied here at all:
+    // WriteFlat writes it straight from Data.
+    dest_ref Append(int32_t Section, int32_t Part, const uint8_t* Data, size_t Size, uint32_t Align, bool Lasting);
     uint32_t Source32(const uint8_t* P) const;
     void Dest32(uint8_t* P, uint32_t V) const;
 

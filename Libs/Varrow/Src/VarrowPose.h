@@ -1,6 +1,7 @@
 // Local poses, world poses and skeleton lookups.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
@@ -83,25 +84,36 @@ inline void AccumulateLocalTransform(local_pose& Pose, int32_t EntryIndex, int32
         break;
     }
     transform& D = E.Transform;
-    float* DS = ScaleShearOf(D);
-    const float* TS = ScaleShearOf(T);
+    // Position, orientation and scale-shear are sixteen floats in a row: four lanes at a time,
+    // each lane with its own weight (the orientation's lanes 3 to 6).
+    static_assert(offsetof(transform, Orientation) == offsetof(transform, Position) + 12 &&
+                      offsetof(transform, ScaleShear) == offsetof(transform, Orientation) + 16,
+                  "the transform's floats are in a row");
+    const __m128 W = _mm_set1_ps(Weight);
+    const __m128 W0 = _mm_setr_ps(Weight, Weight, Weight, OrientationWeight);
+    const __m128 W1 = _mm_setr_ps(OrientationWeight, OrientationWeight, OrientationWeight, Weight);
+    const float* TF = T.Position;
+    float* DF = D.Position;
     if (Started) {
         D.Flags |= T.Flags;
-        for (int i = 0; i < 3; ++i) D.Position[i] += Weight * T.Position[i];
-        for (int i = 0; i < 4; ++i) D.Orientation[i] += OrientationWeight * T.Orientation[i];
-        for (int i = 0; i < 9; ++i) DS[i] += Weight * TS[i];
+        _mm_storeu_ps(DF, _mm_add_ps(_mm_loadu_ps(DF), _mm_mul_ps(W0, _mm_loadu_ps(TF))));
+        _mm_storeu_ps(DF + 4, _mm_add_ps(_mm_loadu_ps(DF + 4), _mm_mul_ps(W1, _mm_loadu_ps(TF + 4))));
+        _mm_storeu_ps(DF + 8, _mm_add_ps(_mm_loadu_ps(DF + 8), _mm_mul_ps(W, _mm_loadu_ps(TF + 8))));
+        _mm_storeu_ps(DF + 12, _mm_add_ps(_mm_loadu_ps(DF + 12), _mm_mul_ps(W, _mm_loadu_ps(TF + 12))));
         E.Weight += Weight;
         E.Count += 1;
         return;
     }
     if (Weight == 1.0f) {
         D = T;
+        for (int i = 0; i < 4; ++i) D.Orientation[i] = OrientationWeight * T.Orientation[i];
     } else {
         D.Flags = T.Flags;
-        for (int i = 0; i < 3; ++i) D.Position[i] = Weight * T.Position[i];
-        for (int i = 0; i < 9; ++i) DS[i] = Weight * TS[i];
+        _mm_storeu_ps(DF, _mm_mul_ps(W0, _mm_loadu_ps(TF)));
+        _mm_storeu_ps(DF + 4, _mm_mul_ps(W1, _mm_loadu_ps(TF + 4)));
+        _mm_storeu_ps(DF + 8, _mm_mul_ps(W, _mm_loadu_ps(TF + 8)));
+        _mm_storeu_ps(DF + 12, _mm_mul_ps(W, _mm_loadu_ps(TF + 12)));
     }
-    for (int i = 0; i < 4; ++i) D.Orientation[i] = OrientationWeight * T.Orientation[i];
     E.Weight = Weight;
     E.Count = 1;
     E.TraversalID = Pose.TraversalID;

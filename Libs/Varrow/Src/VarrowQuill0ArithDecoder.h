@@ -2,6 +2,7 @@
 // Bit-serial arithmetic decoder of Quill0 streams over 32-bit words.
 
 #include <cstdint>
+#include <cstring>
 
 namespace varrow {
 
@@ -15,7 +16,10 @@ public:
     // the registers do not give one.
     bool Target(uint32_t Total, uint32_t& Result);
     // Narrows to [Start, Start + Size) of Total and renormalises.
-    void Narrow(uint32_t Start, uint32_t Size, uint32_t Total);
+    void Narrow(uint32_t Start, uint32_t Size, uint32_t Total) { Narrow(Start, Size, Total, Reciprocal(Total)); }
+    // The same, given Reciprocal(Total), which can be taken before the symbol is known.
+    void Narrow(uint32_t Start, uint32_t Size, uint32_t Total, uint64_t TotalReciprocal);
+    static uint64_t Reciprocal(uint32_t Total) { return ~uint64_t(0) / Total; }
     // A uniform value in [0, N); N must be above 0.
     uint32_t GetValue(uint32_t N);
 
@@ -26,23 +30,122 @@ public:
     uint32_t Code = 0;
 
 private:
-    uint32_t NextBit()
+    // N / D for any N, given Reciprocal(D): the product's high half is the
+    // quotient or one below it.
+    static uint64_t Divide(uint64_t N, uint32_t D, uint64_t DReciprocal)
     {
-        if (BitsLeft == 0) {
+        uint64_t Q = uint64_t((unsigned __int128)N * DReciprocal >> 64);
+        if (N - Q * D >= D) {
+            ++Q;
+        }
+        return Q;
+    }
+
+    static constexpr uint32_t Mask = 0x7FFFFFFFu;
+    static constexpr uint32_t Half = 0x40000000u;
+
+    // The next Count (1 to 32) stream bits, the first one read as the highest.
+    uint32_t TakeBits(uint32_t Count)
+    {
+        if (BitsLeft < Count) {
             LoadWord();
         }
-        const uint32_t Bit = BitBuffer & 1;
-        BitBuffer >>= 1;
-        --BitsLeft;
-        return Bit;
+        const uint32_t Bits = uint32_t(Pending >> (64 - Count));
+        Pending <<= Count;
+        BitsLeft -= Count;
+        return Bits;
     }
-    void LoadWord();
+    // Appends the next word's 32 bits, lowest bit first, below the pending ones.
+    void LoadWord()
+    {
+        uint32_t Word = 0;
+        if (End - Next < 4) {
+            Overrun = true;
+        } else {
+            std::memcpy(&Word, Next, 4);
+            Next += 4;
+        }
+        Word = __builtin_bswap32(Word);
+        Word = ((Word & 0x0F0F0F0Fu) << 4) | ((Word >> 4) & 0x0F0F0F0Fu);
+        Word = ((Word & 0x33333333u) << 2) | ((Word >> 2) & 0x33333333u);
+        Word = ((Word & 0x55555555u) << 1) | ((Word >> 1) & 0x55555555u);
+        Pending |= uint64_t(Word) << (32 - BitsLeft);
+        BitsLeft += 32;
+    }
 
     const uint8_t* Next = nullptr;
     const uint8_t* End = nullptr;
-    uint32_t BitBuffer = 0;
+    uint64_t Pending = 0; // unread bits from the top down
     uint32_t BitsLeft = 0;
     bool Overrun = false;
 };
+
+inline void Quill0ArithDecoder::Start(const uint8_t* Begin, const uint8_t* EndOfBytes)
+{
+    Next = Begin;
+    End = EndOfBytes;
+    Overrun = false;
+    Pending = 0;
+    BitsLeft = 0;
+    Code = TakeBits(31);
+    Low = 0;
+    High = Mask;
+}
+
+inline bool Quill0ArithDecoder::Target(uint32_t Total, uint32_t& Result)
+{
+    if (Total == 0 || Code < Low || Code > High) {
+        return false;
+    }
+    const uint64_t R = uint64_t(High) - Low + 1;
+    const uint64_t T = ((uint64_t(Code) - Low + 1) * Total - 1) / R;
+    if (T >= Total) {
+        return false;
+    }
+    Result = uint32_t(T);
+    return true;
+}
+
+// Renormalisation takes the bit-by-bit steps in two strides: every leading bit
+// Low and High share is shifted out at once, then every straddling step (Low
+// 01..., High 10...) at once, each with the bits of Code those steps read.
+__attribute__((always_inline)) inline void Quill0ArithDecoder::Narrow(uint32_t Start, uint32_t Size, uint32_t Total,
+                                                                      uint64_t TotalReciprocal)
+{
+    const uint64_t R = uint64_t(High) - Low + 1;
+    const uint32_t OldLow = Low;
+    uint64_t H = (OldLow + Divide(R * (uint64_t(Start) + Size), Total, TotalReciprocal) - 1) & Mask;
+    uint64_t L = (OldLow + Divide(R * Start, Total, TotalReciprocal)) & Mask;
+    uint64_t C = Code;
+
+    const uint32_t Differ = uint32_t(L ^ H);
+    const uint32_t Shared = Differ == 0 ? 31 : uint32_t(__builtin_clz(Differ)) - 1;
+    if (Shared != 0) {
+        L = (L << Shared) & Mask;
+        H = ((H << Shared) | ((uint64_t(1) << Shared) - 1)) & Mask;
+        C = ((C << Shared) | TakeBits(Shared)) & Mask;
+    }
+    const uint32_t Straddle = uint32_t(L & ~H) & (Half - 1);
+    const uint32_t Steps = uint32_t(__builtin_clz(~(Straddle << 2)));
+    if (Steps != 0) {
+        L = ((L << Steps) ^ Half) & Mask;
+        H = (((H << Steps) ^ Half) & Mask) | ((uint64_t(1) << Steps) - 1);
+        C = (((C << Steps) ^ Half) & Mask) | TakeBits(Steps);
+    }
+    Low = uint32_t(L);
+    High = uint32_t(H);
+    Code = uint32_t(C);
+}
+
+inline uint32_t Quill0ArithDecoder::GetValue(uint32_t N)
+{
+    uint32_t T = 0;
+    if (N == 0 || !Target(N, T)) {
+        Overrun = true;
+        return 0;
+    }
+    Narrow(T, 1, N);
+    return T;
+}
 
 } // namespace varrow

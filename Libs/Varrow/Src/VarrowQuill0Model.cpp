@@ -35,13 +35,6 @@ void Quill0Model::Open(uint32_t SymbolLimitN, uint16_t* Storage)
     }
 }
 
-void Quill0Model::AddToBuckets(uint32_t FromBucket, int32_t Amount)
-{
-    for (uint32_t k = FromBucket; k < 16; ++k) {
-        BucketEnd[k] = uint16_t(BucketEnd[k] + Amount);
-    }
-}
-
 void Quill0Model::Rescale()
 {
     quill0_buckets Buckets;
@@ -52,40 +45,8 @@ void Quill0Model::Rescale()
     BucketedLimit = Buckets.BucketedLimit;
 }
 
-bool Quill0Model::Decode(Quill0ArithDecoder& Decoder, uint32_t NewBound, uint32_t& Value)
+bool Quill0Model::DecodeNew(Quill0ArithDecoder& Decoder, uint32_t NewBound, uint32_t& Value)
 {
-    if (Total() >= Quill0RescaleTotal) {
-        Rescale();
-    }
-    const uint32_t T = Total();
-    uint32_t Target = 0;
-    if (!Decoder.Target(T, Target)) {
-        return false;
-    }
-    uint32_t K = 0;
-    while (K < 15 && Target >= BucketEnd[K]) {
-        ++K;
-    }
-    const uint32_t Lo0 = K == 0 ? 0 : BucketEnd[K - 1];
-    AddToBuckets(K, 1);
-    uint32_t Lo = Lo0;
-    uint32_t J = K < 15 ? K << Shift : BucketedLimit;
-    if (J > SymbolCount) {
-        return false;
-    }
-    while (Target >= Lo + Counts[J]) {
-        Lo += Counts[J];
-        if (++J > SymbolCount) {
-            return false;
-        }
-    }
-    Decoder.Narrow(Lo, Counts[J], T);
-    Counts[J] = uint16_t(Counts[J] + 1);
-    if (J >= 1) {
-        Value = Symbols[J];
-        return true;
-    }
-
     // Escape: a new symbol.
     if (SymbolCount >= SymbolLimit || NewBound == 0) {
         return false;

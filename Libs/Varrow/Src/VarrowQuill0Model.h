@@ -2,11 +2,15 @@
 // Adaptive frequency model of Quill0 streams: an escape slot and counts whose
 // running sums are kept in sixteen buckets of slots.
 
+#include "Varrow/VarrowQuillModelRules.h"
+
+#include "VarrowQuill0ArithDecoder.h"
+
+#include <emmintrin.h>
+
 #include <cstdint>
 
 namespace varrow {
-
-class Quill0ArithDecoder;
 
 class Quill0Model {
 public:
@@ -36,6 +40,94 @@ private:
     void Layout(uint32_t SlotCount);
     void Rescale();
     void AddToBuckets(uint32_t FromBucket, int32_t Amount);
+    // The escape's part of Decode: takes a new symbol.
+    bool DecodeNew(Quill0ArithDecoder& Decoder, uint32_t NewBound, uint32_t& Value);
 };
+
+inline void Quill0Model::AddToBuckets(uint32_t FromBucket, int32_t Amount)
+{
+    // Lanes from FromBucket on get Amount, wrapping as 16-bit sums.
+    const __m128i LanesLow = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m128i LanesHigh = _mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i From = _mm_set1_epi16(int16_t(FromBucket - 1));
+    const __m128i Add = _mm_set1_epi16(int16_t(uint16_t(Amount)));
+    __m128i* Ends = reinterpret_cast<__m128i*>(BucketEnd);
+    const __m128i A = _mm_loadu_si128(Ends);
+    const __m128i B = _mm_loadu_si128(Ends + 1);
+    _mm_storeu_si128(Ends, _mm_add_epi16(A, _mm_and_si128(_mm_cmpgt_epi16(LanesLow, From), Add)));
+    _mm_storeu_si128(Ends + 1, _mm_add_epi16(B, _mm_and_si128(_mm_cmpgt_epi16(LanesHigh, From), Add)));
+}
+
+__attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecoder& Decoder, uint32_t NewBound,
+                                                                uint32_t& Value)
+{
+    if (Total() >= Quill0RescaleTotal) {
+        Rescale();
+    }
+    const uint32_t T = Total();
+    uint64_t TReciprocal = Quill0ArithDecoder::Reciprocal(T);
+    // Taken here, beside the target's division, not where Narrow needs it.
+    asm("" : "+r"(TReciprocal));
+    uint32_t Target = 0;
+    if (!Decoder.Target(T, Target)) {
+        return false;
+    }
+    // The first bucket whose end passes Target, or 15: unsigned 16-bit
+    // compares through a sign flip.
+    const __m128i Flip = _mm_set1_epi16(int16_t(0x8000));
+    const __m128i Key = _mm_set1_epi16(int16_t(uint16_t(Target ^ 0x8000u)));
+    const __m128i* Ends = reinterpret_cast<const __m128i*>(BucketEnd);
+    const __m128i EndsLow = _mm_xor_si128(_mm_loadu_si128(Ends), Flip);
+    const __m128i EndsHigh = _mm_xor_si128(_mm_loadu_si128(Ends + 1), Flip);
+    const uint32_t Above = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(EndsLow, Key))) |
+                           (uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(EndsHigh, Key))) << 16);
+    const uint32_t K = uint32_t(__builtin_ctz(Above | 0x40000000u)) / 2;
+    const uint32_t Lo0 = K == 0 ? 0 : BucketEnd[K - 1];
+    AddToBuckets(K, 1);
+    uint32_t Lo = Lo0;
+    uint32_t J = K < 15 ? K << Shift : BucketedLimit;
+    if (J > SymbolCount) {
+        return false;
+    }
+    // Eight used slots at a time: running sums saturate at 0xFFFF, above any
+    // target, and are exact up to the first one that passes it.
+    while (J + 8 <= SymbolCount + 1) {
+        __m128i Sums = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Counts + J));
+        Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 2));
+        Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 4));
+        Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 8));
+        Sums = _mm_adds_epu16(Sums, _mm_set1_epi16(int16_t(uint16_t(Lo))));
+        const uint32_t Past = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(Sums, Flip), Key)));
+        if (Past != 0) {
+            const uint32_t Lane = uint32_t(__builtin_ctz(Past)) / 2;
+            if (Lane != 0) {
+                alignas(16) uint16_t Lanes[8];
+                _mm_store_si128(reinterpret_cast<__m128i*>(Lanes), Sums);
+                Lo = Lanes[Lane - 1];
+                J += Lane;
+            }
+            break;
+        }
+        Lo = uint32_t(_mm_extract_epi16(Sums, 7));
+        J += 8;
+        if (J > SymbolCount) {
+            return false;
+        }
+    }
+    while (Target >= Lo + Counts[J]) {
+        Lo += Counts[J];
+        if (++J > SymbolCount) {
+            return false;
+        }
+    }
+    Decoder.Narrow(Lo, Counts[J], T, TReciprocal);
+    Counts[J] = uint16_t(Counts[J] + 1);
+    if (J >= 1) {
+        Value = Symbols[J];
+        return true;
+    }
+
+    return DecodeNew(Decoder, NewBound, Value);
+}
 
 } // namespace varrow

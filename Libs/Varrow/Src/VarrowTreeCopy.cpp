@@ -1,6 +1,7 @@
 // Typed tree copy between layouts.
 #include "Varrow/VarrowTreeCopy.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace varrow {
@@ -45,21 +46,53 @@ void tree_copier::Dest32(uint8_t* P, uint32_t V) const
     std::memcpy(P, &V, 4);
 }
 
+uint8_t* tree_copier::DestBytes(dest_ref At)
+{
+    tree_copy_section& S = Sections[size_t(At.Section)];
+    const std::vector<tree_copy_span>& Spans = S.Borrowed[At.Part];
+    uint32_t Holes = 0;
+    if (!Spans.empty()) {
+        // The bytes of the spans before At (never inside one).
+        auto After = std::upper_bound(Spans.begin(), Spans.end(), At.Offset,
+                                      [](uint32_t Offset, const tree_copy_span& Span) { return Offset < Span.Offset; });
+        if (After != Spans.begin()) {
+            --After;
+            Holes = After->HolesBefore + After->Size;
+        }
+    }
+    return S.Parts[At.Part].data() + (At.Offset - Holes);
+}
+
+namespace {
+// Runs shorter than this are copied when appended.
+constexpr size_t MinBorrowed = 256;
+} // namespace
+
 tree_copier::dest_ref tree_copier::Reserve(int32_t Section, int32_t Part, size_t Size, uint32_t Align)
 {
-    std::vector<uint8_t>& Bytes = Sections[static_cast<size_t>(Section)].Parts[Part];
-    const uint32_t Offset = varrow::Align(static_cast<uint32_t>(Bytes.size()), Align);
-    Bytes.resize(Offset + Size, 0);
+    tree_copy_section& S = Sections[static_cast<size_t>(Section)];
+    std::vector<uint8_t>& Bytes = S.Parts[Part];
+    const uint32_t Offset = varrow::Align(S.PartSize[Part], Align);
+    Bytes.resize(Bytes.size() + (Offset - S.PartSize[Part]) + Size, 0);
+    S.PartSize[Part] = Offset + uint32_t(Size);
     return {Section, Part, Offset};
 }
 
 tree_copier::dest_ref tree_copier::Append(int32_t Section, int32_t Part, const uint8_t* Data, size_t Size,
-                                          uint32_t Align)
+                                          uint32_t Align, bool Lasting)
 {
-    std::vector<uint8_t>& Bytes = Sections[static_cast<size_t>(Section)].Parts[Part];
-    const uint32_t Offset = varrow::Align(static_cast<uint32_t>(Bytes.size()), Align);
-    Bytes.resize(Offset, 0);
-    Bytes.insert(Bytes.end(), Data, Data + Size);
+    tree_copy_section& S = Sections[static_cast<size_t>(Section)];
+    std::vector<uint8_t>& Bytes = S.Parts[Part];
+    const uint32_t Offset = varrow::Align(S.PartSize[Part], Align);
+    Bytes.resize(Bytes.size() + (Offset - S.PartSize[Part]), 0);
+    std::vector<tree_copy_span>& Spans = S.Borrowed[Part];
+    if (Lasting && Size >= MinBorrowed) {
+        const uint32_t Holes = Spans.empty() ? 0 : Spans.back().HolesBefore + Spans.back().Size;
+        Spans.push_back({Offset, uint32_t(Size), Data, Holes});
+    } else {
+        Bytes.insert(Bytes.end(), Data, Data + Size);
+    }
+    S.PartSize[Part] = Offset + uint32_t(Size);
     return {Section, Part, Offset};
 }
 
@@ -287,6 +320,7 @@ bool tree_copier::CopyObject(tree_ref Object, parsed_type* Type, int32_t Count, 
     }
     std::vector<uint8_t> Copy;
     const uint8_t* Src = Source.View(Object, size_t(SourceBytes));
+    const bool Viewed = Src != nullptr;
     if (!Src) {
         Copy.resize(static_cast<size_t>(SourceBytes));
         if (!Source.Read(Object, Copy.size(), Copy.data())) {
@@ -301,7 +335,7 @@ bool tree_copier::CopyObject(tree_ref Object, parsed_type* Type, int32_t Count, 
     const uint32_t RecordAlign = Part == 1 ? 2u : uint32_t(DestPointer);
     if (Type->Plain && SourceSwap == DestSwap && Type->SourceSize == Type->DestSize) {
         // Values only, same byte order and size: the run is appended as it stands.
-        Out = Append(Section, Part, Src, size_t(Type->DestSize) * size_t(Count), RecordAlign);
+        Out = Append(Section, Part, Src, size_t(Type->DestSize) * size_t(Count), RecordAlign, Viewed);
         Objects[Key] = {Out, Count};
     } else {
         Out = Reserve(Section, Part, size_t(Type->DestSize) * size_t(Count), RecordAlign);
@@ -484,6 +518,7 @@ void tree_copier::Flatten()
         S.Flat.resize(S.FlatSize);
         WriteFlat(int32_t(s), S.Flat.data());
         for (auto& Part : S.Parts) std::vector<uint8_t>().swap(Part);
+        for (auto& Spans : S.Borrowed) std::vector<tree_copy_span>().swap(Spans);
     }
 }
 
@@ -494,8 +529,17 @@ void tree_copier::WriteFlat(int32_t Section, uint8_t* Out) const
     for (int p = 0; p < 3; ++p) {
         const uint32_t Start = PartOffsets[size_t(Section) * 3 + size_t(p)];
         if (Start > At) std::memset(Out + At, 0, Start - At);
-        if (!S.Parts[p].empty()) std::memcpy(Out + Start, S.Parts[p].data(), S.Parts[p].size());
-        At = Start + uint32_t(S.Parts[p].size());
+        // The run's own bytes, with the borrowed spans written from their sources between them.
+        const uint8_t* Run = S.Parts[p].data();
+        uint32_t Written = 0;
+        for (const tree_copy_span& Span : S.Borrowed[p]) {
+            if (Span.Offset > Written) std::memcpy(Out + Start + Written, Run, Span.Offset - Written);
+            Run += Span.Offset - Written;
+            std::memcpy(Out + Start + Span.Offset, Span.From, Span.Size);
+            Written = Span.Offset + Span.Size;
+        }
+        if (S.PartSize[p] > Written) std::memcpy(Out + Start + Written, Run, S.PartSize[p] - Written);
+        At = Start + S.PartSize[p];
     }
 }
 
@@ -507,12 +551,12 @@ void tree_copier::Layout()
         uint32_t Offset = 0;
         for (int p = 0; p < 3; ++p) {
             PartOffsets[s * 3 + p] = Offset;
-            Offset += Align(static_cast<uint32_t>(S.Parts[p].size()), Alignment);
+            Offset += Align(S.PartSize[p], Alignment);
         }
         S.First16Bit = PartOffsets[s * 3 + 1];
         S.First8Bit = PartOffsets[s * 3 + 2];
         // The last run keeps its exact length.
-        S.FlatSize = PartOffsets[s * 3 + 2] + uint32_t(S.Parts[2].size());
+        S.FlatSize = PartOffsets[s * 3 + 2] + S.PartSize[2];
     }
     auto Flat = [&](const dest_ref& R) { return PartOffsets[size_t(R.Section) * 3 + size_t(R.Part)] + R.Offset; };
     for (const auto& F : FixupRequests) {
