@@ -280,6 +280,8 @@ void ParkState::load()
     DeformingMeshPtr ballMesh(new DeformingMesh(BALL_MODEL, ""));
     ball.reset(new ThrowableObject(ballMesh));
     ball->setPosition(BALL_HOME);
+    // A flick ends wherever the finger leaves the glass, mostly off the small ball.
+    ball->releaseOutside = true;
     ball->thrownEvent.add(this, &ParkState::thrownObjectCallback);
     sceneRoot->addChild(ball);
     puppyGod->addObstacle(BALL_OBSTACLE, Vector2<tFixed>(BALL_HOME.x, BALL_HOME.y), tFixed(BALL_RADIUS));
