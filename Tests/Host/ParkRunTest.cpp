@@ -102,6 +102,12 @@ bool isMapGround(const uint8_t* p)
            std::abs(p[2] - MAP_SCREEN.b) < 60 && p[1] > p[2] + 40 && p[1] > p[0];
 }
 
+// The lawn's green, drawn lit.
+bool isLawn(const uint8_t* p)
+{
+    return p[1] > p[0] + 40 && p[1] > p[2] + 40;
+}
+
 // The puppies' white and grey.
 bool isPuppy(const uint8_t* p)
 {
@@ -132,7 +138,8 @@ int32_t puppyPoints(const std::string& dataFolder)
 // after its glide; a touch at the screen centre enters the park (its far wall, three
 // puppies).  The ball is dragged up the screen and let go: it flies, the player's
 // puppy fetches it and brings it back (the first fetch earns a puppy point, saved
-// when the park exits); the exit sign leads back to the map.
+// when the park exits); the whistle calls the puppies and opens the trick menu, back
+// closes it; the exit sign leads back to the map.
 TEST_F(ParkHostRun, ReturningPlayerGoesToTheParkAndPlaysFetch)
 {
     returningPlayer();
@@ -159,23 +166,31 @@ TEST_F(ParkHostRun, ReturningPlayerGoesToTheParkAndPlaysFetch)
                                "41000 screenshot ball_flying.png\n"
                                "42500 screenshot fetching.png\n"
                                "49000 screenshot ball_back.png\n"
-                               "49500 touch down 285 130\n" // the exit sign
-                               "49550 touch up 285 130\n"
-                               "52000 screenshot map_again.png\n"
-                               "52500 quit\n";
+                               "49500 touch down 290 50\n" // the whistle
+                               "49550 touch up 290 50\n"
+                               "55000 screenshot called.png\n"
+                               "55500 button 0x100\n" // the trick menu closes: everyone wanders
+                               "55550 button 0\n"
+                               "57000 screenshot released.png\n"
+                               "57500 touch down 285 130\n" // the exit sign
+                               "57550 touch up 285 130\n"
+                               "60000 screenshot map_again.png\n"
+                               "60500 quit\n";
     std::string output;
     ASSERT_EQ(0, run(script, output)) << output;
     const std::vector<std::string> names = {"map.png",      "park_view.png", "park.png",     "ball_flying.png",
-                                            "fetching.png", "ball_back.png", "map_again.png"};
+                                            "fetching.png", "ball_back.png", "called.png",    "released.png", "map_again.png"};
     keepScreenshots("park_", names);
     std::vector<uint8_t> map, view, park;
     ASSERT_TRUE(load("map.png", map));
     ASSERT_TRUE(load("park_view.png", view));
     ASSERT_TRUE(load("park.png", park));
-    std::vector<uint8_t> flying, fetching, back, mapAgain;
+    std::vector<uint8_t> flying, fetching, back, called, released, mapAgain;
     ASSERT_TRUE(load("ball_flying.png", flying));
     ASSERT_TRUE(load("fetching.png", fetching));
     ASSERT_TRUE(load("ball_back.png", back));
+    ASSERT_TRUE(load("called.png", called));
+    ASSERT_TRUE(load("released.png", released));
     ASSERT_TRUE(load("map_again.png", mapAgain));
     EXPECT_GT(count(map, 0, 0, 320, 240, isMapGround), 320 * 240 / 4) << "the map";
     EXPECT_GT(count(view, 0, 0, 320, 240, isMapGround), 320 * 240 / 4) << "the map at the park";
@@ -187,5 +202,10 @@ TEST_F(ParkHostRun, ReturningPlayerGoesToTheParkAndPlaysFetch)
     EXPECT_EQ(0, count(flying, 150, 205, 190, 235, isBall)) << "the ball has left";
     EXPECT_GT(count(flying, 100, 60, 240, 200, isBall), 5) << "the ball in the air";
     EXPECT_EQ(pointsBefore + 1, puppyPoints(dir + "/data/player0")) << "brought back: the first fetch's point";
+    // The whistle calls the puppies and the trick menu covers the front of the lawn;
+    // back closes it and everyone wanders again.
+    EXPECT_LT(count(called, 0, 160, 320, 240, isLawn), 320 * 80 / 10) << "the trick menu";
+    EXPECT_GT(count(released, 0, 160, 320, 240, isLawn), 320 * 80 / 2) << "the menu closed";
+    EXPECT_GT(count(released, 0, 0, 320, 110, isParkWall), 320 * 110 / 2) << "still in the park";
     EXPECT_GT(count(mapAgain, 0, 0, 320, 240, isMapGround), 320 * 240 / 4) << "the exit sign leads to the map";
 }
