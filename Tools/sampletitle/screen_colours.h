@@ -52,4 +52,11 @@ const ScreenColour GYM_DOOR = {"training centre door", 120, 70, 40};
 const ScreenColour PETSHOP_SCREEN = {"pet shop", 120, 200, 160};
 const ScreenColour STORE_SCREEN = {"clothing store", 200, 120, 200};
 
+// The dog park's far wall, a painted sky (3D, it faces the lights, so screenshots show
+// this colour),
+// its lawn (drawn lit, a little darker) and the exit sign.
+const ScreenColour PARK_SCREEN = {"dog park", 60, 150, 200};
+const ScreenColour PARK_GROUND = {"dog park lawn", 90, 190, 70};
+const ScreenColour PARK_SIGN = {"dog park exit sign", 210, 50, 40};
+
 #endif
