@@ -19,7 +19,11 @@
 
 #include <Tolvane/UI/UIManager.h>
 
+#include <CJSonFile.h>
+
 #include <algorithm>
+#include <fstream>
+#include <set>
 #include <typeinfo>
 
 using namespace Tolvane;
@@ -490,6 +494,83 @@ TEST(MoodLog, StartRecordsBackButtonAndAbandoned)
         EXPECT_EQ(records(*v.run, "GameAreaExit").size(), 1u);
         EXPECT_EQ(records(*v.run, "GameExit").size(), 1u);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every lesson the map can launch (levels 1-3, the progress rules' question counts) is
+// a playable mood question of the sample title: 2 to 6 answers, the right one among
+// them, a built follow-up kind, at least three friends per sub-level and every clip on
+// disk.  Lesson 1_1_1 is cupcake, sad, two answers, the first right, "play".
+TEST(MoodLessons, EveryLessonTheMapCanLaunchIsPlayable)
+{
+    const std::string title = std::string(TOLVANE_BUILD_DIR) + "/SampleTitle/";
+    const std::set<std::string> builtKinds = {"play", "trick", "teach_trick", "breath",
+                                              "talk", "laugh", "joke",        "cheer"};
+    auto onDisk = [&title](const std::string& clip) {
+        return std::ifstream(title + "audio/" + clip).good();
+    };
+    SnorvelPlayer player;
+    int lessons = 0;
+    for (int level = 1; level <= 3; ++level) {
+        for (int sub = 1; sub <= 4; ++sub) {
+            std::set<std::string> friends;
+            const int count = player.getMaxQuestionsInSublevel(level, sub);
+            for (int q = 1; q <= count; ++q) {
+                const std::string name = "data/social_learning_" + std::to_string(level) + "_" + std::to_string(sub) +
+                                         "_" + std::to_string(q) + ".json";
+                SCOPED_TRACE(name);
+                Zuq::CJSonFile file(title + name, 0);
+                ASSERT_TRUE(file.Load());
+                const Zuq::Value social = file.GetRoot()["social"];
+                EXPECT_EQ(social["type"].asString(), "mood");
+                const std::string friendName = social["npc_puppy"].asString();
+                EXPECT_LT(SnorvelPlayer::getNPCEnumFromName(friendName), 10) << friendName;
+                EXPECT_EQ(friendName.find('_'), std::string::npos) << "the map and the visit read it alike";
+                friends.insert(friendName);
+                EXPECT_EQ(social["logging_level"].asString(), std::to_string(level) + "." + std::to_string(sub));
+                EXPECT_EQ(social["logging_question_id"].asString(), std::to_string(q));
+                const Zuq::Value data = social["data"];
+                const Zuq::Value choices = data["choices"];
+                const int answers = static_cast<int>(choices.size() / 2);
+                EXPECT_EQ(choices.size() % 2, 0u);
+                EXPECT_GE(answers, 2);
+                EXPECT_LE(answers, 6);
+                EXPECT_GE(data["ca_index"].asInt(), 0);
+                EXPECT_LT(data["ca_index"].asInt(), answers);
+                EXPECT_EQ(builtKinds.count(data["follow_up"].asString()), 1u) << data["follow_up"].asString();
+                for (uint32_t i = 1; i < choices.size(); i += 2) {
+                    EXPECT_TRUE(onDisk(choices[i].asString())) << choices[i].asString();
+                }
+                for (const char* key : {"question_p1", "question_p2", "follow_up_audio"}) {
+                    for (uint32_t i = 0; i < data[key].size(); ++i) {
+                        EXPECT_TRUE(onDisk(data[key][i].asString())) << data[key][i].asString();
+                    }
+                }
+                ++lessons;
+                if (level == 1 && sub == 1 && q == 1) {
+                    EXPECT_EQ(friendName, "cupcake");
+                    EXPECT_EQ(data["npc_ani"].asString(), "sad");
+                    EXPECT_EQ(answers, 2);
+                    EXPECT_EQ(data["ca_index"].asInt(), 0);
+                    EXPECT_EQ(data["follow_up"].asString(), "play");
+                }
+            }
+            EXPECT_GE(friends.size(), 3u) << level << "." << sub;
+        }
+    }
+    EXPECT_EQ(lessons, 288);
+    // The flow's own clips, the voices (WAV) and the hint file's UK entry.
+    for (const char* clip : {"WV2_BN1403.ogg", "WV2_BN1646.ogg", "WV2_BN1647.ogg", "Emotion1_Happy.ogg",
+                             "h_KROM_CorrectAnswerSfx_6.ogg", "h_KROM_WrongAnswerSfx_6.ogg",
+                             "quarter_second_silence.ogg", "SEL_voice_sad.wav"}) {
+        EXPECT_TRUE(onDisk(clip)) << clip;
+    }
+    Zuq::CJSonFile hints(title + "data/sel_hint_map.json", 0);
+    ASSERT_TRUE(hints.Load());
+    EXPECT_TRUE(onDisk(hints.GetRoot()["map"]["UK_WV2_BN1370.ogg"]["part1"].asString()));
 }
 
 } // namespace
