@@ -404,11 +404,9 @@ TEST(MoodIdle, ReplaysOnTheFirstSilentFrameThenAfterTheDrawnDelay)
     EXPECT_LE(mood.nextIdleTime - first, 5000u + 1234u + 40u);
     // Never while speech plays.
     v.state->audioPlayer->playSpeech("SEL_q_mood.ogg");
-    const uint32_t during = mood.nextIdleTime;
     mood.nextIdleTime = v.run->now();
     mood.update(v.run->now() + 1);
     EXPECT_EQ(mood.nextIdleTime, v.run->now()) << "no replay during speech";
-    (void)during;
 }
 
 TEST(MoodEncouragement, ASadFriendCheersUpAProudOneDoesNot)
