@@ -183,7 +183,8 @@ std::vector<uint8_t> readFile(const std::string& path);
 // A player who has adopted a puppy and been through the house goes out to the map for
 // the first time: the tour's first part speaks over the overview, glides to meeting
 // spot 8 and lights its sparkle; the pet shop is closed, the meeting spot's hydrant
-// enters the friend visit, and back on the map the tour is done (flag 18 saved).
+// enters the friend visit; leaving the lesson, the tour's second part opens the whole
+// map (flags 17, 18 and 19 saved).
 TEST_F(MapHostRun, NewPlayersFirstMapVisitPlaysTheTourToAMeetingSpot)
 {
     const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
@@ -201,16 +202,21 @@ TEST_F(MapHostRun, NewPlayersFirstMapVisitPlaysTheTourToAMeetingSpot)
                                "31500 screenshot tour_closed.png\n"
                                "32000 touch down 157 145\n" // meeting spot 8's hydrant
                                "32050 touch up 157 145\n"
-                               "40000 screenshot tour_after.png\n"
-                               "40500 quit\n";
+                               "38000 screenshot tour_visit.png\n"
+                               "38500 button 0x100\n" // leave the lesson
+                               "38550 button 0\n"
+                               "56000 screenshot tour_after.png\n"
+                               "56500 quit\n";
     std::string output;
     ASSERT_EQ(0, run(script, "", output)) << output;
-    const std::vector<std::string> names = {"tour_start.png", "tour_spot.png", "tour_closed.png", "tour_after.png"};
+    const std::vector<std::string> names = {"tour_start.png", "tour_spot.png", "tour_closed.png", "tour_visit.png",
+                                            "tour_after.png"};
     keepScreenshots("map_", names);
-    std::vector<uint8_t> start, spot, closed, after;
+    std::vector<uint8_t> start, spot, closed, visit, after;
     ASSERT_TRUE(load("tour_start.png", start));
     ASSERT_TRUE(load("tour_spot.png", spot));
     ASSERT_TRUE(load("tour_closed.png", closed));
+    ASSERT_TRUE(load("tour_visit.png", visit));
     ASSERT_TRUE(load("tour_after.png", after));
 
     EXPECT_GT(countPixels(start, isMapGround), 320 * 240 / 4) << "the map's overview";
@@ -227,13 +233,16 @@ TEST_F(MapHostRun, NewPlayersFirstMapVisitPlaysTheTourToAMeetingSpot)
     EXPECT_LT(countPixels(spot, isArrow), 50) << "the arrows stay hidden";
     // Only the props and the sparkle move.
     EXPECT_LT(differingPixels(spot, closed), 320 * 240 / 12) << "touching the pet shop does nothing";
+    EXPECT_LT(countPixels(visit, isMapGround), 320 * 240 / 50) << "the friend visit's lesson";
+    // Back on the map after the visit the tour's second part opens the whole map.
     EXPECT_GT(countPixels(after, isMapGround), 320 * 240 / 4) << "back on the map after the friend visit";
-    EXPECT_GT(countPixels(after, isArrow), 200) << "the greeting shows the arrows";
+    EXPECT_GT(countPixels(after, isArrow), 200) << "the second part ends showing the arrows";
 
     const std::vector<uint8_t> saved = readFile(dir + "/data/player0/data.bin");
     ASSERT_GT(saved.size(), 3781u);
+    EXPECT_EQ(1, saved[3761 + 17]) << "a friend visited";
     EXPECT_EQ(1, saved[3761 + 18]) << "tour part one done";
-    EXPECT_EQ(0, saved[3761 + 19]);
+    EXPECT_EQ(1, saved[3761 + 19]) << "tour part two done";
 }
 
 // Back from the first friend visit (flags 17 and 18 saved, 19 not): the map opens at
