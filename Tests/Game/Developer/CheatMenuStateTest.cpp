@@ -129,7 +129,10 @@ TEST(CheatMenu, GoPushesTheLessonWithThePlayersOwnLevelAndReturnsToTheLastValues
     EXPECT_EQ(3, m.run.player().selLevel) << "the menu's exit wrote the remembered level back";
     EXPECT_EQ(2, m.run.player().selSubLevel);
 
-    // The lesson leaves: the same menu is entered again and shows 1 1 2.
+    // Back leaves the lesson: the same menu is entered again and shows 1 1 2.
+    ASSERT_TRUE(m.run.runUntil([&] { return lesson->isLoaded(); }, 10000));
+    m.run.frame();
+    lesson->processButtonEvent(held(0x100));
     ASSERT_TRUE(m.run.runUntil([&] { return m.run.current() == &menu && menu.isLoaded(); }, 120000));
     m.run.frame();
     EXPECT_EQ("1 1 2", m.texts());
