@@ -9,6 +9,7 @@
 
 #include "CharacterDirectoryWriter.h"
 #include "box_models.h"
+#include "screen_colours.h"
 #include "sheet_writer.h"
 
 #include <cstdio>
@@ -42,12 +43,12 @@ bool writeCheatMenuSheet(const std::string& title)
     std::vector<sheet_writer::Entry> entries;
 
     const Rgba ink{0, 0, 0, 255};
-    sheet.fillBox(0, 0, 320, 240, Rgba{235, 225, 250, 255});
+    sheet.fillBox(0, 0, 320, 240, Rgba{CHEAT_MENU_SCREEN.r, CHEAT_MENU_SCREEN.g, CHEAT_MENU_SCREEN.b, 255});
     sheet.fillBox(0, 0, 320, 28, Rgba{90, 60, 150, 255});
     sheet.drawLabel("DEVELOPER MENU", 0, 0, 320, 28, 2, Rgba{255, 255, 255, 255});
-    sheet.drawLabel("LEVEL", 20, 40, 80, 14, 1, ink);
-    sheet.drawLabel("SUB", 120, 40, 80, 14, 1, ink);
-    sheet.drawLabel("QUESTION", 220, 40, 80, 14, 1, ink);
+    sheet.drawLabel("LEVEL", 20, 30, 80, 14, 1, ink);
+    sheet.drawLabel("SUB LEVEL", 120, 30, 80, 14, 1, ink);
+    sheet.drawLabel("QUESTION", 220, 30, 80, 14, 1, ink);
     entries.push_back({"cheat_menu/menu_bg.png", 0, 320, 0, 240, 0, 0});
 
     const char* const names[3] = {"major", "minor", "micro"};
@@ -60,7 +61,7 @@ bool writeCheatMenuSheet(const std::string& title)
         sheet.drawLabel("DN", left, 30, 40, 26, 2, Rgba{255, 255, 255, 255});
         const int screenX = 38 + 100 * i;
         entries.push_back({std::string("cheat_menu/up_") + names[i] + ".png", left, left + 40, 0, 26, screenX, 168});
-        entries.push_back({std::string("cheat_menu/down_") + names[i] + ".png", left, left + 40, 30, 56, screenX, 76});
+        entries.push_back({std::string("cheat_menu/down_") + names[i] + ".png", left, left + 40, 30, 56, screenX, 112});
     }
 
     // Go: its entry puts it at (130, 90); the menu moves it by (50, -50) to (180, 40).

@@ -48,5 +48,7 @@ const ScreenColour DRESSUP_SCREEN = {"dressing room", 250, 200, 120};
 const ScreenColour GYM_SCREEN = {"training centre", 240, 140, 60};
 const ScreenColour GYM_FLOOR = {"training centre floor", 80, 120, 170};
 const ScreenColour GYM_DOOR = {"training centre door", 120, 70, 40};
+// The developer menu's background (a flat 2D picture; exact in RGBA4444).
+const ScreenColour CHEAT_MENU_SCREEN = {"developer menu", 238, 238, 255};
 
 #endif
