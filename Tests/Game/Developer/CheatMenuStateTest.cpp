@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <CAudioKox.h>
+#include <CJSonFile.h>
 #include <ZuqValue.h>
 
 using namespace Tolvane;
@@ -184,7 +187,20 @@ TEST(CheatMenu, JokeGoWrapsOverTheListAndRefusesAnEmptyOrUnsafeOne)
     ASSERT_TRUE(m.run.runUntil([&] { return m.run.current() == &menu && menu.isLoaded(); }, 120000));
     m.run.frame();
 
+    // Names outside the title folder are refused and skipped.
     const int depth = m.run.states().getStackSize();
+    const std::string listPath = m.run.playerData().root() + "/jokes.json";
+    std::ofstream(listPath) << "{\"joke_list\": [\"../outside/joke\", \"/tmp/joke\"]}";
+    Zuq::CJSonFile list(listPath, 0);
+    list.Load();
+    menu.jokeList = list.GetRoot()["joke_list"];
+    menu.jokeIndex = 0;
+    m.release(menu.jokeGoButton);
+    m.release(menu.jokeGoButton);
+    EXPECT_EQ(0, menu.jokeIndex);
+    m.run.frame();
+    EXPECT_EQ(depth, m.run.states().getStackSize()) << "no visit for an unsafe name";
+
     menu.jokeList = Zuq::Value();
     m.release(menu.jokeGoButton);
     EXPECT_EQ("h_KROM_WrongAnswerSfx_6.ogg", lastSfx(*menu.audioPlayer));
