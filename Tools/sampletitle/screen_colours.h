@@ -58,5 +58,7 @@ const ScreenColour STORE_SCREEN = {"clothing store", 200, 120, 200};
 const ScreenColour PARK_SCREEN = {"dog park", 60, 150, 200};
 const ScreenColour PARK_GROUND = {"dog park lawn", 90, 190, 70};
 const ScreenColour PARK_SIGN = {"dog park exit sign", 210, 50, 40};
+// The developer menu's background (a flat 2D picture; exact in RGBA4444).
+const ScreenColour CHEAT_MENU_SCREEN = {"developer menu", 238, 238, 255};
 
 #endif

@@ -1,5 +1,7 @@
 #include "Developer/DeveloperStates.h"
+#include "Developer/CheatMenuState.h"
 #include "Developer/LoadSceneTestState.h"
+#include "Developer/PuppyHouseState.h"
 
 #include <CSystemData.h>
 
@@ -47,4 +49,18 @@ TEST(StartHook, NamedStateOnlyInDeveloperMode)
         EXPECT_EQ(DeveloperStates::createStartState(), nullptr);
         EXPECT_NE(testing::internal::GetCapturedStderr().find("no-such-state"), std::string::npos);
     }
+}
+
+TEST(StartHook, DeveloperMenuAndTestStateNames)
+{
+    const char* const names[] = {"developer-menu", "collision-test", "math-prototype", "picker",
+                                 "puppy-picker-test", "sandbox", "puppy-yard"};
+    for (const char* name : names) {
+        std::unique_ptr<GameState> state(DeveloperStates::create(name));
+        EXPECT_NE(state, nullptr) << name;
+    }
+    std::unique_ptr<GameState> menu(DeveloperStates::create("developer-menu"));
+    EXPECT_NE(dynamic_cast<CheatMenuState*>(menu.get()), nullptr);
+    std::unique_ptr<GameState> yard(DeveloperStates::create("puppy-yard"));
+    EXPECT_NE(dynamic_cast<PuppyHouseState*>(yard.get()), nullptr);
 }

@@ -211,6 +211,11 @@ TEST(MapTouch, ButtonsLimitHintBackAndTheDeveloperMenu)
     r.button(0x40 | 0x80);
     r.run->frame();
     EXPECT_NE(nullptr, dynamic_cast<CheatMenuState*>(r.run->current()));
+    // The menu's back button uncovers the map.
+    r.run->frame();
+    Quendral::Kavo::tButtonData2 back{};
+    back.buttonState = back.buttonTransition = 0x100;
+    r.run->current()->processButtonEvent(back);
     r.ready();
     r.profile().developer = false;
 

@@ -1,7 +1,14 @@
 #include "Developer/DeveloperStates.h"
 
+#include "Developer/CheatMenuState.h"
+#include "Developer/CollisionTestState.h"
 #include "Developer/FPSTestState.h"
 #include "Developer/LoadSceneTestState.h"
+#include "Developer/MathLearningState.h"
+#include "Developer/PickerState.h"
+#include "Developer/PuppyHouseState.h"
+#include "Developer/PuppyPickerTestState.h"
+#include "Developer/SandboxState.h"
 #include "DogShow/DogShowState.h"
 #include "Progress/SnorvelPlayer.h"
 #include "Town/GymState.h"
@@ -33,6 +40,27 @@ GameState* DeveloperStates::create(const std::string& name)
     }
     if (name == "friend-visit") {
         return createFriendVisit();
+    }
+    if (name == "developer-menu") {
+        return new CheatMenuState();
+    }
+    if (name == "collision-test") {
+        return new CollisionTestState();
+    }
+    if (name == "math-prototype") {
+        return new MathLearningState(false);
+    }
+    if (name == "picker") {
+        return new PickerState();
+    }
+    if (name == "puppy-picker-test") {
+        return new PuppyPickerTestState();
+    }
+    if (name == "sandbox") {
+        return new SandboxState();
+    }
+    if (name == "puppy-yard") {
+        return new PuppyHouseState();
     }
     return nullptr;
 }
