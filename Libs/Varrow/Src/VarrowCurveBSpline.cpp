@@ -362,7 +362,8 @@ bspline_evaluator* const NormalizedEvaluators[4][10] = {{nullptr, Evaluate<0, 1,
 
 } // namespace
 
-int FindKnotFromHint(int KnotCount, const float* Knots, float t, uint16_t* Hint)
+namespace {
+inline __attribute__((always_inline)) int FindKnotFromHintInline(int KnotCount, const float* Knots, float t, uint16_t* Hint)
 {
     const uint32_t Key = Bits(t);
     const int Held = __atomic_load_n(Hint, __ATOMIC_RELAXED);
@@ -379,6 +380,12 @@ int FindKnotFromHint(int KnotCount, const float* Knots, float t, uint16_t* Hint)
     if (i != Held) __atomic_store_n(Hint, uint16_t(i), __ATOMIC_RELAXED);
     return i;
 }
+} // namespace
+
+int FindKnotFromHint(int KnotCount, const float* Knots, float t, uint16_t* Hint)
+{
+    return FindKnotFromHintInline(KnotCount, Knots, t, Hint);
+}
 
 bool SamplePlainCurveInside(int Dimension, bool Normalize, bool LoopAfter, const curve2& Curve, float t, float* Result,
                             uint16_t* KnotHint, bool* Unnormalised)
@@ -390,7 +397,7 @@ bool SamplePlainCurveInside(int Dimension, bool Normalize, bool LoopAfter, const
     const int K = r->KnotCount;
     const int d = h->Degree;
     if (K < 2 || d > MaxBSplineDegree) return false;
-    const int i = KnotHint && K <= 65535 ? FindKnotFromHint(K, r->Knots, t, KnotHint) : FindKnot(K, r->Knots, t);
+    const int i = KnotHint && K <= 65535 ? FindKnotFromHintInline(K, r->Knots, t, KnotHint) : FindKnot(K, r->Knots, t);
     // The window Knots[i - d] .. Knots[i + d] must lie inside the curve, the looped end knot excluded.
     if (d != 0 && (i < d || i + d > K - (LoopAfter ? 1 : 0))) return false;
     const float* k = r->Knots + i;
