@@ -163,6 +163,23 @@ void SampleTrackUUULocalDeferred(const sample_context& Context, const transform_
     const uint32_t f = Track.TrackFlags;
     // Knot hints only for the curves this binding was made for.
     const bool Own = SourceTrack == Track.SourceTrack;
+    if (Own && (Track.AscendingKnots & SameKnotsBit) && (f & 15) == (TrackAnimated | TrackAnimated << 2)) {
+        const int Done = SamplePlainPositionOrientationInside(
+            Context.OverflowLoop, SourceTrack->PositionCurve, SourceTrack->OrientationCurve, Context.LocalClock,
+            Result.Position, Result.Orientation, &Track.KnotHint[0], Unnormalised);
+        if (Done >= 0) {
+            if (!(Done & 1))
+                EvaluateCurveGeneral(Context, 3, SourceTrack->PositionCurve, Result.Position, CurveIdentityPosition,
+                                     false);
+            if (!(Done & 2))
+                EvaluateCurveGeneral(Context, 4, SourceTrack->OrientationCurve, Result.Orientation,
+                                     CurveIdentityOrientation, true);
+            Result.Flags |= PositionFlag | OrientationFlag;
+            SamplePart(Context, (f >> 4) & 3, SourceTrack->ScaleShearCurve, 9, ScaleShearOf(Track.LODTransform),
+                       CurveIdentityScaleShear, ScaleShearFlag, false, ScaleShearOf(Result), Result.Flags);
+            return;
+        }
+    }
     SamplePart(Context, f & 3, SourceTrack->PositionCurve, 3, Track.LODTransform.Position, CurveIdentityPosition,
                PositionFlag, false, Result.Position, Result.Flags,
                Own && (Track.AscendingKnots & 1) ? &Track.KnotHint[0] : nullptr);
