@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Varrow/VarrowTransform.h"
+#include "VarrowAnimBinding.h"
 #include "VarrowBSpline.h"
 #include "VarrowCurveFormats.h"
 #include "VarrowPose.h"
@@ -173,6 +174,77 @@ TEST(VarrowFastPath, PlainCurveWithHintEqualsWithout)
             ASSERT_EQ(a, b);
             if (a) {
                 EXPECT_TRUE(SameBits(WithHint, Without, 4)) << "degree " << Degree << " t " << t;
+            }
+        }
+    }
+}
+
+// A track whose position and orientation knots are the same values samples both with one knot
+// search: the same bits, flags and deferred normalisation as sampling them one by one, for every
+// pair of degrees, looped or not, with the clock running on, jumping back and leaving the curve.
+TEST(VarrowFastPath, PositionAndOrientationWithOneSearchEqualOneByOne)
+{
+    const int KnotCount = 14;
+    std::mt19937 Random(5);
+    std::uniform_real_distribution<float> Value(-2.0f, 2.0f), Step(0.02f, 0.3f);
+    std::vector<float> Knots(KnotCount), Copy, Other, PositionControls(3 * KnotCount), OrientationControls(4 * KnotCount);
+    float At = 0;
+    for (float& k : Knots) k = (At += Step(Random));
+    Copy = Knots;
+    Other = Knots;
+    Other[6] += 0.01f;
+    for (float& c : PositionControls) c = Value(Random);
+    for (float& c : OrientationControls) c = Value(Random);
+    const float Duration = Knots.back();
+    for (int Case = 0; Case < 2; ++Case) {
+        for (int PositionDegree = 0; PositionDegree <= 3; ++PositionDegree) {
+            for (int OrientationDegree = 0; OrientationDegree <= 3; ++OrientationDegree) {
+                for (bool Loop : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << (Case ? "other knots" : "same knots") << " degrees "
+                                                    << PositionDegree << "/" << OrientationDegree
+                                                    << (Loop ? " looped" : ""));
+                    curve_data_da_k32f_c32f PositionRecord{}, OrientationRecord{};
+                    transform_track Track{};
+                    CurveMakeStaticDaK32fC32f(&Track.PositionCurve, &PositionRecord, KnotCount, PositionDegree, 3,
+                                              Knots.data(), PositionControls.data());
+                    CurveMakeStaticDaK32fC32f(&Track.OrientationCurve, &OrientationRecord, KnotCount,
+                                              OrientationDegree, 4, Case ? Other.data() : Copy.data(),
+                                              OrientationControls.data());
+                    bound_transform_track Together{};
+                    Together.SourceTrack = &Track;
+                    ComputeTrackFlags(Together, &Track);
+                    EXPECT_EQ((Together.AscendingKnots & SameKnotsBit) != 0, Case == 0);
+                    bound_transform_track OneByOne = Together;
+                    OneByOne.AscendingKnots = uint8_t(OneByOne.AscendingKnots & ~SameKnotsBit);
+                    sample_context Context{};
+                    Context.LocalDuration = Duration;
+                    Context.UnderflowLoop = Context.OverflowLoop = Loop;
+                    float t = -0.2f;
+                    for (int Frame = 0; Frame < 300; ++Frame) {
+                        t = Frame % 61 == 30 ? t * 0.3f : t + Duration / 100;
+                        if (t > Duration + 0.2f) t -= Duration + 0.4f;
+                        if (Frame == 299) t = Knots[7]; // on a knot
+                        Context.LocalClock = t;
+                        for (bool Defer : {false, true}) {
+                            transform a, b;
+                            MakeIdentity(a);
+                            MakeIdentity(b);
+                            a.Flags = b.Flags = 0;
+                            bool UnnormalisedA = false, UnnormalisedB = true;
+                            SampleTrackUUULocalDeferred(Context, &Track, Together, a,
+                                                        Defer ? &UnnormalisedA : nullptr);
+                            SampleTrackUUULocalDeferred(Context, &Track, OneByOne, b,
+                                                        Defer ? &UnnormalisedB : nullptr);
+                            ASSERT_TRUE(SameBits(a.Position, b.Position, 3)) << "t " << t;
+                            ASSERT_TRUE(SameBits(a.Orientation, b.Orientation, 4)) << "t " << t;
+                            ASSERT_TRUE(SameBits(ScaleShearOf(a), ScaleShearOf(b), 9)) << "t " << t;
+                            ASSERT_EQ(a.Flags, b.Flags);
+                            if (Defer) {
+                                ASSERT_EQ(UnnormalisedA, UnnormalisedB) << "t " << t;
+                            }
+                        }
+                    }
+                }
             }
         }
     }

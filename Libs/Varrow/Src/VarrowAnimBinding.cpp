@@ -342,6 +342,13 @@ void ComputeTrackFlags(bound_transform_track& Track, const transform_track* Sour
         if (Kind == TrackAnimated && Part < 2 && KnotsAscend(c))
             Track.AscendingKnots = uint8_t(Track.AscendingKnots | (1 << Part));
     }
+    if ((Track.AscendingKnots & 3) == 3) {
+        const curve_data_da_k32f_c32f* p = CurveGetContentsOfDaK32fC32f(SourceTrack->PositionCurve);
+        const curve_data_da_k32f_c32f* o = CurveGetContentsOfDaK32fC32f(SourceTrack->OrientationCurve);
+        if (p->KnotCount == o->KnotCount &&
+            (p->Knots == o->Knots || std::memcmp(p->Knots, o->Knots, sizeof(float) * size_t(p->KnotCount)) == 0))
+            Track.AscendingKnots = uint8_t(Track.AscendingKnots | SameKnotsBit);
+    }
     SampleTrackUUULocalAtTime0(SourceTrack, Track.LODTransform);
 }
 

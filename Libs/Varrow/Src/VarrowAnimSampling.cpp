@@ -14,13 +14,11 @@ namespace {
 
 const float* const IdentityFor[3] = {CurveIdentityPosition, CurveIdentityOrientation, CurveIdentityScaleShear};
 
-// Evaluates a curve of a sound track at the context's clock.
-void EvaluateCurve(const sample_context& Context, int Dimension, const curve2& Curve, float* Result,
-                   const float* Identity, bool Normalize, uint16_t* KnotHint = nullptr, bool* Unnormalised = nullptr)
+// EvaluateCurve's way for curves SamplePlainCurveInside does not take; out of line, so the
+// callers of the plain path stay small.
+__attribute__((noinline)) void EvaluateCurveGeneral(const sample_context& Context, int Dimension, const curve2& Curve,
+                                                    float* Result, const float* Identity, bool Normalize)
 {
-    if (SamplePlainCurveInside(Dimension, Normalize, Context.OverflowLoop, Curve, Context.LocalClock, Result, KnotHint,
-                               Unnormalised))
-        return;
     if (CurveIsIdentity(Curve)) {
         std::memcpy(Result, Identity, sizeof(float) * Dimension);
         return;
@@ -46,6 +44,16 @@ void EvaluateCurve(const sample_context& Context, int Dimension, const curve2& C
                                 Context.LocalDuration, Index, KnotBuffer, ControlBuffer, Knots, Controls, Identity);
     if (Assembled && Normalize && Dimension == 4) EnsureQuaternionContinuity(Degree + 1, ControlBuffer);
     SampleBSpline(Degree, Dimension, Normalize, Knots, Controls, Context.LocalClock, Result);
+}
+
+// Evaluates a curve of a sound track at the context's clock.
+inline void EvaluateCurve(const sample_context& Context, int Dimension, const curve2& Curve, float* Result,
+                          const float* Identity, bool Normalize, uint16_t* KnotHint = nullptr,
+                          bool* Unnormalised = nullptr)
+{
+    if (!SamplePlainCurveInside(Dimension, Normalize, Context.OverflowLoop, Curve, Context.LocalClock, Result, KnotHint,
+                                Unnormalised))
+        EvaluateCurveGeneral(Context, Dimension, Curve, Result, Identity, Normalize);
 }
 
 // Direct evaluation for the fast samplers: the plain or normalised table entry.
@@ -155,6 +163,23 @@ void SampleTrackUUULocalDeferred(const sample_context& Context, const transform_
     const uint32_t f = Track.TrackFlags;
     // Knot hints only for the curves this binding was made for.
     const bool Own = SourceTrack == Track.SourceTrack;
+    if (Own && (Track.AscendingKnots & SameKnotsBit) && (f & 15) == (TrackAnimated | TrackAnimated << 2)) {
+        const int Done = SamplePlainPositionOrientationInside(
+            Context.OverflowLoop, SourceTrack->PositionCurve, SourceTrack->OrientationCurve, Context.LocalClock,
+            Result.Position, Result.Orientation, &Track.KnotHint[0], Unnormalised);
+        if (Done >= 0) {
+            if (!(Done & 1))
+                EvaluateCurveGeneral(Context, 3, SourceTrack->PositionCurve, Result.Position, CurveIdentityPosition,
+                                     false);
+            if (!(Done & 2))
+                EvaluateCurveGeneral(Context, 4, SourceTrack->OrientationCurve, Result.Orientation,
+                                     CurveIdentityOrientation, true);
+            Result.Flags |= PositionFlag | OrientationFlag;
+            SamplePart(Context, (f >> 4) & 3, SourceTrack->ScaleShearCurve, 9, ScaleShearOf(Track.LODTransform),
+                       CurveIdentityScaleShear, ScaleShearFlag, false, ScaleShearOf(Result), Result.Flags);
+            return;
+        }
+    }
     SamplePart(Context, f & 3, SourceTrack->PositionCurve, 3, Track.LODTransform.Position, CurveIdentityPosition,
                PositionFlag, false, Result.Position, Result.Flags,
                Own && (Track.AscendingKnots & 1) ? &Track.KnotHint[0] : nullptr);

@@ -23,12 +23,14 @@ typedef void track_sampler(const sample_context& Context, const transform_track*
                            const float* ParentMatrix, float* ResultMatrix);
 
 enum curve_kind_bits { TrackIdentity = 0, TrackConstant = 1, TrackKeyframed = 2, TrackAnimated = 3 };
+constexpr uint8_t SameKnotsBit = 4;
 
 struct bound_transform_track {
     int16_t SourceTrackIndex;
     uint8_t QuaternionMode;
     uint8_t TrackFlags;     // bits 0-1 position, 2-3 orientation, 4-5 scale-shear
-    uint8_t AscendingKnots; // bit 0 position, 1 orientation: float knots in the knot search's order
+    uint8_t AscendingKnots; // bit 0 position, 1 orientation: float knots in the knot search's order;
+                            // SameKnotsBit: both, and their knots the same values
     // Where the last sample of each of those curves found its knot; read and written relaxed, as
     // bindings are shared between instances that may sample on other threads.
     mutable uint16_t KnotHint[2];

@@ -46,6 +46,14 @@ void UncheckedSampleBSplineN(int Degree, int Dimension, const float* Knots, cons
 bool SamplePlainCurveInside(int Dimension, bool Normalize, bool LoopAfter, const curve2& Curve, float t, float* Result,
                             uint16_t* KnotHint = nullptr, bool* Unnormalised = nullptr);
 
+// SamplePlainCurveInside for a track's position (3) and orientation (4, normalised) curves whose
+// knots are the same, with one knot search (the hint is the position's). -1 (nothing written)
+// when either is not a float-keyed curve or their knot counts differ; otherwise bit 0 set when
+// the position was sampled, bit 1 the orientation; a curve not sampled is the general path's.
+int SamplePlainPositionOrientationInside(bool LoopAfter, const curve2& Position, const curve2& Orientation, float t,
+                                         float* PositionResult, float* OrientationResult, uint16_t* KnotHint,
+                                         bool* Unnormalised);
+
 // The length normalisation of the normalised evaluators, for four values.
 inline void NormalizeQuaternionLength(float* r)
 {

@@ -362,7 +362,8 @@ bspline_evaluator* const NormalizedEvaluators[4][10] = {{nullptr, Evaluate<0, 1,
 
 } // namespace
 
-int FindKnotFromHint(int KnotCount, const float* Knots, float t, uint16_t* Hint)
+namespace {
+inline __attribute__((always_inline)) int FindKnotFromHintInline(int KnotCount, const float* Knots, float t, uint16_t* Hint)
 {
     const uint32_t Key = Bits(t);
     const int Held = __atomic_load_n(Hint, __ATOMIC_RELAXED);
@@ -379,23 +380,20 @@ int FindKnotFromHint(int KnotCount, const float* Knots, float t, uint16_t* Hint)
     if (i != Held) __atomic_store_n(Hint, uint16_t(i), __ATOMIC_RELAXED);
     return i;
 }
+} // namespace
 
-bool SamplePlainCurveInside(int Dimension, bool Normalize, bool LoopAfter, const curve2& Curve, float t, float* Result,
-                            uint16_t* KnotHint, bool* Unnormalised)
+int FindKnotFromHint(int KnotCount, const float* Knots, float t, uint16_t* Hint)
 {
-    if (Unnormalised) *Unnormalised = false;
-    const curve_data_header* h = CurveHeader(Curve);
-    if (!h || h->Format != CurveFormatDaK32fC32f) return false;
-    const auto* r = reinterpret_cast<const curve_data_da_k32f_c32f*>(h);
-    const int K = r->KnotCount;
-    const int d = h->Degree;
-    if (K < 2 || d > MaxBSplineDegree) return false;
-    const int i = KnotHint && K <= 65535 ? FindKnotFromHint(K, r->Knots, t, KnotHint) : FindKnot(K, r->Knots, t);
-    // The window Knots[i - d] .. Knots[i + d] must lie inside the curve, the looped end knot excluded.
-    if (d != 0 && (i < d || i + d > K - (LoopAfter ? 1 : 0))) return false;
-    const float* k = r->Knots + i;
-    const float* c = r->Controls + Dimension * i;
-    // The evaluators SampleBSpline picks for these cases.
+    return FindKnotFromHintInline(KnotCount, Knots, t, Hint);
+}
+
+namespace {
+// The evaluator SampleBSpline picks for a plain curve's window at k, c; false for the cases the
+// plain path leaves to the general one.
+inline __attribute__((always_inline)) bool EvaluatePlainWindow(int d, int Dimension, bool Normalize, const float* k,
+                                                               const float* c, float t, float* Result,
+                                                               bool* Unnormalised)
+{
 #define VARROW_CASES(D)                                                                                                \
     case D:                                                                                                            \
         switch (Dimension) {                                                                                           \
@@ -425,6 +423,50 @@ bool SamplePlainCurveInside(int Dimension, bool Normalize, bool LoopAfter, const
         return false;
     }
 #undef VARROW_CASES
+}
+} // namespace
+
+bool SamplePlainCurveInside(int Dimension, bool Normalize, bool LoopAfter, const curve2& Curve, float t, float* Result,
+                            uint16_t* KnotHint, bool* Unnormalised)
+{
+    if (Unnormalised) *Unnormalised = false;
+    const curve_data_header* h = CurveHeader(Curve);
+    if (!h || h->Format != CurveFormatDaK32fC32f) return false;
+    const auto* r = reinterpret_cast<const curve_data_da_k32f_c32f*>(h);
+    const int K = r->KnotCount;
+    const int d = h->Degree;
+    if (K < 2 || d > MaxBSplineDegree) return false;
+    const int i = KnotHint && K <= 65535 ? FindKnotFromHintInline(K, r->Knots, t, KnotHint) : FindKnot(K, r->Knots, t);
+    // The window Knots[i - d] .. Knots[i + d] must lie inside the curve, the looped end knot excluded.
+    if (d != 0 && (i < d || i + d > K - (LoopAfter ? 1 : 0))) return false;
+    return EvaluatePlainWindow(d, Dimension, Normalize, r->Knots + i, r->Controls + Dimension * i, t, Result,
+                               Unnormalised);
+}
+
+int SamplePlainPositionOrientationInside(bool LoopAfter, const curve2& Position, const curve2& Orientation, float t,
+                                         float* PositionResult, float* OrientationResult, uint16_t* KnotHint,
+                                         bool* Unnormalised)
+{
+    if (Unnormalised) *Unnormalised = false;
+    const curve_data_header* hp = CurveHeader(Position);
+    const curve_data_header* ho = CurveHeader(Orientation);
+    if (!hp || !ho || hp->Format != CurveFormatDaK32fC32f || ho->Format != CurveFormatDaK32fC32f) return -1;
+    const auto* rp = reinterpret_cast<const curve_data_da_k32f_c32f*>(hp);
+    const auto* ro = reinterpret_cast<const curve_data_da_k32f_c32f*>(ho);
+    const int K = rp->KnotCount;
+    const int dp = hp->Degree, dq = ho->Degree;
+    if (K < 2 || ro->KnotCount != K || dp > MaxBSplineDegree || dq > MaxBSplineDegree) return -1;
+    // Both curves' searches would find this knot.
+    const int i = KnotHint && K <= 65535 ? FindKnotFromHintInline(K, rp->Knots, t, KnotHint) : FindKnot(K, rp->Knots, t);
+    const int Last = K - (LoopAfter ? 1 : 0);
+    int Done = 0;
+    if ((dp == 0 || (i >= dp && i + dp <= Last)) &&
+        EvaluatePlainWindow(dp, 3, false, rp->Knots + i, rp->Controls + 3 * i, t, PositionResult, nullptr))
+        Done |= 1;
+    if ((dq == 0 || (i >= dq && i + dq <= Last)) &&
+        EvaluatePlainWindow(dq, 4, true, ro->Knots + i, ro->Controls + 4 * i, t, OrientationResult, Unnormalised))
+        Done |= 2;
+    return Done;
 }
 
 void SampleBSpline(int Degree, int Dimension, bool Normalize, const float* Knots, const float* Controls, float t,
