@@ -532,8 +532,8 @@ TEST_F(PropFollowUps, DigJumpLandsAtHeightSevenWithin730To760Ms)
         EXPECT_GE(elapsed, 730u) << frameMs;
         EXPECT_LE(elapsed, 760u) << frameMs;
         EXPECT_LE(dig.itemBillboard->localTransform.translation.z, tFixed(7));
-        f.reset();
         root->removeChild(dig.digSpot);
+        f.reset();
     }
 }
 
