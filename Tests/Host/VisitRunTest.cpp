@@ -192,4 +192,63 @@ TEST_F(VisitHostRun, TheRoadToMeetingSpot7AndAJoke)
     EXPECT_EQ(cleared, 1) << "only the visited friend's joke flag is cleared";
 }
 
+// A new friend on the game's road: a profile that has met nobody goes out to the map and
+// into meeting spot 7, which launches lesson 1_1_1 (cupcake is sad; two answers).  The
+// bubble with its two icons after the read-out and the instructions, a touch on the
+// first icon (the right one), the paw meter with the first paw and the coin, and the
+// map again after the visit.
+TEST_F(VisitHostRun, TheRoadToMeetingSpot7AndAMoodLesson)
+{
+    std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir + "/data' --player 0 --looks '" +
+                       buildDir +
+                       "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1 --tutorial 17 "
+                       "--tutorial 18 --tutorial 19";
+    ASSERT_EQ(std::system((save + " > /dev/null").c_str()), 0);
+    const std::vector<uint8_t> before = saved();
+    ASSERT_GE(before.size(), 4296u);
+
+    const std::string script = "13000 button 0x10\n"
+                               "13050 button 0\n"
+                               "19000 touch down 60 100\n" // the kitchen door
+                               "19050 touch up 60 100\n"
+                               "23000 button 0x4\n"
+                               "23050 button 0\n"
+                               "26000 button 0x4\n"
+                               "26050 button 0\n"
+                               "29500 touch down 190 150\n" // meeting spot 7's hydrant
+                               "29550 touch up 190 150\n"
+                               "51000 screenshot mood_road_bubble.png\n"
+                               "52000 touch down 60 60\n" // answer 0: "sad"
+                               "52050 touch up 60 60\n"
+                               "74000 screenshot mood_road_paws.png\n"
+                               "85000 screenshot mood_road_map_after.png\n"
+                               "85500 quit\n";
+    std::string log;
+    ASSERT_EQ(run(script, log, ""), 0) << log;
+
+    const std::vector<uint8_t> bubble = shot("mood_road_bubble.png");
+    const std::vector<uint8_t> paws = shot("mood_road_paws.png");
+    const std::vector<uint8_t> after = shot("mood_road_map_after.png");
+    EXPECT_GT(share(bubble, 245, 245, 255, 10, 100, 150, 120), 0.5) << "the thought bubble";
+    EXPECT_GT(share(bubble, 250, 210, 90, 45, 45, 75, 50), 0.8) << "icon 0 (sad) at (35, 155)";
+    EXPECT_GT(share(bubble, 140, 190, 250, 125, 45, 155, 50), 0.8) << "icon 1 (angry) at (115, 155)";
+    EXPECT_LT(share(paws, 245, 245, 255, 10, 100, 150, 120), 0.2) << "the bubble is gone";
+    EXPECT_GT(share(paws, 255, 221, 51, 15, 55, 45, 85), 0.5) << "the coin";
+    EXPECT_GT(share(after, MAP_SCREEN.r, MAP_SCREEN.g, MAP_SCREEN.b, 0, 0, 320, 240), 0.25) << "back on the map";
+
+    const std::vector<uint8_t> data = saved();
+    ASSERT_GE(data.size(), 4296u);
+    EXPECT_EQ(word(data, FRIENDSHIP_AT), 10) << "cupcake";
+    for (int i = 1; i < 10; ++i) {
+        EXPECT_EQ(word(data, FRIENDSHIP_AT + 4 * i), 0) << "friend " << i;
+    }
+    EXPECT_EQ(word(data, 4044), word(before, 4044) + 20) << "money";
+    EXPECT_EQ(word(data, 3676), 20) << "coins earned";
+    EXPECT_EQ(word(data, 3688), 1) << "social first-try streak";
+    std::ifstream in(dir + "/data/player0/achievements.bin", std::ios::binary);
+    const std::vector<uint8_t> badges((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(badges.size(), 15u);
+    EXPECT_EQ(badges[15], 1) << "badge 11 (the first friend)";
+}
+
 } // namespace

@@ -60,11 +60,21 @@ public:
         return "{\"social\": {\"type\": \"joke\", \"npc_puppy\": \"" + npc +
                "\", \"data\": {\"joke\": \"joke_01.ogg\", \"punch\": \"punch_01.ogg\", \"npc_ani\": \"happy\"}}}";
     }
-    static std::string mood(const std::string& npc = "")
+    // A playable mood question; `data` replaces the whole "data" object when given.
+    static std::string mood(const std::string& npc = "", const std::string& data = "")
     {
         return "{\"social\": {\"type\": \"mood\", \"logging_level\": \"1.1\", \"logging_question_id\": \"1\", "
                "\"npc_puppy\": \"" +
-               npc + "\", \"data\": {}}}";
+               npc + "\", \"data\": " + (data.empty() ? moodData() : data) + "}}";
+    }
+    static std::string moodData(const std::string& choices = "\"social/icon_sad\", \"SEL_mood_sad.ogg\", "
+                                                             "\"social/icon_angry\", \"SEL_mood_angry.ogg\"",
+                                int correct = 0, const std::string& more = "")
+    {
+        return "{\"npc_ani\": \"sad\", \"question_type\": \"mood\", \"ca_index\": " + std::to_string(correct) +
+               ", \"hint\": \"WV2_BN1370.ogg\", \"question_p1\": [\"SEL_look_cupcake.ogg\"], "
+               "\"question_p2\": [\"SEL_q_mood.ogg\"], \"choices\": [" +
+               choices + "], \"follow_up\": \"\", \"follow_up_audio\": []" + more + "}";
     }
 
 private:

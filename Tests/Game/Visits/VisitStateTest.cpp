@@ -149,7 +149,7 @@ TEST(VisitActivity, FriendFromNameFileOrDrawAndTheMoodsLevelText)
         ActivityFiles files;
         const std::string file = files.write("who", "{\"social\": {\"type\": \"mood\", \"logging_level\": \"2.3\", "
                                                     "\"logging_question_id\": \"7\", \"npc_puppy\": \"" +
-                                                        c.npc + "\", \"data\": {}}}");
+                                                        c.npc + "\", \"data\": " + ActivityFiles::moodData() + "}}");
         GameRun run(GameRun::Options{false});
         run.player().selLevel = c.level;
         SocialLearningState* state = run.push(new SocialLearningState(file, 1, c.given));
@@ -163,19 +163,10 @@ TEST(VisitActivity, FriendFromNameFileOrDrawAndTheMoodsLevelText)
     }
 }
 
-TEST(ActivityBase, TheStandInMoodFinishesOnceAndExitReleasesTheSharedMembers)
+TEST(ActivityBase, TheLeaveHookAndTheBaseExitReleaseTheSharedMembers)
 {
     SocialMood mood("1.1", "3", "data/social_learning_1_1_3");
     EXPECT_EQ(mood.kind, BaseSocial::MOOD);
-    int finishedCount = 0;
-    struct Counter {
-        int* n;
-        void done(VOID) { ++*n; }
-    } counter{&finishedCount};
-    mood.finished.add(&counter, &Counter::done);
-    mood.start();
-    mood.start();
-    EXPECT_EQ(finishedCount, 1);
 
     int left = 0;
     mood.leaveHook = [&left] { ++left; };
@@ -185,7 +176,7 @@ TEST(ActivityBase, TheStandInMoodFinishesOnceAndExitReleasesTheSharedMembers)
     mood.sceneRoot.reset(new Node());
     mood.uiRoot.reset(new Node());
     mood.camera.reset(new Camera());
-    mood.exit();
+    mood.BaseSocial::exit();
     EXPECT_FALSE(mood.sceneRoot);
     EXPECT_FALSE(mood.uiRoot);
     EXPECT_FALSE(mood.camera);
@@ -253,7 +244,7 @@ TEST(VisitButtons, BackDuringTheWalkInLeavesWithTheFlagSetAndNoFriendshipChange)
     EXPECT_EQ(player.jokePending[3], 0);
 }
 
-// A mood visit (the stand-in question finishes at once) runs the closing and leaves.
+// A mood visit answered right at once runs the closing and leaves.
 TEST(VisitClosing, AMoodVisitRaisesTheFriendshipAndLeaves)
 {
     ActivityFiles files;
@@ -266,7 +257,10 @@ TEST(VisitClosing, AMoodVisitRaisesTheFriendshipAndLeaves)
     ASSERT_TRUE(v.activity());
     EXPECT_EQ(v.activity()->kind, BaseSocial::MOOD);
     EXPECT_EQ(v.activity()->friendPuppy->name, "max") << "the file's npc_puppy names the friend";
-    ASSERT_TRUE(v.leave(30000));
+    SocialMood* mood = dynamic_cast<SocialMood*>(v.activity());
+    ASSERT_TRUE(v.until([mood] { return mood->waitingForAnswer; }, 60000));
+    mood->answers[0]->onRelease(0, 0);
+    ASSERT_TRUE(v.leave(120000));
     EXPECT_EQ(player.friendship[5], 30);
     EXPECT_EQ(player.jokePending[5], 1);
     EXPECT_EQ(player.friendship[1], 10);

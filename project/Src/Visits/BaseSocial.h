@@ -61,6 +61,8 @@ public:
     boost::shared_ptr<Camera> camera;
     PuppyPtr friendPuppy;
     PuppyPtr playerPuppy;
+    // Set by loadData when the activity's data cannot be played; the state then drops it.
+    bool dataError = false;
     // The visit's own once-only pop; set by the state.
     std::function<void()> leaveHook;
 };

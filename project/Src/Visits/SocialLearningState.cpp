@@ -178,6 +178,12 @@ BaseSocial* SocialLearningState::createSocialActivity(const Zuq::Value& social)
         }
     }
     activity->loadData(social["data"]);
+    if (activity->dataError) {
+        // Unplayable content: leave as for an unknown type.
+        activity->exit();
+        delete activity;
+        return nullptr;
+    }
     return activity;
 }
 
