@@ -40,24 +40,44 @@ using sheet_writer::texBlock;
 const char* const FRIENDS[10] = {"cupcake", "ginger", "zoe", "sadie", "mona", "max", "charlie", "lucky", "sam", "buddy"};
 
 // A follow-up kind the lessons use: its factory name, the answer icon of a "what could
-// you do" question, the line spoken before the scene and the scene's extra data.
+// you do" question, the line spoken before the scene, the scene's extra data and its
+// props (name, model pairs).
 struct FollowUpKind {
     const char* name;
     const char* icon; // "social/lets_..." (chars 7-10 "lets")
     const char* words;
     const char* extra; // JSON text, "" for none
+    std::vector<std::string> items;
 };
 
 const FollowUpKind FOLLOW_UPS[] = {
-    {"play", "social/lets_play", "Let's play together!", ""},
-    {"breath", "social/lets_breathe", "Let's take a deep breath.", ""},
-    {"talk", "social/lets_talk", "Let's talk about it.", ""},
-    {"laugh", "social/lets_laugh", "Let's laugh together!", ""},
-    {"trick", "social/lets_trick", "Let's do a trick!", ""},
-    {"teach_trick", "social/lets_teach", "Let's learn a new trick!", ""},
-    {"cheer", "social/lets_cheer", "Let's cheer!", ""},
-    {"joke", "social/lets_joke", "Let's tell a joke!", "{\"joke\": \"joke_01.ogg\", \"punch\": \"punch_01.ogg\"}"},
+    {"play", "social/lets_play", "Let's play together!", "", {}},
+    {"breath", "social/lets_breathe", "Let's take a deep breath.", "", {}},
+    {"talk", "social/lets_talk", "Let's talk about it.", "", {}},
+    {"laugh", "social/lets_laugh", "Let's laugh together!", "", {}},
+    {"trick", "social/lets_trick", "Let's do a trick!", "", {}},
+    {"teach_trick", "social/lets_teach", "Let's learn a new trick!", "", {}},
+    {"cheer", "social/lets_cheer", "Let's cheer!", "", {}},
+    {"joke", "social/lets_joke", "Let's tell a joke!", "{\"joke\": \"joke_01.ogg\", \"punch\": \"punch_01.ogg\"}", {}},
+    // The kinds that move the puppies or handle props: every few mood questions takes
+    // one of these in turn (PROP_KINDS_FROM on).
+    {"give_item", "social/lets_share", "Let's share a toy!", "", {"item", "varrow/toys/squeaky_bone.VR2"}},
+    {"gift_item", "social/lets_gift", "Let's give a present!", "",
+     {"box", "varrow/followup/gift_box.VR2", "toy", "varrow/toys/duck.VR2"}},
+    {"fix_item", "social/lets_fix", "Let's fix it!", "",
+     {"broken", "varrow/followup/tower_broken.VR2", "fixed", "varrow/followup/tower_fixed.VR2"}},
+    {"comfort", "social/lets_hug", "Let's give a cuddle.", "", {}},
+    {"chew_item", "social/lets_chew", "Here, chew on this!", "", {"item", "varrow/toys/rope.VR2"}},
+    {"walk", "social/lets_walk", "Let's go for a walk.", "", {}},
+    {"dig", "social/lets_dig", "Let's dig for treasure!", "{\"digspot_item\": \"digspot/pupponium.png\"}", {}},
+    {"find_item", "social/lets_find", "Let's find your ball!", "", {"item", "varrow/followup/lost_ball.VR2"}},
+    {"find_smell", "social/lets_sniff", "Let's follow that smell!", "", {}},
+    {"run", "social/lets_run", "Let's run!", "", {}},
+    {"fix_puzzle", "social/lets_puzzle", "Let's do the puzzle together!", "",
+     {"broken", "varrow/followup/puzzle_broken.VR2", "fixed", "varrow/followup/puzzle_fixed.VR2"}},
 };
+const int FOLLOW_UP_COUNT = static_cast<int>(sizeof(FOLLOW_UPS) / sizeof(FOLLOW_UPS[0]));
+const int PROP_KINDS_FROM = 8;
 
 // A mood a friend can show: the clip (also "npc_ani"), the answer's words and the
 // follow-up kind that fits it.
@@ -152,11 +172,19 @@ std::string lesson(const SubLevel& sub, int q)
     const int correct = (q - 1) % answers;
     const bool action = sub.actionEvery > 0 && q % sub.actionEvery == 0;
     const FollowUpKind* kind = followUpKind(mood.followUp);
+    // Every second mood question plays one of the moving and prop kinds in turn; the
+    // lesson before the map's dig checks (1_2_16) digs.
+    if (sub.level == 1 && sub.subLevel == 2 && q == 16) {
+        kind = followUpKind("dig");
+    } else if (!action && q % 2 == 0) {
+        const int turn = q / 2 + (sub.level - 1) * 4 + (sub.subLevel - 1) * 3;
+        kind = &FOLLOW_UPS[PROP_KINDS_FROM + turn % (FOLLOW_UP_COUNT - PROP_KINDS_FROM)];
+    }
 
     std::vector<std::string> choices;
     if (action) {
         // The fitting action among others, each a different follow-up kind.
-        const int kinds = static_cast<int>(sizeof(FOLLOW_UPS) / sizeof(FOLLOW_UPS[0]));
+        const int kinds = FOLLOW_UP_COUNT;
         int other = 0;
         for (int i = 0; i < answers; ++i) {
             const FollowUpKind* pick = kind;
@@ -190,7 +218,7 @@ std::string lesson(const SubLevel& sub, int q)
                        ", \"question_p1\": " + list({p1}) + ", \"question_p2\": " + list({p2}) +
                        ", \"choices\": " + list(choices);
     if (kind != nullptr) {
-        data += ", \"follow_up\": " + quoted(kind->name) + ", \"items\": []";
+        data += ", \"follow_up\": " + quoted(kind->name) + ", \"items\": " + list(kind->items);
         if (kind->extra[0] != '\0') {
             data += ", \"extra_follow_up_data\": " + std::string(kind->extra);
         }

@@ -100,11 +100,8 @@ TEST_F(FollowUps, FactoryBuildsTheAnimationKindsAndRefusesOtherNames)
     }
     EXPECT_EQ(0u, Debug::getFailedAssertionCount());
 
-    // Empty, and the kinds built elsewhere: none, silently.
-    for (const char* name : {"", "give_item", "gift_item", "fix_item", "comfort", "chew_item", "walk", "dig",
-                             "find_item", "find_smell", "run", "fix_puzzle"}) {
-        EXPECT_EQ(nullptr, SocialMoodFollowUp::create(name, player, friendPup)) << name;
-    }
+    // Empty: none, silently.
+    EXPECT_EQ(nullptr, SocialMoodFollowUp::create("", player, friendPup));
     EXPECT_EQ(0u, Debug::getFailedAssertionCount());
     // Case matters: reported and none.
     for (const char* name : {"Play", "play ", "jokes"}) {

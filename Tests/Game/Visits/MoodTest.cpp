@@ -505,8 +505,10 @@ namespace {
 TEST(MoodLessons, EveryLessonTheMapCanLaunchIsPlayable)
 {
     const std::string title = std::string(TOLVANE_BUILD_DIR) + "/SampleTitle/";
-    const std::set<std::string> builtKinds = {"play", "trick", "teach_trick", "breath",
-                                              "talk", "laugh", "joke",        "cheer"};
+    const std::set<std::string> builtKinds = {
+        "play",      "give_item", "gift_item", "trick", "teach_trick", "fix_item", "breath",
+        "comfort",   "talk",      "laugh",     "joke",  "chew_item",   "walk",     "cheer",
+        "dig",       "find_item", "find_smell", "run",  "fix_puzzle"};
     auto onDisk = [&title](const std::string& clip) {
         return std::ifstream(title + "audio/" + clip).good();
     };
@@ -541,6 +543,10 @@ TEST(MoodLessons, EveryLessonTheMapCanLaunchIsPlayable)
                 EXPECT_EQ(builtKinds.count(data["follow_up"].asString()), 1u) << data["follow_up"].asString();
                 for (uint32_t i = 1; i < choices.size(); i += 2) {
                     EXPECT_TRUE(onDisk(choices[i].asString())) << choices[i].asString();
+                }
+                // The props' models.
+                for (uint32_t i = 1; i < data["items"].size(); i += 2) {
+                    EXPECT_TRUE(std::ifstream(title + data["items"][i].asString()).good()) << data["items"][i].asString();
                 }
                 for (const char* key : {"question_p1", "question_p2", "follow_up_audio"}) {
                     for (uint32_t i = 0; i < data[key].size(); ++i) {

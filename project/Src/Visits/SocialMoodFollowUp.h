@@ -1,6 +1,7 @@
 #ifndef SNORVEL_SOCIALMOODFOLLOWUP_H
 #define SNORVEL_SOCIALMOODFOLLOWUP_H
 
+#include "Behaviour/MoveController.h"
 #include "Puppy/Puppy.h"
 #include "Visits/SceneGuard.h"
 
@@ -17,6 +18,8 @@ namespace Tolvane {
 
 class AudioPlayer;
 class Camera;
+class Character;
+class CharacterController;
 class SceneManager;
 
 // The scripted scene between the player's puppy and the friend after a mood answer.
@@ -76,6 +79,46 @@ protected:
             puppy->bodyController->animationEvent += guard.bind(static_cast<T*>(this), method);
         }
     }
+    // A new mover on the puppy's own path, no puppy manager, attached, aimed at
+    // `to`; not started.  Null without a puppy.
+    static MoveControllerPtr newMover(const PuppyPtr& puppy, Vector3<tFixed> to, bool flag);
+    // Adds a guarded arrival delegate to the mover.
+    template <typename T>
+    void onArrival(const MoveControllerPtr& mover, void (T::*method)(const ObjectPtr))
+    {
+        if (mover) {
+            mover->arrivalEvent += guard.bind<void, const ObjectPtr, T>(static_cast<T*>(this), method);
+        }
+    }
+    static void setCull(const SpatialPtr& spatial, CullingMode::Type mode)
+    {
+        if (spatial) {
+            spatial->cullMode = mode;
+        }
+    }
+    static void pop(const PuppyPtr& puppy)
+    {
+        if (puppy) {
+            puppy->popAnimation();
+        }
+    }
+    // v scaled to length 1 in 16.16: the length through a double square root,
+    // truncated, then 2^48 / length >> 16 as the reciprocal.  Zero stays zero.
+    static Vector3<tFixed> unit(Vector3<tFixed> v);
+    static Vector3<tFixed> scaled(Vector3<tFixed> v, tFixed k) { return Vector3<tFixed>(v.x * k, v.y * k, v.z * k); }
+    static Vector3<tFixed> worldPlace(const SpatialPtr& spatial)
+    {
+        return spatial ? spatial->worldTransform.translation : Vector3<tFixed>(tFixed(0), tFixed(0), tFixed(0));
+    }
+    // The "anim2d" sparkle moved by (15, -20, 0) with its controller, in the UI
+    // root; both stay empty when the scene has no such character.
+    void makeSparkles(boost::shared_ptr<Character>& sparkles, boost::shared_ptr<CharacterController>& controller);
+    // The reaction table of the item kinds: 54, 45, 46.
+    static PuppyAnimSeqType reaction(int index);
+    // Draws a, then b until b % 3 differs from a % 3: two different reactions.
+    static void drawReactions(int& first, int& second);
+    // A draw reduced to 0..n-1 whatever its sign.
+    static int residue(int draw, int n) { return ((draw % n) + n) % n; }
     // A pop (event type 2), and a pop of the named clip.
     static bool popped(const AnimationArgs& args) { return args.type == DeformMeshController::ANIMATION_POPPED; }
     static bool popped(const AnimationArgs& args, const char* clip) { return popped(args) && args.name == clip; }
