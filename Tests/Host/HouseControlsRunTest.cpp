@@ -251,6 +251,14 @@ TEST_F(HouseControlsRun, NewPlayerLeavesTheHouseWithTheBackButton)
         }
     }
     EXPECT_GT(ground, 320 * 240 / 4) << "the town map";
+    // The house began in its tutorial: the A-button picture shows while step 2's line plays.
+    int aButton = 0;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            aButton += near(pixel(house, x, y), 60, 180, 60, 12) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(aButton, 500) << "the A-button picture";
 }
 
 } // namespace

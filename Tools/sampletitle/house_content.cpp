@@ -98,7 +98,7 @@ bool writeHouseSheet(const std::string& title)
         {"arrow_left_up", 40, 48, {250, 200, 60, 255}, "<"},   {"arrow_left_down", 40, 48, {200, 150, 30, 255}, "<"},
         {"arrow_right_up", 40, 48, {250, 200, 60, 255}, ">"},  {"arrow_right_down", 40, 48, {200, 150, 30, 255}, ">"},
         {"whistle_up", 40, 48, {120, 200, 250, 255}, "W"},     {"whistle_down", 40, 48, {80, 150, 200, 255}, "W"},
-        {"stylus", 24, 64, {240, 240, 240, 255}, "S"},         {"a_button", 40, 40, {60, 180, 60, 255}, "A"},
+        {"stylus", 24, 64, {240, 240, 240, 255}, "S"},         {"A_button", 40, 40, {60, 180, 60, 255}, "A"},
     };
     int x = 0;
     for (const Picture& p : row1) {

@@ -288,6 +288,9 @@ TEST(HouseTutorialButtons, SilentDirectionsRestampAndHintReplaysSomeSteps)
         press(house, 0x200);
         EXPECT_EQ(step - 1, house->tutorialStep);
         EXPECT_EQ(house->lastUpdateTime, house->lastPromptTime);
+        // The replay speaks; the next press needs silence (a stopped line does not advance).
+        house->audioPlayer->stopSpeech();
+        EXPECT_EQ(step - 1, house->tutorialStep);
     }
     // Developer keys do nothing in the tutorial.
     c.run.player().developer = true;

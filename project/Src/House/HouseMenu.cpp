@@ -187,10 +187,16 @@ void HouseMenu::begin()
         audioPlayer->setMusicVolume(60);
         audioPlayer->playMusic(MUSIC, true);
     }
-    // The first-visit tutorial and the second puppy's introduction start here once
-    // they are built; until then the house greets as usual.
-    std::vector<std::string> list;
     const std::size_t held = puppyGod ? puppyGod->puppies.size() : 0;
+    if (player != nullptr && player->tutorialsDone[Tutorials::HOUSE_TUTORIAL] == 0) {
+        beginTutorial();
+        return;
+    }
+    if (player != nullptr && player->tutorialsDone[Tutorials::SECOND_PUPPY_INTRO] == 0 && held == 2) {
+        beginSecondPuppyIntro();
+        return;
+    }
+    std::vector<std::string> list;
     if (freshEntry) {
         const char* const* table = held == 1 ? intro_single_speech : intro_multiple_speech;
         list.push_back(table[Random::next(4)]);
@@ -239,6 +245,9 @@ void HouseMenu::update(unsigned int now)
             const int64_t step = (static_cast<int64_t>(viewVelocity.x.raw()) * dt) >> 16;
             viewCentre.x = tFixed::fromRaw(static_cast<int32_t>(viewCentre.x.raw() + step));
             placeCamera();
+        }
+        if (mode == 0) {
+            updateTutorial(now);
         }
     }
 
@@ -526,24 +535,6 @@ void HouseMenu::InitSpots()
     buildDogPicker();
 }
 
-// The tutorial's pictures come with the tutorial; the hint sparkle is here already
-// for the play-mode prompts.
-void HouseMenu::InitTutorialGfx()
-{
-    hintSparkle.reset(new Billboard(camera));
-    CharacterPtr sparkle = sceneManager.getCharacter("anim2d");
-    hintSparkleController.reset(new CharacterController());
-    if (sparkle) {
-        sparkle->addController(hintSparkleController);
-        hintSparkleController->setIdleAnimation("hintwhite");
-        hintSparkleController->play();
-        sparkle->setUniformScale(tFixed(0.5f));
-        hintSparkle->addChild(sparkle);
-    }
-    show(hintSparkle, false);
-    sceneRoot->addChild(hintSparkle);
-}
-
 // ---- puppies ----
 
 int HouseMenu::countNamedSlots(const char names[3][16])
@@ -670,9 +661,10 @@ void HouseMenu::puppyPressCallback(const UIEventArgs& args)
         puppies[0]->aiController->busy != 9) {
         return;
     }
-    // The tutorial's next line; its end handler comes with the tutorial.
     if (audioPlayer != nullptr) {
-        audioPlayer->playSpeechList({"WV2_BN1484.ogg", "WV2_BN1485.ogg"});
+        audioPlayer->playSpeechList({"WV2_BN1484.ogg", "WV2_BN1485.ogg"},
+                                    new AudioPlayer::AudioEvent::MethodDelegate<HouseMenu>(
+                                        this, &HouseMenu::introAudioCallback));
     }
     show(tutorialPointer, false);
     ++tutorialStep;

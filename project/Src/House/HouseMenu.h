@@ -188,13 +188,26 @@ public:
     void WhistleCallback(const UIEventArgs& args);
     void TrickMenuCallback(TrickNames::Type trick);
 
-    // Tutorial operations reached from the buttons, the whistle and the fridge.
-    // The tutorial's step machine fills them.
+    // The first-visit tutorial and the second puppy's introduction (HouseMenuTutorial.cpp).
+    // End of a tutorial line: the step goes up by one and its entry action runs.
     void introAudioCallback(const AudioEventArgs& args);
+    // End of a line of the second puppy's introduction.
+    void intro2AudioCallback(const AudioEventArgs& args);
     // The A button at tutorial steps 3, 9 and 20.
     void tutorialAButtonStep();
     // The current step's replay graphics and line (introAudioCallback as delegate).
     void replayTutorialStep();
+    // The tutorial's start in begin (steps 0, 35 and 40 have their own), mode 0.
+    void beginTutorial();
+    void beginSecondPuppyIntro();
+    // Every mode-0 frame after the first: the step rules while the tutorial is not
+    // done, then the reminder; nothing while speech plays.
+    void updateTutorial(unsigned int now);
+    // The entry action of a step just reached; 43 ends the tutorial.
+    void tutorialEntryAction(int32_t step);
+    void endTutorial();
+    // The steps whose line the reminder and the hint button replay.
+    static bool tutorialHasReplay(int32_t step);
 
     // Piggy bank, fridge and number display (HouseMenuDisplays.cpp).
     // value 0..999 in the three digit sprites, over the fridge's or the coins' pop-up.
@@ -363,6 +376,25 @@ private:
     void playDoorSound(void (HouseMenu::*leave)(const AudioEventArgs&));
     // A door sound is on its way to leaving the house.
     bool leaving = false;
+
+    // Tutorial helpers (HouseMenuTutorial.cpp).
+    // Speaks a list with introAudioCallback and stamps lastPromptTime.
+    void tutorialSpeak(const std::vector<std::string>& list);
+    void tutorialStepRule(unsigned int now);
+    // Puppy 0's pending points to the player, with the title window.
+    void bankTutorialPoints();
+    // A one-point bubble on puppy 0.
+    void pushTutorialPoint();
+    PuppyAIController* tutorialBrain() const;
+    // A command on puppy 0, with a one-point path at (x, y, its own z) when asked.
+    void tutorialCommand(int command, float x = 0, float y = 0, bool withPath = false);
+    // Puppy 0's mood set, then its brain idled.
+    void sadIdle(int moodValue);
+    void showSparkleAt(const Vector3<tFixed>& position);
+    // The water pour's position moved by (-65, 80, 35).
+    Vector3<tFixed> besideTheWater() const;
+    // Each of a puppy's eleven need clocks between half and all of its reset time.
+    void randomiseNeeds(int index);
 
     // Buttons (HouseMenuControls.cpp).
     void tutorialButtons(uint32_t held);

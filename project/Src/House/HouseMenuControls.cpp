@@ -432,10 +432,4 @@ void HouseMenu::TrickMenuCallback(TrickNames::Type trick)
     }
 }
 
-// ---- the tutorial's operations (its step machine fills them) ----
-
-void HouseMenu::introAudioCallback(const AudioEventArgs&) {}
-void HouseMenu::tutorialAButtonStep() {}
-void HouseMenu::replayTutorialStep() {}
-
 } // namespace Tolvane
