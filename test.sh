@@ -31,7 +31,10 @@ case "$mode" in
   --asan)
     configure build-asan -DSANITIZE=address,undefined -DTOLVANE_BENCH=OFF "${sanflags[@]}"
     cmake --build build-asan -j "$jobs"
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    # intercept_tls_get_addr=0: LeakSanitizer's tracer otherwise crashes on a stale
+    # dynamic-TLS block that Mesa's drivers leave behind (depends on the environment's
+    # layout, so it comes and goes); leaks are still found.
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-asan --output-on-failure -j "$jobs"
     ;;
   --tsan)
