@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -238,7 +239,8 @@ TEST_F(HouseControlsRun, NewPlayerLeavesTheHouseWithTheBackButton)
                                "70000 screenshot left.png\n"
                                "71000 quit\n";
     std::string output;
-    ASSERT_EQ(0, run(script, "--developer", output)) << output;
+    // Slot 0 with no save yet: a new player whose profile has a folder, so leaving saves.
+    ASSERT_EQ(0, run(script, "--developer --player 0", output)) << output;
     std::vector<uint8_t> house, left;
     ASSERT_TRUE(load("house.png", house));
     ASSERT_TRUE(load("left.png", left));
@@ -259,6 +261,11 @@ TEST_F(HouseControlsRun, NewPlayerLeavesTheHouseWithTheBackButton)
         }
     }
     EXPECT_GT(aButton, 500) << "the A-button picture";
+    // The skip marked the house tutorial done and leaving the house saved it.
+    std::ifstream in(dir + "/data/player0/data.bin", std::ios::binary);
+    std::vector<char> saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(saved.size(), 3762u) << "data.bin written";
+    EXPECT_EQ(1, saved[3762]) << "tutorialsDone[1]";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "Behaviour/PuppyNeedsController.h"
 #include "Progress/BadgeName.h"
+#include "Windows/TaskWindow.h"
 
 #include <Tolvane/Framework/AudioEventArgs.h>
 #include <Tolvane/Scene/Billboard.h>
@@ -14,6 +15,11 @@
 #include <KavoInputTypes.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
 
 using namespace Tolvane;
 using CareTest::CareRun;
@@ -198,5 +204,126 @@ TEST(HouseTutorial, TwoPuppiesGetTheIntroductionThreeTheGreeting)
         c.run.player().tutorialsDone[Tutorials::SECOND_PUPPY_INTRO] = 0;
         HouseMenu* house = c.start();
         EXPECT_EQ(1, house->mode) << "the greeting";
+    }
+}
+
+// The whole tutorial played as a child would: every line runs out on the virtual
+// clock and each step's action is done through the house's own handlers.
+TEST(HouseTutorial, TheWholeTutorialPlaysFromTheFirstLineToFreePlay)
+{
+    ScriptedRandom random({1073741823});
+    TutorialRun c(1);
+    HouseMenu* house = c.start();
+    std::map<int, std::string> firstClip;
+    std::string lastHead;
+    std::map<int, int> actedAt; // step -> frame of the last try
+    auto note = [&] {
+        const std::string head = first(c.speech());
+        const int step = house->tutorialStep;
+        if (head != lastHead && head.compare(0, 4, "WV2_") == 0 && house->audioPlayer->isSpeechPlaying() &&
+            firstClip.count(step) == 0) {
+            firstClip[step] = head;
+        }
+        lastHead = head;
+    };
+    auto act = [&](int step) {
+        HouseMenu* h = house;
+        switch (step) {
+        case 3:
+        case 9:
+        case 20:
+            press(h, 0x10);
+            break;
+        case 5:
+            c.brain(0).busy = 9; // held down: the puppy is being petted
+            h->puppyPressCallback(UIEventArgs(100, 100, h->puppies[0]->pettingButton.get()));
+            break;
+        case 12:
+            press(h, 0x4); // right, held
+            return false;
+        case 33:
+            press(h, 0x8); // left, held
+            return false;
+        case 14:
+            c.touch(&HouseMenu::foodBagCallback, c.bagButton(0));
+            break;
+        case 18:
+            h->fridgeCallback(UIEventArgs(10, 10, nullptr));
+            break;
+        case 22:
+            h->WhistleCallback(UIEventArgs(10, 10, nullptr));
+            break;
+        case 24:
+            // The traced trick: the trick window closes with its choice (the trick-picked event).
+            if (!h->trickWindow || h->trickWindow->cullMode == CullingMode::ALWAYS) {
+                return false;
+            }
+            h->trickWindow->selectedTrick = 0;
+            h->trickWindow->close();
+            break;
+        case 28:
+            h->waterCanCallback(UIEventArgs(10, 10, nullptr));
+            break;
+        case 35:
+        case 40: {
+            if (step == 35) {
+                h->bathroomCallback(UIEventArgs(10, 10, nullptr));
+            } else {
+                h->closetCallback(UIEventArgs(10, 10, nullptr));
+            }
+            GameRun& r = c.run;
+            EXPECT_TRUE(r.runUntil([&r, h] { return r.states().getCurrentState().get() != h; }, 10000)) << step;
+            Application::PopGameState();
+            EXPECT_TRUE(r.runUntil([&r, h] { return r.states().getCurrentState().get() == h && h->mode == 0; },
+                                   10000))
+                << step;
+            break;
+        }
+        default:
+            return false;
+        }
+        return true;
+    };
+    for (int frame = 0; frame < 20000 && house->mode == 0; ++frame) {
+        c.run.frame();
+        note();
+        const int step = house->tutorialStep;
+        // The pans are held, and the bag and the water can are tried again two seconds
+        // on (refused while the puppy is busy); every other action is done once.
+        const bool once = step != 12 && step != 33 && step != 14 && step != 28;
+        const bool due = actedAt.count(step) == 0 || (!once && frame - actedAt[step] > 120);
+        if (!house->audioPlayer->isSpeechPlaying() && due && act(step)) {
+            actedAt[step] = frame;
+            note();
+        }
+    }
+    // (step, first line spoken at it); steps 5, 24, 26, 28, 29 and 33 wait for the
+    // child or move on by themselves without a line of their own.
+    const std::map<int, std::string> expected = {
+        {0, "WV2_BN1479.ogg"},  {1, "WV2_BN1480.ogg"},  {2, "WV2_BN0268.ogg"},  {3, "WV2_BN1482.ogg"},
+        {4, "WV2_BN1483.ogg"},  {6, "WV2_BN1484.ogg"},  {7, "WV2_BN1486.ogg"},  {8, "WV2_BN1488.ogg"},
+        {9, "WV2_BN1489.ogg"},  {10, "WV2_BN1490.ogg"}, {11, "WV2_BN1491.ogg"}, {12, "WV2_BN1492.ogg"},
+        {13, "WV2_BN1493.ogg"}, {14, "WV2_BN1494.ogg"}, {15, "WV2_BN1495.ogg"}, {16, "WV2_BN1496.ogg"},
+        {17, "WV2_BN1497.ogg"}, {18, "WV2_BN0032.ogg"}, {19, "WV2_BN1500.ogg"}, {20, "WV2_BN1502.ogg"},
+        {21, "WV2_BN1503.ogg"}, {22, "WV2_BN1504.ogg"}, {23, "WV2_BN1505.ogg"}, {25, "WV2_BN1506.ogg"},
+        {27, "WV2_BN1508.ogg"}, {30, "WV2_BN1510.ogg"}, {31, "WV2_BN1512.ogg"}, {32, "WV2_BN1513.ogg"},
+        {34, "WV2_BN1514.ogg"}, {35, "WV2_BN0746.ogg"}, {36, "WV2_BN1515.ogg"}, {37, "WV2_BN1517.ogg"},
+        {38, "WV2_BN1518.ogg"}, {39, "WV2_BN1519.ogg"}, {40, "WV2_BN1520.ogg"}, {41, "WV2_BN1856.ogg"},
+        {42, "WV2_BN1522.ogg"},
+    };
+    EXPECT_EQ(expected, firstClip);
+    // Four after the bath, one banked at 37 and the closet's one.
+    EXPECT_EQ(6, c.run.player().puppyPoints);
+    EXPECT_EQ(7, house->mode) << "stopped at step " << house->tutorialStep;
+    EXPECT_EQ(1, c.run.player().tutorialsDone[Tutorials::HOUSE_TUTORIAL]);
+    EXPECT_TRUE(shown(house->arrowButtons[0]));
+    EXPECT_TRUE(shown(house->arrowButtons[1]));
+    ASSERT_TRUE(c.brain(0).needs);
+    EXPECT_TRUE(c.brain(0).needs->needsEffectMood);
+    ASSERT_TRUE(house->tutorialActivityEvent);
+    for (int n = 0; n < 11; ++n) {
+        const int32_t h = PuppyNeedsController::getNeedResetTime(static_cast<PuppyNeedsNotification>(n)) / 2;
+        EXPECT_GE(c.brain(0).getNeedLevel(n), h) << n;
+        EXPECT_LE(c.brain(0).getNeedLevel(n), 2 * h) << n;
     }
 }
