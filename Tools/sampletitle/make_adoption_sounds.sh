@@ -3,31 +3,14 @@
 # carousel's music and lines, the breed descriptions, the keyboard's hint lines and
 # the spoken letters.
 set -euo pipefail
-title=$1
-mkdir -p "$title/audio"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-tone() { # file, seconds, sox synth arguments...
-  local out=$1 length=$2; shift 2
-  sox -n -r 22050 -c 1 "$out" synth "$length" "$@" fade 0.02 "$length" 0.1
-}
-speak() { # file, text
-  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
-    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
-  else
-    tone "$1" 1.0 sine 440
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/sound_helpers.sh"
+speak_fallback=1.0
 
 # The carousel's music: a short looping tune.
-sox -n -r 22050 -c 1 "$tmp/a.wav" synth 0.5 sine 523 fade 0.02 0.5 0.1
-sox -n -r 22050 -c 1 "$tmp/b.wav" synth 0.5 sine 659 fade 0.02 0.5 0.1
-sox -n -r 22050 -c 1 "$tmp/c.wav" synth 0.5 sine 784 fade 0.02 0.5 0.1
-sox "$tmp/a.wav" "$tmp/b.wav" "$tmp/c.wav" "$tmp/b.wav" "$title/audio/wv2_mus_AdoptApup.ogg"
+tune "$title/audio/wv2_mus_AdoptApup.ogg" 0.5 0.1 523 659 784 659
 
 [ -f "$title/audio/h_KROM_WrongAnswerSfx_6.ogg" ] || tone "$title/audio/h_KROM_WrongAnswerSfx_6.ogg" 0.4 square 220:150
-[ -f "$title/audio/half_second_silence.ogg" ] || sox -n -r 22050 -c 1 "$title/audio/half_second_silence.ogg" trim 0 0.5
+silence half_second_silence.ogg 0.5
 
 while IFS='|' read -r clip text; do
   speak "$title/audio/$clip" "$text"

@@ -2,25 +2,10 @@
 # Sounds of the bath game (sox, espeak-ng).  Sounds other screens also write are
 # made only when missing.
 set -euo pipefail
-title=$1
-mkdir -p "$title/audio"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-tone() { # file, seconds, sox synth arguments...
-  local out=$1 length=$2; shift 2
-  sox -n -r 22050 -c 1 "$out" synth "$length" "$@" fade 0.02 "$length" 0.1
-}
-speak() { # file, text
-  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
-    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
-  else
-    tone "$1" 1.2 sine 440
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/sound_helpers.sh"
 
 [ -f "$title/audio/Sparkle_Sfx.ogg" ] || tone "$title/audio/Sparkle_Sfx.ogg" 0.8 sine 1200:2400
-[ -f "$title/audio/one_second_silence.ogg" ] || sox -n -r 22050 -c 1 "$title/audio/one_second_silence.ogg" trim 0 1
+silence one_second_silence.ogg 1
 [ -f "$title/audio/wv2_mus_PuppyHouse.ogg" ] || tone "$title/audio/wv2_mus_PuppyHouse.ogg" 4 sine 392:523
 [ -f "$title/audio/wv2_mus_DogShow.ogg" ] || tone "$title/audio/wv2_mus_DogShow.ogg" 4 sine 440:660
 

@@ -2,28 +2,13 @@
 # The house care's sounds and spoken lines (sox, espeak-ng): pouring, the toy's hit
 # and landing, the food lines, the toy box's line and the play-mode prompts.
 set -euo pipefail
-title=$1
-mkdir -p "$title/audio"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-tone() { # file, seconds, sox synth arguments...
-  local out=$1 length=$2; shift 2
-  sox -n -r 22050 -c 1 "$out" synth "$length" "$@" fade 0.02 "$length" 0.1
-}
-speak() { # file, text
-  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
-    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
-  else
-    tone "$1" 1.2 sine 440
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/sound_helpers.sh"
 
 tone "$title/audio/Dog_food_pour_in_bowl_Sfx.ogg" 0.8 brownnoise
 tone "$title/audio/Water_pour_in_dish_Sfx.ogg" 0.8 pinknoise
 tone "$title/audio/ToyHit_Sfx_1.wav" 0.15 square 330
 tone "$title/audio/ToyLanding_Sfx_1.wav" 0.12 square 220
-[ -f "$title/audio/half_second_silence.ogg" ] || sox -n -r 22050 -c 1 "$title/audio/half_second_silence.ogg" trim 0 0.5
+silence half_second_silence.ogg 0.5
 
 while IFS='|' read -r clip text; do
   speak "$title/audio/$clip" "$text"

@@ -3,27 +3,12 @@
 # the catalogue entries' names.  System sounds other screens also write are made
 # only when missing.
 set -euo pipefail
-title=$1
-mkdir -p "$title/audio"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-tone() { # file, seconds, sox synth arguments...
-  local out=$1 length=$2; shift 2
-  sox -n -r 22050 -c 1 "$out" synth "$length" "$@" fade 0.02 "$length" 0.1
-}
-speak() { # file, text
-  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
-    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
-  else
-    tone "$1" 1.2 sine 440
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/sound_helpers.sh"
 
 [ -f "$title/audio/h_SX_SelectSfx_6.ogg" ] || tone "$title/audio/h_SX_SelectSfx_6.ogg" 0.15 sine 880
 [ -f "$title/audio/h_KROM_LimitSfx_6.ogg" ] || tone "$title/audio/h_KROM_LimitSfx_6.ogg" 0.2 square 180
 [ -f "$title/audio/h_KROM_WrongAnswerSfx_6.ogg" ] || tone "$title/audio/h_KROM_WrongAnswerSfx_6.ogg" 0.4 square 220:150
-[ -f "$title/audio/half_second_silence.ogg" ] || sox -n -r 22050 -c 1 "$title/audio/half_second_silence.ogg" trim 0 0.5
+silence half_second_silence.ogg 0.5
 tone "$title/audio/h_SX_HighlightSfx_6.ogg" 0.12 sine 1320
 # The till: two bright pings and a low drawer thump.
 sox -n -r 22050 -c 1 "$tmp/ping.wav" synth 0.25 sine 2093 fade 0.005 0.25 0.2

@@ -2,32 +2,16 @@
 # Sounds of the closet and the house doors (sox, espeak-ng).  Sounds other screens
 # also write are made only when missing.
 set -euo pipefail
-title=$1
-mkdir -p "$title/audio"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/sound_helpers.sh"
 
-tone() { # file, seconds, sox synth arguments...
-  local out=$1 length=$2; shift 2
-  sox -n -r 22050 -c 1 "$out" synth "$length" "$@" fade 0.02 "$length" 0.1
-}
-speak() { # file, text
-  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
-    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
-  else
-    tone "$1" 1.2 sine 440
-  fi
-}
-
-[ -f "$title/audio/one_second_silence.ogg" ] || sox -n -r 22050 -c 1 "$title/audio/one_second_silence.ogg" trim 0 1
-[ -f "$title/audio/half_second_silence.ogg" ] || sox -n -r 22050 -c 1 "$title/audio/half_second_silence.ogg" trim 0 0.5
+silence one_second_silence.ogg 1
+silence half_second_silence.ogg 0.5
 [ -f "$title/audio/wv2_mus_PuppyHouse.ogg" ] || tone "$title/audio/wv2_mus_PuppyHouse.ogg" 4 sine 392:523
 # The door: a creak and a knock, on a WAV channel.
 sox -n -r 22050 -c 1 -b 16 "$title/audio/HouseDoor_Sfx.wav" synth 0.7 sawtooth 180:90 fade 0.02 0.7 0.2
 
 while IFS='|' read -r clip text; do
-  if [ -f "$title/audio/$clip" ]; then continue; fi
-  speak "$title/audio/$clip" "$text"
+  line "$clip" "$text"
 done <<'CLIPS'
 WV2_BN0303.ogg|Which puppy is going?
 WV2_BN0039.ogg|Oh no.

@@ -4,29 +4,14 @@
 # the whistle and the developer point sound.  Clips other screens also write are
 # made only when missing.
 set -euo pipefail
-title=$1
-mkdir -p "$title/audio"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/sound_helpers.sh"
 
-tone() { # file, seconds, sox synth arguments...
-  local out=$1 length=$2; shift 2
-  sox -n -r 22050 -c 1 "$out" synth "$length" "$@" fade 0.02 "$length" 0.1
-}
-speak() { # file, text
-  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
-    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
-  else
-    tone "$1" 1.2 sine 440
-  fi
-}
-
-[ -f "$title/audio/half_second_silence.ogg" ] || sox -n -r 22050 -c 1 "$title/audio/half_second_silence.ogg" trim 0 0.5
+silence half_second_silence.ogg 0.5
 [ -f "$title/audio/Whistle_Sfx.wav" ] || tone "$title/audio/Whistle_Sfx.wav" 0.5 sine 1800:2400
 [ -f "$title/audio/h_KROM_CorrectAnswerSfx_6.ogg" ] || tone "$title/audio/h_KROM_CorrectAnswerSfx_6.ogg" 0.3 sine 880
 
 while IFS='|' read -r clip text; do
-  [ -f "$title/audio/$clip" ] || speak "$title/audio/$clip" "$text"
+  line "$clip" "$text"
 done <<'CLIPS'
 WV2_BN1345.ogg|That is the living room door. It goes out to the town.
 WV2_BN0296.ogg|Those are pictures of your puppy's friends. Touch them to see your friends list.
@@ -61,33 +46,6 @@ WV2_BN0312.ogg|Look at all your trophies!
 WV2_BN1543.ogg|This is your friends list.
 WV2_BN1544.ogg|Make friends by visiting puppies in the town.
 WV2_BN0334.ogg|Touch a friend to hear their name.
-Q7BN_OT_01_2.ogg|1
-Q7BN_OT_02_2.ogg|2
-Q7BN_OT_03_2.ogg|3
-Q7BN_OT_04_2.ogg|4
-Q7BN_OT_05_2.ogg|5
-Q7BN_OT_06_2.ogg|6
-Q7BN_OT_07_2.ogg|7
-Q7BN_OT_08_2.ogg|8
-Q7BN_OT_09_2.ogg|9
-Q7BN_OT_10_2.ogg|10
-Q7BN_OT_11_2.ogg|11
-Q7BN_OT_12_2.ogg|12
-Q7BN_OT_13_2.ogg|13
-Q7BN_OT_14_2.ogg|14
-Q7BN_OT_15_2.ogg|15
-Q7BN_OT_16_2.ogg|16
-Q7BN_OT_17_2.ogg|17
-Q7BN_OT_18_2.ogg|18
-Q7BN_OT_19_2.ogg|19
-Q7BN_OT_20_2.ogg|20
-Q7BN_OT_30_2.ogg|30
-Q7BN_OT_40_2.ogg|40
-Q7BN_OT_50_2.ogg|50
-Q7BN_OT_60_2.ogg|60
-Q7BN_OT_70_2.ogg|70
-Q7BN_OT_80_2.ogg|80
-Q7BN_OT_90_2.ogg|90
 Q7BN_OT_100_2.ogg|one hundred
 Q7BN_OT_200_2.ogg|two hundred
 Q7BN_OT_300_2.ogg|three hundred
@@ -98,3 +56,4 @@ Q7BN_OT_700_2.ogg|seven hundred
 Q7BN_OT_800_2.ogg|eight hundred
 Q7BN_OT_900_2.ogg|nine hundred
 CLIPS
+number_clips 90

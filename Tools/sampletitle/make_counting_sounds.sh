@@ -2,24 +2,8 @@
 # Sounds of the dog show's counting round (sox, espeak-ng).  Every clip is made only
 # when missing, since other show screens share some of them.
 set -euo pipefail
-title=$1
-mkdir -p "$title/audio"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/sound_helpers.sh"
 
-missing() { [ ! -f "$title/audio/$1" ]; }
-tone() { # file, seconds, sox synth arguments...
-  local out=$1 length=$2; shift 2
-  sox -n -r 22050 -c 1 "$out" synth "$length" "$@" fade 0.02 "$length" 0.1
-}
-speak() { # clip, text
-  missing "$1" || return 0
-  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
-    sox "$tmp/speech.wav" -r 22050 -c 1 "$title/audio/$1"
-  else
-    tone "$title/audio/$1" 1.2 sine 440
-  fi
-}
 clip() { printf 'WV2_DNA%04d.ogg' "$1"; }
 
 missing Crowd_Cheer_Sfx.ogg && tone "$title/audio/Crowd_Cheer_Sfx.ogg" 1.2 pinknoise tremolo 12 90
@@ -30,12 +14,12 @@ missing StarDing_Sfx.wav && sox -n -r 22050 -c 1 -b 16 "$title/audio/StarDing_Sf
 missing h_SX_SelectSfx_6.ogg && tone "$title/audio/h_SX_SelectSfx_6.ogg" 0.15 sine 880
 missing h_KROM_CorrectAnswerSfx_6.ogg && tone "$title/audio/h_KROM_CorrectAnswerSfx_6.ogg" 0.4 sine 660:880
 missing h_KROM_WrongAnswerSfx_6.ogg && tone "$title/audio/h_KROM_WrongAnswerSfx_6.ogg" 0.4 square 220:150
-missing half_second_silence.ogg && sox -n -r 22050 -c 1 "$title/audio/half_second_silence.ogg" trim 0 0.5
-missing one_second_silence.ogg && sox -n -r 22050 -c 1 "$title/audio/one_second_silence.ogg" trim 0 1
+silence half_second_silence.ogg 0.5
+silence one_second_silence.ogg 1
 missing wv2_mus_DogShow.ogg && tone "$title/audio/wv2_mus_DogShow.ogg" 4 sine 440:660
 
 while IFS='|' read -r number text; do
-  speak "$(clip "$number")" "$text"
+  line "$(clip "$number")" "$text"
 done <<'CLIPS'
 17|Let's count with your puppy!
 179|Round three: counting!
@@ -94,13 +78,13 @@ single=(ball toy stick can bag)
 words=(zero one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen
   sixteen seventeen eighteen nineteen twenty)
 for t in 0 1 2 3 4; do
-  speak "$(clip $((40 + t)))" "${kinds[$t]}"
+  line "$(clip $((40 + t)))" "${kinds[$t]}"
   for k in 1 2 3 4 5 6 7 8 9 10; do
     if [ "$k" = 1 ]; then name=${single[$t]}; else name=${kinds[$t]}; fi
-    speak "$(clip $((87 + k - 1 + 10 * t)))" "${words[$k]} $name"
+    line "$(clip $((87 + k - 1 + 10 * t)))" "${words[$k]} $name"
   done
 done
 for k in $(seq 0 20); do
-  speak "$(clip $((45 + k)))" "${words[$k]}"
-  speak "$(clip $((66 + k)))" "${words[$k]}!"
+  line "$(clip $((45 + k)))" "${words[$k]}"
+  line "$(clip $((66 + k)))" "${words[$k]}!"
 done

@@ -3,23 +3,7 @@
 # collectibles' spoken names.  Clips other screens also write are made only when
 # missing.
 set -euo pipefail
-title=$1
-mkdir -p "$title/audio"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-tone() { # file, seconds, sox synth arguments...
-  local out=$1 length=$2; shift 2
-  sox -n -r 22050 -c 1 "$out" synth "$length" "$@" fade 0.02 "$length" 0.1
-}
-speak() { # file, text
-  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
-    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
-  else
-    tone "$1" 1.2 sine 440
-  fi
-}
-missing() { [ ! -f "$title/audio/$1" ]; }
+source "$(dirname "${BASH_SOURCE[0]}")/sound_helpers.sh"
 
 # The dig's music: a short looping tune.
 sox -n -r 22050 -c 1 "$title/audio/wv2_mus_TreasureHunt.ogg" synth 0.3 sine 523 : synth 0.3 sine 659 \
@@ -27,7 +11,7 @@ sox -n -r 22050 -c 1 "$title/audio/wv2_mus_TreasureHunt.ogg" synth 0.3 sine 523 
 tone "$title/audio/Collectible_Found_Sfx.ogg" 0.6 sine 900:1800
 tone "$title/audio/Coins_Found_Sfx.ogg" 0.4 square 1400
 tone "$title/audio/Distracter_Found_Sfx.ogg" 0.5 sine 300:150
-missing half_second_silence.ogg && sox -n -r 22050 -c 1 "$title/audio/half_second_silence.ogg" trim 0 0.5
+silence half_second_silence.ogg 0.5
 missing h_SX_SelectSfx_6.ogg && tone "$title/audio/h_SX_SelectSfx_6.ogg" 0.15 sine 880
 missing h_KROM_LimitSfx_6.ogg && tone "$title/audio/h_KROM_LimitSfx_6.ogg" 0.2 square 180
 
@@ -55,8 +39,7 @@ JSON
 
 while IFS='|' read -r clip text; do
   [ -n "$clip" ] || continue
-  missing "$clip" || continue
-  speak "$title/audio/$clip" "$text"
+  line "$clip" "$text"
 done <<'CLIPS'
 WV2_BN0854.ogg|Let's dig for treasure with
 WV2_BN0855.ogg|Take turns. Touch a mound to dig.
@@ -157,27 +140,5 @@ WV2_BN0559.ogg|cat
 WV2_BN0560.ogg|squirrel
 WV2_BN0561.ogg|dragon
 WV2_BN0562.ogg|unicorn
-Q7BN_OT_01_2.ogg|1
-Q7BN_OT_02_2.ogg|2
-Q7BN_OT_03_2.ogg|3
-Q7BN_OT_04_2.ogg|4
-Q7BN_OT_05_2.ogg|5
-Q7BN_OT_06_2.ogg|6
-Q7BN_OT_07_2.ogg|7
-Q7BN_OT_08_2.ogg|8
-Q7BN_OT_09_2.ogg|9
-Q7BN_OT_10_2.ogg|10
-Q7BN_OT_11_2.ogg|11
-Q7BN_OT_12_2.ogg|12
-Q7BN_OT_13_2.ogg|13
-Q7BN_OT_14_2.ogg|14
-Q7BN_OT_15_2.ogg|15
-Q7BN_OT_16_2.ogg|16
-Q7BN_OT_17_2.ogg|17
-Q7BN_OT_18_2.ogg|18
-Q7BN_OT_19_2.ogg|19
-Q7BN_OT_20_2.ogg|20
-Q7BN_OT_30_2.ogg|30
-Q7BN_OT_40_2.ogg|40
-Q7BN_OT_50_2.ogg|50
 CLIPS
+number_clips 50

@@ -2,25 +2,9 @@
 # Sounds of the dog show's parade and results ceremony (sox, espeak-ng).  Sounds
 # other screens also write are made only when missing.
 set -euo pipefail
-title=$1
-mkdir -p "$title/audio"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/sound_helpers.sh"
 
-tone() { # file, seconds, sox synth arguments...
-  local out=$1 length=$2; shift 2
-  sox -n -r 22050 -c 1 "$out" synth "$length" "$@" fade 0.02 "$length" 0.1
-}
-speak() { # file, text
-  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
-    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
-  else
-    tone "$1" 1.2 sine 440
-  fi
-}
-missing() { [ ! -f "$title/audio/$1" ]; }
-
-missing half_second_silence.ogg && sox -n -r 22050 -c 1 "$title/audio/half_second_silence.ogg" trim 0 0.5
+silence half_second_silence.ogg 0.5
 missing wv2_mus_DogShow.ogg && tone "$title/audio/wv2_mus_DogShow.ogg" 4 sine 440:660
 missing Light_Applause_Sfx.ogg && tone "$title/audio/Light_Applause_Sfx.ogg" 1.0 pinknoise tremolo 15 90
 missing Big_Applause_Sfx.ogg && tone "$title/audio/Big_Applause_Sfx.ogg" 1.5 pinknoise tremolo 20 95
@@ -30,11 +14,11 @@ words=(zero one two three four five six seven eight nine ten eleven twelve thirt
        seventeen eighteen nineteen twenty)
 for n in $(seq 0 20); do
   clip=$(printf 'WV2_DNA%04d.ogg' $((45 + n)))
-  missing "$clip" && speak "$title/audio/$clip" "${words[$n]}"
+  line "$clip" "${words[$n]}"
 done
 
 while IFS='|' read -r clip text; do
-  missing "$clip" && speak "$title/audio/$clip" "$text"
+  line "$clip" "$text"
 done <<'CLIPS'
 WV2_DNA0164.ogg|Welcome, boys and girls, puppies and parents, to the big dog show in the arena today!
 WV2_DNA0002.ogg|Here come the other contestants now, running in to meet your puppy. Give them all a big cheer!

@@ -4,28 +4,10 @@
 # the requirement files (run after make_dressup_content).  Sounds other screens also
 # write are made only when missing.
 set -euo pipefail
-title=$1
-mkdir -p "$title/audio"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/sound_helpers.sh"
 
-tone() { # file, seconds, sox synth arguments...
-  local out=$1 length=$2; shift 2
-  sox -n -r 22050 -c 1 "$out" synth "$length" "$@" fade 0.02 "$length" 0.1
-}
-speak() { # file, text
-  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
-    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
-  else
-    tone "$1" 1.2 sine 440
-  fi
-}
-speakOnce() { # file, text: only when missing
-  [ -f "$1" ] || speak "$1" "$2"
-}
-
-[ -f "$title/audio/half_second_silence.ogg" ] || sox -n -r 22050 -c 1 "$title/audio/half_second_silence.ogg" trim 0 0.5
-[ -f "$title/audio/one_second_silence.ogg" ] || sox -n -r 22050 -c 1 "$title/audio/one_second_silence.ogg" trim 0 1
+silence half_second_silence.ogg 0.5
+silence one_second_silence.ogg 1
 [ -f "$title/audio/wv2_mus_DogShow.ogg" ] || tone "$title/audio/wv2_mus_DogShow.ogg" 4 sine 440:660
 [ -f "$title/audio/h_SX_SelectSfx_6.ogg" ] || tone "$title/audio/h_SX_SelectSfx_6.ogg" 0.2 sine 880
 [ -f "$title/audio/Light_Applause_Sfx.ogg" ] || tone "$title/audio/Light_Applause_Sfx.ogg" 1.0 pinknoise tremolo 15 90
@@ -68,13 +50,13 @@ WV2_DNA0213.ogg|Remember to wear the item the judges asked for.
 CLIPS
 
 # Shared with other rounds: written only when missing.
-speakOnce "$title/audio/WV2_DNA0184.ogg" "And the judges give you"
-speakOnce "$title/audio/WV2_DNA0185.ogg" "one star"
-speakOnce "$title/audio/WV2_DNA0186.ogg" "two stars"
-speakOnce "$title/audio/WV2_DNA0187.ogg" "three stars"
-speakOnce "$title/audio/Q7BN_OT_01_2.ogg" "one"
-speakOnce "$title/audio/Q7BN_OT_02_2.ogg" "two"
-speakOnce "$title/audio/Q7BN_OT_03_2.ogg" "three"
+line WV2_DNA0184.ogg "And the judges give you"
+line WV2_DNA0185.ogg "one star"
+line WV2_DNA0186.ogg "two stars"
+line WV2_DNA0187.ogg "three stars"
+line Q7BN_OT_01_2.ogg "one"
+line Q7BN_OT_02_2.ogg "two"
+line Q7BN_OT_03_2.ogg "three"
 
 # One clip per requirement: "dressup_a_red_shirt.ogg" says "a red shirt".
 for file in "$title"/data/dressup_colors.json "$title"/data/dressup_specifics.json; do
@@ -83,6 +65,6 @@ for file in "$title"/data/dressup_colors.json "$title"/data/dressup_specifics.js
     while read -r clip; do
       text=${clip#dressup_}
       text=${text%.ogg}
-      speakOnce "$title/audio/$clip" "${text//_/ }"
+      line "$clip" "${text//_/ }"
     done
 done

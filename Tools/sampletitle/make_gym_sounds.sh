@@ -3,23 +3,7 @@
 # speech of its introduction, status lines and lessons.  Clips other screens also
 # write are made only when missing.
 set -euo pipefail
-title=$1
-mkdir -p "$title/audio"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-tone() { # file, seconds, sox synth arguments...
-  local out=$1 length=$2; shift 2
-  sox -n -r 22050 -c 1 "$out" synth "$length" "$@" fade 0.02 "$length" 0.1
-}
-speak() { # file, text
-  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
-    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
-  else
-    tone "$1" 1.2 sine 440
-  fi
-}
-missing() { [ ! -f "$title/audio/$1" ]; }
+source "$(dirname "${BASH_SOURCE[0]}")/sound_helpers.sh"
 
 # The training centre's music: a short marching loop.
 sox -n -r 22050 -c 1 "$title/audio/wv2_mus_TrainStation.ogg" synth 0.25 square 392 : synth 0.25 square 523 \
@@ -27,8 +11,8 @@ sox -n -r 22050 -c 1 "$title/audio/wv2_mus_TrainStation.ogg" synth 0.25 square 3
 # The whistle (WAV: it plays on a WAV channel).
 sox -n -r 22050 -c 1 -b 16 "$title/audio/Whistle_Sfx.wav" synth 0.5 sine 2200:2600 tremolo 30 90 fade 0.02 0.5 0.1
 missing No_Sfx.wav && sox -n -r 22050 -c 1 -b 16 "$title/audio/No_Sfx.wav" synth 0.3 sawtooth 250:200 fade 0.02 0.3 0.1
-missing half_second_silence.ogg && sox -n -r 22050 -c 1 "$title/audio/half_second_silence.ogg" trim 0 0.5
-missing one_second_silence.ogg && sox -n -r 22050 -c 1 "$title/audio/one_second_silence.ogg" trim 0 1
+silence half_second_silence.ogg 0.5
+silence one_second_silence.ogg 1
 missing h_KROM_LimitSfx_6.ogg && tone "$title/audio/h_KROM_LimitSfx_6.ogg" 0.2 square 180
 
 while IFS='|' read -r clip shared text; do

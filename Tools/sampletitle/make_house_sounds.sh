@@ -2,29 +2,11 @@
 # The puppy house's music and spoken lines (sox, espeak-ng).  System sounds other
 # screens also write are made only when missing.
 set -euo pipefail
-title=$1
-mkdir -p "$title/audio"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-tone() { # file, seconds, sox synth arguments...
-  local out=$1 length=$2; shift 2
-  sox -n -r 22050 -c 1 "$out" synth "$length" "$@" fade 0.02 "$length" 0.1
-}
-speak() { # file, text
-  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
-    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
-  else
-    tone "$1" 1.2 sine 440
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/sound_helpers.sh"
 
 # A short looping tune.
-sox -n -r 22050 -c 1 "$tmp/a.wav" synth 0.4 sine 523 fade 0.02 0.4 0.05
-sox -n -r 22050 -c 1 "$tmp/b.wav" synth 0.4 sine 659 fade 0.02 0.4 0.05
-sox -n -r 22050 -c 1 "$tmp/c.wav" synth 0.4 sine 784 fade 0.02 0.4 0.05
-sox "$tmp/a.wav" "$tmp/b.wav" "$tmp/c.wav" "$tmp/b.wav" "$title/audio/wv2_mus_PuppyHouse.ogg"
-[ -f "$title/audio/quarter_second_silence.ogg" ] || sox -n -r 22050 -c 1 "$title/audio/quarter_second_silence.ogg" trim 0 0.25
+tune "$title/audio/wv2_mus_PuppyHouse.ogg" 0.4 0.05 523 659 784 659
+silence quarter_second_silence.ogg 0.25
 [ -f "$title/audio/h_KROM_BackSfx_6.ogg" ] || tone "$title/audio/h_KROM_BackSfx_6.ogg" 0.15 sine 520
 
 while IFS='|' read -r clip text; do

@@ -2,27 +2,7 @@
 # Sounds of the town map (sox, espeak-ng): its music, the park ambience and every
 # line the map speaks.  Clips other screens also write are made only when missing.
 set -euo pipefail
-title=$1
-mkdir -p "$title/audio"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-tone() { # file, seconds, sox synth arguments...
-  local out=$1 length=$2; shift 2
-  sox -n -r 22050 -c 1 "$out" synth "$length" "$@" fade 0.02 "$length" 0.1
-}
-speak() { # file, text
-  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
-    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
-  else
-    tone "$1" 1.2 sine 440
-  fi
-}
-missing() { [ ! -f "$title/audio/$1" ]; }
-line() { # clip, text
-  missing "$1" && speak "$title/audio/$1" "$2"
-  return 0
-}
+source "$(dirname "${BASH_SOURCE[0]}")/sound_helpers.sh"
 
 # The map's music and the park ambience (a WAV, looped on a WAV channel).
 sox -n -r 22050 -c 1 "$title/audio/wv2_mus_Map.ogg" synth 0.4 sine 392 : synth 0.4 sine 494 \
@@ -68,7 +48,7 @@ line WV2_BN0198.ogg "Pick a place to visit."
 line WV2_BN0199.ogg "Where shall we go today?"
 line WV2_BN0200.ogg "Let's go somewhere fun."
 line WV2_BN1336.ogg "You can adopt another puppy."
-missing half_second_silence.ogg && sox -n -r 22050 -c 1 "$title/audio/half_second_silence.ogg" trim 0 0.5
+silence half_second_silence.ogg 0.5
 
 # The first-visit tour: part one (to a meeting spot) and part two (after a visit).
 line WV2_BN1431.ogg "Welcome to the town map."

@@ -3,31 +3,15 @@
 # make_mood_content writes ("clip|words"; no words: a short tone).  The friends'
 # voices are WAV files; clips other screens also write are made only when missing.
 set -euo pipefail
-title=$1
+source "$(dirname "${BASH_SOURCE[0]}")/sound_helpers.sh"
 clips=$2
-mkdir -p "$title/audio"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-tone() { # file, seconds, sox synth arguments...
-  local out=$1 length=$2; shift 2
-  sox -n -r 22050 -c 1 "$out" synth "$length" "$@" fade 0.02 "$length" 0.1
-}
-speak() { # file, text
-  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
-    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
-  else
-    tone "$1" 1.2 sine 440
-  fi
-}
-missing() { [ ! -f "$title/audio/$1" ]; }
 
 while IFS='|' read -r clip text; do
   [ -n "$clip" ] || continue
   missing "$clip" || continue
   case "$clip" in
-    half_second_silence.ogg) sox -n -r 22050 -c 1 "$title/audio/$clip" trim 0 0.5 ;;
-    quarter_second_silence.ogg) sox -n -r 22050 -c 1 "$title/audio/$clip" trim 0 0.25 ;;
+    half_second_silence.ogg) silence "$clip" 0.5 ;;
+    quarter_second_silence.ogg) silence "$clip" 0.25 ;;
     SEL_voice_*) tone "$title/audio/$clip" 0.4 square 350:500 ;;
     SEL_stinger_*) tone "$title/audio/$clip" 0.5 sine 500:900 ;;
     h_KROM_CorrectAnswerSfx_6.ogg) tone "$title/audio/$clip" 0.4 sine 660:990 ;;

@@ -2,23 +2,7 @@
 # Sounds of the dog park (sox, espeak-ng): its music, the ball's landing and the
 # welcome speech.  Clips other screens also write are made only when missing.
 set -euo pipefail
-title=$1
-mkdir -p "$title/audio"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-tone() { # file, seconds, sox synth arguments...
-  local out=$1 length=$2; shift 2
-  sox -n -r 22050 -c 1 "$out" synth "$length" "$@" fade 0.02 "$length" 0.1
-}
-speak() { # file, text
-  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
-    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
-  else
-    tone "$1" 1.2 sine 440
-  fi
-}
-missing() { [ ! -f "$title/audio/$1" ]; }
+source "$(dirname "${BASH_SOURCE[0]}")/sound_helpers.sh"
 
 # The park's music: a light skipping loop.
 sox -n -r 22050 -c 1 "$title/audio/wv2_mus_YellowbonePark.ogg" synth 0.2 triangle 523 : synth 0.2 triangle 659 \
@@ -28,7 +12,7 @@ sox -n -r 22050 -c 1 -b 16 "$title/audio/Bloop_Sfx.wav" synth 0.2 sine 300:120 f
 missing Park_Amb_loop_Sfx.wav && sox -n -r 22050 -c 1 -b 16 "$title/audio/Park_Amb_loop_Sfx.wav" synth 2 pinknoise vol 0.05
 missing Whistle_Sfx.wav && sox -n -r 22050 -c 1 -b 16 "$title/audio/Whistle_Sfx.wav" synth 0.5 sine 2200:2600 fade 0.02 0.5 0.1
 missing PuppyPoint_Sfx.wav && sox -n -r 22050 -c 1 -b 16 "$title/audio/PuppyPoint_Sfx.wav" synth 0.3 sine 990:1480 fade 0.02 0.3 0.08
-missing half_second_silence.ogg && sox -n -r 22050 -c 1 "$title/audio/half_second_silence.ogg" trim 0 0.5
+silence half_second_silence.ogg 0.5
 
 while IFS='|' read -r clip shared text; do
   if [ "$shared" = "own" ] || missing "$clip"; then

@@ -2,30 +2,16 @@
 # Sounds and data of the friendship reward scenes and the follow-up scenes after a
 # mood answer (sox, espeak-ng).
 set -euo pipefail
-title=$1
-mkdir -p "$title/audio" "$title/data"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-tone() { # file, seconds, sox synth arguments...
-  local out=$1 length=$2; shift 2
-  sox -n -r 22050 -c 1 "$out" synth "$length" "$@" fade 0.02 "$length" 0.1
-}
-speak() { # file, text
-  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
-    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
-  else
-    tone "$1" 1.2 sine 440
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/sound_helpers.sh"
+mkdir -p "$title/data"
 
 tone "$title/audio/FriendshipPointAward_Sfx.wav" 0.6 sine 660:1320
 tone "$title/audio/Drum_Roll_Sfx.ogg" 1.0 square 90 tremolo 20 90
 tone "$title/audio/TaDa_Sfx.ogg" 0.7 sine 523:784
 tone "$title/audio/Fanfare_Sfx.ogg" 1.2 sawtooth 392:784
 tone "$title/audio/Coins_Found_Sfx.ogg" 0.5 sine 1500:2500
-[ -f "$title/audio/quarter_second_silence.ogg" ] || sox -n -r 22050 -c 1 "$title/audio/quarter_second_silence.ogg" trim 0 0.25
-[ -f "$title/audio/one_second_silence.ogg" ] || sox -n -r 22050 -c 1 "$title/audio/one_second_silence.ogg" trim 0 1
+silence quarter_second_silence.ogg 0.25
+silence one_second_silence.ogg 1
 
 while IFS='|' read -r clip text; do
   speak "$title/audio/$clip" "$text"

@@ -2,33 +2,17 @@
 # Lines and sounds of the pet shop and the clothing store (sox, espeak-ng).  Sounds
 # other screens also write are made only when missing.
 set -euo pipefail
-title=$1
-mkdir -p "$title/audio"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/sound_helpers.sh"
 
-tone() { # file, seconds, sox synth arguments...
-  local out=$1 length=$2; shift 2
-  sox -n -r 22050 -c 1 "$out" synth "$length" "$@" fade 0.02 "$length" 0.1
-}
-speak() { # file, text
-  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
-    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
-  else
-    tone "$1" 1.2 sine 440
-  fi
-}
-
-[ -f "$title/audio/half_second_silence.ogg" ] || sox -n -r 22050 -c 1 "$title/audio/half_second_silence.ogg" trim 0 0.5
-[ -f "$title/audio/quarter_second_silence.ogg" ] || sox -n -r 22050 -c 1 "$title/audio/quarter_second_silence.ogg" trim 0 0.25
+silence half_second_silence.ogg 0.5
+silence quarter_second_silence.ogg 0.25
 [ -f "$title/audio/wv2_mus_AdoptApup.ogg" ] || tone "$title/audio/wv2_mus_AdoptApup.ogg" 4 sine 330:440
 [ -f "$title/audio/Coins_Found_Sfx.ogg" ] || tone "$title/audio/Coins_Found_Sfx.ogg" 0.4 square 1400
 [ -f "$title/audio/Bark_Sfx.wav" ] || sox -n -r 22050 -c 1 -b 16 "$title/audio/Bark_Sfx.wav" synth 0.25 square 420:300 fade 0.01 0.25 0.05
 [ -f "$title/audio/HouseDoor_Sfx.wav" ] || sox -n -r 22050 -c 1 -b 16 "$title/audio/HouseDoor_Sfx.wav" synth 0.7 sawtooth 180:90 fade 0.02 0.7 0.2
 
 while IFS='|' read -r clip text; do
-  if [ -f "$title/audio/$clip" ]; then continue; fi
-  speak "$title/audio/$clip" "$text"
+  line "$clip" "$text"
 done <<'CLIPS'
 WV2_BN1352.ogg|Welcome to the pet shop!
 WV2_BN1353.ogg|You have no coins yet. Find some coins to buy things.

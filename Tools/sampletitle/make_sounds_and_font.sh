@@ -2,22 +2,8 @@
 # Sounds of the sample title (sox, espeak-ng) and its font (DejaVu Sans under the
 # name the game opens).
 set -euo pipefail
-title=$1
-mkdir -p "$title/audio" "$title/fonts"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-tone() { # file, seconds, sox synth arguments...
-  local out=$1 length=$2; shift 2
-  sox -n -r 22050 -c 1 "$out" synth "$length" "$@" fade 0.02 "$length" 0.1
-}
-speak() { # file, text
-  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
-    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
-  else
-    tone "$1" 1.2 sine 440
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/sound_helpers.sh"
+mkdir -p "$title/fonts"
 
 tone "$title/audio/h_SX_DeveloperLogoSfx_6.ogg" 1.5 sine 660:990
 tone "$title/audio/wv2_mus_spalshScreen.ogg" 4 sine 330:520
@@ -31,12 +17,9 @@ tone "$title/audio/h_KROM_AchievementNtfctnSfx_6.ogg" 0.6 sine 520:1040
 tone "$title/audio/h_KROM_LimitSfx_6.ogg" 0.2 square 180
 
 # Silences between speech clips.
-silence() { # file, seconds
-  sox -n -r 22050 -c 1 "$1" trim 0 "$2"
-}
-silence "$title/audio/quarter_second_silence.ogg" 0.25
-silence "$title/audio/half_second_silence.ogg" 0.5
-silence "$title/audio/one_second_silence.ogg" 1
+sox -n -r 22050 -c 1 "$title/audio/quarter_second_silence.ogg" trim 0 0.25
+sox -n -r 22050 -c 1 "$title/audio/half_second_silence.ogg" trim 0 0.5
+sox -n -r 22050 -c 1 "$title/audio/one_second_silence.ogg" trim 0 1
 
 # The puppy's bubbles and moods: the points sound (WAV), the mood-change lines for
 # one puppy and for several, the first-time explanations and the sleep lines.

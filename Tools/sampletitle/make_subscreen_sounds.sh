@@ -2,18 +2,7 @@
 # Spoken lines of the title's sub-screens (espeak-ng, sox): micromods, options,
 # erase, and the badges' and extras' names.
 set -euo pipefail
-title=$1
-mkdir -p "$title/audio"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-speak() { # file, text
-  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
-    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
-  else
-    sox -n -r 22050 -c 1 "$1" synth 1.2 sine 440 fade 0.02 1.2 0.1
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/sound_helpers.sh"
 
 while IFS='|' read -r clip text; do
   speak "$title/audio/$clip" "$text"

@@ -2,29 +2,10 @@
 # Sounds of the title menu (sox, espeak-ng): the song, the menu's spoken lines and
 # its effects.
 set -euo pipefail
-title=$1
-mkdir -p "$title/audio"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-tone() { # file, seconds, sox synth arguments...
-  local out=$1 length=$2; shift 2
-  sox -n -r 22050 -c 1 "$out" synth "$length" "$@" fade 0.02 "$length" 0.1
-}
-speak() { # file, text
-  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
-    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
-  else
-    tone "$1" 1.2 sine 440
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/sound_helpers.sh"
 
 # The title song: four rising notes, 4 s.
-sox -n -r 22050 -c 1 "$tmp/a.wav" synth 1 sine 392 fade 0.02 1 0.1
-sox -n -r 22050 -c 1 "$tmp/b.wav" synth 1 sine 494 fade 0.02 1 0.1
-sox -n -r 22050 -c 1 "$tmp/c.wav" synth 1 sine 587 fade 0.02 1 0.1
-sox -n -r 22050 -c 1 "$tmp/d.wav" synth 1 sine 784 fade 0.02 1 0.1
-sox "$tmp/a.wav" "$tmp/b.wav" "$tmp/c.wav" "$tmp/d.wav" "$title/audio/SnorvelSong.ogg"
+tune "$title/audio/SnorvelSong.ogg" 1 0.1 392 494 587 784
 
 tone "$title/audio/h_SX_HighlightSfx_6.ogg" 0.12 sine 1320
 tone "$title/audio/h_KROM_BackSfx_6.ogg" 0.15 sine 660:440

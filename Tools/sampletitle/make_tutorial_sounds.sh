@@ -2,23 +2,12 @@
 # The house tutorial's and the second puppy's introduction lines (sox, espeak-ng).
 # Clips other screens also write are made only when missing.
 set -euo pipefail
-title=$1
-mkdir -p "$title/audio"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/sound_helpers.sh"
 
-speak() { # file, text
-  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
-    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
-  else
-    sox -n -r 22050 -c 1 "$1" synth 1.2 sine 440 fade 0.02 1.2 0.1
-  fi
-}
-
-[ -f "$title/audio/half_second_silence.ogg" ] || sox -n -r 22050 -c 1 "$title/audio/half_second_silence.ogg" trim 0 0.5
+silence half_second_silence.ogg 0.5
 
 while IFS='|' read -r clip text; do
-  [ -f "$title/audio/$clip" ] || speak "$title/audio/$clip" "$text"
+  line "$clip" "$text"
 done <<'CLIPS'
 WV2_BN1479.ogg|Welcome to your puppy's new home!
 WV2_BN1480.ogg|Your puppy wants to show you around.

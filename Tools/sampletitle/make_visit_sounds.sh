@@ -3,27 +3,11 @@
 # friends' intro lines, the joke stinger and prompt, and every joke's two halves.
 # Clips other screens also write are made only when missing.
 set -euo pipefail
-title=$1
-mkdir -p "$title/audio"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-tone() { # file, seconds, sox synth arguments...
-  local out=$1 length=$2; shift 2
-  sox -n -r 22050 -c 1 "$out" synth "$length" "$@" fade 0.02 "$length" 0.1
-}
-speak() { # file, text
-  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
-    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
-  else
-    tone "$1" 1.2 sine 440
-  fi
-}
-missing() { [ ! -f "$title/audio/$1" ]; }
+source "$(dirname "${BASH_SOURCE[0]}")/sound_helpers.sh"
 
 # The park: a soft brown-noise loop.
 missing Park_Amb_loop_Sfx.wav && sox -n -r 22050 -c 1 "$title/audio/Park_Amb_loop_Sfx.wav" synth 2.0 brownnoise vol 0.2
-missing half_second_silence.ogg && sox -n -r 22050 -c 1 "$title/audio/half_second_silence.ogg" trim 0 0.5
+silence half_second_silence.ogg 0.5
 missing h_SX_SelectSfx_6.ogg && tone "$title/audio/h_SX_SelectSfx_6.ogg" 0.15 sine 880
 missing Joke_Stinger2.ogg && tone "$title/audio/Joke_Stinger2.ogg" 0.6 sine 400:800
 missing Curious_Sfx.wav && tone "$title/audio/Curious_Sfx.wav" 0.4 sine 600:900
@@ -63,11 +47,11 @@ CLIPS
 
 # The jokes: "joke_NN" and "punch_NN", and the UK variants of jokes 1, 5 and 12.
 for k in $(seq -w 1 24); do
-  missing "joke_$k.ogg" && speak "$title/audio/joke_$k.ogg" "Joke $k. Why did the puppy sit in the shade?"
-  missing "punch_$k.ogg" && speak "$title/audio/punch_$k.ogg" "Because it did not want to be a hot dog!"
+  line "joke_$k.ogg" "Joke $k. Why did the puppy sit in the shade?"
+  line "punch_$k.ogg" "Because it did not want to be a hot dog!"
 done
 for k in 01 05 12; do
-  missing "joke_${k}_uk.ogg" && speak "$title/audio/joke_${k}_uk.ogg" "Joke $k. Why did the puppy sit in the shade, mate?"
-  missing "punch_${k}_uk.ogg" && speak "$title/audio/punch_${k}_uk.ogg" "So it would not become a hot dog!"
+  line "joke_${k}_uk.ogg" "Joke $k. Why did the puppy sit in the shade, mate?"
+  line "punch_${k}_uk.ogg" "So it would not become a hot dog!"
 done
 exit 0

@@ -2,26 +2,11 @@
 # Sounds of the friends list and the trophy case (sox, espeak-ng).  System sounds
 # other screens also write are made only when missing.
 set -euo pipefail
-title=$1
-mkdir -p "$title/audio"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-tone() { # file, seconds, sox synth arguments...
-  local out=$1 length=$2; shift 2
-  sox -n -r 22050 -c 1 "$out" synth "$length" "$@" fade 0.02 "$length" 0.1
-}
-speak() { # file, text
-  if espeak-ng -w "$tmp/speech.wav" "$2" 2>/dev/null; then
-    sox "$tmp/speech.wav" -r 22050 -c 1 "$1"
-  else
-    tone "$1" 1.2 sine 440
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/sound_helpers.sh"
 
 [ -f "$title/audio/h_SX_SelectSfx_6.ogg" ] || tone "$title/audio/h_SX_SelectSfx_6.ogg" 0.15 sine 880
 [ -f "$title/audio/h_KROM_LimitSfx_6.ogg" ] || tone "$title/audio/h_KROM_LimitSfx_6.ogg" 0.2 square 180
-[ -f "$title/audio/half_second_silence.ogg" ] || sox -n -r 22050 -c 1 "$title/audio/half_second_silence.ogg" trim 0 0.5
+silence half_second_silence.ogg 0.5
 tone "$title/audio/Sparkle_Sfx.ogg" 0.8 sine 1200:2400
 
 while IFS='|' read -r clip text; do
