@@ -1,61 +1,28 @@
 // Scripted host runs of the developer menu (from the town map, with a lesson) and
 // of each developer state that a start name opens.
-#include "Screenshot.h"
+#include "HostRunFixture.h"
 #include "screen_colours.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-const std::string buildDir = TOLVANE_BUILD_DIR;
-
-class DeveloperMenuHostRun : public ::testing::Test {
+class DeveloperMenuHostRun : public HostRunFixture {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/snorvel-devmenu-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    DeveloperMenuHostRun() : HostRunFixture("devmenu") {}
 
     int run(const std::string& script, const std::string& extra)
     {
-        std::ofstream(dir + "/script.txt") << script;
-        const std::string logPath = dir + "/run.log";
-        const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
-                                    dir + "/data' --headless --virtual-clock --developer --out '" + dir +
-                                    "/out' --script '" + dir + "/script.txt' " + extra + " > '" + logPath + "' 2>&1";
-        const int status = std::system(command.c_str());
-        std::ifstream in(logPath);
-        std::stringstream text;
-        text << in.rdbuf();
-        log = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        writeScript(script);
+        return runHost("--headless --virtual-clock --developer " + outOption() + " " + scriptOption() + " " + extra,
+                       log);
     }
 
-    bool load(const std::string& name, std::vector<uint8_t>& rgba)
-    {
-        int width = 0, height = 0;
-        return readPng(dir + "/out/" + name, rgba, width, height) && width == 320 && height == 240;
-    }
-
-    void keep(const std::string& name, const std::string& as)
-    {
-        const std::string folder = buildDir + "/Tests/Host/screenshots";
-        std::system(("mkdir -p '" + folder + "'").c_str());
-        std::system(("cp '" + dir + "/out/" + name + "' '" + folder + "/" + as + "'").c_str());
-    }
-
-    std::string dir;
     std::string log;
 };
 
@@ -71,19 +38,9 @@ int countNear(const std::vector<uint8_t>& rgba, const ScreenColour& c, int toler
     return n;
 }
 
-bool isMapGround(const uint8_t* p)
-{
-    return std::abs(p[0] - MAP_SCREEN.r) < 60 && std::abs(p[1] - MAP_SCREEN.g) < 60 &&
-           std::abs(p[2] - MAP_SCREEN.b) < 60 && p[1] > p[2] + 40 && p[1] > p[0];
-}
-
 int mapPixels(const std::vector<uint8_t>& rgba)
 {
-    int n = 0;
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        n += isMapGround(&rgba[i]) ? 1 : 0;
-    }
-    return n;
+    return countPixels(rgba, isMapGround);
 }
 
 // Pixels (out of 320 x 240) that differ from the top-left one.
@@ -103,11 +60,7 @@ int notLikeTheCorner(const std::vector<uint8_t>& rgba)
 // the map.
 TEST_F(DeveloperMenuHostRun, TheMapOpensTheMenuWhichOpensALessonAndComesBack)
 {
-    const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
-                             "/data' --player 0 --looks '" + buildDir +
-                             "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1"
-                             " --tutorial 17 --tutorial 18 --tutorial 19 > /dev/null";
-    ASSERT_EQ(std::system(save.c_str()), 0);
+    makeSave(TOUR_DONE_SAVE);
     // Screen y from the top: up micro at (258, 59), go at (212, 185).
     const std::string script = "13000 button 0x10\n"
                                "13050 button 0\n"
@@ -152,11 +105,7 @@ TEST_F(DeveloperMenuHostRun, TheMapOpensTheMenuWhichOpensALessonAndComesBack)
 TEST_F(DeveloperMenuHostRun, EachStartNameRunsAndEnds)
 {
     // A player with two puppies (the collision test runs the second one).
-    const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
-                             "/data' --player 0 --looks '" + buildDir +
-                             "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --puppy 1 Bo"
-                             " --tutorial 1 --tutorial 17 --tutorial 18 --tutorial 19 > /dev/null";
-    ASSERT_EQ(std::system(save.c_str()), 0);
+    makeSave("--puppy 0 Rex Pepper --puppy 1 Bo --tutorial 1 --tutorial 17 --tutorial 18 --tutorial 19");
     const char* const states[] = {"developer-menu", "collision-test", "math-prototype", "picker",
                                   "puppy-picker-test", "puppy-yard", "sandbox"};
     for (const char* state : states) {

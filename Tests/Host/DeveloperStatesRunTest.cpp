@@ -1,65 +1,31 @@
 // Scripted runs of the developer test states through the host's start hook,
 // headless on the virtual clock.  The same options run them in a window.
-#include "Screenshot.h"
+#include "HostRunFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
-
-const std::string buildDir = TOLVANE_BUILD_DIR;
 
 struct Box {
     int x0, y0, x1, y1;
 };
 
-class DeveloperRun : public ::testing::Test {
+class DeveloperRun : public HostRunFixture {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/snorvel-dev-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    DeveloperRun() : HostRunFixture("dev") {}
 
     // Runs the host with the script's lines; returns the exit code, output in `log`.
     int run(const std::string& startState, const std::string& script, const std::string& extra = "")
     {
-        std::ofstream(dir + "/script.txt") << script;
-        const std::string logPath = dir + "/run.log";
-        const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
-                                    dir + "/data' --headless --virtual-clock --developer --start-state " + startState +
-                                    " --out '" + dir + "/out' --script '" + dir + "/script.txt' " + extra + " > '" +
-                                    logPath + "' 2>&1";
-        const int status = std::system(command.c_str());
-        std::ifstream in(logPath);
-        std::stringstream text;
-        text << in.rdbuf();
-        log = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::vector<uint8_t> shot(const std::string& name)
-    {
-        std::vector<uint8_t> rgba;
-        int width = 0, height = 0;
-        EXPECT_TRUE(readPng(dir + "/out/" + name, rgba, width, height)) << name;
-        if (width != 320 || height != 240) {
-            rgba.assign(320 * 240 * 4, 0);
-        }
-        return rgba;
-    }
-
-    static const uint8_t* at(const std::vector<uint8_t>& rgba, int x, int y)
-    {
-        return &rgba[(static_cast<size_t>(y) * 320 + static_cast<size_t>(x)) * 4];
+        writeScript(script);
+        return runHost("--headless --virtual-clock --developer --start-state " + startState + " " + outOption() + " " +
+                           scriptOption() + " " + extra,
+                       log);
     }
 
     static bool same(const uint8_t* a, const uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
@@ -70,7 +36,7 @@ protected:
         int n = 0;
         for (int y = box.y0; y < box.y1; ++y) {
             for (int x = box.x0; x < box.x1; ++x) {
-                n += same(at(a, x, y), at(b, x, y)) ? 0 : 1;
+                n += same(pixel(a, x, y), pixel(b, x, y)) ? 0 : 1;
             }
         }
         return static_cast<double>(n) / ((box.x1 - box.x0) * (box.y1 - box.y0));
@@ -82,13 +48,12 @@ protected:
         int n = 0;
         for (int y = box.y0; y < box.y1; ++y) {
             for (int x = box.x0; x < box.x1; ++x) {
-                n += same(at(rgba, x, y), colour) ? 1 : 0;
+                n += same(pixel(rgba, x, y), colour) ? 1 : 0;
             }
         }
         return static_cast<double>(n) / ((box.x1 - box.x0) * (box.y1 - box.y0));
     }
 
-    std::string dir;
     std::string log;
 };
 
@@ -101,11 +66,11 @@ TEST_F(DeveloperRun, LoadSceneTestOrbitsHidesSlidesStopsTheWalkAndEnds)
     ASSERT_EQ(run("load-scene-test", "1500 button 0x20\n1550 button 0\n1600 screenshot find.png\n1700 quit\n"), 0)
         << log;
     const std::vector<uint8_t> find = shot("find.png");
-    const uint8_t* clear = at(find, 319, 239);
+    const uint8_t* clear = pixel(find, 319, 239);
     Box puppy = {320, 240, 0, 0};
     for (int y = VIEW.y0; y < VIEW.y1; ++y) {
         for (int x = 0; x < 320; ++x) {
-            if (!same(at(find, x, y), clear)) {
+            if (!same(pixel(find, x, y), clear)) {
                 puppy = {std::min(puppy.x0, x), std::min(puppy.y0, y), std::max(puppy.x1, x + 1),
                          std::max(puppy.y1, y + 1)};
             }
@@ -191,7 +156,7 @@ TEST_F(DeveloperRun, FpsTestShowsTheHouseAndItsSwitchesWork)
     EXPECT_LT(changed(house, noProps, {0, 200, 320, 240}), 0.01) << "the floor stays";
     EXPECT_GT(changed(noProps, shot("no_puppies.png"), puppies), 0.05) << "three puppies were drawn";
     // The house: no flat screen.
-    const uint8_t* first = at(house, 160, 60);
+    const uint8_t* first = pixel(house, 160, 60);
     EXPECT_LT(share(house, first, room), 0.8);
 }
 

@@ -4,79 +4,41 @@
 // its tool buttons, the dressing room played by touching its stands and windows, the
 // counting round played by taps, the results ceremony, then the show pops and the
 // run ends.
-#include "Screenshot.h"
+#include "HostRunFixture.h"
 #include "screen_colours.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-const std::string buildDir = TOLVANE_BUILD_DIR;
-
-class DogShowRun : public ::testing::Test {
+class DogShowRun : public HostRunFixture {
 protected:
+    DogShowRun() : HostRunFixture("show") {}
+
     void SetUp() override
     {
-        char pattern[] = "/tmp/snorvel-show-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        HostRunFixture::SetUp();
         // A returning player: one husky named Rex.
-        const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
-                                 "/data' --player 0 --looks '" + buildDir +
-                                 "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1 > /dev/null";
-        ASSERT_EQ(std::system(save.c_str()), 0);
+        makeSave("--puppy 0 Rex Pepper --tutorial 1");
     }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
     int run(const std::string& script)
     {
-        std::ofstream(dir + "/script.txt") << script;
-        const std::string logPath = dir + "/run.log";
-        const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
-                                    dir + "/data' --player 0 --headless --virtual-clock --developer --start-state "
-                                    "dog-show --frames 16000 --out '" + dir + "/out' --script '" + dir +
-                                    "/script.txt' > '" + logPath + "' 2>&1";
-        const int status = std::system(command.c_str());
-        std::ifstream in(logPath);
-        std::stringstream text;
-        text << in.rdbuf();
-        log = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::vector<uint8_t> dataBin()
-    {
-        std::ifstream in(dir + "/data/player0/data.bin", std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-    }
-    static int32_t int32At(const std::vector<uint8_t>& bytes, size_t offset)
-    {
-        return static_cast<int32_t>(bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
-                                    static_cast<uint32_t>(bytes[offset + 3]) << 24);
+        writeScript(script);
+        return runHost("--player 0 --headless --virtual-clock --developer --start-state dog-show --frames 16000 " +
+                           outOption() + " " + scriptOption(),
+                       log);
     }
 
     std::vector<uint8_t> shot(const std::string& name)
     {
-        std::vector<uint8_t> rgba;
-        int width = 0, height = 0;
-        EXPECT_TRUE(readPng(dir + "/out/" + name, rgba, width, height)) << name;
-        if (width != 320 || height != 240) {
-            rgba.assign(320 * 240 * 4, 0);
-        }
-        // Kept in the build for a look.
-        const std::string folder = buildDir + "/Tests/Host/screenshots";
-        std::system(("mkdir -p '" + folder + "' && cp '" + dir + "/out/" + name + "' '" + folder + "/dogshow_" + name +
-                     "'")
-                        .c_str());
+        std::vector<uint8_t> rgba = HostRunFixture::shot(name);
+        keep(name, "dogshow_" + name);
         return rgba;
     }
     static bool near(const std::vector<uint8_t>& rgba, int x, int y, const ScreenColour& c, int tolerance = 40)
@@ -86,7 +48,6 @@ protected:
                std::abs(p[2] - c.b) <= tolerance;
     }
 
-    std::string dir;
     std::string log;
 };
 

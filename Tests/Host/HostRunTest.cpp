@@ -1,6 +1,6 @@
 // Runs the host program on the generated sample title, headless on the virtual
 // clock, and looks at what it drew.
-#include "Screenshot.h"
+#include "HostRunFixture.h"
 #include "screen_colours.h"
 
 #include <gtest/gtest.h>
@@ -9,72 +9,33 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
-
-const std::string buildDir = TOLVANE_BUILD_DIR;
 
 struct RunResult {
     int exitCode = -1;
     std::string output;
 };
 
-class HostRun : public ::testing::Test {
+class HostRun : public HostRunFixture {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/snorvel-host-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    HostRun() : HostRunFixture("host") {}
 
-    // Paths are our own temporary and build folders.
     RunResult run(const std::string& extra, bool headless = true)
     {
-        std::string log = dir + "/run.log";
-        std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" + dir +
-                              "/data' " + (headless ? "--headless " : "") + "--virtual-clock --out '" + dir + "/out' " +
-                              extra + " > '" + log + "' 2>&1";
         RunResult result;
-        int status = std::system(command.c_str());
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(log);
-        std::stringstream text;
-        text << in.rdbuf();
-        result.output = text.str();
+        result.exitCode = runHost(
+            std::string(headless ? "--headless " : "") + "--virtual-clock " + outOption() + " " + extra, result.output);
         return result;
     }
 
     // Copies screenshots into the build's screenshot folder for a look.
     void keepScreenshots(const std::vector<std::string>& names, const std::string& prefix = "subscreens_")
     {
-        const std::string folder = buildDir + "/Tests/Host/screenshots";
-        std::system(("mkdir -p '" + folder + "'").c_str());
-        for (const std::string& name : names) {
-            std::system(("cp '" + dir + "/out/" + name + "' '" + folder + "/" + prefix + name + "'").c_str());
-        }
+        HostRunFixture::keepScreenshots(prefix, names);
     }
-
-    bool load(const std::string& name, std::vector<uint8_t>& rgba)
-    {
-        int width = 0, height = 0;
-        if (!readPng(dir + "/out/" + name, rgba, width, height)) {
-            return false;
-        }
-        return width == 320 && height == 240;
-    }
-
-    static const uint8_t* pixel(const std::vector<uint8_t>& rgba, int x, int y)
-    {
-        return &rgba[(static_cast<size_t>(y) * 320 + x) * 4];
-    }
-
-    std::string dir;
 };
 
 // The title scene's backdrop wall, drawn lit: brighter than its texture.
@@ -224,10 +185,7 @@ TEST_F(HostRun, BadTitlesAndScriptsAreRefusedWithAClearMessage)
 // back, right and select answer yes in the quit dialog and the run ends by itself.
 TEST_F(HostRun, ReturningPlayerPlaysIntoTheHouseAndQuitsFromTheTitle)
 {
-    const std::string save =
-        "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir + "/data' --player 0 --looks '" + buildDir +
-        "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1" + " > /dev/null";
-    ASSERT_EQ(std::system(save.c_str()), 0);
+    makeSave("--puppy 0 Rex Pepper --tutorial 1");
     std::ofstream(dir + "/script.txt") << "12500 screenshot title.png\n"
                                           "13000 button 0x10\n"
                                           "13050 button 0\n"
@@ -271,10 +229,7 @@ TEST_F(HostRun, ReturningPlayerPlaysIntoTheHouseAndQuitsFromTheTitle)
 // Options, credits and erasing: the erase leads to the song, then the game's states.
 TEST_F(HostRun, ReturningPlayerVisitsTheCreditsAndErasesTheProgress)
 {
-    const std::string save =
-        "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir + "/data' --player 0 --looks '" + buildDir +
-        "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1" + " > /dev/null";
-    ASSERT_EQ(std::system(save.c_str()), 0);
+    makeSave("--puppy 0 Rex Pepper --tutorial 1");
     std::ofstream(dir + "/script.txt") << "13000 button 0x1\n"
                                           "13050 button 0\n"
                                           "13500 button 0x10\n"
@@ -416,10 +371,7 @@ TEST_F(HostRun, NewPlayerAdoptsNamesAndEntersTheHouse)
 // below it (the town map, which the title pushed below the house).
 TEST_F(HostRun, ReturningPlayerGoesThroughTheHouseDoors)
 {
-    const std::string save =
-        "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir + "/data' --player 0 --looks '" + buildDir +
-        "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1" + " > /dev/null";
-    ASSERT_EQ(std::system(save.c_str()), 0);
+    makeSave("--puppy 0 Rex Pepper --tutorial 1");
     // Door centres in the house's default view: kitchen (60, 85), bathroom (139, 85),
     // closet (231, 85); in the closet the hat shelf at (245, 33).
     std::ofstream(dir + "/script.txt") << "13000 button 0x10\n"

@@ -1,6 +1,6 @@
 // The house's care end to end: a returning player pans to the food bowl, touches
 // it, the food is poured and a puppy eats; the counted feeding is saved.
-#include "Screenshot.h"
+#include "HostRunFixture.h"
 #include "screen_colours.h"
 
 #include <gtest/gtest.h>
@@ -8,52 +8,25 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-const std::string buildDir = TOLVANE_BUILD_DIR;
-
-class HouseCareRun : public ::testing::Test {
+class HouseCareRun : public HostRunFixture {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/snorvel-care-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    HouseCareRun() : HostRunFixture("care") {}
 
     // Runs the host headless on the virtual clock; returns the exit code.
     int run(const std::string& extra)
     {
-        const std::string log = dir + "/run.log";
-        const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
-                                    dir + "/data' --headless --virtual-clock --out '" + dir + "/out' " + extra +
-                                    " > '" + log + "' 2>&1";
-        const int status = std::system(command.c_str());
-        std::ifstream in(log);
-        std::stringstream text;
-        text << in.rdbuf();
-        output = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return runHost("--headless --virtual-clock " + outOption() + " " + extra, output);
     }
 
     std::vector<uint8_t> shot(const std::string& name)
     {
-        std::vector<uint8_t> rgba;
-        int width = 0, height = 0;
-        EXPECT_TRUE(readPng(dir + "/out/" + name, rgba, width, height)) << name;
-        if (width != 320 || height != 240) {
-            rgba.assign(320 * 240 * 4, 0);
-        }
-        const std::string folder = buildDir + "/Tests/Host/screenshots";
-        std::system(
-            ("mkdir -p '" + folder + "' && cp '" + dir + "/out/" + name + "' '" + folder + "/care_" + name + "'")
-                .c_str());
+        std::vector<uint8_t> rgba = HostRunFixture::shot(name);
+        keep(name, "care_" + name);
         return rgba;
     }
 
@@ -85,19 +58,13 @@ protected:
 
     int32_t savedInt(std::size_t offset) const
     {
-        std::ifstream in(dir + "/data/player0/data.bin", std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes = dataBin();
         if (bytes.size() < offset + 4) {
             return -1;
         }
-        uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) {
-            v = (v << 8) | static_cast<uint8_t>(bytes[offset + static_cast<std::size_t>(i)]);
-        }
-        return static_cast<int32_t>(v);
+        return int32At(bytes, offset);
     }
 
-    std::string dir;
     std::string output;
 };
 
@@ -109,10 +76,7 @@ protected:
 // data.bin holds one counted feeding (offset 3664).
 TEST_F(HouseCareRun, TheBowlIsFilledAndAPuppyEats)
 {
-    const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
-                             "/data' --player 0 --looks '" + buildDir +
-                             "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1 > /dev/null";
-    ASSERT_EQ(std::system(save.c_str()), 0);
+    makeSave("--puppy 0 Rex Pepper --tutorial 1");
     std::ofstream(dir + "/script.txt") << "13000 button 0x10\n"
                                           "13050 button 0\n"
                                           "19000 screenshot house.png\n"
@@ -145,10 +109,7 @@ TEST_F(HouseCareRun, TheBowlIsFilledAndAPuppyEats)
 // floor; touched, the puppy runs beside it and plays, and the duck slides away.
 TEST_F(HouseCareRun, AToyFromTheToyBoxIsPlayedWith)
 {
-    const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
-                             "/data' --player 0 --looks '" + buildDir +
-                             "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1 > /dev/null";
-    ASSERT_EQ(std::system(save.c_str()), 0);
+    makeSave("--puppy 0 Rex Pepper --tutorial 1");
     std::ofstream(dir + "/script.txt") << "13000 button 0x10\n"
                                           "13050 button 0\n"
                                           "19000 touch down 240 145\n"

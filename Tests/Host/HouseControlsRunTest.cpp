@@ -1,7 +1,7 @@
 // The house's controls end to end: the host program on the generated sample title,
 // headless on the virtual clock, panning with the direction buttons and touching
 // the piggy bank, the whistle, the cases and the frames.
-#include "Screenshot.h"
+#include "HostRunFixture.h"
 #include "screen_colours.h"
 
 #include <gtest/gtest.h>
@@ -12,61 +12,20 @@
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-const std::string buildDir = TOLVANE_BUILD_DIR;
-
-class HouseControlsRun : public ::testing::Test {
+class HouseControlsRun : public HostRunFixture {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/snorvel-controls-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    HouseControlsRun() : HostRunFixture("controls") {}
 
-    // Paths are our own temporary and build folders.
     int run(const std::string& script, const std::string& extra, std::string& output)
     {
-        std::ofstream(dir + "/script.txt") << script;
-        const std::string log = dir + "/run.log";
-        const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
-                                    dir + "/data' --headless --virtual-clock --out '" + dir + "/out' " + "--script '" +
-                                    dir + "/script.txt' " + extra + " > '" + log + "' 2>&1";
-        const int status = std::system(command.c_str());
-        std::ifstream in(log);
-        std::stringstream text;
-        text << in.rdbuf();
-        output = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        writeScript(script);
+        return runHost("--headless --virtual-clock " + outOption() + " " + scriptOption() + " " + extra, output);
     }
-
-    bool load(const std::string& name, std::vector<uint8_t>& rgba)
-    {
-        int width = 0, height = 0;
-        return readPng(dir + "/out/" + name, rgba, width, height) && width == 320 && height == 240;
-    }
-
-    void keepScreenshots(const std::string& prefix, const std::vector<std::string>& names)
-    {
-        const std::string folder = buildDir + "/Tests/Host/screenshots";
-        std::system(("mkdir -p '" + folder + "'").c_str());
-        for (const std::string& name : names) {
-            std::system(("cp '" + dir + "/out/" + name + "' '" + folder + "/" + prefix + name + "'").c_str());
-        }
-    }
-
-    std::string dir;
 };
-
-const uint8_t* pixel(const std::vector<uint8_t>& rgba, int x, int y)
-{
-    return &rgba[(static_cast<size_t>(y) * 320 + x) * 4];
-}
 
 bool near(const uint8_t* p, int r, int g, int b, int tolerance = 24)
 {
@@ -107,7 +66,8 @@ bool isInk(const uint8_t* p)
     return p[0] < 90 && p[1] < 90 && p[2] < 90;
 }
 
-bool isMapGround(const uint8_t* p)
+// The map's ground, by a looser test than the shared one.
+bool isMapGroundLoose(const uint8_t* p)
 {
     return std::abs(p[0] - MAP_SCREEN.r) < 60 && std::abs(p[1] - MAP_SCREEN.g) < 60 &&
            std::abs(p[2] - MAP_SCREEN.b) < 60 && p[1] > p[0];
@@ -119,13 +79,9 @@ bool isMapGround(const uint8_t* p)
 // about 85 (collectibles case), about -225 (frames above the closet door).
 TEST_F(HouseControlsRun, ReturningPlayerUsesTheHouseControlsAndLeavesByTheFrontDoor)
 {
-    const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
-                             "/data' --player 0 --looks '" + buildDir +
-                             "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1"
-                             " --tutorial 9 --tutorial 10 --tutorial 11 --tutorial 12 --tutorial 13 --tutorial 14"
-                             " --tutorial 15 --money 42 --trophy 0 2 --trophy 1 1 --trophy 2 4 --friendship 2 40"
-                             " > /dev/null";
-    ASSERT_EQ(std::system(save.c_str()), 0);
+    makeSave("--puppy 0 Rex Pepper --tutorial 1"
+             " --tutorial 9 --tutorial 10 --tutorial 11 --tutorial 12 --tutorial 13 --tutorial 14"
+             " --tutorial 15 --money 42 --trophy 0 2 --trophy 1 1 --trophy 2 4 --friendship 2 40");
     const std::string script = "13000 button 0x10\n"
                                "13050 button 0\n"
                                "19000 screenshot house.png\n"
@@ -211,7 +167,7 @@ TEST_F(HouseControlsRun, ReturningPlayerUsesTheHouseControlsAndLeavesByTheFrontD
     int ground = 0;
     for (int y = 0; y < 240; ++y) {
         for (int x = 0; x < 320; ++x) {
-            ground += isMapGround(pixel(shots[14], x, y)) ? 1 : 0;
+            ground += isMapGroundLoose(pixel(shots[14], x, y)) ? 1 : 0;
         }
     }
     EXPECT_GT(ground, 320 * 240 / 4) << "0x100 leaves by the front door for the town map";
@@ -249,7 +205,7 @@ TEST_F(HouseControlsRun, NewPlayerLeavesTheHouseWithTheBackButton)
     int ground = 0;
     for (int y = 0; y < 240; ++y) {
         for (int x = 0; x < 320; ++x) {
-            ground += isMapGround(pixel(left, x, y)) ? 1 : 0;
+            ground += isMapGroundLoose(pixel(left, x, y)) ? 1 : 0;
         }
     }
     EXPECT_GT(ground, 320 * 240 / 4) << "the town map";

@@ -1,6 +1,6 @@
 // The town map end to end: the host program on the generated sample title,
 // headless on the virtual clock, along the game's road from the title menu.
-#include "Screenshot.h"
+#include "HostRunFixture.h"
 #include "screen_colours.h"
 
 #include <gtest/gtest.h>
@@ -8,94 +8,26 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-const std::string buildDir = TOLVANE_BUILD_DIR;
-
-class MapHostRun : public ::testing::Test {
+class MapHostRun : public HostRunFixture {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/snorvel-map-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    MapHostRun() : HostRunFixture("map") {}
 
     // A returning player: one named puppy, the house tutorial and both parts of
     // the map's tour done (a friend visit made).
-    void returningPlayer(const std::string& extra = "")
-    {
-        const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
-                                 "/data' --player 0 --looks '" + buildDir +
-                                 "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1"
-                                 " --tutorial 17 --tutorial 18 --tutorial 19 " +
-                                 extra + " > /dev/null";
-        ASSERT_EQ(std::system(save.c_str()), 0);
-    }
+    void returningPlayer(const std::string& extra = "") { makeSave(TOUR_DONE_SAVE + " " + extra); }
 
-    // Paths are our own temporary and build folders.
     int run(const std::string& script, const std::string& extra, std::string& output)
     {
-        std::ofstream(dir + "/script.txt") << script;
-        const std::string log = dir + "/run.log";
-        const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
-                                    dir + "/data' --headless --virtual-clock --out '" + dir + "/out' --player 0 " +
-                                    "--script '" + dir + "/script.txt' " + extra + " > '" + log + "' 2>&1";
-        const int status = std::system(command.c_str());
-        std::ifstream in(log);
-        std::stringstream text;
-        text << in.rdbuf();
-        output = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        writeScript(script);
+        return runHost("--headless --virtual-clock " + outOption() + " --player 0 " + scriptOption() + " " + extra,
+                       output);
     }
-
-    bool load(const std::string& name, std::vector<uint8_t>& rgba)
-    {
-        int width = 0, height = 0;
-        return readPng(dir + "/out/" + name, rgba, width, height) && width == 320 && height == 240;
-    }
-
-    // Copies screenshots into the build's screenshot folder for a look.
-    void keepScreenshots(const std::string& prefix, const std::vector<std::string>& names)
-    {
-        const std::string folder = buildDir + "/Tests/Host/screenshots";
-        std::system(("mkdir -p '" + folder + "'").c_str());
-        for (const std::string& name : names) {
-            std::system(("cp '" + dir + "/out/" + name + "' '" + folder + "/" + prefix + name + "'").c_str());
-        }
-    }
-
-    static const uint8_t* pixel(const std::vector<uint8_t>& rgba, int x, int y)
-    {
-        return &rgba[(static_cast<size_t>(y) * 320 + x) * 4];
-    }
-
-    std::string dir;
 };
-
-// The map's ground, drawn lit (a little darker than painted).
-bool isMapGround(const uint8_t* p)
-{
-    return std::abs(p[0] - MAP_SCREEN.r) < 60 && std::abs(p[1] - MAP_SCREEN.g) < 60 &&
-           std::abs(p[2] - MAP_SCREEN.b) < 60 && p[1] > p[2] + 40 && p[1] > p[0];
-}
-
-int countPixels(const std::vector<uint8_t>& rgba, bool (*test)(const uint8_t*))
-{
-    int n = 0;
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        n += test(&rgba[i]) ? 1 : 0;
-    }
-    return n;
-}
 
 // The arrows' yellow.
 bool isArrow(const uint8_t* p)
@@ -178,8 +110,6 @@ int differingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b
     return n;
 }
 
-std::vector<uint8_t> readFile(const std::string& path);
-
 // A player who has adopted a puppy and been through the house goes out to the map for
 // the first time: the tour's first part speaks over the overview, glides to meeting
 // spot 8 and lights its sparkle; the pet shop is closed, the meeting spot's hydrant
@@ -187,10 +117,7 @@ std::vector<uint8_t> readFile(const std::string& path);
 // map (flags 17, 18 and 19 saved).
 TEST_F(MapHostRun, NewPlayersFirstMapVisitPlaysTheTourToAMeetingSpot)
 {
-    const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
-                             "/data' --player 0 --looks '" + buildDir +
-                             "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1 > /dev/null";
-    ASSERT_EQ(std::system(save.c_str()), 0);
+    makeSave("--puppy 0 Rex Pepper --tutorial 1");
     const std::string script = "13000 button 0x10\n"
                                "13050 button 0\n"
                                "19000 touch down 60 100\n" // the kitchen door
@@ -250,11 +177,7 @@ TEST_F(MapHostRun, NewPlayersFirstMapVisitPlaysTheTourToAMeetingSpot)
 // the arrows; flag 19 is saved.
 TEST_F(MapHostRun, AfterTheFirstFriendVisitTheTourOpensTheWholeMap)
 {
-    const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
-                             "/data' --player 0 --looks '" + buildDir +
-                             "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1"
-                             " --tutorial 17 --tutorial 18 > /dev/null";
-    ASSERT_EQ(std::system(save.c_str()), 0);
+    makeSave("--puppy 0 Rex Pepper --tutorial 1 --tutorial 17 --tutorial 18");
     const std::string script = "13000 button 0x10\n"
                                "13050 button 0\n"
                                "19000 touch down 60 100\n"
@@ -309,18 +232,6 @@ TEST_F(MapHostRun, AnIdleReturningPlayerHearsASuggestion)
     EXPECT_GT(countPixels(suggestion, isMapGround), 320 * 240 / 8) << "still the map";
     EXPECT_GT(countPixels(suggestion, isSparkleWhite), countPixels(still, isSparkleWhite) + 20)
         << "the suggested place sparkles";
-}
-
-int32_t word(const std::vector<uint8_t>& bytes, size_t at)
-{
-    return static_cast<int32_t>(bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
-                                (static_cast<uint32_t>(bytes[at + 3]) << 24));
-}
-
-std::vector<uint8_t> readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool isMound(const uint8_t* p)
@@ -404,10 +315,10 @@ TEST_F(MapHostRun, TheRoadToTheDiggingSpotAndAWholeDig)
 
     std::vector<uint8_t> saved = readFile(dataFile);
     ASSERT_EQ(before.size(), saved.size());
-    EXPECT_EQ(word(before, 3680) + 1, word(saved, 3680)) << "dig count";
-    const int32_t earned = word(saved, 3676) - word(before, 3676);
+    EXPECT_EQ(int32At(before, 3680) + 1, int32At(saved, 3680)) << "dig count";
+    const int32_t earned = int32At(saved, 3676) - int32At(before, 3676);
     EXPECT_GT(earned, 0) << "coins earned";
-    EXPECT_EQ(earned, word(saved, 4044) - word(before, 4044)) << "money grew by the coins found";
+    EXPECT_EQ(earned, int32At(saved, 4044) - int32At(before, 4044)) << "money grew by the coins found";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The dog park end to end: the host program on the generated sample title,
 // headless on the virtual clock, along the game's road from the title menu.
-#include "Screenshot.h"
+#include "HostRunFixture.h"
 #include "screen_colours.h"
 
 #include <gtest/gtest.h>
@@ -8,71 +8,24 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-const std::string buildDir = TOLVANE_BUILD_DIR;
-
-class ParkHostRun : public ::testing::Test {
+class ParkHostRun : public HostRunFixture {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/snorvel-park-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    ParkHostRun() : HostRunFixture("park") {}
 
     // A returning player: one named puppy, the house tutorial and both parts of
     // the map's tour done.
-    void returningPlayer()
-    {
-        const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
-                                 "/data' --player 0 --looks '" + buildDir +
-                                 "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1"
-                                 " --tutorial 17 --tutorial 18 --tutorial 19 > /dev/null";
-        ASSERT_EQ(std::system(save.c_str()), 0);
-    }
+    void returningPlayer() { makeSave(TOUR_DONE_SAVE); }
 
-    // Paths are our own temporary and build folders.
     int run(const std::string& script, std::string& output)
     {
-        std::ofstream(dir + "/script.txt") << script;
-        const std::string log = dir + "/run.log";
-        const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
-                                    dir + "/data' --headless --virtual-clock --out '" + dir + "/out' --player 0 " +
-                                    "--script '" + dir + "/script.txt' > '" + log + "' 2>&1";
-        const int status = std::system(command.c_str());
-        std::ifstream in(log);
-        std::stringstream text;
-        text << in.rdbuf();
-        output = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        writeScript(script);
+        return runHost("--headless --virtual-clock " + outOption() + " --player 0 " + scriptOption(), output);
     }
-
-    bool load(const std::string& name, std::vector<uint8_t>& rgba)
-    {
-        int width = 0, height = 0;
-        return readPng(dir + "/out/" + name, rgba, width, height) && width == 320 && height == 240;
-    }
-
-    // Copies screenshots into the build's screenshot folder for a look.
-    void keepScreenshots(const std::string& prefix, const std::vector<std::string>& names)
-    {
-        const std::string folder = buildDir + "/Tests/Host/screenshots";
-        std::system(("mkdir -p '" + folder + "'").c_str());
-        for (const std::string& name : names) {
-            std::system(("cp '" + dir + "/out/" + name + "' '" + folder + "/" + prefix + name + "'").c_str());
-        }
-    }
-
-    std::string dir;
 };
 
 bool near(const uint8_t* p, const ScreenColour& c, int tolerance)
@@ -96,12 +49,6 @@ bool isParkWall(const uint8_t* p)
     return near(p, PARK_SCREEN, 25);
 }
 
-bool isMapGround(const uint8_t* p)
-{
-    return std::abs(p[0] - MAP_SCREEN.r) < 60 && std::abs(p[1] - MAP_SCREEN.g) < 60 &&
-           std::abs(p[2] - MAP_SCREEN.b) < 60 && p[1] > p[2] + 40 && p[1] > p[0];
-}
-
 // The lawn's green, drawn lit.
 bool isLawn(const uint8_t* p)
 {
@@ -122,13 +69,12 @@ bool isBall(const uint8_t* p)
 
 int32_t puppyPoints(const std::string& dataFolder)
 {
-    std::ifstream in(dataFolder + "/data.bin", std::ios::binary);
-    const std::vector<uint8_t> b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<uint8_t> b = readFile(dataFolder + "/data.bin");
     const size_t at = 4040;
     if (b.size() < at + 4) {
         return -1;
     }
-    return static_cast<int32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24));
+    return int32At(b, at);
 }
 
 } // namespace

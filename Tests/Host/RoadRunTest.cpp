@@ -1,90 +1,49 @@
 // The training centre and the dog show reached along the game's own road: the host
 // program on the generated sample title, headless on the virtual clock, from the title
 // menu through the house's kitchen door to the town map, its spot, and back.
-#include "Screenshot.h"
+#include "HostRunFixture.h"
 #include "screen_colours.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-const std::string buildDir = TOLVANE_BUILD_DIR;
-
-class RoadHostRun : public ::testing::Test {
+class RoadHostRun : public HostRunFixture {
 protected:
+    RoadHostRun() : HostRunFixture("road") {}
+
     void SetUp() override
     {
-        char pattern[] = "/tmp/snorvel-road-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        HostRunFixture::SetUp();
         // A returning player: one puppy, the house tutorial and the map's tour done.
-        const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
-                                 "/data' --player 0 --looks '" + buildDir +
-                                 "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1"
-                                 " --tutorial 17 --tutorial 18 --tutorial 19 > /dev/null";
-        ASSERT_EQ(std::system(save.c_str()), 0);
+        makeSave(TOUR_DONE_SAVE);
     }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
-    // Paths are our own temporary and build folders.
     int run(const std::string& script)
     {
-        std::ofstream(dir + "/script.txt") << script;
-        const std::string logPath = dir + "/run.log";
-        const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
-                                    dir + "/data' --headless --virtual-clock --out '" + dir + "/out' --player 0 " +
-                                    "--script '" + dir + "/script.txt' > '" + logPath + "' 2>&1";
-        const int status = std::system(command.c_str());
-        std::ifstream in(logPath);
-        std::stringstream text;
-        text << in.rdbuf();
-        log = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        writeScript(script);
+        return runHost("--headless --virtual-clock " + outOption() + " --player 0 " + scriptOption(), log);
     }
 
     // Loads a screenshot and keeps a copy in the build for a look.
     std::vector<uint8_t> shot(const std::string& prefix, const std::string& name)
     {
-        std::vector<uint8_t> rgba;
-        int width = 0, height = 0;
-        EXPECT_TRUE(readPng(dir + "/out/" + name, rgba, width, height)) << name;
-        if (width != 320 || height != 240) {
-            rgba.assign(320 * 240 * 4, 0);
-        }
-        const std::string folder = buildDir + "/Tests/Host/screenshots";
-        std::system(("mkdir -p '" + folder + "' && cp '" + dir + "/out/" + name + "' '" + folder + "/" + prefix +
-                     name + "'")
-                        .c_str());
+        std::vector<uint8_t> rgba = HostRunFixture::shot(name);
+        keep(name, prefix + name);
         return rgba;
     }
 
-    std::string dir;
     std::string log;
 };
-
-const uint8_t* pixel(const std::vector<uint8_t>& rgba, int x, int y)
-{
-    return &rgba[(static_cast<size_t>(y) * 320 + x) * 4];
-}
 
 bool near(const uint8_t* p, const ScreenColour& c, int by)
 {
     return std::abs(p[0] - c.r) <= by && std::abs(p[1] - c.g) <= by && std::abs(p[2] - c.b) <= by;
-}
-
-// The map's ground, drawn lit (a little darker than painted).
-bool isMapGround(const uint8_t* p)
-{
-    return std::abs(p[0] - MAP_SCREEN.r) < 60 && std::abs(p[1] - MAP_SCREEN.g) < 60 &&
-           std::abs(p[2] - MAP_SCREEN.b) < 60 && p[1] > p[2] + 40 && p[1] > p[0];
 }
 
 bool isGymWall(const uint8_t* p)
@@ -97,15 +56,6 @@ bool isGymFloor(const uint8_t* p)
 {
     return std::abs(p[0] - GYM_FLOOR.r * 7 / 10) <= 20 && std::abs(p[1] - GYM_FLOOR.g * 7 / 10) <= 20 &&
            std::abs(p[2] - GYM_FLOOR.b * 7 / 10) <= 20;
-}
-
-int countPixels(const std::vector<uint8_t>& rgba, bool (*test)(const uint8_t*))
-{
-    int n = 0;
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        n += test(&rgba[i]) ? 1 : 0;
-    }
-    return n;
 }
 
 // Title, play, the house, its kitchen door out to the map at the house's spot.

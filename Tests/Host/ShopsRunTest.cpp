@@ -1,81 +1,30 @@
 // The pet shop and the clothing store end to end: the host program on the generated
 // sample title, headless on the virtual clock, along the game's road from the title
 // menu through the house and the town map.
-#include "Screenshot.h"
+#include "HostRunFixture.h"
 #include "screen_colours.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-const std::string buildDir = TOLVANE_BUILD_DIR;
-
-class ShopsHostRun : public ::testing::Test {
+class ShopsHostRun : public HostRunFixture {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/snorvel-shops-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    ShopsHostRun() : HostRunFixture("shops") {}
 
-    // Paths are our own temporary and build folders.
     int run(const std::string& script, std::string& output)
     {
-        std::ofstream(dir + "/script.txt") << script;
-        const std::string log = dir + "/run.log";
-        const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
-                                    dir + "/data' --headless --virtual-clock --out '" + dir + "/out' --player 0 " +
-                                    "--script '" + dir + "/script.txt' > '" + log + "' 2>&1";
-        const int status = std::system(command.c_str());
-        std::ifstream in(log);
-        std::stringstream text;
-        text << in.rdbuf();
-        output = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        writeScript(script);
+        return runHost("--headless --virtual-clock " + outOption() + " --player 0 " + scriptOption(), output);
     }
 
-    bool load(const std::string& name, std::vector<uint8_t>& rgba)
-    {
-        int width = 0, height = 0;
-        return readPng(dir + "/out/" + name, rgba, width, height) && width == 320 && height == 240;
-    }
-
-    void keepScreenshots(const std::vector<std::string>& names)
-    {
-        const std::string folder = buildDir + "/Tests/Host/screenshots";
-        std::system(("mkdir -p '" + folder + "'").c_str());
-        for (const std::string& name : names) {
-            std::system(("cp '" + dir + "/out/" + name + "' '" + folder + "/shops_" + name + "'").c_str());
-        }
-    }
-
-    std::string dir;
+    void keepScreenshots(const std::vector<std::string>& names) { HostRunFixture::keepScreenshots("shops_", names); }
 };
-
-const uint8_t* pixel(const std::vector<uint8_t>& rgba, int x, int y)
-{
-    return &rgba[(static_cast<size_t>(y) * 320 + x) * 4];
-}
-
-int countPixels(const std::vector<uint8_t>& rgba, bool (*test)(const uint8_t*))
-{
-    int n = 0;
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        n += test(&rgba[i]) ? 1 : 0;
-    }
-    return n;
-}
 
 bool near(const uint8_t* p, const ScreenColour& c, int by)
 {
@@ -91,11 +40,6 @@ bool isStoreWall(const uint8_t* p)
 {
     return near(p, STORE_SCREEN, 40) && p[0] > p[1] + 40 && p[2] > p[1] + 40;
 }
-bool isMapGround(const uint8_t* p)
-{
-    return std::abs(p[0] - MAP_SCREEN.r) < 60 && std::abs(p[1] - MAP_SCREEN.g) < 60 &&
-           std::abs(p[2] - MAP_SCREEN.b) < 60 && p[1] > p[2] + 40 && p[1] > p[0];
-}
 // The catalogue window's frame (a warm brown and cream).
 bool isWindowFrame(const uint8_t* p)
 {
@@ -107,18 +51,6 @@ bool isYesGreen(const uint8_t* p)
     return p[1] > 140 && p[0] < 100 && p[2] < 120;
 }
 
-int32_t word(const std::vector<uint8_t>& bytes, size_t at)
-{
-    return static_cast<int32_t>(bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
-                                (static_cast<uint32_t>(bytes[at + 3]) << 24));
-}
-
-std::vector<uint8_t> readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 } // namespace
 
 // A returning player with 200 coins: title, play, the house's kitchen door, the map;
@@ -128,11 +60,7 @@ std::vector<uint8_t> readFile(const std::string& path)
 // Right, right to the clothing store, whose tour plays; its door leads back again.
 TEST_F(ShopsHostRun, ReturningPlayerBuysFoodAndVisitsTheClothingStore)
 {
-    const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
-                             "/data' --player 0 --looks '" + buildDir +
-                             "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1"
-                             " --tutorial 17 --tutorial 18 --tutorial 19 --money 200 > /dev/null";
-    ASSERT_EQ(std::system(save.c_str()), 0);
+    makeSave(TOUR_DONE_SAVE + " --money 200");
     const std::string dataFile = dir + "/data/player0/data.bin";
     const std::vector<uint8_t> before = readFile(dataFile);
     ASSERT_GT(before.size(), 4048u);
@@ -210,5 +138,5 @@ TEST_F(ShopsHostRun, ReturningPlayerBuysFoodAndVisitsTheClothingStore)
 
     const std::vector<uint8_t> saved = readFile(dataFile);
     ASSERT_GT(saved.size(), 4048u);
-    EXPECT_EQ(word(saved, 4044), word(before, 4044) - 5) << "one bag of kibble bought";
+    EXPECT_EQ(int32At(saved, 4044), int32At(before, 4044) - 5) << "one bag of kibble bought";
 }

@@ -2,67 +2,37 @@
 // through the host's developer start state, with a returning player's save written by
 // makesave.  The introduction with the door hint, a lesson's demonstration, the
 // tracing face opened by the whistle, back out of it, and leaving ends the run.
-#include "Screenshot.h"
+#include "HostRunFixture.h"
 #include "screen_colours.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-const std::string buildDir = TOLVANE_BUILD_DIR;
-
-class TrainingCentreRun : public ::testing::Test {
+class TrainingCentreRun : public HostRunFixture {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/snorvel-gym-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    TrainingCentreRun() : HostRunFixture("gym") {}
 
     int run(const std::string& script)
     {
-        std::ofstream(dir + "/script.txt") << script;
-        const std::string logPath = dir + "/run.log";
-        const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
-                                    dir + "/data' --player 0 --headless --virtual-clock --developer --start-state " +
-                                    "training-centre --out '" + dir + "/out' --script '" + dir +
-                                    "/script.txt' --frames 4000 > '" + logPath + "' 2>&1";
-        const int status = std::system(command.c_str());
-        std::ifstream in(logPath);
-        std::stringstream text;
-        text << in.rdbuf();
-        log = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        writeScript(script);
+        return runHost("--player 0 --headless --virtual-clock --developer --start-state training-centre " +
+                           outOption() + " " + scriptOption() + " --frames 4000",
+                       log);
     }
 
     std::vector<uint8_t> shot(const std::string& name)
     {
-        std::vector<uint8_t> rgba;
-        int width = 0, height = 0;
-        EXPECT_TRUE(readPng(dir + "/out/" + name, rgba, width, height)) << name;
-        if (width != 320 || height != 240) {
-            rgba.assign(320 * 240 * 4, 0);
-        }
+        std::vector<uint8_t> rgba = HostRunFixture::shot(name);
         // Kept for a look.
-        const std::string folder = buildDir + "/Tests/Host/screenshots";
-        std::system(
-            ("mkdir -p '" + folder + "' && cp '" + dir + "/out/" + name + "' '" + folder + "/" + name + "'").c_str());
+        keep(name, name);
         return rgba;
     }
 
-    static const uint8_t* at(const std::vector<uint8_t>& rgba, int x, int y)
-    {
-        return &rgba[(static_cast<size_t>(y) * 320 + static_cast<size_t>(x)) * 4];
-    }
     static bool near(const uint8_t* p, int r, int g, int b, int tolerance)
     {
         return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
@@ -79,15 +49,14 @@ protected:
         int n = 0;
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
-                const uint8_t* p = at(a, x, y);
-                const uint8_t* q = at(b, x, y);
+                const uint8_t* p = pixel(a, x, y);
+                const uint8_t* q = pixel(b, x, y);
                 n += (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) ? 1 : 0;
             }
         }
         return static_cast<double>(n) / ((x1 - x0) * (y1 - y0));
     }
 
-    std::string dir;
     std::string log;
 };
 
@@ -110,11 +79,7 @@ const char* const SCRIPT = "2000 screenshot gym_intro.png\n"
 
 TEST_F(TrainingCentreRun, IntroductionLessonTracingAndLeaving)
 {
-    const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
-                             "/data' --player 0 --looks '" + buildDir +
-                             "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1" +
-                             " --tutorial 18 --tutorial 19 > /dev/null";
-    ASSERT_EQ(std::system(save.c_str()), 0);
+    makeSave("--puppy 0 Rex Pepper --tutorial 1 --tutorial 18 --tutorial 19");
     ASSERT_EQ(run(SCRIPT), 0) << log;
     EXPECT_NE(log.find("the game ended at "), std::string::npos) << "back leaves the room: " << log;
 
@@ -125,11 +90,11 @@ TEST_F(TrainingCentreRun, IntroductionLessonTracingAndLeaving)
     const std::vector<uint8_t> back = shot("gym_back.png");
 
     // The room in the training centre's colour, its floor, and two puppies on it.
-    EXPECT_TRUE(isWall(at(intro, 10, 10)));
-    EXPECT_TRUE(isWall(at(intro, 310, 10)));
-    EXPECT_TRUE(isFloor(at(intro, 160, 230)));
+    EXPECT_TRUE(isWall(pixel(intro, 10, 10)));
+    EXPECT_TRUE(isWall(pixel(intro, 310, 10)));
+    EXPECT_TRUE(isFloor(pixel(intro, 160, 230)));
     for (int x : {80, 225}) {
-        const uint8_t* puppy = at(intro, x, 170);
+        const uint8_t* puppy = pixel(intro, x, 170);
         EXPECT_FALSE(isWall(puppy) || isFloor(puppy)) << "a puppy at x " << x;
     }
     // The door sparkle during the door hint, and only then.
@@ -138,10 +103,11 @@ TEST_F(TrainingCentreRun, IntroductionLessonTracingAndLeaving)
     // The teacher shows the trick.
     EXPECT_GT(changed(intro, demo, 190, 90, 260, 220), 0.01);
     // The tracing face covers the room, the whistle included.
-    EXPECT_FALSE(isWall(at(tracing, 10, 60)));
-    EXPECT_FALSE(isFloor(at(tracing, 160, 230)));
-    EXPECT_FALSE(near(at(tracing, 275, 50), at(intro, 275, 50)[0], at(intro, 275, 50)[1], at(intro, 275, 50)[2], 10));
+    EXPECT_FALSE(isWall(pixel(tracing, 10, 60)));
+    EXPECT_FALSE(isFloor(pixel(tracing, 160, 230)));
+    EXPECT_FALSE(near(pixel(tracing, 275, 50), pixel(intro, 275, 50)[0], pixel(intro, 275, 50)[1],
+                      pixel(intro, 275, 50)[2], 10));
     // Back closes it; the room again.
-    EXPECT_TRUE(isWall(at(back, 10, 60)));
-    EXPECT_TRUE(isFloor(at(back, 160, 230)));
+    EXPECT_TRUE(isWall(pixel(back, 10, 60)));
+    EXPECT_TRUE(isFloor(pixel(back, 160, 230)));
 }

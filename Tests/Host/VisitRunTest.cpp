@@ -3,7 +3,7 @@
 // developer start state "friend-visit" (a joke as the town map launches one at
 // meeting spot 7), touches on the thought cloud, and the run ends when the visit
 // pops.  Screenshots are kept in build/Tests/Host/screenshots.
-#include "Screenshot.h"
+#include "HostRunFixture.h"
 #include "screen_colours.h"
 
 #include <gtest/gtest.h>
@@ -11,58 +11,32 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
-
-const std::string buildDir = TOLVANE_BUILD_DIR;
 
 // "data.bin" offsets: friendship values (ten 32-bit words) and joke flags (ten bytes).
 const size_t FRIENDSHIP_AT = 3708;
 const size_t JOKE_FLAGS_AT = 3748;
 const size_t FIRST_FRIEND_VISIT_AT = 3761 + 17;
 
-class VisitHostRun : public ::testing::Test {
+class VisitHostRun : public HostRunFixture {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/snorvel-visit-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    VisitHostRun() : HostRunFixture("visit") {}
 
     int run(const std::string& script, std::string& log,
             const std::string& start = "--developer --start-state friend-visit --frames 6000")
     {
-        std::ofstream(dir + "/script.txt") << script;
-        const std::string logPath = dir + "/run.log";
-        const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
-                                    dir + "/data' --player 0 --headless --virtual-clock " + start + " --out '" + dir +
-                                    "/out' --script '" + dir + "/script.txt' > '" + logPath + "' 2>&1";
-        const int status = std::system(command.c_str());
-        std::ifstream in(logPath);
-        std::stringstream text;
-        text << in.rdbuf();
-        log = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        writeScript(script);
+        return runHost("--player 0 --headless --virtual-clock " + start + " " + outOption() + " " + scriptOption(),
+                       log);
     }
 
     std::vector<uint8_t> shot(const std::string& name)
     {
-        const std::string folder = buildDir + "/Tests/Host/screenshots";
-        std::system(
-            ("mkdir -p '" + folder + "' && cp '" + dir + "/out/" + name + "' '" + folder + "/" + name + "'").c_str());
-        std::vector<uint8_t> rgba;
-        int width = 0, height = 0;
-        EXPECT_TRUE(readPng(dir + "/out/" + name, rgba, width, height)) << name;
-        if (width != 320 || height != 240) {
-            rgba.assign(320 * 240 * 4, 0);
-        }
-        return rgba;
+        keep(name, name);
+        return HostRunFixture::shot(name);
     }
 
     // Share of the box's pixels within 40 of the colour.
@@ -82,29 +56,15 @@ protected:
     // friends (friendship 10) and has a joke waiting from each; `extra` adds fields.
     void knownFriendsWithJokes(const std::string& extra)
     {
-        std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir + "/data' --player 0 --looks '" +
-                           buildDir + "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1 " +
-                           extra;
+        std::string save = "--puppy 0 Rex Pepper --tutorial 1 " + extra;
         for (int i = 0; i < 10; ++i) {
             save += " --friendship " + std::to_string(i) + " 10 --joke " + std::to_string(i);
         }
-        ASSERT_EQ(std::system((save + " > /dev/null").c_str()), 0);
+        makeSave(save);
     }
 
-    std::vector<uint8_t> saved()
-    {
-        std::ifstream in(dir + "/data/player0/data.bin", std::ios::binary);
-        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-
-    std::string dir;
+    std::vector<uint8_t> saved() { return dataBin(); }
 };
-
-int32_t word(const std::vector<uint8_t>& bytes, size_t at)
-{
-    return static_cast<int32_t>(bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
-                                (static_cast<uint32_t>(bytes[at + 3]) << 24));
-}
 
 TEST_F(VisitHostRun, AJokeWithCupcakeFromTheWalkInToThePop)
 {
@@ -135,7 +95,7 @@ TEST_F(VisitHostRun, AJokeWithCupcakeFromTheWalkInToThePop)
     const std::vector<uint8_t> data = saved();
     ASSERT_GE(data.size(), 4296u);
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(word(data, FRIENDSHIP_AT + 4 * i), 10) << "friend " << i;
+        EXPECT_EQ(int32At(data, FRIENDSHIP_AT + 4 * i), 10) << "friend " << i;
         // The visit's friend is the first with a joke waiting: cupcake, whose flag is cleared.
         EXPECT_EQ(data[JOKE_FLAGS_AT + i], i == 0 ? 0 : 1) << "friend " << i;
     }
@@ -186,7 +146,7 @@ TEST_F(VisitHostRun, TheRoadToMeetingSpot7AndAJoke)
     ASSERT_GE(data.size(), 4296u);
     int cleared = 0;
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(word(data, FRIENDSHIP_AT + 4 * i), 10) << "friend " << i;
+        EXPECT_EQ(int32At(data, FRIENDSHIP_AT + 4 * i), 10) << "friend " << i;
         cleared += data[JOKE_FLAGS_AT + i] == 0 ? 1 : 0;
     }
     EXPECT_EQ(cleared, 1) << "only the visited friend's joke flag is cleared";
@@ -199,11 +159,7 @@ TEST_F(VisitHostRun, TheRoadToMeetingSpot7AndAJoke)
 // map again after the visit.
 TEST_F(VisitHostRun, TheRoadToMeetingSpot7AndAMoodLesson)
 {
-    std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir + "/data' --player 0 --looks '" +
-                       buildDir +
-                       "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1 --tutorial 17 "
-                       "--tutorial 18 --tutorial 19";
-    ASSERT_EQ(std::system((save + " > /dev/null").c_str()), 0);
+    makeSave(TOUR_DONE_SAVE);
     const std::vector<uint8_t> before = saved();
     ASSERT_GE(before.size(), 4296u);
 
@@ -238,13 +194,13 @@ TEST_F(VisitHostRun, TheRoadToMeetingSpot7AndAMoodLesson)
 
     const std::vector<uint8_t> data = saved();
     ASSERT_GE(data.size(), 4296u);
-    EXPECT_EQ(word(data, FRIENDSHIP_AT), 10) << "cupcake";
+    EXPECT_EQ(int32At(data, FRIENDSHIP_AT), 10) << "cupcake";
     for (int i = 1; i < 10; ++i) {
-        EXPECT_EQ(word(data, FRIENDSHIP_AT + 4 * i), 0) << "friend " << i;
+        EXPECT_EQ(int32At(data, FRIENDSHIP_AT + 4 * i), 0) << "friend " << i;
     }
-    EXPECT_EQ(word(data, 4044), word(before, 4044) + 20) << "money";
-    EXPECT_EQ(word(data, 3676), 20) << "coins earned";
-    EXPECT_EQ(word(data, 3688), 1) << "social first-try streak";
+    EXPECT_EQ(int32At(data, 4044), int32At(before, 4044) + 20) << "money";
+    EXPECT_EQ(int32At(data, 3676), 20) << "coins earned";
+    EXPECT_EQ(int32At(data, 3688), 1) << "social first-try streak";
     std::ifstream in(dir + "/data/player0/achievements.bin", std::ios::binary);
     const std::vector<uint8_t> badges((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(badges.size(), 15u);
