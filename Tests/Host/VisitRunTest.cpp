@@ -20,6 +20,9 @@ namespace {
 const size_t FRIENDSHIP_AT = 3708;
 const size_t JOKE_FLAGS_AT = 3748;
 const size_t FIRST_FRIEND_VISIT_AT = 3761 + 17;
+// Social-learning level and sub-level (two words), question statuses (35 words).
+const size_t SEL_LEVEL_AT = 4092;
+const size_t SEL_STATUS_AT = 4156;
 
 class VisitHostRun : public HostRunFixture {
 protected:
@@ -205,6 +208,77 @@ TEST_F(VisitHostRun, TheRoadToMeetingSpot7AndAMoodLesson)
     const std::vector<uint8_t> badges((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(badges.size(), 15u);
     EXPECT_EQ(badges[15], 1) << "badge 11 (the first friend)";
+}
+
+// A returning player at social-learning level 1.2 who has answered every question of
+// the sub-level right but question 16, and knows all ten friends: meeting spot 7 (the
+// first spot, which takes the one question never asked) launches lesson 1_2_16 (lucky
+// is surprised; two answers, the second right).  The right answer, then the dig
+// follow-up: the mound between the two puppies, the picture above the sunk mound, and
+// the map after the visit.
+TEST_F(VisitHostRun, TheRoadToMeetingSpot7AndTheDigLesson)
+{
+    std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir + "/data' --player 0 --looks '" +
+                       buildDir +
+                       "/SampleTitle/data/intro_puppies_map.json' --puppy 0 Rex Pepper --tutorial 1 --tutorial 17 "
+                       "--tutorial 18 --tutorial 19 --sel-level 1 2";
+    // Questions 3, 4, 10 and 15 are not in sub-level 1.2.
+    for (int question : {1, 2, 5, 6, 7, 8, 9, 11, 12, 13, 14}) {
+        save += " --sel-question " + std::to_string(question) + " 1";
+    }
+    for (int i = 0; i < 10; ++i) {
+        save += " --friendship " + std::to_string(i) + " 10";
+    }
+    ASSERT_EQ(std::system((save + " > /dev/null").c_str()), 0);
+    const std::vector<uint8_t> before = saved();
+    ASSERT_GE(before.size(), 4296u);
+    ASSERT_EQ(word(before, SEL_LEVEL_AT), 1);
+    ASSERT_EQ(word(before, SEL_LEVEL_AT + 4), 2);
+    ASSERT_EQ(word(before, SEL_STATUS_AT + 4 * 16), 0);
+    ASSERT_EQ(word(before, SEL_STATUS_AT + 4 * 15), 3);
+
+    std::string script = "13000 button 0x10\n"
+                         "13050 button 0\n"
+                         "19000 touch down 60 100\n" // the kitchen door
+                         "19050 touch up 60 100\n"
+                         "23000 button 0x4\n"
+                         "23050 button 0\n"
+                         "26000 button 0x4\n"
+                         "26050 button 0\n"
+                         "29500 touch down 190 150\n" // meeting spot 7's hydrant
+                         "29550 touch up 190 150\n"
+                         "51000 screenshot dig_road_bubble.png\n"
+                         "52000 touch down 140 60\n" // answer 1: "surprised"
+                         "52050 touch up 140 60\n"
+                         "58000 screenshot dig_road_mound.png\n"
+                         "60000 screenshot dig_road_picture.png\n"
+                         "72000 screenshot dig_road_map_after.png\n"
+                         "72500 quit\n";
+    std::string log;
+    ASSERT_EQ(run(script, log, ""), 0) << log;
+
+    const std::vector<uint8_t> bubble = shot("dig_road_bubble.png");
+    const std::vector<uint8_t> mound = shot("dig_road_mound.png");
+    const std::vector<uint8_t> picture = shot("dig_road_picture.png");
+    const std::vector<uint8_t> after = shot("dig_road_map_after.png");
+    EXPECT_GT(share(bubble, 245, 245, 255, 10, 100, 150, 120), 0.5) << "the thought bubble";
+    EXPECT_GT(share(mound, SIDEWALK_SCREEN.r, SIDEWALK_SCREEN.g, SIDEWALK_SCREEN.b, 0, 0, 320, 40), 0.5)
+        << "the sidewalk";
+    EXPECT_GT(share(mound, 155, 110, 45, 100, 215, 220, 235), 0.6) << "the mound in front";
+    EXPECT_LT(share(mound, 153, 221, 255, 140, 150, 200, 230), 0.1) << "no picture yet";
+    EXPECT_GT(share(picture, 153, 221, 255, 140, 150, 200, 230), 0.5) << "the picture above the sunk mound";
+    EXPECT_GT(share(after, MAP_SCREEN.r, MAP_SCREEN.g, MAP_SCREEN.b, 0, 0, 320, 240), 0.25) << "back on the map";
+
+    const std::vector<uint8_t> data = saved();
+    ASSERT_GE(data.size(), 4296u);
+    EXPECT_EQ(word(data, SEL_STATUS_AT + 4 * 16), 1) << "question 16 right at the first try";
+    EXPECT_EQ(word(data, SEL_LEVEL_AT), 1) << "still level 1.2";
+    EXPECT_EQ(word(data, SEL_LEVEL_AT + 4), 2);
+    for (int i = 0; i < 10; ++i) {
+        // Lucky (friend 7) gains a paw; no coin prize from 10 to 20.
+        EXPECT_EQ(word(data, FRIENDSHIP_AT + 4 * i), i == 7 ? 20 : 10) << "friend " << i;
+    }
+    EXPECT_EQ(word(data, 4044), word(before, 4044)) << "money";
 }
 
 } // namespace

@@ -13,6 +13,10 @@
 //         --friendship N VALUE    friend 0-9's friendship 0-100
 //         --trick N               learned trick 0-9
 //         --joke N                sets friend 0-9's joke-waiting flag
+//         --sel-level L S         social-learning level 1-4 and sub-level 1-4, with the
+//                                 question statuses reset as a level change leaves them
+//         --sel-question N STATUS question N (1-34) status 0 not asked, 1 right, 2 wrong,
+//                                 3 not in the sub-level
 //   makesave --fuzz-seeds DIR
 //       seeds for the save-file fuzz target: each packs up to three files as
 //       one flags byte (1 achievements, 2 microdownloads, 4 data) and, for each file
@@ -201,7 +205,7 @@ int usage()
                  "usage: makesave --data DIR [--player N] [--preset fresh|adopted|advanced] [FIELD...]\n"
                  "       fields: --looks FILE, --puppy SLOT NAME [KEY], --active SLOT, --tutorial N,\n"
                  "               --money N, --unlockable N, --trophy N COUNT, --friendship N VALUE, --trick N,\n"
-                 "               --joke N\n"
+                 "               --joke N, --sel-level L S, --sel-question N STATUS\n"
                  "       makesave --fuzz-seeds DIR\n");
     return 2;
 }
@@ -278,6 +282,15 @@ bool applyField(SnorvelPlayer& player, const std::vector<std::string>& args, siz
         i += 1;
     } else if (option == "--friendship" && value(2) && number(*value(1), 0, 9, a) && number(*value(2), 0, 100, b)) {
         player.friendship[a] = b;
+        i += 1;
+    } else if (option == "--sel-level" && value(2) && number(*value(1), 1, 4, a) && number(*value(2), 1, 4, b)) {
+        player.selLevel = a;
+        player.selSubLevel = b;
+        player.selQuestion = 1;
+        player.resetSELQuestionStatuses();
+        i += 1;
+    } else if (option == "--sel-question" && value(2) && number(*value(1), 1, 34, a) && number(*value(2), 0, 3, b)) {
+        player.selQuestionStatus[a] = b;
         i += 1;
     } else {
         std::fprintf(stderr, "makesave: bad field option %s\n", option.c_str());

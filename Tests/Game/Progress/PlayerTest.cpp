@@ -203,3 +203,24 @@ TEST(FixtureSaves, MakesaveWritesSavesTheProfileLoads)
     EXPECT_EQ(player->savedMicroDownloadSwitches[3], 0);
     EXPECT_EQ(player->selLevel, 2);
 }
+
+TEST(FixtureSaves, MakesaveSetsTheLearningLevelAndQuestionStatuses)
+{
+    TempPlayerData folder(0);
+    const std::string tool = std::string(TOLVANE_BUILD_DIR "/Tools/makesave/makesave --data '") + folder.root() + "'";
+    ASSERT_EQ(std::system((tool + " --sel-level 1 2 --sel-question 1 1 --sel-question 16 2 > /dev/null").c_str()), 0);
+    SnorvelPlayer* player = folder.profile();
+    EXPECT_EQ(player->selLevel, 1);
+    EXPECT_EQ(player->selSubLevel, 2);
+    // The level change marks the questions the sub-level lacks.
+    for (int question : {3, 4, 10, 15}) {
+        EXPECT_EQ(player->getSELQuestionStatus(question), Tolvane::SELQuestionState::NOT_IN_SUBLEVEL) << question;
+    }
+    EXPECT_EQ(player->getSELQuestionStatus(1), Tolvane::SELQuestionState::RIGHT);
+    EXPECT_EQ(player->getSELQuestionStatus(16), Tolvane::SELQuestionState::WRONG);
+    EXPECT_EQ(player->getSELQuestionStatus(2), Tolvane::SELQuestionState::NOT_ASKED);
+    for (const char* bad : {" --sel-level 0 2", " --sel-level 1 5", " --sel-question 0 1", " --sel-question 35 1",
+                            " --sel-question 16 4", " --sel-level 1"}) {
+        EXPECT_NE(std::system((tool + bad + " > /dev/null 2>&1").c_str()), 0) << bad;
+    }
+}
