@@ -232,10 +232,10 @@ TEST_F(VisitHostRun, TheRoadToMeetingSpot7AndTheDigLesson)
     ASSERT_EQ(std::system((save + " > /dev/null").c_str()), 0);
     const std::vector<uint8_t> before = saved();
     ASSERT_GE(before.size(), 4296u);
-    ASSERT_EQ(word(before, SEL_LEVEL_AT), 1);
-    ASSERT_EQ(word(before, SEL_LEVEL_AT + 4), 2);
-    ASSERT_EQ(word(before, SEL_STATUS_AT + 4 * 16), 0);
-    ASSERT_EQ(word(before, SEL_STATUS_AT + 4 * 15), 3);
+    ASSERT_EQ(int32At(before, SEL_LEVEL_AT), 1);
+    ASSERT_EQ(int32At(before, SEL_LEVEL_AT + 4), 2);
+    ASSERT_EQ(int32At(before, SEL_STATUS_AT + 4 * 16), 0);
+    ASSERT_EQ(int32At(before, SEL_STATUS_AT + 4 * 15), 3);
 
     std::string script = "13000 button 0x10\n"
                          "13050 button 0\n"
@@ -271,14 +271,14 @@ TEST_F(VisitHostRun, TheRoadToMeetingSpot7AndTheDigLesson)
 
     const std::vector<uint8_t> data = saved();
     ASSERT_GE(data.size(), 4296u);
-    EXPECT_EQ(word(data, SEL_STATUS_AT + 4 * 16), 1) << "question 16 right at the first try";
-    EXPECT_EQ(word(data, SEL_LEVEL_AT), 1) << "still level 1.2";
-    EXPECT_EQ(word(data, SEL_LEVEL_AT + 4), 2);
+    EXPECT_EQ(int32At(data, SEL_STATUS_AT + 4 * 16), 1) << "question 16 right at the first try";
+    EXPECT_EQ(int32At(data, SEL_LEVEL_AT), 1) << "still level 1.2";
+    EXPECT_EQ(int32At(data, SEL_LEVEL_AT + 4), 2);
     for (int i = 0; i < 10; ++i) {
         // Lucky (friend 7) gains a paw; no coin prize from 10 to 20.
-        EXPECT_EQ(word(data, FRIENDSHIP_AT + 4 * i), i == 7 ? 20 : 10) << "friend " << i;
+        EXPECT_EQ(int32At(data, FRIENDSHIP_AT + 4 * i), i == 7 ? 20 : 10) << "friend " << i;
     }
-    EXPECT_EQ(word(data, 4044), word(before, 4044)) << "money";
+    EXPECT_EQ(int32At(data, 4044), int32At(before, 4044)) << "money";
 }
 
 } // namespace
