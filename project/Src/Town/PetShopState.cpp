@@ -1,4 +1,5 @@
 #include "Town/PetShopState.h"
+#include "Town/ShopDoor.h"
 
 #include "House/HouseMenu.h"
 #include "Progress/BadgeName.h"
@@ -521,13 +522,8 @@ void PetShopState::doorCallback(const UIEventArgs& args)
     if (!sceneReady()) {
         return;
     }
-    if (args.sender != nullptr) {
-        args.sender->active = false;
-    } else if (doorButton) {
-        doorButton->active = false;
-    }
-    audioPlayer->stopAllAudio();
-    audioPlayer->playWav("HouseDoor_Sfx.wav", false, new ShopDelegate(this, &PetShopState::doorsAudioCallback));
+    leaveThroughShopDoor(args, doorButton.get(), *audioPlayer,
+                         new ShopDelegate(this, &PetShopState::doorsAudioCallback));
 }
 
 void PetShopState::doorsAudioCallback(const AudioEventArgs&)

@@ -1,4 +1,5 @@
 #include "Town/StoreState.h"
+#include "Town/ShopDoor.h"
 
 #include "Behaviour/MoveController.h"
 #include "House/HouseMenu.h"
@@ -608,13 +609,8 @@ void StoreState::doorsCallback(const UIEventArgs& args)
     if (!sceneReady()) {
         return;
     }
-    if (args.sender != nullptr) {
-        args.sender->active = false;
-    } else if (doorButton) {
-        doorButton->active = false;
-    }
-    audioPlayer->stopAllAudio();
-    audioPlayer->playWav("HouseDoor_Sfx.wav", false, new StoreDelegate(this, &StoreState::doorsAudioCallback));
+    leaveThroughShopDoor(args, doorButton.get(), *audioPlayer,
+                         new StoreDelegate(this, &StoreState::doorsAudioCallback));
 }
 
 void StoreState::doorsAudioCallback(const AudioEventArgs&)
