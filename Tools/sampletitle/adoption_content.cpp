@@ -134,12 +134,7 @@ bool writeArrows(const std::string& title)
 
 bool writeModel(const std::vector<varrow_writer::skinned_model>& models, const std::string& path)
 {
-    std::string error;
-    if (!varrow_writer::WriteFixtureTree(varrow_writer::MakeSkinnedFile(models), path, {}, &error)) {
-        std::fprintf(stderr, "make_adoption_content: %s: %s\n", path.c_str(), error.c_str());
-        return false;
-    }
-    return true;
+    return placeholder_parts::writeModels(models, path, "make_adoption_content");
 }
 
 // Seen from the picker camera (eye near (0, -159, 43) looking along +y, 13.6 degrees

@@ -27,26 +27,14 @@ using ContentWriters::PlaceholderImage;
 using ContentWriters::Rgba;
 using placeholder_parts::corner;
 using placeholder_parts::makeFolders;
+using placeholder_parts::mapped;
 using placeholder_parts::quad;
 using placeholder_parts::rgb;
 
-// A quad corner facing the camera (-y) with its own texture coordinates.
-varrow::pwnt3432_vertex mapped(float x, float y, float z, float u, float v)
-{
-    varrow::pwnt3432_vertex c = corner(x, y, z, 0, -1, 0);
-    c.UV[0] = u;
-    c.UV[1] = v;
-    return c;
-}
 
 bool writeModel(const std::vector<varrow_writer::skinned_model>& models, const std::string& path)
 {
-    std::string error;
-    if (!varrow_writer::WriteFixtureTree(varrow_writer::MakeSkinnedFile(models), path, {}, &error)) {
-        std::fprintf(stderr, "make_park_content: %s: %s\n", path.c_str(), error.c_str());
-        return false;
-    }
-    return true;
+    return placeholder_parts::writeModels(models, path, "make_park_content");
 }
 
 bool writePark(const std::string& title)

@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,27 @@ inline varrow_writer::skinned_model quad(const std::string& name, const std::str
     model.Bones = {root};
     model.Meshes = {mesh};
     return model;
+}
+
+// A quad corner facing the camera (-y) with its own texture coordinates.
+inline varrow::pwnt3432_vertex mapped(float x, float y, float z, float u, float v)
+{
+    varrow::pwnt3432_vertex c = corner(x, y, z, 0, -1, 0);
+    c.UV[0] = u;
+    c.UV[1] = v;
+    return c;
+}
+
+// Writes the models as one model file; says why on standard error when it cannot.
+inline bool writeModels(const std::vector<varrow_writer::skinned_model>& models, const std::string& path,
+                        const char* tool)
+{
+    std::string error;
+    if (!varrow_writer::WriteFixtureTree(varrow_writer::MakeSkinnedFile(models), path, {}, &error)) {
+        std::fprintf(stderr, "%s: %s: %s\n", tool, path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace placeholder_parts
