@@ -6,6 +6,7 @@
 // 2, ...), so that loops that draw until they find something always end.
 
 #include "GameRun.h"
+#include "ScriptedRandom.h"
 
 #include "Dig/DigSpotState.h"
 #include "Progress/SnorvelPlayer.h"
@@ -28,36 +29,8 @@ namespace DigKit {
 
 typedef std::vector<std::string> Clips;
 
-struct Draws {
-    static std::deque<int>& script()
-    {
-        static std::deque<int> s;
-        return s;
-    }
-    static int& counter()
-    {
-        static int c = 0;
-        return c;
-    }
-    static int draw()
-    {
-        std::deque<int>& s = script();
-        if (!s.empty()) {
-            int v = s.front();
-            s.pop_front();
-            return v;
-        }
-        return counter()++;
-    }
-    explicit Draws(std::vector<int> values = {}, int start = 0)
-    {
-        script().assign(values.begin(), values.end());
-        counter() = start;
-        previous = Tolvane::Random::setGenerator(&draw);
-    }
-    ~Draws() { Tolvane::Random::setGenerator(previous); }
-    Tolvane::Random::Generator previous;
-};
+// Scripted draws, then counting up from a start.
+using Draws = ScriptedThenCounting;
 
 // Positions (u, v) and contents of the six mounds for a dig whose scene draw is
 // `scene`: u = v = 0 gives (-80, 100); contents as the set-up draws them.

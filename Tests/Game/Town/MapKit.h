@@ -6,6 +6,7 @@
 // 2, ...), so that loops that draw until they find something always end.
 
 #include "GameRun.h"
+#include "ScriptedRandom.h"
 
 #include "Progress/SnorvelPlayer.h"
 #include "Progress/Tutorials.h"
@@ -32,37 +33,8 @@ namespace MapKit {
 
 typedef std::vector<std::string> Clips;
 
-struct Draws {
-    static std::deque<int>& script()
-    {
-        static std::deque<int> s;
-        return s;
-    }
-    static int& counter()
-    {
-        static int c = 0;
-        return c;
-    }
-    static int draw()
-    {
-        std::deque<int>& s = script();
-        if (!s.empty()) {
-            int v = s.front();
-            s.pop_front();
-            return v;
-        }
-        return counter()++;
-    }
-    explicit Draws(std::vector<int> values = {}, int start = 0)
-    {
-        script().assign(values.begin(), values.end());
-        counter() = start;
-        previous = Tolvane::Random::setGenerator(&draw);
-    }
-    ~Draws() { Tolvane::Random::setGenerator(previous); }
-    void set(std::vector<int> values) { script().assign(values.begin(), values.end()); }
-    Tolvane::Random::Generator previous;
-};
+// Scripted draws, then counting up from a start.
+using Draws = ScriptedThenCounting;
 
 // A returning player: one named puppy, the house tutorial and both tour parts done.
 inline void returningPlayer(Tolvane::SnorvelPlayer& p)
