@@ -55,6 +55,39 @@ TEST_F(AudioPlayerTest, ThreeClipListReportsEachItemThenCompletes)
     EXPECT_EQ(recorder("d").calls, 3);
 }
 
+TEST_F(AudioPlayerTest, AnEndedClipIsPendingUntilTheNextUpdate)
+{
+    wav("a.ogg", 100);
+    wav("b.ogg", 100);
+    player->playSpeechList({"a.ogg", "b.ogg"}, d("d"));
+    EXPECT_FALSE(player->isSpeechEventPending());
+    // The clock passes the first clip's end; update() has not run yet.
+    CKernelKox::AdvanceVirtualTime(100);
+    EXPECT_FALSE(player->isSpeechPlaying());
+    EXPECT_TRUE(player->isSpeechEventPending());
+    EXPECT_TRUE(log.empty()) << "asking does not dispatch";
+    player->update();
+    EXPECT_EQ(takeLog(), (Calls{{"d", 1, 0, 2}}));
+    EXPECT_TRUE(player->isSpeechPlaying());
+    EXPECT_FALSE(player->isSpeechEventPending());
+    CKernelKox::AdvanceVirtualTime(100);
+    EXPECT_TRUE(player->isSpeechEventPending());
+    player->update();
+    EXPECT_EQ(takeLog(), (Calls{{"d", 2, 1, 2}}));
+    EXPECT_FALSE(player->isSpeechEventPending());
+
+    // A clip that cannot start is pending at once; a stop is told at once.
+    player->playSpeech("missing.ogg", d("m"));
+    EXPECT_TRUE(player->isSpeechEventPending());
+    player->update();
+    EXPECT_EQ(takeLog(), (Calls{{"m", 2, 0, 1}}));
+    player->playSpeech("a.ogg", d("s"));
+    CKernelKox::AdvanceVirtualTime(50);
+    player->stopSpeech();
+    EXPECT_EQ(takeLog(), (Calls{{"s", 3, 0, 1}}));
+    EXPECT_FALSE(player->isSpeechEventPending());
+}
+
 TEST_F(AudioPlayerTest, ListItemThatCannotStartIsSkippedAsIfPlayed)
 {
     struct Case {

@@ -115,6 +115,9 @@ public:
 
     bool isSfxPlaying();
     bool isSpeechPlaying();
+    // True while a speech end has been reported but update() has not yet told the
+    // speech delegates: the channel is silent, yet a play list still owes its call.
+    bool isSpeechEventPending();
     bool isMusicPlaying();
     bool isAudioPlaying();
     bool isAudioPlaying(uint32_t id);

@@ -126,6 +126,12 @@ void AudioPlayer::onEvent(AudioEventArgs& slot, AudioEvent& event, bool& dispatc
     playing = false;
 }
 
+bool AudioPlayer::isSpeechEventPending()
+{
+    collectReports();
+    return speechPending.kind != AudioEventArgs::NONE;
+}
+
 void AudioPlayer::update()
 {
     collectReports();

@@ -14,6 +14,8 @@
 
 #include <KavoInputTypes.h>
 
+#include <json/json.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -92,7 +94,8 @@ TEST(HouseTutorial, TheAButtonActsOnlyAtItsStepsAndAStoppedLineDoesNotAdvance)
     TutorialRun c(1);
     HouseMenu* house = c.start();
     c.run.runUntil([house] { return !house->audioPlayer->isSpeechPlaying(); }, 30000);
-    house->audioPlayer->stopSpeech();
+    // The ended line's end is forgotten, not dispatched.
+    house->audioPlayer->stopAllAudio();
     for (int step : {4, 6, 21}) {
         house->tutorialStep = step;
         press(house, 0x10);
@@ -177,6 +180,23 @@ TEST(HouseTutorial, TheEndRandomisesTheClocksAndStartsFreePlay)
         EXPECT_GE(c.brain(0).getNeedLevel(n), h) << n;
         EXPECT_LE(c.brain(0).getNeedLevel(n), 2 * h) << n;
     }
+    // The activity's start and end are in the usage log together.
+    const std::vector<Json::Value> records = c.run.playerData().logRecords();
+    std::size_t start = records.size();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i]["record"].asString() == "ActivityStart") {
+            start = i;
+        }
+    }
+    ASSERT_LT(start + 1, records.size());
+    const Json::Value& opened = records[start]["args"];
+    EXPECT_EQ("DE", opened[0].asString());
+    EXPECT_EQ("", opened[1].asString());
+    EXPECT_EQ("1.0", opened[2].asString());
+    const Json::Value& closed = records[start + 1];
+    EXPECT_EQ("ActivityExit", closed["record"].asString());
+    EXPECT_EQ(0, closed["args"][0].asInt());
+    EXPECT_EQ(1, closed["args"][1].asInt());
 }
 
 TEST(HouseTutorial, TwoPuppiesGetTheIntroductionThreeTheGreeting)
@@ -271,6 +291,9 @@ TEST(HouseTutorial, TheWholeTutorialPlaysFromTheFirstLineToFreePlay)
             } else {
                 h->closetCallback(UIEventArgs(10, 10, nullptr));
             }
+            if (h->mode == 0) {
+                break; // refused
+            }
             GameRun& r = c.run;
             EXPECT_TRUE(r.runUntil([&r, h] { return r.states().getCurrentState().get() != h; }, 10000)) << step;
             Application::PopGameState();
@@ -284,15 +307,20 @@ TEST(HouseTutorial, TheWholeTutorialPlaysFromTheFirstLineToFreePlay)
         }
         return true;
     };
+    int gapPresses = 0;
     for (int frame = 0; frame < 20000 && house->mode == 0; ++frame) {
         c.run.frame();
         note();
         const int step = house->tutorialStep;
-        // The pans are held, and the bag and the water can are tried again two seconds
-        // on (refused while the puppy is busy); every other action is done once.
-        const bool once = step != 12 && step != 33 && step != 14 && step != 28;
-        const bool due = actedAt.count(step) == 0 || (!once && frame - actedAt[step] > 120);
+        // An impatient child: every action is tried again in each silent frame, also
+        // in the one where a line has just ended and its end is not yet dispatched.
+        // The bag and the water can are tried every two seconds (refused while the
+        // puppy is busy); the pans are held.
+        const bool slow = step == 12 || step == 33 || step == 14 || step == 28;
+        const bool due = actedAt.count(step) == 0 || !slow || frame - actedAt[step] > 120;
+        const bool gap = house->audioPlayer->isSpeechEventPending();
         if (!house->audioPlayer->isSpeechPlaying() && due && act(step)) {
+            gapPresses += gap ? 1 : 0;
             actedAt[step] = frame;
             note();
         }
@@ -312,6 +340,7 @@ TEST(HouseTutorial, TheWholeTutorialPlaysFromTheFirstLineToFreePlay)
         {42, "WV2_BN1522.ogg"},
     };
     EXPECT_EQ(expected, firstClip);
+    EXPECT_GT(gapPresses, 10) << "presses landed as lines ended";
     // Four after the bath, one banked at 37 and the closet's one.
     EXPECT_EQ(6, c.run.player().puppyPoints);
     EXPECT_EQ(7, house->mode) << "stopped at step " << house->tutorialStep;
@@ -326,4 +355,21 @@ TEST(HouseTutorial, TheWholeTutorialPlaysFromTheFirstLineToFreePlay)
         EXPECT_GE(c.brain(0).getNeedLevel(n), h) << n;
         EXPECT_LE(c.brain(0).getNeedLevel(n), 2 * h) << n;
     }
+    // The activity's start and end are in the usage log together.
+    const std::vector<Json::Value> records = c.run.playerData().logRecords();
+    std::size_t start = records.size();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i]["record"].asString() == "ActivityStart") {
+            start = i;
+        }
+    }
+    ASSERT_LT(start + 1, records.size());
+    const Json::Value& opened = records[start]["args"];
+    EXPECT_EQ("DE", opened[0].asString());
+    EXPECT_EQ("", opened[1].asString());
+    EXPECT_EQ("1.0", opened[2].asString());
+    const Json::Value& closed = records[start + 1];
+    EXPECT_EQ("ActivityExit", closed["record"].asString());
+    EXPECT_EQ(0, closed["args"][0].asInt());
+    EXPECT_EQ(1, closed["args"][1].asInt());
 }

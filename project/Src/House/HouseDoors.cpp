@@ -139,7 +139,7 @@ void HouseMenu::bathroomCallback(const UIEventArgs&)
         return;
     }
     setShown(hintSparkle, false);
-    if (leaving || anyBoxOpen() || !(mode == 7 || mode == 11 || (mode == 0 && tutorialStep == 35))) {
+    if (leaving || anyBoxOpen() || !(mode == 7 || mode == 11 || (mode == 0 && tutorialStep == 35 && !tutorialLineEnding()))) {
         audioPlayer->playSfx(BaseAudio::LIMIT);
         return;
     }
@@ -153,7 +153,7 @@ void HouseMenu::closetCallback(const UIEventArgs&)
         return;
     }
     setShown(hintSparkle, false);
-    if (leaving || anyBoxOpen() || !(mode == 7 || mode == 10 || (mode == 0 && tutorialStep == 40))) {
+    if (leaving || anyBoxOpen() || !(mode == 7 || mode == 10 || (mode == 0 && tutorialStep == 40 && !tutorialLineEnding()))) {
         audioPlayer->playSfx(BaseAudio::LIMIT);
         return;
     }

@@ -101,6 +101,11 @@ bool HouseMenu::sceneReady() const
     return isLoaded() && !exited;
 }
 
+bool HouseMenu::tutorialLineEnding()
+{
+    return mode == 0 && audioPlayer != nullptr && audioPlayer->isSpeechEventPending();
+}
+
 // ---- lifecycle ----
 
 void HouseMenu::enter()
@@ -658,7 +663,7 @@ void HouseMenu::puppyPressCallback(const UIEventArgs& args)
         return;
     }
     if (mode != 0 || tutorialStep != 5 || puppies.empty() || !puppies[0] || !puppies[0]->aiController ||
-        puppies[0]->aiController->busy != 9) {
+        puppies[0]->aiController->busy != 9 || tutorialLineEnding()) {
         return;
     }
     if (audioPlayer != nullptr) {

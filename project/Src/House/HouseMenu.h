@@ -349,6 +349,9 @@ private:
                                           const Vector3<tFixed>& offset);
     // True while a handler may touch the scene: loaded and not exited.
     bool sceneReady() const;
+    // In mode 0: a line has ended but its end is not dispatched yet.  A tutorial
+    // action taken now would run the line's end past the next step's line.
+    bool tutorialLineEnding();
 
     // Care helpers (HouseMenuCare.cpp).
     // Puppies the care steps look at: those of the manager's list that were built.

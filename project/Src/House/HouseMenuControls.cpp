@@ -174,7 +174,7 @@ void HouseMenu::processButtonEvent(const Quendral::Kavo::tButtonData2& buttons)
 
 void HouseMenu::tutorialButtons(uint32_t held)
 {
-    if (audioPlayer->isSpeechPlaying()) {
+    if (audioPlayer->isSpeechPlaying() || tutorialLineEnding()) {
         viewVelocity.x = tFixed(0);
     } else {
         panFromButtons(held, true);
@@ -336,6 +336,9 @@ void HouseMenu::WhistleCallback(const UIEventArgs&)
         return;
     }
     if (mode == 0 && tutorialStep == 22) {
+        if (tutorialLineEnding()) {
+            return;
+        }
         audioPlayer->playWav(WHISTLE_SOUND, false);
         audioPlayer->playSpeechList(std::vector<std::string>(1, TUTORIAL_WHISTLE_LINE),
                                     new HouseDelegate(this, &HouseMenu::introAudioCallback));

@@ -207,7 +207,7 @@ void HouseMenu::fridgeCallback(const UIEventArgs&)
         return;
     }
     show(hintSparkle, false);
-    const bool accepted = mode == 7 || (mode == 0 && tutorialStep == 18);
+    const bool accepted = mode == 7 || (mode == 0 && tutorialStep == 18 && !tutorialLineEnding());
     if (!accepted || anyBoxOpen() || player == nullptr) {
         refuse();
         return;
