@@ -138,11 +138,21 @@ TEST(HouseTutorial, TheReminderReplaysStepFourteenWithTheSparkle)
     ASSERT_TRUE(c.run.runUntil([house] { return house->tutorialStep == 14; }, 30000));
     EXPECT_FALSE(shown(house->hintSparkle)) << "step 14's entry hides it";
 
-    // At the doors the sparkle is hidden in every silent frame.
-    house->tutorialStep = 35;
-    house->hintSparkle->cullMode = CullingMode::NEVER;
-    c.run.frame();
-    EXPECT_FALSE(shown(house->hintSparkle));
+    // At the doors the sparkle is hidden in every silent frame, and the reminder's
+    // replay shows it.
+    for (int step : {35, 40}) {
+        house->audioPlayer->stopAllAudio();
+        house->tutorialStep = step;
+        house->hintSparkle->cullMode = CullingMode::NEVER;
+        c.run.frame();
+        EXPECT_FALSE(shown(house->hintSparkle)) << step;
+        const uint32_t from = house->lastUpdateTime;
+        house->lastPromptTime = from;
+        ASSERT_TRUE(c.run.runUntil([house, step] { return house->tutorialStep != step; }, 20000)) << step;
+        EXPECT_GT(house->lastUpdateTime - from, 15000u) << step;
+        EXPECT_EQ(step - 1, house->tutorialStep);
+        EXPECT_TRUE(shown(house->hintSparkle)) << step;
+    }
 }
 
 TEST(HouseTutorial, ReturningFromTheTutorialBathLeavesExactlyFourPoints)
