@@ -56,6 +56,34 @@ std::string first(const std::vector<std::string>& list)
     return list.empty() ? "" : list[0];
 }
 
+// What the tutorial's end leaves: puppy 0's clocks in [h, 2h] and the activity's
+// start and end together in the usage log.
+void expectTheEndsRecords(TutorialRun& c, HouseMenu* house)
+{
+    ASSERT_TRUE(house->tutorialActivityEvent);
+    for (int n = 0; n < 11; ++n) {
+        const int32_t h = PuppyNeedsController::getNeedResetTime(static_cast<PuppyNeedsNotification>(n)) / 2;
+        EXPECT_GE(c.brain(0).getNeedLevel(n), h) << n;
+        EXPECT_LE(c.brain(0).getNeedLevel(n), 2 * h) << n;
+    }
+    const std::vector<Json::Value> records = c.run.playerData().logRecords();
+    std::size_t start = records.size();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i]["record"].asString() == "ActivityStart") {
+            start = i;
+        }
+    }
+    ASSERT_LT(start + 1, records.size());
+    const Json::Value& opened = records[start]["args"];
+    EXPECT_EQ("DE", opened[0].asString());
+    EXPECT_EQ("", opened[1].asString());
+    EXPECT_EQ("1.0", opened[2].asString());
+    const Json::Value& closed = records[start + 1];
+    EXPECT_EQ("ActivityExit", closed["record"].asString());
+    EXPECT_EQ(0, closed["args"][0].asInt());
+    EXPECT_EQ(1, closed["args"][1].asInt());
+}
+
 } // namespace
 
 TEST(HouseTutorial, FirstEntryResetsThePointsAndTheLinesAdvanceToTheAButton)
@@ -184,29 +212,7 @@ TEST(HouseTutorial, TheEndRandomisesTheClocksAndStartsFreePlay)
     EXPECT_TRUE(c.brain(0).randomIdlesEnabled);
     EXPECT_TRUE(shown(house->arrowButtons[0]));
     EXPECT_TRUE(shown(house->arrowButtons[1]));
-    ASSERT_TRUE(house->tutorialActivityEvent);
-    for (int n = 0; n < 11; ++n) {
-        const int32_t h = PuppyNeedsController::getNeedResetTime(static_cast<PuppyNeedsNotification>(n)) / 2;
-        EXPECT_GE(c.brain(0).getNeedLevel(n), h) << n;
-        EXPECT_LE(c.brain(0).getNeedLevel(n), 2 * h) << n;
-    }
-    // The activity's start and end are in the usage log together.
-    const std::vector<Json::Value> records = c.run.playerData().logRecords();
-    std::size_t start = records.size();
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (records[i]["record"].asString() == "ActivityStart") {
-            start = i;
-        }
-    }
-    ASSERT_LT(start + 1, records.size());
-    const Json::Value& opened = records[start]["args"];
-    EXPECT_EQ("DE", opened[0].asString());
-    EXPECT_EQ("", opened[1].asString());
-    EXPECT_EQ("1.0", opened[2].asString());
-    const Json::Value& closed = records[start + 1];
-    EXPECT_EQ("ActivityExit", closed["record"].asString());
-    EXPECT_EQ(0, closed["args"][0].asInt());
-    EXPECT_EQ(1, closed["args"][1].asInt());
+    expectTheEndsRecords(c, house);
 }
 
 TEST(HouseTutorial, TwoPuppiesGetTheIntroductionThreeTheGreeting)
@@ -359,27 +365,5 @@ TEST(HouseTutorial, TheWholeTutorialPlaysFromTheFirstLineToFreePlay)
     EXPECT_TRUE(shown(house->arrowButtons[1]));
     ASSERT_TRUE(c.brain(0).needs);
     EXPECT_TRUE(c.brain(0).needs->needsEffectMood);
-    ASSERT_TRUE(house->tutorialActivityEvent);
-    for (int n = 0; n < 11; ++n) {
-        const int32_t h = PuppyNeedsController::getNeedResetTime(static_cast<PuppyNeedsNotification>(n)) / 2;
-        EXPECT_GE(c.brain(0).getNeedLevel(n), h) << n;
-        EXPECT_LE(c.brain(0).getNeedLevel(n), 2 * h) << n;
-    }
-    // The activity's start and end are in the usage log together.
-    const std::vector<Json::Value> records = c.run.playerData().logRecords();
-    std::size_t start = records.size();
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (records[i]["record"].asString() == "ActivityStart") {
-            start = i;
-        }
-    }
-    ASSERT_LT(start + 1, records.size());
-    const Json::Value& opened = records[start]["args"];
-    EXPECT_EQ("DE", opened[0].asString());
-    EXPECT_EQ("", opened[1].asString());
-    EXPECT_EQ("1.0", opened[2].asString());
-    const Json::Value& closed = records[start + 1];
-    EXPECT_EQ("ActivityExit", closed["record"].asString());
-    EXPECT_EQ(0, closed["args"][0].asInt());
-    EXPECT_EQ(1, closed["args"][1].asInt());
+    expectTheEndsRecords(c, house);
 }
