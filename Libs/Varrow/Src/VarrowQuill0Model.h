@@ -16,6 +16,8 @@ class Quill0Model {
 public:
     // 16-bit words of storage a model with the given symbol limit uses.
     static uint32_t StorageWords(uint32_t SymbolLimit) { return 2 * (SymbolLimit + 1); }
+    // Models with fewer used slots than this are searched from slot 0.
+    static constexpr uint32_t SmallModelSlots = 16;
 
     // Opens with symbol limit N on StorageWords(N) words.
     void Open(uint32_t SymbolLimitN, uint16_t* Storage);
@@ -33,6 +35,11 @@ public:
     uint32_t Shift = 0;
     uint32_t BucketSize = 0;
     uint32_t SymbolLimit = 0;
+    // The slot a rescale gave the largest count (the escape until then): the
+    // first slot of its bucket, or slot 1 right after the escape.
+    uint32_t Favourite = 0;
+    uint32_t FavouriteBucket = 15;
+    bool FavouriteAfterEscape = false;
     uint16_t* Symbols = nullptr; // SymbolLimit + 1
     uint16_t* Counts = nullptr;  // SymbolLimit + 1
 
@@ -40,8 +47,14 @@ private:
     void Layout(uint32_t SlotCount);
     void Rescale();
     void AddToBuckets(uint32_t FromBucket, int32_t Amount);
+    void SetFavourite(uint32_t Slot);
+    // Narrows to Slot, whose range starts at Start, and counts it.
+    bool Take(Quill0ArithDecoder& Decoder, uint32_t Slot, uint32_t Start, uint32_t T, uint64_t TReciprocal,
+              uint32_t NewBound, uint32_t& Value);
     // The escape's part of Decode: takes a new symbol.
     bool DecodeNew(Quill0ArithDecoder& Decoder, uint32_t NewBound, uint32_t& Value);
+    // Gives a new symbol its slot (returned), or 0 when the model cannot.
+    uint32_t AddSymbol(uint32_t NewBound);
 };
 
 inline void Quill0Model::AddToBuckets(uint32_t FromBucket, int32_t Amount)
@@ -58,6 +71,32 @@ inline void Quill0Model::AddToBuckets(uint32_t FromBucket, int32_t Amount)
     _mm_storeu_si128(Ends + 1, _mm_add_epi16(B, _mm_and_si128(_mm_cmpgt_epi16(LanesHigh, From), Add)));
 }
 
+__attribute__((always_inline)) inline bool Quill0Model::Take(Quill0ArithDecoder& Decoder, uint32_t Slot, uint32_t Start,
+                                                              uint32_t T, uint64_t TReciprocal, uint32_t NewBound,
+                                                              uint32_t& Value)
+{
+    const uint32_t Size = Counts[Slot];
+    Decoder.Narrow(Start, Size, T, TReciprocal);
+    Counts[Slot] = uint16_t(Size + 1);
+    if (Slot >= 1) {
+        Value = Symbols[Slot];
+        return true;
+    }
+    return DecodeNew(Decoder, NewBound, Value);
+}
+
+__attribute__((always_inline)) inline bool Quill0Model::DecodeNew(Quill0ArithDecoder& Decoder, uint32_t NewBound,
+                                                                   uint32_t& Value)
+{
+    const uint32_t Slot = AddSymbol(NewBound);
+    if (Slot == 0) {
+        return false;
+    }
+    Value = Decoder.GetValue(NewBound);
+    Symbols[Slot] = uint16_t(Value);
+    return true;
+}
+
 __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecoder& Decoder, uint32_t NewBound,
                                                                 uint32_t& Value)
 {
@@ -71,6 +110,34 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
     uint32_t Target = 0;
     if (!Decoder.Target(T, Target)) {
         return false;
+    }
+    // Any search below finds the slot whose range holds Target (the running
+    // sums from the bucket ends), and only a used slot holds one.
+
+    // The favourite first.  Its range comes from the model alone, so while the
+    // branch is predicted the narrowing does not wait for the target.
+    {
+        const uint32_t Bucket = FavouriteBucket;
+        const uint32_t Start = (Bucket == 0 ? 0u : uint32_t(BucketEnd[Bucket - 1])) +
+                               (FavouriteAfterEscape ? uint32_t(Counts[0]) : 0u);
+        if (Target - Start < Counts[Favourite]) {
+            AddToBuckets(Bucket, 1);
+            return Take(Decoder, Favourite, Start, T, TReciprocal, NewBound, Value);
+        }
+    }
+    // Few used slots: a scan from slot 0, whose values do not wait for the
+    // target either.
+    if (SymbolCount < SmallModelSlots) {
+        uint32_t Lo = 0;
+        uint32_t J = 0;
+        while (Target >= Lo + Counts[J]) {
+            Lo += Counts[J];
+            if (++J > SymbolCount) {
+                return false;
+            }
+        }
+        AddToBuckets(BucketOf(J), 1);
+        return Take(Decoder, J, Lo, T, TReciprocal, NewBound, Value);
     }
     // The first bucket whose end passes Target, or 15: unsigned 16-bit
     // compares through a sign flip.
@@ -120,14 +187,7 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
             return false;
         }
     }
-    Decoder.Narrow(Lo, Counts[J], T, TReciprocal);
-    Counts[J] = uint16_t(Counts[J] + 1);
-    if (J >= 1) {
-        Value = Symbols[J];
-        return true;
-    }
-
-    return DecodeNew(Decoder, NewBound, Value);
+    return Take(Decoder, J, Lo, T, TReciprocal, NewBound, Value);
 }
 
 } // namespace varrow
