@@ -158,11 +158,14 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
     }
     // Eight used slots at a time: running sums saturate at 0xFFFF, above any
     // target, and are exact up to the first one that passes it.
+    // A chunk's own sums do not wait for Lo; eight used counts add up to at
+    // most the total, so Lo plus their sum is the chunk's last running sum.
     while (J + 8 <= SymbolCount + 1) {
         __m128i Sums = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Counts + J));
         Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 2));
         Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 4));
         Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 8));
+        const uint32_t ChunkSum = uint32_t(_mm_extract_epi16(Sums, 7));
         Sums = _mm_adds_epu16(Sums, _mm_set1_epi16(int16_t(uint16_t(Lo))));
         const uint32_t Past = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(Sums, Flip), Key)));
         if (Past != 0) {
@@ -175,7 +178,7 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
             }
             break;
         }
-        Lo = uint32_t(_mm_extract_epi16(Sums, 7));
+        Lo += ChunkSum;
         J += 8;
         if (J > SymbolCount) {
             return false;
