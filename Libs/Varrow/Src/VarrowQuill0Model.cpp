@@ -64,6 +64,8 @@ void Quill0Model::SetFavourite(uint32_t Slot)
     Favourite = Slot;
     FavouriteBucket = BucketOf(Slot);
     FavouriteAfterEscape = Slot == 1 && First == 0;
+    Last = Slot;
+    BeforeLast = Slot;
 }
 
 uint32_t Quill0Model::AddSymbol(uint32_t NewBound)

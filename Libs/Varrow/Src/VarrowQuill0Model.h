@@ -15,7 +15,10 @@ namespace varrow {
 class Quill0Model {
 public:
     // 16-bit words of storage a model with the given symbol limit uses.
-    static uint32_t StorageWords(uint32_t SymbolLimit) { return 2 * (SymbolLimit + 1); }
+    // 16-bit words of storage a model with the given symbol limit uses: its
+    // symbols and counts, and room to read 16 counts from any used slot.
+    static uint32_t StorageWords(uint32_t SymbolLimit) { return 2 * (SymbolLimit + 1) + ScanPadding; }
+    static constexpr uint32_t ScanPadding = 16;
     // Models with fewer used slots than this are searched from slot 0.
     static constexpr uint32_t SmallModelSlots = 16;
 
@@ -40,6 +43,9 @@ public:
     uint32_t Favourite = 0;
     uint32_t FavouriteBucket = 15;
     bool FavouriteAfterEscape = false;
+    // The slots of the last two symbols decoded (from the last rescale on).
+    uint32_t Last = 0;
+    uint32_t BeforeLast = 0;
     uint16_t* Symbols = nullptr; // SymbolLimit + 1
     uint16_t* Counts = nullptr;  // SymbolLimit + 1
 
@@ -78,6 +84,8 @@ __attribute__((always_inline)) inline bool Quill0Model::Take(Quill0ArithDecoder&
     const uint32_t Size = Counts[Slot];
     Decoder.Narrow(Start, Size, T, TReciprocal);
     Counts[Slot] = uint16_t(Size + 1);
+    BeforeLast = Last;
+    Last = Slot;
     if (Slot >= 1) {
         Value = Symbols[Slot];
         return true;
@@ -123,6 +131,32 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
         if (Target - Start < Counts[Favourite]) {
             AddToBuckets(Bucket, 1);
             return Take(Decoder, Favourite, Start, T, TReciprocal, NewBound, Value);
+        }
+    }
+    // Then the slot decoded before the last one, when few slots of its bucket
+    // lie before it: their sum is taken from the counts alone, as above.
+    {
+        const uint32_t Slot = BeforeLast;
+        const uint32_t Bucket = BucketOf(Slot);
+        const uint32_t First = Bucket < 15 ? Bucket << Shift : BucketedLimit;
+        const uint32_t Ahead = Slot - First;
+        if (Ahead < 16) {
+            const __m128i* From = reinterpret_cast<const __m128i*>(Counts + First);
+            const __m128i Lanes = _mm_set1_epi16(int16_t(Ahead));
+            const __m128i A = _mm_and_si128(_mm_loadu_si128(From),
+                                            _mm_cmpgt_epi16(Lanes, _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7)));
+            const __m128i B = _mm_and_si128(_mm_loadu_si128(From + 1),
+                                            _mm_cmpgt_epi16(Lanes, _mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15)));
+            const __m128i Ones = _mm_set1_epi16(1);
+            __m128i Sum = _mm_add_epi32(_mm_madd_epi16(A, Ones), _mm_madd_epi16(B, Ones));
+            Sum = _mm_add_epi32(Sum, _mm_shuffle_epi32(Sum, 0x4E));
+            Sum = _mm_add_epi32(Sum, _mm_shuffle_epi32(Sum, 0xB1));
+            const uint32_t Start =
+                (Bucket == 0 ? 0u : uint32_t(BucketEnd[Bucket - 1])) + uint32_t(_mm_cvtsi128_si32(Sum));
+            if (Target - Start < Counts[Slot]) {
+                AddToBuckets(Bucket, 1);
+                return Take(Decoder, Slot, Start, T, TReciprocal, NewBound, Value);
+            }
         }
     }
     // Few used slots: a scan from slot 0, whose values do not wait for the
