@@ -30,8 +30,8 @@ public:
     uint32_t Code = 0;
 
 private:
-    // N / D for any N, given Reciprocal(D): the product's high half is the
-    // quotient or one below it.
+    // N / D for any N and D above 0, given ~0 / D: the product's high half is
+    // the quotient or one below it.
     static uint64_t Divide(uint64_t N, uint64_t D, uint64_t DReciprocal)
     {
         uint64_t Q = uint64_t((unsigned __int128)N * DReciprocal >> 64);
@@ -46,19 +46,8 @@ private:
     static constexpr uint32_t Mask = 0x7FFFFFFFu;
     static constexpr uint32_t Half = 0x40000000u;
 
-    // The next Count (1 to 32) stream bits, the first one read as the highest.
-    uint32_t TakeBits(uint32_t Count)
-    {
-        if (BitsLeft < Count) {
-            LoadWord();
-        }
-        const uint32_t Bits = uint32_t(Pending >> (64 - Count));
-        Pending <<= Count;
-        BitsLeft -= Count;
-        return Bits;
-    }
-    // The next Count (0 to 31) stream bits.
-    __attribute__((always_inline)) uint32_t TakeBitsUpTo31(uint32_t Count)
+    // The next Count (0 to 31) stream bits, the first one read as the highest.
+    __attribute__((always_inline)) uint32_t TakeBits(uint32_t Count)
     {
         if (BitsLeft < Count) {
             LoadWord();
@@ -161,7 +150,7 @@ __attribute__((always_inline)) inline void Quill0ArithDecoder::Narrow(uint32_t S
     WidthReciprocal = Reciprocal64(Width);
     L = ((L << Shift) & Mask) ^ Flip;
     H = (((H << Shift) | ((uint64_t(1) << Shift) - 1)) & Mask) ^ Flip;
-    C = (((C << Shift) | TakeBitsUpTo31(Shift)) & Mask) ^ Flip;
+    C = (((C << Shift) | TakeBits(Shift)) & Mask) ^ Flip;
     Low = uint32_t(L);
     High = uint32_t(H);
     Code = uint32_t(C);

@@ -14,7 +14,6 @@ namespace varrow {
 
 class Quill0Model {
 public:
-    // 16-bit words of storage a model with the given symbol limit uses.
     // 16-bit words of storage a model with the given symbol limit uses: its
     // symbols and counts, and room to read 16 counts from any used slot.
     static uint32_t StorageWords(uint32_t SymbolLimit) { return 2 * (SymbolLimit + 1) + ScanPadding; }
@@ -191,9 +190,9 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
         return false;
     }
     // Eight used slots at a time: running sums saturate at 0xFFFF, above any
-    // target, and are exact up to the first one that passes it.
-    // A chunk's own sums do not wait for Lo; eight used counts add up to at
-    // most the total, so Lo plus their sum is the chunk's last running sum.
+    // target, and are exact up to the first one that passes it.  A chunk's own
+    // sums do not wait for Lo: eight used counts add up to at most the total,
+    // so Lo plus their sum is the chunk's last running sum.
     while (J + 8 <= SymbolCount + 1) {
         __m128i Sums = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Counts + J));
         Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 2));
