@@ -189,6 +189,37 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
     if (J > SymbolCount) {
         return false;
     }
+    // Sixteen used slots at once, without a branch between their two halves.
+    // Sixteen used counts add up to at most the total, so no sum wraps or
+    // saturates, and Lo <= Target: a slot's running sum passes Target when its
+    // sum from J passes Target - Lo.
+    if (J + 16 <= SymbolCount + 1) {
+        const __m128i* From = reinterpret_cast<const __m128i*>(Counts + J);
+        __m128i A = _mm_loadu_si128(From);
+        __m128i B = _mm_loadu_si128(From + 1);
+        A = _mm_adds_epu16(A, _mm_slli_si128(A, 2));
+        B = _mm_adds_epu16(B, _mm_slli_si128(B, 2));
+        A = _mm_adds_epu16(A, _mm_slli_si128(A, 4));
+        B = _mm_adds_epu16(B, _mm_slli_si128(B, 4));
+        A = _mm_adds_epu16(A, _mm_slli_si128(A, 8));
+        B = _mm_adds_epu16(B, _mm_slli_si128(B, 8));
+        const uint32_t SumA = uint32_t(_mm_extract_epi16(A, 7));
+        const uint32_t SumB = uint32_t(_mm_extract_epi16(B, 7));
+        alignas(16) uint16_t Before[16];
+        _mm_store_si128(reinterpret_cast<__m128i*>(Before), _mm_slli_si128(A, 2));
+        _mm_store_si128(reinterpret_cast<__m128i*>(Before) + 1,
+                        _mm_add_epi16(_mm_slli_si128(B, 2), _mm_set1_epi16(int16_t(uint16_t(SumA)))));
+        const __m128i KeyLo = _mm_set1_epi16(int16_t(uint16_t((Target - Lo) ^ 0x8000u)));
+        B = _mm_add_epi16(B, _mm_set1_epi16(int16_t(uint16_t(SumA))));
+        const uint32_t Past = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(A, Flip), KeyLo))) |
+                              (uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(B, Flip), KeyLo))) << 16);
+        if (Past != 0) {
+            const uint32_t Lane = uint32_t(__builtin_ctz(Past)) / 2;
+            return Take(Decoder, J + Lane, Lo + Before[Lane], T, TReciprocal, NewBound, Value);
+        }
+        Lo += SumA + SumB;
+        J += 16;
+    }
     // Eight used slots at a time: running sums saturate at 0xFFFF, above any
     // target, and are exact up to the first one that passes it.  A chunk's own
     // sums do not wait for Lo: eight used counts add up to at most the total,
