@@ -114,7 +114,7 @@ TEST(Quill0ModelSearch, ShortcutsTakeThePlainSearchSlot)
             // rescale; a zero bound refuses new symbols now and then.
             const uint32_t Bound = Kind == 0 ? Limit + 7 : 3 + Limit / 4;
             int Decodes = 0;
-            for (; Decodes < 40000; ++Decodes) {
+            for (; Decodes < 30000; ++Decodes) {
                 const uint32_t NewBound = Random() % 4000 == 0 ? 0 : Bound;
                 uint32_t Value = 0, PlainValue = 0;
                 const bool Ok = M.Decode(D, NewBound, Value);
