@@ -30,12 +30,14 @@ public:
     uint32_t Code = 0;
 
 private:
-    // N / D for any N, given Reciprocal(D): the product's high half is the
-    // quotient or one below it.
-    static uint64_t Divide(uint64_t N, uint32_t D, uint64_t DReciprocal)
+    // N / D for any N and D above 0, given ~0 / D: the product's high half is
+    // the quotient or one below it.
+    static uint64_t Divide(uint64_t N, uint64_t D, uint64_t DReciprocal)
     {
         uint64_t Q = uint64_t((unsigned __int128)N * DReciprocal >> 64);
         if (N - Q * D >= D) {
+            // Rare: a branch, so the quotient does not wait for the check.
+            asm volatile("");
             ++Q;
         }
         return Q;
@@ -44,13 +46,13 @@ private:
     static constexpr uint32_t Mask = 0x7FFFFFFFu;
     static constexpr uint32_t Half = 0x40000000u;
 
-    // The next Count (1 to 32) stream bits, the first one read as the highest.
-    uint32_t TakeBits(uint32_t Count)
+    // The next Count (0 to 31) stream bits, the first one read as the highest.
+    __attribute__((always_inline)) uint32_t TakeBits(uint32_t Count)
     {
         if (BitsLeft < Count) {
             LoadWord();
         }
-        const uint32_t Bits = uint32_t(Pending >> (64 - Count));
+        const uint32_t Bits = uint32_t((Pending >> 1) >> (63 - Count));
         Pending <<= Count;
         BitsLeft -= Count;
         return Bits;
@@ -73,6 +75,13 @@ private:
         BitsLeft += 32;
     }
 
+    static uint64_t Reciprocal64(uint64_t D) { return ~uint64_t(0) / (D != 0 ? D : 1); }
+
+    // The range Narrow left before its shift (0 when crossed), that shift,
+    // and Reciprocal64(Width).
+    uint64_t Width = 0;
+    uint32_t WidthShift = 0;
+    uint64_t WidthReciprocal = 0;
     const uint8_t* Next = nullptr;
     const uint8_t* End = nullptr;
     uint64_t Pending = 0; // unread bits from the top down
@@ -90,6 +99,9 @@ inline void Quill0ArithDecoder::Start(const uint8_t* Begin, const uint8_t* EndOf
     Code = TakeBits(31);
     Low = 0;
     High = Mask;
+    Width = 0;
+    WidthShift = 0;
+    WidthReciprocal = 0;
 }
 
 inline bool Quill0ArithDecoder::Target(uint32_t Total, uint32_t& Result)
@@ -98,7 +110,15 @@ inline bool Quill0ArithDecoder::Target(uint32_t Total, uint32_t& Result)
         return false;
     }
     const uint64_t R = uint64_t(High) - Low + 1;
-    const uint64_t T = ((uint64_t(Code) - Low + 1) * Total - 1) / R;
+    const uint64_t N = (uint64_t(Code) - Low + 1) * Total - 1;
+    uint64_t T = 0;
+    if (R == Width << WidthShift) {
+        // The range is the width Narrow left times 2^WidthShift, and the
+        // width's reciprocal was taken before the shift was known.
+        T = Divide(N >> WidthShift, Width, WidthReciprocal);
+    } else {
+        T = N / R;
+    }
     if (T >= Total) {
         return false;
     }
@@ -118,20 +138,19 @@ __attribute__((always_inline)) inline void Quill0ArithDecoder::Narrow(uint32_t S
     uint64_t L = (OldLow + Divide(R * Start, Total, TotalReciprocal)) & Mask;
     uint64_t C = Code;
 
-    const uint32_t Differ = uint32_t(L ^ H);
-    const uint32_t Shared = Differ == 0 ? 31 : uint32_t(__builtin_clz(Differ)) - 1;
-    if (Shared != 0) {
-        L = (L << Shared) & Mask;
-        H = ((H << Shared) | ((uint64_t(1) << Shared) - 1)) & Mask;
-        C = ((C << Shared) | TakeBits(Shared)) & Mask;
-    }
-    const uint32_t Straddle = uint32_t(L & ~H) & (Half - 1);
-    const uint32_t Steps = uint32_t(__builtin_clz(~(Straddle << 2)));
-    if (Steps != 0) {
-        L = ((L << Steps) ^ Half) & Mask;
-        H = (((H << Steps) ^ Half) & Mask) | ((uint64_t(1) << Steps) - 1);
-        C = (((C << Steps) ^ Half) & Mask) | TakeBits(Steps);
-    }
+    // Shared: leading bits Low and High share (31 when equal).  Steps: the
+    // straddling steps, the ones of L & ~H right below the first differing bit.
+    const uint32_t Shared = uint32_t(__builtin_clzll((uint64_t(L ^ H) << 33) | (uint64_t(1) << 32)));
+    const uint32_t Below = uint32_t((L & ~H) << (Shared + 2));
+    const uint32_t Steps = uint32_t(__builtin_clz(~Below));
+    const uint32_t Shift = Shared + Steps;
+    const uint64_t Flip = Steps != 0 ? Half : 0;
+    Width = H >= L ? H - L + 1 : 0;
+    WidthShift = Shift;
+    WidthReciprocal = Reciprocal64(Width);
+    L = ((L << Shift) & Mask) ^ Flip;
+    H = (((H << Shift) | ((uint64_t(1) << Shift) - 1)) & Mask) ^ Flip;
+    C = (((C << Shift) | TakeBits(Shift)) & Mask) ^ Flip;
     Low = uint32_t(L);
     High = uint32_t(H);
     Code = uint32_t(C);

@@ -76,7 +76,8 @@ void Quill0Lz::Open(const Header& H, uint16_t* Storage)
     High.Open(H.HighDistanceSymbolLimit, Storage);
 }
 
-bool Quill0Lz::DecodeToken(Quill0ArithDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Limit)
+__attribute__((always_inline)) inline bool Quill0Lz::DecodeOne(Quill0ArithDecoder& Decoder, uint8_t* Out,
+                                                                uint32_t& Position, uint32_t Limit)
 {
     uint32_t Token = 0;
     if (!Length[PreviousToken].Decode(Decoder, 65, Token) || Token > 64) {
@@ -107,6 +108,29 @@ bool Quill0Lz::DecodeToken(Quill0ArithDecoder& Decoder, uint8_t* Out, uint32_t& 
     }
     PartPosition += Count;
     return true;
+}
+
+bool Quill0Lz::DecodeToken(Quill0ArithDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Limit)
+{
+    return DecodeOne(Decoder, Out, Position, Limit);
+}
+
+bool Quill0Lz::DecodeUntil(Quill0ArithDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Stop,
+                           uint32_t Limit)
+{
+    // The registers stay in a local copy for the whole loop.
+    Quill0ArithDecoder Local = Decoder;
+    uint32_t At = Position;
+    bool Ok = true;
+    while (At < Stop) {
+        if (!DecodeOne(Local, Out, At, Limit)) {
+            Ok = false;
+            break;
+        }
+    }
+    Decoder = Local;
+    Position = At;
+    return Ok;
 }
 
 } // namespace varrow

@@ -32,6 +32,8 @@ public:
     // is the output; a token that would reach outside it, or a stream that
     // runs out, gives false.
     bool DecodeToken(Quill0ArithDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Limit);
+    // Decodes tokens while Position is below Stop, as DecodeToken one by one.
+    bool DecodeUntil(Quill0ArithDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Stop, uint32_t Limit);
 
     Quill0Model Literal;
     Quill0Model Length[65];
@@ -42,6 +44,9 @@ public:
     uint32_t L = 0;
     uint32_t S = 0;
     uint32_t LowCount = 0;
+
+private:
+    bool DecodeOne(Quill0ArithDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Limit);
 };
 
 } // namespace varrow

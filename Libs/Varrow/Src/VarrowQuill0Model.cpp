@@ -28,6 +28,7 @@ void Quill0Model::Open(uint32_t SymbolLimitN, uint16_t* Storage)
     SymbolLimit = SymbolLimitN;
     Layout(SymbolLimitN + 1);
     Counts[0] = 3;
+    SetFavourite(0);
     if (BucketSize != 0) {
         std::fill(BucketEnd, BucketEnd + 16, uint16_t(3));
     } else {
@@ -43,13 +44,35 @@ void Quill0Model::Rescale()
     Shift = Buckets.Shift;
     BucketSize = Buckets.BucketSize;
     BucketedLimit = Buckets.BucketedLimit;
+    // Where the rescale put the largest count.
+    uint32_t Goal = SymbolCount >= BucketedLimit ? BucketedLimit : (SymbolCount >> Shift) << Shift;
+    if (Goal == 0) {
+        Goal = 1;
+    }
+    SetFavourite(SymbolCount == 0 ? 0 : Goal);
 }
 
-bool Quill0Model::DecodeNew(Quill0ArithDecoder& Decoder, uint32_t NewBound, uint32_t& Value)
+void Quill0Model::SetFavourite(uint32_t Slot)
+{
+    // Decode finds the favourite's range from its bucket's start, so it must
+    // open its bucket or follow the escape that does; else the escape is taken.
+    const uint32_t Bucket = BucketOf(Slot);
+    const uint32_t First = Bucket < 15 ? Bucket << Shift : BucketedLimit;
+    if (First != Slot && !(First == 0 && Slot == 1)) {
+        Slot = 0;
+    }
+    Favourite = Slot;
+    FavouriteBucket = BucketOf(Slot);
+    FavouriteAfterEscape = Slot == 1 && First == 0;
+    Last = Slot;
+    BeforeLast = Slot;
+}
+
+uint32_t Quill0Model::AddSymbol(uint32_t NewBound)
 {
     // Escape: a new symbol.
     if (SymbolCount >= SymbolLimit || NewBound == 0) {
-        return false;
+        return 0;
     }
     const uint32_t M = ++SymbolCount;
     AddToBuckets(BucketOf(M), 2);
@@ -58,9 +81,7 @@ bool Quill0Model::DecodeNew(Quill0ArithDecoder& Decoder, uint32_t NewBound, uint
         AddToBuckets(BucketOf(0), -int32_t(Counts[0]));
         Counts[0] = 0;
     }
-    Value = Decoder.GetValue(NewBound);
-    Symbols[M] = uint16_t(Value);
-    return true;
+    return M;
 }
 
 } // namespace varrow

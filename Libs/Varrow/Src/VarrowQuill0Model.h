@@ -14,8 +14,12 @@ namespace varrow {
 
 class Quill0Model {
 public:
-    // 16-bit words of storage a model with the given symbol limit uses.
-    static uint32_t StorageWords(uint32_t SymbolLimit) { return 2 * (SymbolLimit + 1); }
+    // 16-bit words of storage a model with the given symbol limit uses: its
+    // symbols and counts, and room to read 16 counts from any used slot.
+    static uint32_t StorageWords(uint32_t SymbolLimit) { return 2 * (SymbolLimit + 1) + ScanPadding; }
+    static constexpr uint32_t ScanPadding = 16;
+    // Models with fewer used slots than this are searched from slot 0.
+    static constexpr uint32_t SmallModelSlots = 16;
 
     // Opens with symbol limit N on StorageWords(N) words.
     void Open(uint32_t SymbolLimitN, uint16_t* Storage);
@@ -33,6 +37,14 @@ public:
     uint32_t Shift = 0;
     uint32_t BucketSize = 0;
     uint32_t SymbolLimit = 0;
+    // The slot a rescale gave the largest count (the escape until then): the
+    // first slot of its bucket, or slot 1 right after the escape.
+    uint32_t Favourite = 0;
+    uint32_t FavouriteBucket = 15;
+    bool FavouriteAfterEscape = false;
+    // The slots of the last two symbols decoded (from the last rescale on).
+    uint32_t Last = 0;
+    uint32_t BeforeLast = 0;
     uint16_t* Symbols = nullptr; // SymbolLimit + 1
     uint16_t* Counts = nullptr;  // SymbolLimit + 1
 
@@ -40,8 +52,14 @@ private:
     void Layout(uint32_t SlotCount);
     void Rescale();
     void AddToBuckets(uint32_t FromBucket, int32_t Amount);
+    void SetFavourite(uint32_t Slot);
+    // Narrows to Slot, whose range starts at Start, and counts it.
+    bool Take(Quill0ArithDecoder& Decoder, uint32_t Slot, uint32_t Start, uint32_t T, uint64_t TReciprocal,
+              uint32_t NewBound, uint32_t& Value);
     // The escape's part of Decode: takes a new symbol.
     bool DecodeNew(Quill0ArithDecoder& Decoder, uint32_t NewBound, uint32_t& Value);
+    // Gives a new symbol its slot (returned), or 0 when the model cannot.
+    uint32_t AddSymbol(uint32_t NewBound);
 };
 
 inline void Quill0Model::AddToBuckets(uint32_t FromBucket, int32_t Amount)
@@ -58,6 +76,34 @@ inline void Quill0Model::AddToBuckets(uint32_t FromBucket, int32_t Amount)
     _mm_storeu_si128(Ends + 1, _mm_add_epi16(B, _mm_and_si128(_mm_cmpgt_epi16(LanesHigh, From), Add)));
 }
 
+__attribute__((always_inline)) inline bool Quill0Model::Take(Quill0ArithDecoder& Decoder, uint32_t Slot, uint32_t Start,
+                                                              uint32_t T, uint64_t TReciprocal, uint32_t NewBound,
+                                                              uint32_t& Value)
+{
+    const uint32_t Size = Counts[Slot];
+    Decoder.Narrow(Start, Size, T, TReciprocal);
+    Counts[Slot] = uint16_t(Size + 1);
+    BeforeLast = Last;
+    Last = Slot;
+    if (Slot >= 1) {
+        Value = Symbols[Slot];
+        return true;
+    }
+    return DecodeNew(Decoder, NewBound, Value);
+}
+
+__attribute__((always_inline)) inline bool Quill0Model::DecodeNew(Quill0ArithDecoder& Decoder, uint32_t NewBound,
+                                                                   uint32_t& Value)
+{
+    const uint32_t Slot = AddSymbol(NewBound);
+    if (Slot == 0) {
+        return false;
+    }
+    Value = Decoder.GetValue(NewBound);
+    Symbols[Slot] = uint16_t(Value);
+    return true;
+}
+
 __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecoder& Decoder, uint32_t NewBound,
                                                                 uint32_t& Value)
 {
@@ -71,6 +117,60 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
     uint32_t Target = 0;
     if (!Decoder.Target(T, Target)) {
         return false;
+    }
+    // Any search below finds the slot whose range holds Target (the running
+    // sums from the bucket ends), and only a used slot holds one.
+
+    // The favourite first.  Its range comes from the model alone, so while the
+    // branch is predicted the narrowing does not wait for the target.
+    {
+        const uint32_t Bucket = FavouriteBucket;
+        const uint32_t Start = (Bucket == 0 ? 0u : uint32_t(BucketEnd[Bucket - 1])) +
+                               (FavouriteAfterEscape ? uint32_t(Counts[0]) : 0u);
+        if (Target - Start < Counts[Favourite]) {
+            AddToBuckets(Bucket, 1);
+            return Take(Decoder, Favourite, Start, T, TReciprocal, NewBound, Value);
+        }
+    }
+    // Then the slot decoded before the last one, when few slots of its bucket
+    // lie before it: their sum is taken from the counts alone, as above.
+    {
+        const uint32_t Slot = BeforeLast;
+        const uint32_t Bucket = BucketOf(Slot);
+        const uint32_t First = Bucket < 15 ? Bucket << Shift : BucketedLimit;
+        const uint32_t Ahead = Slot - First;
+        if (Ahead < 16) {
+            const __m128i* From = reinterpret_cast<const __m128i*>(Counts + First);
+            const __m128i Lanes = _mm_set1_epi16(int16_t(Ahead));
+            const __m128i A = _mm_and_si128(_mm_loadu_si128(From),
+                                            _mm_cmpgt_epi16(Lanes, _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7)));
+            const __m128i B = _mm_and_si128(_mm_loadu_si128(From + 1),
+                                            _mm_cmpgt_epi16(Lanes, _mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15)));
+            const __m128i Ones = _mm_set1_epi16(1);
+            __m128i Sum = _mm_add_epi32(_mm_madd_epi16(A, Ones), _mm_madd_epi16(B, Ones));
+            Sum = _mm_add_epi32(Sum, _mm_shuffle_epi32(Sum, 0x4E));
+            Sum = _mm_add_epi32(Sum, _mm_shuffle_epi32(Sum, 0xB1));
+            const uint32_t Start =
+                (Bucket == 0 ? 0u : uint32_t(BucketEnd[Bucket - 1])) + uint32_t(_mm_cvtsi128_si32(Sum));
+            if (Target - Start < Counts[Slot]) {
+                AddToBuckets(Bucket, 1);
+                return Take(Decoder, Slot, Start, T, TReciprocal, NewBound, Value);
+            }
+        }
+    }
+    // Few used slots: a scan from slot 0, whose values do not wait for the
+    // target either.
+    if (SymbolCount < SmallModelSlots) {
+        uint32_t Lo = 0;
+        uint32_t J = 0;
+        while (Target >= Lo + Counts[J]) {
+            Lo += Counts[J];
+            if (++J > SymbolCount) {
+                return false;
+            }
+        }
+        AddToBuckets(BucketOf(J), 1);
+        return Take(Decoder, J, Lo, T, TReciprocal, NewBound, Value);
     }
     // The first bucket whose end passes Target, or 15: unsigned 16-bit
     // compares through a sign flip.
@@ -89,13 +189,47 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
     if (J > SymbolCount) {
         return false;
     }
+    // Sixteen used slots at once, without a branch between their two halves.
+    // Sixteen used counts add up to at most the total, so no sum wraps or
+    // saturates, and Lo <= Target: a slot's running sum passes Target when its
+    // sum from J passes Target - Lo.
+    if (J + 16 <= SymbolCount + 1) {
+        const __m128i* From = reinterpret_cast<const __m128i*>(Counts + J);
+        __m128i A = _mm_loadu_si128(From);
+        __m128i B = _mm_loadu_si128(From + 1);
+        A = _mm_adds_epu16(A, _mm_slli_si128(A, 2));
+        B = _mm_adds_epu16(B, _mm_slli_si128(B, 2));
+        A = _mm_adds_epu16(A, _mm_slli_si128(A, 4));
+        B = _mm_adds_epu16(B, _mm_slli_si128(B, 4));
+        A = _mm_adds_epu16(A, _mm_slli_si128(A, 8));
+        B = _mm_adds_epu16(B, _mm_slli_si128(B, 8));
+        const uint32_t SumA = uint32_t(_mm_extract_epi16(A, 7));
+        const uint32_t SumB = uint32_t(_mm_extract_epi16(B, 7));
+        alignas(16) uint16_t Before[16];
+        _mm_store_si128(reinterpret_cast<__m128i*>(Before), _mm_slli_si128(A, 2));
+        _mm_store_si128(reinterpret_cast<__m128i*>(Before) + 1,
+                        _mm_add_epi16(_mm_slli_si128(B, 2), _mm_set1_epi16(int16_t(uint16_t(SumA)))));
+        const __m128i KeyLo = _mm_set1_epi16(int16_t(uint16_t((Target - Lo) ^ 0x8000u)));
+        B = _mm_add_epi16(B, _mm_set1_epi16(int16_t(uint16_t(SumA))));
+        const uint32_t Past = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(A, Flip), KeyLo))) |
+                              (uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(B, Flip), KeyLo))) << 16);
+        if (Past != 0) {
+            const uint32_t Lane = uint32_t(__builtin_ctz(Past)) / 2;
+            return Take(Decoder, J + Lane, Lo + Before[Lane], T, TReciprocal, NewBound, Value);
+        }
+        Lo += SumA + SumB;
+        J += 16;
+    }
     // Eight used slots at a time: running sums saturate at 0xFFFF, above any
-    // target, and are exact up to the first one that passes it.
+    // target, and are exact up to the first one that passes it.  A chunk's own
+    // sums do not wait for Lo: eight used counts add up to at most the total,
+    // so Lo plus their sum is the chunk's last running sum.
     while (J + 8 <= SymbolCount + 1) {
         __m128i Sums = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Counts + J));
         Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 2));
         Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 4));
         Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 8));
+        const uint32_t ChunkSum = uint32_t(_mm_extract_epi16(Sums, 7));
         Sums = _mm_adds_epu16(Sums, _mm_set1_epi16(int16_t(uint16_t(Lo))));
         const uint32_t Past = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(Sums, Flip), Key)));
         if (Past != 0) {
@@ -108,7 +242,7 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
             }
             break;
         }
-        Lo = uint32_t(_mm_extract_epi16(Sums, 7));
+        Lo += ChunkSum;
         J += 8;
         if (J > SymbolCount) {
             return false;
@@ -120,14 +254,7 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
             return false;
         }
     }
-    Decoder.Narrow(Lo, Counts[J], T, TReciprocal);
-    Counts[J] = uint16_t(Counts[J] + 1);
-    if (J >= 1) {
-        Value = Symbols[J];
-        return true;
-    }
-
-    return DecodeNew(Decoder, NewBound, Value);
+    return Take(Decoder, J, Lo, T, TReciprocal, NewBound, Value);
 }
 
 } // namespace varrow

@@ -12,8 +12,19 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 namespace varrow {
+
+// Whether the LZ layer decodes a run of tokens itself (DecodeUntil).
+template <class LzType, class DecoderType, class = void>
+struct QuillDecodesUntil : std::false_type {};
+template <class LzType, class DecoderType>
+struct QuillDecodesUntil<LzType, DecoderType,
+                         std::void_t<decltype(std::declval<LzType&>().DecodeUntil(
+                             std::declval<DecoderType&>(), std::declval<uint8_t*>(), std::declval<uint32_t&>(),
+                             uint32_t(0), uint32_t(0)))>> : std::true_type {};
 
 // One block holds the LZ layer and the model storage the largest part needs.
 // Parts end at Stops[i]; nothing is written at or past Limit.
@@ -36,10 +47,14 @@ bool QuillDecodeParts(const char* Name, DecoderType& Decoder, const typename LzT
     for (uint32_t i = 0; i < PartCount && Ok; ++i) {
         Lz->Open(Headers[i], Storage);
         const uint32_t Stop = uint32_t(Stops[i]);
-        while (Produced < Stop) {
-            if (!Lz->DecodeToken(Decoder, Output, Produced, Limit)) {
-                Ok = false;
-                break;
+        if constexpr (QuillDecodesUntil<LzType, DecoderType>::value) {
+            Ok = Lz->DecodeUntil(Decoder, Output, Produced, Stop, Limit);
+        } else {
+            while (Produced < Stop) {
+                if (!Lz->DecodeToken(Decoder, Output, Produced, Limit)) {
+                    Ok = false;
+                    break;
+                }
             }
         }
     }
