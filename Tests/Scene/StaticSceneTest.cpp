@@ -120,4 +120,9 @@ TEST(StaticScene, NamesWithDotDotSegmentsAreRefused)
     EXPECT_FALSE(varrow_helper::openSceneFile(titleFolder() + "varrow/../varrow/inside.VR2"));
     EXPECT_TRUE(varrow_helper::openSceneFile("varrow/..inside/../inside.VR2") == nullptr);
     EXPECT_TRUE(varrow_helper::isSafeSceneName("varrow/..x/y...VR2"));
+    // Names from data must also be relative and not empty.
+    EXPECT_TRUE(varrow_helper::isSafeDataName("varrow/..x/y...VR2"));
+    for (const char* name : {"", "/varrow/x.VR2", "varrow\\..\\x.VR2", ".."}) {
+        EXPECT_FALSE(varrow_helper::isSafeDataName(name)) << name;
+    }
 }

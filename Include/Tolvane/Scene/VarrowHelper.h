@@ -44,6 +44,13 @@ inline boost::shared_ptr<Node> loadStaticScene(const std::string& name)
 // True for a name with no ".." segment (either slash separates segments).
 bool isSafeSceneName(const std::string& name);
 
+// True for a name read from data that may reach the loaders: not empty, relative,
+// and with no ".." segment.
+inline bool isSafeDataName(const std::string& name)
+{
+    return !name.empty() && name[0] != '/' && isSafeSceneName(name);
+}
+
 } // namespace varrow_helper
 
 } // namespace Tolvane

@@ -159,3 +159,30 @@ TEST_F(PuppyLooks, MapsThatHoldNothing)
 }
 
 } // namespace
+
+TEST_F(PuppyLooks, UnsafeNamesAndUnknownSizesAreDropped)
+{
+    PuppyData look;
+    look.name = "../Rex";
+    look.body = "varrow/puppy/body.VR2";
+    look.ears = "/etc/ears.VR2";
+    look.tail = "varrow\\..\\tail.VR2";
+    look.skin = "../skin.png";
+    look.eyes = "eyes..png";
+    look.hat = "varrow/hats/../../hat.VR2";
+    look.size = "huge";
+    look.dropUnsafeNames();
+    EXPECT_EQ("../Rex", look.name) << "not a file name";
+    EXPECT_EQ("varrow/puppy/body.VR2", look.body);
+    EXPECT_EQ("", look.ears);
+    EXPECT_EQ("", look.tail);
+    EXPECT_EQ("", look.skin);
+    EXPECT_EQ("eyes..png", look.eyes);
+    EXPECT_EQ("", look.hat);
+    EXPECT_EQ("", look.size);
+    for (const char* size : {"small", "med", "large"}) {
+        look.size = size;
+        look.dropUnsafeNames();
+        EXPECT_EQ(size, look.size);
+    }
+}

@@ -36,7 +36,7 @@ typedef Event<void, bool>::MethodDelegate<CheatMenuState> ToggleCallback;
 // relative and free of "..".
 bool safeActivityName(const std::string& name)
 {
-    return !name.empty() && name[0] != '/' && name[0] != '\\' && varrow_helper::isSafeSceneName(name);
+    return varrow_helper::isSafeDataName(name) && name[0] != '\\';
 }
 
 } // namespace

@@ -51,12 +51,6 @@ void placeNew(const SpritePtr& sprite, float x, float y, float z)
     sprite->movePosition(fixed3(x, y, z));
 }
 
-// Names read from data are used only when relative and free of "..".
-bool safeName(const std::string& name)
-{
-    return !name.empty() && name[0] != '/' && varrow_helper::isSafeSceneName(name);
-}
-
 } // namespace
 
 const float DigSpotState::INIT_X[2] = {-56.0f, 56.0f};
@@ -330,16 +324,7 @@ void DigSpotState::InitPuppies()
             }
             chosenFriend = name;
             PuppyData look = npcPuppyMap.getPuppyData(name);
-            // File names from the list: relative and without "..", or none.
-            for (std::string* field :
-                 {&look.body, &look.ears, &look.tail, &look.skin, &look.eyes, &look.hat, &look.glasses, &look.shirt}) {
-                if (!field->empty() && !safeName(*field)) {
-                    field->clear();
-                }
-            }
-            if (look.size != "small" && look.size != "med" && look.size != "large") {
-                look.size.clear();
-            }
+            look.dropUnsafeNames();
             puppy.reset(new Puppy(audioPlayer, sceneManager, camera, look, false, nullptr));
             puppy->aiController->idleDelay = 8000;
         }

@@ -1,5 +1,7 @@
 #include "Puppy/PuppyData.h"
 
+#include <Tolvane/Scene/VarrowHelper.h>
+
 namespace Tolvane {
 
 void PuppyData::load(const Zuq::Value& value)
@@ -19,6 +21,18 @@ void PuppyData::load(const Zuq::Value& value)
     const uint32_t count = list.isArray() ? list.size() : 0;
     for (uint32_t i = 0; i < count; ++i) {
         anis.push_back(list[i].asString());
+    }
+}
+
+void PuppyData::dropUnsafeNames()
+{
+    for (std::string* field : {&body, &ears, &tail, &skin, &eyes, &hat, &glasses, &shirt}) {
+        if (!field->empty() && !varrow_helper::isSafeDataName(*field)) {
+            field->clear();
+        }
+    }
+    if (size != "small" && size != "med" && size != "large") {
+        size.clear();
     }
 }
 

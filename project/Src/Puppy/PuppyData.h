@@ -22,6 +22,10 @@ public:
     // size; then appends the elements of "anis".
     void load(const Zuq::Value& value) override;
 
+    // For a look read from data: clears each file name that is not relative or has
+    // a ".." segment, and a size other than "small", "med" or "large".
+    void dropUnsafeNames();
+
     std::string name;
     std::string body;
     std::string breed;

@@ -55,20 +55,6 @@ Vector3<tFixed> rawVector(uint32_t x, uint32_t y, uint32_t z)
                            tFixed::fromRaw(static_cast<int32_t>(z)));
 }
 
-// Names read from the look list are used only when relative and free of "..".
-void keepSafeNames(PuppyData& look)
-{
-    for (std::string* field :
-         {&look.body, &look.ears, &look.tail, &look.skin, &look.eyes, &look.hat, &look.glasses, &look.shirt}) {
-        if (!field->empty() && (field->front() == '/' || !varrow_helper::isSafeSceneName(*field))) {
-            field->clear();
-        }
-    }
-    if (look.size != "small" && look.size != "med" && look.size != "large") {
-        look.size.clear();
-    }
-}
-
 } // namespace
 
 uint8_t GymState::firstActivation = 1;
@@ -191,7 +177,7 @@ void GymState::load()
         looks.load(file.GetRoot());
     }
     PuppyData look = looks.getPuppyData(TEACHER_KEY);
-    keepSafeNames(look);
+    look.dropUnsafeNames();
     teacher.reset(new Puppy(audioPlayer, sceneManager, camera, look, false, nullptr));
     teacher->movePosition(TEACHER_POSITION);
     teacher->setRotation(TEACHER_ROTATION);

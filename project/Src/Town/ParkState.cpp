@@ -56,20 +56,6 @@ Vector3<tFixed> ground(int x, int y)
     return Vector3<tFixed>(tFixed(x), tFixed(y), tFixed(0));
 }
 
-// Names read from the look list are used only when relative and free of "..".
-void keepSafeNames(PuppyData& look)
-{
-    for (std::string* field :
-         {&look.body, &look.ears, &look.tail, &look.skin, &look.eyes, &look.hat, &look.glasses, &look.shirt}) {
-        if (!field->empty() && (field->front() == '/' || !varrow_helper::isSafeSceneName(*field))) {
-            field->clear();
-        }
-    }
-    if (look.size != "small" && look.size != "med" && look.size != "large") {
-        look.size.clear();
-    }
-}
-
 } // namespace
 
 uint8_t ParkState::firstActivation = 1;
@@ -213,7 +199,7 @@ void ParkState::load()
             playerPuppy = puppy;
         } else {
             PuppyData look = looks.getRandomPuppyData();
-            keepSafeNames(look);
+            look.dropUnsafeNames();
             puppy.reset(new Puppy(audioPlayer, sceneManager, camera, look, false, nullptr));
             const int friendIndex = SnorvelPlayer::getNPCEnumFromName(look.name);
             if (friendIndex >= 0 && friendIndex < 10 && player->friendship[friendIndex] != 0) {

@@ -32,7 +32,7 @@ int mod(int r, int n)
 // Clip names from data: relative and free of "..", or none.
 std::string safeClip(const std::string& name)
 {
-    if (name.empty() || name[0] == '/' || !varrow_helper::isSafeSceneName(name)) {
+    if (!varrow_helper::isSafeDataName(name)) {
         return std::string();
     }
     return name;

@@ -41,12 +41,6 @@ bool fileExists(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Names read from data are used only when relative and free of "..".
-bool safeName(const std::string& name)
-{
-    return !name.empty() && name[0] != '/' && varrow_helper::isSafeSceneName(name);
-}
-
 int mod(int r, int n)
 {
     return ((r % n) + n) % n;
@@ -82,7 +76,7 @@ SocialLearningState::SocialLearningState(std::string const& name, int scene, std
 {
     reenterOnUncover = false;
     // The name may come from data: only a relative name without ".." is read.
-    if (safeName(name)) {
+    if (varrow_helper::isSafeDataName(name)) {
         Zuq::CJSonFile file(chooseActivityFile(name, player ? player->region : 0), 0);
         file.Load();
         activityJson = file.GetRoot();
@@ -160,16 +154,7 @@ BaseSocial* SocialLearningState::createSocialActivity(const Zuq::Value& social)
 
     const std::string name = friendName.empty() ? social["npc_puppy"].asString() : friendName;
     PuppyData look = name.empty() ? npcPuppies.getRandomPuppyData() : npcPuppies.getPuppyData(name);
-    // File names from the look list: relative and without "..", or none.
-    for (std::string* field :
-         {&look.body, &look.ears, &look.tail, &look.skin, &look.eyes, &look.hat, &look.glasses, &look.shirt}) {
-        if (!field->empty() && !safeName(*field)) {
-            field->clear();
-        }
-    }
-    if (look.size != "small" && look.size != "med" && look.size != "large") {
-        look.size.clear();
-    }
+    look.dropUnsafeNames();
     activity->loadPuppies(look);
 
     for (const PuppyPtr& puppy : {activity->playerPuppy, activity->friendPuppy}) {

@@ -64,12 +64,6 @@ std::vector<std::string> strings(const Zuq::Value& array)
     return out;
 }
 
-// Clip and model names from data: relative and free of "..", or none.
-bool safeName(const std::string& name)
-{
-    return !name.empty() && name[0] != '/' && varrow_helper::isSafeSceneName(name);
-}
-
 uint32_t leadingNumber(const std::string& text)
 {
     uint32_t value = 0;
@@ -227,7 +221,7 @@ void SocialMood::loadData(const Zuq::Value& data)
 
     // 2. Scalars.
     npcAnimation = data["npc_ani"].asString();
-    if (!npcAnimation.empty() && !safeName(npcAnimation)) {
+    if (!npcAnimation.empty() && !varrow_helper::isSafeDataName(npcAnimation)) {
         npcAnimation.clear();
     }
     questionType = data["question_type"].asString();
@@ -293,7 +287,7 @@ void SocialMood::loadData(const Zuq::Value& data)
         followUp->setCamera(camera);
         const std::vector<std::string> items = strings(data["items"]);
         for (size_t k = 0; k + 1 < items.size(); k += 2) {
-            if (!safeName(items[k + 1])) {
+            if (!varrow_helper::isSafeDataName(items[k + 1])) {
                 continue;
             }
             DeformingMeshPtr mesh(new DeformingMesh(varrow_helper::openSceneFile(items[k + 1]), ""));
@@ -361,7 +355,7 @@ void SocialMood::loadData(const Zuq::Value& data)
 
     // 12, 13.
     const std::string moodClip = moodAnimMap.getKeyValue(npcAnimation);
-    if (safeName(moodClip)) {
+    if (varrow_helper::isSafeDataName(moodClip)) {
         friendPuppy->addAnimation(moodClip);
     }
     uiManager->setActiveUIScene(uiRoot, true);
@@ -396,7 +390,7 @@ void SocialMood::start()
 void SocialMood::playPuppySpeechAudio()
 {
     const std::string clip = moodAnimMap.getKeyValue(npcAnimation);
-    if (safeName(clip)) {
+    if (varrow_helper::isSafeDataName(clip)) {
         friendPuppy->pushAnimation(clip, 1, BLEND, 1.0f);
     }
     // A voice that does not play completes at the next dispatch (the audio player).
@@ -692,7 +686,7 @@ void SocialMood::update(unsigned now)
     }
     if (waitingForAnswer && now >= nextIdleTime && !audioPlayer->isSpeechPlaying()) {
         const std::string clip = moodAnimMap.getKeyValue(npcAnimation);
-        if (safeName(clip)) {
+        if (varrow_helper::isSafeDataName(clip)) {
             friendPuppy->pushAnimation(clip, 1, BLEND, 1.0f);
         }
         nextIdleTime = now + 5000 + static_cast<uint32_t>(Random::next(5001));
