@@ -7,7 +7,7 @@
 //                  frame.
 // The harness's virtual clock is advanced outside the measure.  Needs
 // build/SampleTitle.
-#include "../Tests/Game/Support/GameRun.h"
+#include "StateFrames.h"
 
 #include "Progress/FixedText.h"
 #include "Progress/SnorvelPlayer.h"
@@ -15,11 +15,6 @@
 
 #include <Tolvane/Foundation/Random.h>
 #include <Tolvane/Framework/AudioPlayer.h>
-
-#include <CKernelKox.h>
-#include <GLES/gl.h>
-
-#include <CountedAllocation.h>
 
 #include <benchmark/benchmark.h>
 
@@ -53,19 +48,7 @@ void GymFrame_Idle(benchmark::State& bench)
             }
         }
         game.runFor(2000);
-        long frames = 0;
-        long allocated = 0;
-        for (auto _ : bench) {
-            const long before = CountedAllocation::count();
-            game.states().update(game.now());
-            allocated += CountedAllocation::count() - before;
-            ++frames;
-            bench.PauseTiming();
-            glFinish();
-            Quendral::Kavo::CKernelKox::AdvanceVirtualTime(16);
-            bench.ResumeTiming();
-        }
-        bench.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocated) / frames);
+        measureStateFrames(bench, game);
     }
     Tolvane::Random::setGenerator(previous);
 }

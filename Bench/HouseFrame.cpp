@@ -15,7 +15,7 @@
 //                      empty manager; the steady state allocates nothing.
 // The harness's virtual clock is advanced outside the measure.  Needs
 // build/SampleTitle.
-#include "../Tests/Game/Support/GameRun.h"
+#include "StateFrames.h"
 
 #include "Behaviour/PuppyAIController.h"
 #include "House/HouseMenu.h"
@@ -25,11 +25,6 @@
 #include "Progress/Tutorials.h"
 
 #include <Tolvane/Foundation/Random.h>
-
-#include <CKernelKox.h>
-#include <GLES/gl.h>
-
-#include <CountedAllocation.h>
 
 #include <benchmark/benchmark.h>
 
@@ -78,24 +73,12 @@ void run(benchmark::State& bench, Variant variant)
             }
             game.runFor(3000);
         }
-        long frames = 0;
-        long allocated = 0;
-        for (auto _ : bench) {
+        measureStateFrames(bench, game, [&](long frames) {
             if (pan) {
                 // Back and forth across the room without reaching its ends.
                 house->viewVelocity.x = tFixed::fromRaw((frames / 200) % 2 == 0 ? 6553 : -6553);
             }
-            const long before = CountedAllocation::count();
-            game.states().update(game.now());
-            allocated += CountedAllocation::count() - before;
-            ++frames;
-            bench.PauseTiming();
-            glFinish();
-            // The harness's clock (its observer list) stays out of the count.
-            Quendral::Kavo::CKernelKox::AdvanceVirtualTime(16);
-            bench.ResumeTiming();
-        }
-        bench.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocated) / frames);
+        });
     }
     Tolvane::Random::setGenerator(previous);
 }

@@ -6,7 +6,7 @@
 //                          allocations per frame;
 //   StoreFrame_Idle        the store's frame with the puppy at rest.
 // Needs build/SampleTitle.
-#include "../Tests/Game/Support/GameRun.h"
+#include "StateFrames.h"
 
 #include "Progress/FixedText.h"
 #include "Progress/SnorvelPlayer.h"
@@ -18,11 +18,6 @@
 #include <Tolvane/Foundation/Random.h>
 #include <Tolvane/Framework/AudioPlayer.h>
 #include <Tolvane/UI/RadioboxContainer.h>
-
-#include <CKernelKox.h>
-#include <GLES/gl.h>
-
-#include <CountedAllocation.h>
 
 #include <benchmark/benchmark.h>
 
@@ -54,19 +49,7 @@ void run(benchmark::State& bench, const std::function<void(State&)>& prepare)
             prepare(*state);
         }
         game.runFor(1000);
-        long frames = 0;
-        long allocated = 0;
-        for (auto _ : bench) {
-            const long before = CountedAllocation::count();
-            game.states().update(game.now());
-            allocated += CountedAllocation::count() - before;
-            ++frames;
-            bench.PauseTiming();
-            glFinish();
-            Quendral::Kavo::CKernelKox::AdvanceVirtualTime(16);
-            bench.ResumeTiming();
-        }
-        bench.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocated) / frames);
+        measureStateFrames(bench, game);
     }
     Tolvane::Random::setGenerator(previous);
 }
