@@ -9,6 +9,7 @@
 
 #include "GameRun.h"
 #include "ScriptedRandom.h"
+#include "SoundTrace.h"
 
 #include "DogShow/DogShowState.h"
 #include "DogShow/DogShowState_Stage3.h"
@@ -34,50 +35,6 @@ namespace CountingKit {
 
 using Tolvane::DogShowState_Stage3;
 typedef DogShowState_Stage3 Stage;
-
-class SoundTrace {
-public:
-    void sample(Tolvane::AudioPlayer& audio)
-    {
-        note(audio.getSpeechId());
-        note(audio.getSfxId());
-        for (int channel = 0; channel < Tolvane::AudioPlayer::WAV_CHANNELS; ++channel) {
-            note(audio.getWavId(channel));
-        }
-    }
-    std::size_t count(const std::string& name) const
-    {
-        std::size_t n = 0;
-        for (const std::string& h : heard) {
-            n += h == name ? 1 : 0;
-        }
-        return n;
-    }
-    std::string text() const
-    {
-        std::string out;
-        for (const std::string& h : heard) {
-            out += h + " ";
-        }
-        return out;
-    }
-    std::vector<std::string> heard;
-
-private:
-    void note(uint32_t id)
-    {
-        if (id == Tolvane::AudioPlayer::NO_AUDIO || !seen.insert(id).second) {
-            return;
-        }
-        Quendral::Kavo::tAudioInfo info;
-        boost::shared_ptr<Quendral::Kavo::CAudioKox> kox = Tolvane::AudioPlayer::getInstance();
-        if (kox && kox->GetAudioInfo(id, &info)) {
-            const std::string::size_type slash = info.path.find_last_of('/');
-            heard.push_back(slash == std::string::npos ? info.path : info.path.substr(slash + 1));
-        }
-    }
-    std::set<uint32_t> seen;
-};
 
 // A state that does nothing: the floor of the stack under the round.
 class Floor : public Tolvane::GameState {

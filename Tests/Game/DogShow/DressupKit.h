@@ -7,6 +7,7 @@
 
 #include "GameRun.h"
 #include "ScriptedRandom.h"
+#include "SoundTrace.h"
 
 #include "DogShow/DogShowState.h"
 #include "DogShow/DogShowState_Stage2.h"
@@ -75,58 +76,6 @@ protected:
     std::unique_ptr<GameRun> run;
     std::unique_ptr<Tolvane::DogShowState> show;
     std::unique_ptr<DogShowState_Stage2> stage;
-};
-
-// Every sound that started (speech, effects, WAV channels), by file name, in start
-// order; a clip played twice is listed twice.
-class SoundTrace {
-public:
-    void sample(Tolvane::AudioPlayer& audio)
-    {
-        if (note(audio.getSpeechId())) {
-            spoken.push_back(heard.back());
-        }
-        note(audio.getSfxId());
-        for (int channel = 0; channel < Tolvane::AudioPlayer::WAV_CHANNELS; ++channel) {
-            note(audio.getWavId(channel));
-        }
-    }
-    std::size_t count(const std::string& name) const
-    {
-        std::size_t n = 0;
-        for (const std::string& h : heard) {
-            n += h == name ? 1 : 0;
-        }
-        return n;
-    }
-    std::string text() const
-    {
-        std::string out;
-        for (const std::string& h : heard) {
-            out += h + " ";
-        }
-        return out;
-    }
-    Names heard;
-    // The speech channel's clips alone.
-    Names spoken;
-
-private:
-    bool note(uint32_t id)
-    {
-        if (id == Tolvane::AudioPlayer::NO_AUDIO || !seen.insert(id).second) {
-            return false;
-        }
-        Quendral::Kavo::tAudioInfo info;
-        boost::shared_ptr<Quendral::Kavo::CAudioKox> kox = Tolvane::AudioPlayer::getInstance();
-        if (kox && kox->GetAudioInfo(id, &info)) {
-            const std::string::size_type slash = info.path.find_last_of('/');
-            heard.push_back(slash == std::string::npos ? info.path : info.path.substr(slash + 1));
-            return true;
-        }
-        return false;
-    }
-    std::set<uint32_t> seen;
 };
 
 // The stage pushed on the harness and run frame by frame.

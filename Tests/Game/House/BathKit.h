@@ -7,6 +7,7 @@
 
 #include "GameRun.h"
 #include "ScriptedRandom.h"
+#include "SoundTrace.h"
 
 #include "DogShow/DogShowState.h"
 #include "House/BathroomState.h"
@@ -35,65 +36,6 @@
 namespace BathKit {
 
 using Tolvane::BathroomState;
-
-class SoundTrace {
-public:
-    void sample(Tolvane::AudioPlayer& audio)
-    {
-        note(audio.getSpeechId());
-        note(audio.getSfxId());
-        for (int channel = 0; channel < Tolvane::AudioPlayer::WAV_CHANNELS; ++channel) {
-            note(audio.getWavId(channel));
-        }
-    }
-    // True when `names` appear in this order (others may come between).
-    bool inOrder(const std::vector<std::string>& names, std::size_t from = 0) const
-    {
-        std::size_t at = from;
-        for (const std::string& name : names) {
-            while (at < heard.size() && heard[at] != name) {
-                ++at;
-            }
-            if (at == heard.size()) {
-                return false;
-            }
-            ++at;
-        }
-        return true;
-    }
-    std::size_t count(const std::string& name) const
-    {
-        std::size_t n = 0;
-        for (const std::string& h : heard) {
-            n += h == name ? 1 : 0;
-        }
-        return n;
-    }
-    std::string text() const
-    {
-        std::string out;
-        for (const std::string& h : heard) {
-            out += h + " ";
-        }
-        return out;
-    }
-    std::vector<std::string> heard;
-
-private:
-    void note(uint32_t id)
-    {
-        if (id == Tolvane::AudioPlayer::NO_AUDIO || !seen.insert(id).second) {
-            return;
-        }
-        Quendral::Kavo::tAudioInfo info;
-        boost::shared_ptr<Quendral::Kavo::CAudioKox> kox = Tolvane::AudioPlayer::getInstance();
-        if (kox && kox->GetAudioInfo(id, &info)) {
-            const std::string::size_type slash = info.path.find_last_of('/');
-            heard.push_back(slash == std::string::npos ? info.path : info.path.substr(slash + 1));
-        }
-    }
-    std::set<uint32_t> seen;
-};
 
 class BathFixture : public ::testing::Test {
 protected:
