@@ -62,10 +62,7 @@ TEST_F(DeveloperMenuHostRun, TheMapOpensTheMenuWhichOpensALessonAndComesBack)
 {
     makeSave(TOUR_DONE_SAVE);
     // Screen y from the top: up micro at (258, 59), go at (212, 185).
-    const std::string script = "13000 button 0x10\n"
-                               "13050 button 0\n"
-                               "19000 touch down 60 100\n" // the kitchen door
-                               "19050 touch up 60 100\n"
+    const std::string script = TITLE_TO_MAP +
                                "22500 screenshot map.png\n"
                                "23000 button 0xC0\n"
                                "23050 button 0\n"

@@ -24,6 +24,13 @@ const std::string buildDir = TOLVANE_BUILD_DIR;
 // and both parts of the map's tour done.
 const std::string TOUR_DONE_SAVE = "--puppy 0 Rex Pepper --tutorial 1 --tutorial 17 --tutorial 18 --tutorial 19";
 
+// From the title (play) into the house, its tutorial done, and out of its kitchen
+// door to the map, which has taken over by about 22 s.
+const std::string TITLE_TO_MAP = "13000 button 0x10\n"
+                                 "13050 button 0\n"
+                                 "19000 touch down 60 100\n"
+                                 "19050 touch up 60 100\n";
+
 inline std::vector<uint8_t> readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

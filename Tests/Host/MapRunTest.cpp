@@ -118,10 +118,7 @@ int differingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b
 TEST_F(MapHostRun, NewPlayersFirstMapVisitPlaysTheTourToAMeetingSpot)
 {
     makeSave("--puppy 0 Rex Pepper --tutorial 1");
-    const std::string script = "13000 button 0x10\n"
-                               "13050 button 0\n"
-                               "19000 touch down 60 100\n" // the kitchen door
-                               "19050 touch up 60 100\n"
+    const std::string script = TITLE_TO_MAP +
                                "22000 screenshot tour_start.png\n"
                                "30000 screenshot tour_spot.png\n"
                                "30500 touch down 45 30\n" // the pet shop: closed during the tour
@@ -178,10 +175,7 @@ TEST_F(MapHostRun, NewPlayersFirstMapVisitPlaysTheTourToAMeetingSpot)
 TEST_F(MapHostRun, AfterTheFirstFriendVisitTheTourOpensTheWholeMap)
 {
     makeSave("--puppy 0 Rex Pepper --tutorial 1 --tutorial 17 --tutorial 18");
-    const std::string script = "13000 button 0x10\n"
-                               "13050 button 0\n"
-                               "19000 touch down 60 100\n"
-                               "19050 touch up 60 100\n"
+    const std::string script = TITLE_TO_MAP +
                                "25000 screenshot tour_two.png\n"
                                "31000 screenshot tour_two_done.png\n"
                                "31500 quit\n";
@@ -211,10 +205,7 @@ TEST_F(MapHostRun, AfterTheFirstFriendVisitTheTourOpensTheWholeMap)
 TEST_F(MapHostRun, AnIdleReturningPlayerHearsASuggestion)
 {
     returningPlayer();
-    const std::string script = "13000 button 0x10\n"
-                               "13050 button 0\n"
-                               "19000 touch down 60 100\n"
-                               "19050 touch up 60 100\n"
+    const std::string script = TITLE_TO_MAP +
                                "23000 screenshot idle_start.png\n"
                                "30000 screenshot idle_still.png\n"
                                "35000 screenshot idle_suggestion.png\n"
@@ -259,10 +250,7 @@ bool isPopUp(const uint8_t* p)
 TEST_F(MapHostRun, TheRoadToTheDiggingSpotAndAWholeDig)
 {
     returningPlayer();
-    std::string script = "13000 button 0x10\n"
-                         "13050 button 0\n"
-                         "19000 touch down 60 100\n"
-                         "19050 touch up 60 100\n"
+    std::string script = TITLE_TO_MAP +
                          "22500 screenshot map.png\n"
                          "23000 button 0x4\n"
                          "23050 button 0\n"

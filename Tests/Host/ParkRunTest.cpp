@@ -91,10 +91,7 @@ TEST_F(ParkHostRun, ReturningPlayerGoesToTheParkAndPlaysFetch)
     returningPlayer();
     const int32_t pointsBefore = puppyPoints(dir + "/data/player0");
     ASSERT_GE(pointsBefore, 0);
-    const std::string script = "13000 button 0x10\n"
-                               "13050 button 0\n"
-                               "19000 touch down 60 100\n" // the kitchen door
-                               "19050 touch up 60 100\n"
+    const std::string script = TITLE_TO_MAP +
                                "22500 screenshot map.png\n"
                                "23000 button 0x1\n" // the dog show
                                "23050 button 0\n"

@@ -59,11 +59,7 @@ bool isGymFloor(const uint8_t* p)
 }
 
 // Title, play, the house, its kitchen door out to the map at the house's spot.
-const char* const TO_THE_MAP = "13000 button 0x10\n"
-                               "13050 button 0\n"
-                               "19000 touch down 60 100\n"
-                               "19050 touch up 60 100\n"
-                               "22500 screenshot map.png\n";
+const std::string TO_THE_MAP = TITLE_TO_MAP + "22500 screenshot map.png\n";
 
 } // namespace
 
@@ -73,7 +69,7 @@ const char* const TO_THE_MAP = "13000 button 0x10\n"
 // introduction has let input in, back (0x100) leaves it for the map.
 TEST_F(RoadHostRun, TheTrainingCentreFromTheMapAndBack)
 {
-    const std::string script = std::string(TO_THE_MAP) +
+    const std::string script = TO_THE_MAP +
                                "23000 button 0x4\n"
                                "23050 button 0\n"
                                "26000 button 0x4\n"
@@ -116,7 +112,7 @@ TEST_F(RoadHostRun, TheTrainingCentreFromTheMapAndBack)
 // show, whose parade starts in the arena; back (0x100) quits the show to the map.
 TEST_F(RoadHostRun, TheDogShowFromTheMapAndBack)
 {
-    const std::string script = std::string(TO_THE_MAP) +
+    const std::string script = TO_THE_MAP +
                                "23000 button 0x1\n"
                                "23050 button 0\n"
                                "26000 screenshot show_spot.png\n"

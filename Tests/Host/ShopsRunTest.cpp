@@ -65,10 +65,7 @@ TEST_F(ShopsHostRun, ReturningPlayerBuysFoodAndVisitsTheClothingStore)
     const std::vector<uint8_t> before = readFile(dataFile);
     ASSERT_GT(before.size(), 4048u);
 
-    const std::string script = "13000 button 0x10\n"
-                               "13050 button 0\n"
-                               "19000 touch down 60 100\n" // the kitchen door
-                               "19050 touch up 60 100\n"
+    const std::string script = TITLE_TO_MAP +
                                "22500 screenshot map.png\n"
                                "23000 button 0x8\n"
                                "23050 button 0\n"

@@ -112,10 +112,7 @@ TEST_F(VisitHostRun, AJokeWithCupcakeFromTheWalkInToThePop)
 TEST_F(VisitHostRun, TheRoadToMeetingSpot7AndAJoke)
 {
     knownFriendsWithJokes("--tutorial 17 --tutorial 18 --tutorial 19");
-    std::string script = "13000 button 0x10\n"
-                         "13050 button 0\n"
-                         "19000 touch down 60 100\n" // the kitchen door
-                         "19050 touch up 60 100\n"
+    std::string script = TITLE_TO_MAP +
                          "23000 button 0x4\n"
                          "23050 button 0\n"
                          "26000 button 0x4\n"
@@ -166,10 +163,7 @@ TEST_F(VisitHostRun, TheRoadToMeetingSpot7AndAMoodLesson)
     const std::vector<uint8_t> before = saved();
     ASSERT_GE(before.size(), 4296u);
 
-    const std::string script = "13000 button 0x10\n"
-                               "13050 button 0\n"
-                               "19000 touch down 60 100\n" // the kitchen door
-                               "19050 touch up 60 100\n"
+    const std::string script = TITLE_TO_MAP +
                                "23000 button 0x4\n"
                                "23050 button 0\n"
                                "26000 button 0x4\n"
@@ -237,10 +231,7 @@ TEST_F(VisitHostRun, TheRoadToMeetingSpot7AndTheDigLesson)
     ASSERT_EQ(int32At(before, SEL_STATUS_AT + 4 * 16), 0);
     ASSERT_EQ(int32At(before, SEL_STATUS_AT + 4 * 15), 3);
 
-    std::string script = "13000 button 0x10\n"
-                         "13050 button 0\n"
-                         "19000 touch down 60 100\n" // the kitchen door
-                         "19050 touch up 60 100\n"
+    std::string script = TITLE_TO_MAP +
                          "23000 button 0x4\n"
                          "23050 button 0\n"
                          "26000 button 0x4\n"
