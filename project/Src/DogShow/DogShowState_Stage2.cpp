@@ -6,6 +6,7 @@
 #include "Progress/GameLogEvent.h"
 #include "Progress/SnorvelPlayer.h"
 #include "Puppy/Puppy.h"
+#include "Shell/Shown.h"
 #include "Windows/InventoryItem.h"
 #include "Windows/StoreWindow.h"
 
@@ -30,13 +31,6 @@ typedef AudioPlayer::AudioEvent::MethodDelegate<DogShowState_Stage2> Stage2Deleg
 
 const char* const HALF_SILENCE = "half_second_silence.ogg";
 const char* const STAGE_SCENES[3] = {"math_game", "anim2d", "dog_show"};
-
-void show(const SpatialPtr& node, bool shown)
-{
-    if (node) {
-        node->cullMode = shown ? CullingMode::NEVER : CullingMode::ALWAYS;
-    }
-}
 
 bool shown(const SpatialPtr& node)
 {
@@ -119,13 +113,13 @@ void DogShowState_Stage2::load()
     auto sprite = [this](const char* name) { return sceneManager.getSprite(name, PixelFormat::RGBA4444); };
     okButton.reset(
         new Button(sprite("math_game/ok_up.png"), sprite("math_game/ok_down.png"), sprite("math_game/ok_hi.png")));
-    show(okButton, false);
+    setShown(okButton, false);
     okButton->setPosition(at(282, 0, 0));
     okButton->releaseEvent.add(this, &DogShowState_Stage2::onOkPressed);
     uiRoot->addChild(okButton);
     okGrayButton.reset(new Button(sprite("math_game/ok_gray.png"), SpatialPtr(), SpatialPtr()));
     okGrayButton->setPosition(at(282, 0, 0));
-    show(okGrayButton, false);
+    setShown(okGrayButton, false);
     uiRoot->addChild(okGrayButton);
 
     // The room, then the rack and the two stands as touchable buttons; their model
@@ -172,7 +166,7 @@ void DogShowState_Stage2::load()
     hatsWindow->itemSelectedEvent.add(this, &DogShowState_Stage2::hatsItemSelectedCallback);
     hatsWindow->itemRemovedEvent.add(this, &DogShowState_Stage2::hatsRemovedCallback);
     for (const boost::shared_ptr<StoreWindow>& window : {shirtsWindow, glassesWindow, hatsWindow}) {
-        show(window, false);
+        setShown(window, false);
         uiRoot->addChild(window);
     }
 
@@ -193,7 +187,7 @@ void DogShowState_Stage2::load()
 
     // The star panel: the box and three stars, all at the panel's origin.
     starPanel.reset(new Node());
-    show(starPanel, false);
+    setShown(starPanel, false);
     starPanel->setPosition(at(103, 20, 0));
     uiRoot->addChild(starPanel);
     if (SpritePtr box = sprite("dog_show/star_rating_box.png")) {
@@ -203,7 +197,7 @@ void DogShowState_Stage2::load()
     for (int i = 0; i < 3; ++i) {
         starSprites[i] = sprite(starNames[i]);
         if (starSprites[i]) {
-            show(starSprites[i], false);
+            setShown(starSprites[i], false);
             starPanel->addChild(starSprites[i]);
         }
     }
@@ -286,9 +280,9 @@ void DogShowState_Stage2::updateIntro()
     if (subStep == 0) {
         onWindowExit();
         for (const boost::shared_ptr<StoreWindow>& window : {shirtsWindow, glassesWindow, hatsWindow}) {
-            show(window, false);
+            setShown(window, false);
         }
-        show(okButton, false);
+        setShown(okButton, false);
         std::vector<std::string> list = {"WV2_DNA0207.ogg", HALF_SILENCE};
         createHintSpeechList(list);
         speechPlaying = true;
@@ -312,7 +306,7 @@ void DogShowState_Stage2::introDoneCallback(const AudioEventArgs& args)
         return;
     }
     playSparkle(okSparkle);
-    show(okButton, true);
+    setShown(okButton, true);
     if (audioPlayer != nullptr) {
         audioPlayer->playSpeechList({"WV2_BN1841.ogg"},
                                     new Stage2Delegate(this, &DogShowState_Stage2::speechDoneCallback));
@@ -340,8 +334,8 @@ void DogShowState_Stage2::playSparkle(const boost::shared_ptr<Character>& sparkl
 void DogShowState_Stage2::updateDressup()
 {
     if (subStep == 0) {
-        show(okButton, true);
-        show(okGrayButton, false);
+        setShown(okButton, true);
+        setShown(okGrayButton, false);
         okPressed = false;
         setSubStep(1);
     } else if (subStep == 1 && okPressed) {
@@ -361,9 +355,9 @@ void DogShowState_Stage2::openWindow(const boost::shared_ptr<StoreWindow>& windo
     if (currentState != 1 || !window) {
         return;
     }
-    show(okButton, false);
-    show(okGrayButton, true);
-    show(window, true);
+    setShown(okButton, false);
+    setShown(okGrayButton, true);
+    setShown(window, true);
     uiManager.setActiveUIScene(window, false);
     if (first_window_act) {
         startWindowIntro();
@@ -425,8 +419,8 @@ void DogShowState_Stage2::blinkButtonCompleteCallback(const AudioEventArgs& args
 
 void DogShowState_Stage2::onWindowExit()
 {
-    show(okButton, true);
-    show(okGrayButton, false);
+    setShown(okButton, true);
+    setShown(okGrayButton, false);
     uiManager.setActiveUIScene(root, true);
 }
 
@@ -587,8 +581,8 @@ void DogShowState_Stage2::updateJudging()
         if (audioPlayer != nullptr) {
             audioPlayer->playSfx(std::string("h_SX_SelectSfx_6.ogg"));
         }
-        show(okButton, false);
-        show(okGrayButton, false);
+        setShown(okButton, false);
+        setShown(okGrayButton, false);
         judgeRound();
         setSubStep(1);
         break;
@@ -604,7 +598,7 @@ void DogShowState_Stage2::updateJudging()
         break;
     case 2:
         if (!speechPlaying) {
-            show(starPanel, true);
+            setShown(starPanel, true);
             speechPlaying = true;
             if (audioPlayer != nullptr) {
                 audioPlayer->playSpeechList({"WV2_DNA0184.ogg", HALF_SILENCE, "Drum_Roll_Sfx.ogg"},
@@ -618,7 +612,7 @@ void DogShowState_Stage2::updateJudging()
     case 3:
         if (!speechPlaying) {
             for (int i = 0; i < 3; ++i) {
-                show(starSprites[i], i < stars);
+                setShown(starSprites[i], i < stars);
             }
             speechPlaying = true;
             if (audioPlayer != nullptr) {

@@ -9,6 +9,7 @@
 #include "Progress/SnorvelPlayer.h"
 #include "Puppy/Puppy.h"
 #include "Puppy/PuppyEyeEmotions.h"
+#include "Shell/Shown.h"
 
 #include <Tolvane/Foundation/Debug.h>
 #include <Tolvane/Foundation/Random.h>
@@ -40,13 +41,6 @@ namespace {
 typedef AudioPlayer::AudioEvent::MethodDelegate<DogShowState_Stage3> Stage3Delegate;
 
 const char* const SELECT_SOUND = "h_SX_SelectSfx_6.ogg";
-
-void show(const SpatialPtr& node, bool shown)
-{
-    if (node) {
-        node->cullMode = shown ? CullingMode::NEVER : CullingMode::ALWAYS;
-    }
-}
 
 void attach(const NodePtr& parent, const SpatialPtr& child)
 {
@@ -142,7 +136,7 @@ void DogShowState_Stage3::buildScene()
     equationBox = sceneManager.getSprite("math_game/equation_box.png", PixelFormat::RGBA4444);
     if (equationBox) {
         equationBox->setPosition(Vector3<tFixed>(tFixed(160), tFixed(30), tFixed(0)));
-        show(equationBox, false);
+        setShown(equationBox, false);
     }
 
     FontPtr font = Font::fromFile(System::getPath() + "fonts/QebCurry.ttf", 28);
@@ -156,14 +150,14 @@ void DogShowState_Stage3::buildScene()
     questionText->horizontalAlignment = 1;
     questionText->verticalAlignment = 2;
     questionText->setPosition(Vector3<tFixed>(tFixed(160), tFixed(33), tFixed(0)));
-    show(questionText, false);
+    setShown(questionText, false);
 
     for (int i = 0; i < 3; ++i) {
         ChoiceBubble& bubble = bubbles[i];
         const std::string digit = std::to_string(i);
         bubble.bubbleSprite = sceneManager.getSprite("math_game/choice_bubbles_" + digit + ".png", PixelFormat::RGBA4444);
         if (bubble.bubbleSprite) {
-            show(bubble.bubbleSprite, false);
+            setShown(bubble.bubbleSprite, false);
             bubble.bubbleSprite->addController(bubble.blinkController);
         }
         bubble.highlightSprite =
@@ -190,14 +184,14 @@ void DogShowState_Stage3::buildScene()
     }
 
     starPanel.reset(new Node());
-    show(starPanel, false);
+    setShown(starPanel, false);
     starPanel->setPosition(Vector3<tFixed>(tFixed(103), tFixed(20), tFixed(0)));
     attach(uiRoot, starPanel);
     attach(starPanel, sceneManager.getSprite("dog_show/star_rating_box.png", PixelFormat::RGBA4444));
     for (int i = 0; i < 3; ++i) {
         starSprites[i] =
             sceneManager.getSprite("dog_show/star" + std::to_string(i + 1) + ".png", PixelFormat::RGBA4444);
-        show(starSprites[i], false);
+        setShown(starSprites[i], false);
         attach(starPanel, starSprites[i]);
     }
 }
@@ -435,7 +429,7 @@ void DogShowState_Stage3::updateRepeatQuestion()
         if (selectedChoice >= 0 && selectedChoice <= 2) {
             ChoiceBubble& bubble = bubbles[selectedChoice];
             bubble.enabled = false;
-            show(bubble.bubbleSprite, false);
+            setShown(bubble.bubbleSprite, false);
             if (bubble.contentSprite) {
                 if (uiRoot) {
                     uiRoot->removeChild(bubble.contentSprite);
@@ -456,19 +450,19 @@ void DogShowState_Stage3::updateOutro()
     switch (subStep) {
     case 0:
         for (ChoiceBubble& bubble : bubbles) {
-            show(bubble.bubbleSprite, false);
-            show(bubble.highlightSprite, false);
-            show(bubble.contentSprite, false);
+            setShown(bubble.bubbleSprite, false);
+            setShown(bubble.highlightSprite, false);
+            setShown(bubble.contentSprite, false);
         }
-        show(questionText, false);
-        show(equationBox, false);
+        setShown(questionText, false);
+        setShown(equationBox, false);
         adjustLeveling();
         speak({"WV2_DNA0183.ogg", "half_second_silence.ogg"});
         setState(OUTRO, 1);
         break;
     case 1:
         if (!speechPlaying) {
-            show(starPanel, true);
+            setShown(starPanel, true);
             speak({"WV2_DNA0184.ogg", "Drum_Roll_Sfx.ogg"});
             setState(OUTRO, 2);
         }
@@ -477,7 +471,7 @@ void DogShowState_Stage3::updateOutro()
         if (!speechPlaying) {
             const int stars = std::min(std::max(roundStars, 1), 3);
             for (int i = 0; i < stars; ++i) {
-                show(starSprites[i], true);
+                setShown(starSprites[i], true);
             }
             if (audioPlayer != nullptr) {
                 audioPlayer->playWav("StarDing_Sfx.wav", false);
@@ -525,13 +519,13 @@ void DogShowState_Stage3::updateOutro()
 void DogShowState_Stage3::setCurrentChoice(const int& choice)
 {
     for (ChoiceBubble& bubble : bubbles) {
-        show(bubble.highlightSprite, false);
+        setShown(bubble.highlightSprite, false);
     }
     if (static_cast<unsigned>(choice) > 2u) {
         selectedChoice = -1;
         return;
     }
-    show(bubbles[choice].highlightSprite, true);
+    setShown(bubbles[choice].highlightSprite, true);
     if (audioPlayer != nullptr) {
         audioPlayer->playSfx(std::string(SELECT_SOUND));
     }

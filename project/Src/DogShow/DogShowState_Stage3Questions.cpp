@@ -5,6 +5,7 @@
 #include "Progress/AchievementName.h"
 #include "Progress/ActivityLogEvent.h"
 #include "Progress/SnorvelPlayer.h"
+#include "Shell/Shown.h"
 
 #include <Tolvane/Foundation/Debug.h>
 #include <Tolvane/Foundation/Random.h>
@@ -59,13 +60,6 @@ std::vector<std::string> objectClips()
         }
     }
     return clips;
-}
-
-void show(const SpatialPtr& node, bool shown)
-{
-    if (node) {
-        node->cullMode = shown ? CullingMode::NEVER : CullingMode::ALWAYS;
-    }
 }
 
 const char* const PICTURE_PREFIXES[7] = {"math_game/item_ball_",  "math_game/item_toy_", "math_game/item_stick_",
@@ -157,7 +151,7 @@ void DogShowState_Stage3::initQuestion(std::vector<std::string>& speech)
     minValue = maxValue = maxTotal = answer = operand1 = operand2 = 0;
     correctChoice = -1;
     firstTry = true;
-    show(questionText, false);
+    setShown(questionText, false);
     for (ChoiceBubble& bubble : bubbles) {
         bubble.enabled = true;
         if (bubble.contentSprite) {
@@ -166,7 +160,7 @@ void DogShowState_Stage3::initQuestion(std::vector<std::string>& speech)
             }
             bubble.contentSprite.reset();
         }
-        show(bubble.bubbleSprite, true);
+        setShown(bubble.bubbleSprite, true);
     }
     setCurrentChoice(-1);
 
@@ -204,7 +198,7 @@ void DogShowState_Stage3::initQuestionData()
 
 void DogShowState_Stage3::pickQuestion()
 {
-    show(equationBox, true);
+    setShown(equationBox, true);
     const int min = minValue;
     const int max = maxValue;
     switch (questionType) {
@@ -224,7 +218,7 @@ void DogShowState_Stage3::pickQuestion()
         } else {
             setupQuestionChoices(n + 1, 10, 1, n - 1);
         }
-        show(equationBox, false);
+        setShown(equationBox, false);
         break;
     }
     case 2:
@@ -234,7 +228,7 @@ void DogShowState_Stage3::pickQuestion()
         answer = n;
         setupQuestionChoices(min, max, n);
         if (questionType == 2) {
-            show(equationBox, false);
+            setShown(equationBox, false);
         }
         break;
     }
@@ -397,7 +391,7 @@ void DogShowState_Stage3::setupQuestion(std::vector<std::string>& speech)
         if (questionText) {
             questionText->setText(text);
         }
-        show(questionText, true);
+        setShown(questionText, true);
     }
 }
 

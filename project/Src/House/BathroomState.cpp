@@ -11,6 +11,7 @@
 #include "Progress/Tutorials.h"
 #include "Puppy/Puppy.h"
 #include "Puppy/PuppyEyesController.h"
+#include "Shell/Shown.h"
 
 #include <Tolvane/Foundation/Random.h>
 #include <Tolvane/Framework/AudioPlayer.h>
@@ -35,13 +36,6 @@ namespace Tolvane {
 namespace {
 
 typedef AudioPlayer::AudioEvent::MethodDelegate<BathroomState> BathDelegate;
-
-void show(const SpatialPtr& node, bool shown)
-{
-    if (node) {
-        node->cullMode = shown ? CullingMode::NEVER : CullingMode::ALWAYS;
-    }
-}
 
 bool hidden(const Spatial* node)
 {
@@ -244,7 +238,7 @@ void BathroomState::dressArmor()
         // More than seven "hide" pieces: the extra ones are ordinary pieces.
         if (mesh->name.find("hide") != std::string::npos && hideCount < HIDE_MESH_COUNT) {
             hideMeshes[hideCount] = boost::static_pointer_cast<DeformingMesh>(armorScene->getChild(i));
-            show(hideMeshes[hideCount], false);
+            setShown(hideMeshes[hideCount], false);
             ++hideCount;
         }
     }
@@ -271,13 +265,13 @@ void BathroomState::buildInterface()
     }
     for (const ButtonPtr& button : {showerButton, shampooButton, towelButton}) {
         button->releaseOutside = true;
-        show(button->highlightGeo, false);
+        setShown(button->highlightGeo, false);
         uiRoot->addChild(button);
     }
     uiManager.setActiveUIScene(uiRoot, true);
 
     starRating.reset(new Node());
-    show(starRating, false);
+    setShown(starRating, false);
     starRating->setPosition(Vector3<tFixed>(tFixed::fromRaw(6750208), tFixed::fromRaw(3276800), tFixed::fromRaw(0)));
     uiRoot->addChild(starRating);
     if (SpritePtr box = sprite("dog_show/star_rating_box.png")) {
@@ -286,7 +280,7 @@ void BathroomState::buildInterface()
     const char* const stars[3] = {"dog_show/star1.png", "dog_show/star2.png", "dog_show/star3.png"};
     for (int i = 0; i < 3; ++i) {
         starSprites[i] = sprite(stars[i]);
-        show(starSprites[i], false);
+        setShown(starSprites[i], false);
         if (starSprites[i]) {
             starRating->addChild(starSprites[i]);
         }
@@ -296,7 +290,7 @@ void BathroomState::buildInterface()
     spongeCursor = sprite("bathroom/sponge_icon.png");
     towelCursor = sprite("bathroom/towel_icon_sm.png");
     for (const SpritePtr& cursor : {showerCursor, spongeCursor, towelCursor}) {
-        show(cursor, false);
+        setShown(cursor, false);
         if (cursor) {
             uiRoot->addChild(cursor);
         }
@@ -324,8 +318,8 @@ void BathroomState::buildInterface()
             uiRoot->addChild(sparkles[i]);
         }
     }
-    show(showerSpray, false);
-    show(spongeBubbles, false);
+    setShown(showerSpray, false);
+    setShown(spongeBubbles, false);
 }
 
 void BathroomState::begin()
@@ -597,15 +591,15 @@ void BathroomState::resetTimer()
 
 void BathroomState::hideCursors()
 {
-    show(showerCursor, false);
-    show(spongeCursor, false);
-    show(towelCursor, false);
+    setShown(showerCursor, false);
+    setShown(spongeCursor, false);
+    setShown(towelCursor, false);
 }
 
 void BathroomState::hide2dAnimations()
 {
-    show(showerSpray, false);
-    show(spongeBubbles, false);
+    setShown(showerSpray, false);
+    setShown(spongeBubbles, false);
 }
 
 void BathroomState::endState()
@@ -694,13 +688,13 @@ void BathroomState::processTouchEvent(const Quendral::Kavo::tTouchData& touch)
                 if (shower) {
                     cursor->movePosition(Vector3<tFixed>(tFixed(20), tFixed(-20), tFixed(0)));
                 }
-                show(cursor, true);
+                setShown(cursor, true);
             }
             const CharacterPtr& character = shower ? showerSpray : step == 1 ? spongeBubbles : CharacterPtr();
             if (character) {
                 character->setPosition(Vector3<tFixed>(fixedOf(x - 40.0f), fixedOf(screenY - 40.0f), tFixed(1)));
                 if (hidden(character.get())) {
-                    show(character, true);
+                    setShown(character, true);
                     character->playAnimation(shower ? "showerspray" : "spongebubbles", RepeatType::WRAP);
                 }
             }
@@ -738,11 +732,11 @@ void BathroomState::processTouchEvent(const Quendral::Kavo::tTouchData& touch)
                 }
                 record.stateWord = step + 1;
                 if (step == 3) {
-                    show(child, false);
+                    setShown(child, false);
                 } else {
                     mesh->setTexture(look, 0);
                     if (step == 2 && isHideMesh(mesh)) {
-                        show(child, false);
+                        setShown(child, false);
                     }
                 }
             }
@@ -754,12 +748,12 @@ void BathroomState::processTouchEvent(const Quendral::Kavo::tTouchData& touch)
                 for (const auto& hide : hideMeshes) {
                     if (hide) {
                         hide->setTexture(bubbles, 0);
-                        show(hide, true);
+                        setShown(hide, true);
                     }
                 }
             } else {
                 for (const auto& hide : hideMeshes) {
-                    show(hide, false);
+                    setShown(hide, false);
                 }
             }
             if (step == 2 && player != nullptr) {
@@ -863,7 +857,7 @@ void BathroomState::playOutroSpeech()
         list.push_back(QUARTER_SILENCE);
     } else {
         list = {"WV2_DNA0196.ogg", HALF_SILENCE};
-        show(starRating, true);
+        setShown(starRating, true);
     }
     timerRunning = false;
     setTouch(false);
@@ -920,7 +914,7 @@ void BathroomState::outroAudioCallback2(const AudioEventArgs& args)
         starCount = stars;
         audioPlayer->playWav("StarDing_Sfx.wav", false);
         for (int i = 0; i < starCount; ++i) {
-            show(starSprites[i], true);
+            setShown(starSprites[i], true);
         }
         if (showState != nullptr) {
             showState->setResultForStage(0, starCount);

@@ -8,6 +8,7 @@
 #include "Progress/GameLogEvent.h"
 #include "Progress/SnorvelPlayer.h"
 #include "Puppy/Puppy.h"
+#include "Shell/Shown.h"
 #include "Windows/InventoryItem.h"
 #include "Windows/StoreWindow.h"
 
@@ -49,18 +50,6 @@ const int32_t IDLE = 5;
 const int32_t REACTION_BLEND_RAW = 26214; // 0.4 s
 const int32_t GLIDE_SPEED = 200;
 const std::size_t OUTFIT_FIELD = 128;
-
-void setShown(const SpatialPtr& node, bool shown)
-{
-    if (node) {
-        node->cullMode = shown ? CullingMode::NEVER : CullingMode::ALWAYS;
-    }
-}
-
-bool isShown(const Spatial* node)
-{
-    return node != nullptr && node->cullMode == CullingMode::NEVER;
-}
 
 bool ended(const AudioEventArgs& args)
 {

@@ -10,6 +10,7 @@
 #include "Progress/FixedText.h"
 #include "Progress/SnorvelPlayer.h"
 #include "Puppy/Puppy.h"
+#include "Shell/Shown.h"
 #include "Windows/InventoryItem.h"
 #include "Windows/StoreWindow.h"
 
@@ -33,18 +34,6 @@ typedef AudioPlayer::AudioEvent::MethodDelegate<HouseMenu> HouseDelegate;
 
 const char* const PLAYER_DOGS = "data/player_dogs.json";
 const int32_t NO_COMMAND = 19;
-
-bool isShown(const Spatial* node)
-{
-    return node != nullptr && node->cullMode == CullingMode::NEVER;
-}
-
-void setShown(const SpatialPtr& node, bool shown)
-{
-    if (node) {
-        node->cullMode = shown ? CullingMode::NEVER : CullingMode::ALWAYS;
-    }
-}
 
 bool acts(const AudioEventArgs& args)
 {

@@ -12,6 +12,7 @@
 #include "Progress/SnorvelPlayer.h"
 #include "Progress/Tutorials.h"
 #include "Puppy/Puppy.h"
+#include "Shell/Shown.h"
 #include "Windows/FriendsListWindow.h"
 #include "Windows/StoreWindow.h"
 #include "Windows/TaskWindow.h"
@@ -41,18 +42,6 @@ namespace Tolvane {
 namespace {
 
 const uint32_t NO_COLLISION_DRAWS = 1000;
-
-void show(const SpatialPtr& node, bool shown)
-{
-    if (node) {
-        node->cullMode = shown ? CullingMode::NEVER : CullingMode::ALWAYS;
-    }
-}
-
-bool shownNode(const Spatial* node)
-{
-    return node != nullptr && node->cullMode == CullingMode::NEVER;
-}
 
 const char* const HOUSE_SCENES[3] = {"house", "store_icons", "anim2d"};
 
@@ -123,7 +112,7 @@ void HouseMenu::load()
     // The puppies are built anew without commands: no care is under way.
     resetCare();
     houseScene = varrow_helper::loadStaticScene(ROOM_MODEL);
-    show(houseScene, true);
+    setShown(houseScene, true);
     sceneRoot->addChild(houseScene);
 
     if (freshEntry) {
@@ -162,7 +151,7 @@ void HouseMenu::load()
     for (const SpritePtr& digit : {hundredsDigit, tensDigit}) {
         if (digit) {
             uiRoot->addChild(digit);
-            show(digit, false);
+            setShown(digit, false);
         }
     }
 
@@ -266,35 +255,35 @@ void HouseMenu::update(unsigned int now)
     ButtonPtr left = arrowButtons.size() > 0 ? arrowButtons[0] : ButtonPtr();
     ButtonPtr right = arrowButtons.size() > 1 ? arrowButtons[1] : ButtonPtr();
     if (mode != 0) {
-        show(left, true);
-        show(right, true);
+        setShown(left, true);
+        setShown(right, true);
         if (mode != 10 && mode != 11) {
-            show(whistleButton, true);
+            setShown(whistleButton, true);
         }
         if (anyBoxOpen()) {
-            show(left, false);
-            show(right, false);
-            show(whistleButton, false);
+            setShown(left, false);
+            setShown(right, false);
+            setShown(whistleButton, false);
             viewVelocity.x = tFixed(0);
         }
     } else {
         if (tutorialStep > 15) {
-            show(right, true);
+            setShown(right, true);
         }
         if (tutorialStep > 25) {
-            show(left, true);
+            setShown(left, true);
         }
     }
 
     bool clamped = false;
     if (viewCentre.x.raw() >= VIEW_MAX_X_RAW) {
         viewCentre.x = tFixed::fromRaw(VIEW_MAX_X_RAW);
-        show(right, false);
+        setShown(right, false);
         clamped = true;
     }
     if (viewCentre.x.raw() <= VIEW_MIN_X_RAW) {
         viewCentre.x = tFixed::fromRaw(VIEW_MIN_X_RAW);
-        show(left, false);
+        setShown(left, false);
         clamped = true;
     }
     if (clamped) {
@@ -391,7 +380,7 @@ void HouseMenu::exit()
 void HouseMenu::processTouchEvent(const Quendral::Kavo::tTouchData& touch)
 {
     if (mode == 0 && (tutorialStep == 23 || tutorialStep == 24)) {
-        show(tutorialPointer, false);
+        setShown(tutorialPointer, false);
     }
     if (trickWindow) {
         trickWindow->processTouchEvent(touch);
@@ -401,9 +390,9 @@ void HouseMenu::processTouchEvent(const Quendral::Kavo::tTouchData& touch)
 
 bool HouseMenu::anyBoxOpen() const
 {
-    return shownNode(friendsListWindow.get()) || shownNode(toyBoxWindow.get()) || shownNode(coinsWindow.get()) ||
-           shownNode(trophyCaseWindow.get()) || shownNode(collectiblesCaseWindow.get()) ||
-           shownNode(pointsWindow.get()) || shownNode(dogPickerWindow.get()) || shownNode(trickWindow.get());
+    return isShown(friendsListWindow.get()) || isShown(toyBoxWindow.get()) || isShown(coinsWindow.get()) ||
+           isShown(trophyCaseWindow.get()) || isShown(collectiblesCaseWindow.get()) ||
+           isShown(pointsWindow.get()) || isShown(dogPickerWindow.get()) || isShown(trickWindow.get());
 }
 
 // ---- props ----
@@ -481,7 +470,7 @@ boost::shared_ptr<Billboard> HouseMenu::makePour(const std::string& name, const 
         character->setUniformScale(tFixed(0.5f));
     }
     billboard->movePosition(offset);
-    show(billboard, false);
+    setShown(billboard, false);
     sceneRoot->addChild(billboard);
     return billboard;
 }
@@ -518,7 +507,7 @@ void HouseMenu::InitSpots()
         const Vector3<tFixed> at(tFixed(foodbag_pos[slot][0]), tFixed(foodbag_pos[slot][1]),
                                  tFixed(foodbag_pos[slot][2]));
         NodePtr bag = makeProp(FOOD_BAG_MODELS[shelf[slot]], at, &HouseMenu::foodBagCallback, shelf[slot]);
-        show(bag, true);
+        setShown(bag, true);
         spots->addChild(bag);
         foodBagNodes.push_back(bag);
     }
@@ -527,7 +516,7 @@ void HouseMenu::InitSpots()
     sceneRoot->addChild(spots);
 
     toyBoxWindow.reset(new StoreWindow(&sceneManager, audioPlayer, StoreWindow::STORE_TOY_BOX, &uiManager));
-    show(toyBoxWindow, false);
+    setShown(toyBoxWindow, false);
     toyBoxWindow->addItemsFromJSON("data/toys.json");
     toyBoxWindow->updateVisibleButtons();
     toyBoxWindow->itemSelectedEvent.add(this, &HouseMenu::toyPicked);
@@ -671,7 +660,7 @@ void HouseMenu::puppyPressCallback(const UIEventArgs& args)
                                     new AudioPlayer::AudioEvent::MethodDelegate<HouseMenu>(
                                         this, &HouseMenu::introAudioCallback));
     }
-    show(tutorialPointer, false);
+    setShown(tutorialPointer, false);
     ++tutorialStep;
     puppies[0]->aiController->mood = static_cast<PuppyMoodType>(0);
     puppies[0]->aiController->idle();

@@ -11,6 +11,7 @@
 #include "Progress/SnorvelPlayer.h"
 #include "Progress/Tutorials.h"
 #include "Puppy/Puppy.h"
+#include "Shell/Shown.h"
 #include "Windows/InventoryItem.h"
 #include "Windows/StoreWindow.h"
 
@@ -55,18 +56,6 @@ const float TOY_STOP_SPEED = 0.00075f;
 int food_points = 0;
 // 1 when the drinker was thirsty.
 int water_points = 0;
-
-void show(const SpatialPtr& node, bool shown)
-{
-    if (node) {
-        node->cullMode = shown ? CullingMode::NEVER : CullingMode::ALWAYS;
-    }
-}
-
-bool shownNode(const Spatial* node)
-{
-    return node != nullptr && node->cullMode == CullingMode::NEVER;
-}
 
 Vector3<tFixed> at(int x, int y, int z)
 {
@@ -206,8 +195,8 @@ void HouseMenu::foodDishCallback(const UIEventArgs& args)
     if (!sceneReady()) {
         return;
     }
-    show(hintSparkle, false);
-    if (mode != 7 || foodServed != 0 || shownNode(foodPour.get()) || anyBoxOpen() || selectedFoodBag != -1 ||
+    setShown(hintSparkle, false);
+    if (mode != 7 || foodServed != 0 || isShown(foodPour.get()) || anyBoxOpen() || selectedFoodBag != -1 ||
         anyPuppyBusy(2)) {
         refuse();
         return;
@@ -221,9 +210,9 @@ void HouseMenu::foodBagCallback(const UIEventArgs& args)
     if (!sceneReady()) {
         return;
     }
-    show(hintSparkle, false);
+    setShown(hintSparkle, false);
     const bool allowedMode = mode == 7 || (mode == 0 && tutorialStep == 14);
-    if (!allowedMode || foodServed != 0 || shownNode(foodPour.get()) || anyBoxOpen() || anyPuppyBusy(2)) {
+    if (!allowedMode || foodServed != 0 || isShown(foodPour.get()) || anyBoxOpen() || anyPuppyBusy(2)) {
         refuse();
         return;
     }
@@ -242,9 +231,9 @@ void HouseMenu::foodBagCallback(const UIEventArgs& args)
         args.sender->parent->cullMode = CullingMode::ALWAYS;
     }
     if (spotNodes.size() > 2) {
-        show(spotNodes[2], true);
+        setShown(spotNodes[2], true);
     }
-    show(foodPour, true);
+    setShown(foodPour, true);
     const std::string number = std::to_string(selectedFoodBag);
     if (foodCharacter) {
         foodCharacter->pushAnimation("tip" + number);
@@ -262,15 +251,15 @@ int HouseMenu::updateFood(unsigned int now)
     if (selectedFoodBag == -1) {
         return 1;
     }
-    if (shownNode(foodPour.get()) && foodServed == 0) {
+    if (isShown(foodPour.get()) && foodServed == 0) {
         if (now - foodPourTime > POUR_TO_SERVE_MS) {
             serveFood(now);
         }
-    } else if (shownNode(foodPour.get()) && foodServed == 1) {
+    } else if (isShown(foodPour.get()) && foodServed == 1) {
         if (now - foodPourTime > SERVED_PICTURE_MS) {
-            show(foodPour, false);
+            setShown(foodPour, false);
             if (selectedFoodBag == 0 && !foodBagNodes.empty()) {
-                show(foodBagNodes[0], true);
+                setShown(foodBagNodes[0], true);
             }
         }
     }
@@ -320,10 +309,10 @@ void HouseMenu::countFeeding(unsigned int now)
     foodServed = 0;
     // Eating before the picture's 1000 ms: once the feeding is over nothing would
     // hide it, and the bowl and bags would refuse every touch.
-    if (shownNode(foodPour.get())) {
-        show(foodPour, false);
+    if (isShown(foodPour.get())) {
+        setShown(foodPour, false);
         if (selectedFoodBag == 0 && !foodBagNodes.empty()) {
-            show(foodBagNodes[0], true);
+            setShown(foodBagNodes[0], true);
         }
     }
     awardPendingPoints(eatingPuppy);
@@ -393,7 +382,7 @@ void HouseMenu::speakFoodLine()
         if (audioPlayer != nullptr) {
             audioPlayer->playSpeechList(list);
         }
-        show(hintSparkle, false);
+        setShown(hintSparkle, false);
     }
 }
 
@@ -401,11 +390,11 @@ void HouseMenu::endFeeding()
 {
     foodServed = 0;
     eatingPuppy = -1;
-    if (shownNode(foodPour.get())) {
-        show(foodPour, false);
+    if (isShown(foodPour.get())) {
+        setShown(foodPour, false);
     }
     if (selectedFoodBag == 0 && !foodBagNodes.empty()) {
-        show(foodBagNodes[0], true);
+        setShown(foodBagNodes[0], true);
     }
     selectedFoodBag = -1;
 }
@@ -422,16 +411,16 @@ void HouseMenu::waterCanCallback(const UIEventArgs&)
     if (!sceneReady()) {
         return;
     }
-    show(hintSparkle, false);
+    setShown(hintSparkle, false);
     const bool allowedMode = mode == 7 || (mode == 0 && tutorialStep == 28);
-    if (!allowedMode || waterServed != 0 || shownNode(waterPour.get()) || anyBoxOpen() || anyPuppyBusy(3)) {
+    if (!allowedMode || waterServed != 0 || isShown(waterPour.get()) || anyBoxOpen() || anyPuppyBusy(3)) {
         refuse();
         return;
     }
     if (spotNodes.size() > 4) {
-        show(spotNodes[4], false);
+        setShown(spotNodes[4], false);
     }
-    show(waterPour, true);
+    setShown(waterPour, true);
     if (waterCharacter) {
         waterCharacter->pushAnimation("tip");
         waterCharacter->setIdleAnimation("pour");
@@ -445,16 +434,16 @@ void HouseMenu::waterCanCallback(const UIEventArgs&)
 
 int HouseMenu::updateWater(unsigned int now)
 {
-    if (shownNode(waterPour.get()) && waterServed == 0) {
+    if (isShown(waterPour.get()) && waterServed == 0) {
         if (now - waterPourTime > POUR_TO_SERVE_MS) {
             serveWater(now);
         }
-    } else if (shownNode(waterPour.get()) && waterServed == 1) {
+    } else if (isShown(waterPour.get()) && waterServed == 1) {
         if (now - waterPourTime > SERVED_PICTURE_MS) {
             if (spotNodes.size() > 4) {
-                show(spotNodes[4], true);
+                setShown(spotNodes[4], true);
             }
-            show(waterPour, false);
+            setShown(waterPour, false);
         }
     }
     PuppyAIController* drinker = brainOf(drinkingPuppy);
@@ -502,10 +491,10 @@ void HouseMenu::countDrink(unsigned int now)
     waterServed = 0;
     // Drinking before the picture's 1000 ms: the picture would read as a new pour
     // and serve the water a second time.
-    if (shownNode(waterPour.get())) {
-        show(waterPour, false);
+    if (isShown(waterPour.get())) {
+        setShown(waterPour, false);
         if (spotNodes.size() > 4) {
-            show(spotNodes[4], true);
+            setShown(spotNodes[4], true);
         }
     }
     awardPendingPoints(drinkingPuppy);
@@ -530,10 +519,10 @@ void HouseMenu::endWater()
 {
     waterServed = 0;
     drinkingPuppy = -1;
-    if (shownNode(waterPour.get())) {
-        show(waterPour, false);
+    if (isShown(waterPour.get())) {
+        setShown(waterPour, false);
         if (spotNodes.size() > 4) {
-            show(spotNodes[4], true);
+            setShown(spotNodes[4], true);
         }
     }
 }
@@ -545,8 +534,8 @@ void HouseMenu::toyBoxCallback(const UIEventArgs&)
     if (!sceneReady()) {
         return;
     }
-    show(hintSparkle, false);
-    const bool toyBoxShown = shownNode(toyBoxWindow.get());
+    setShown(hintSparkle, false);
+    const bool toyBoxShown = isShown(toyBoxWindow.get());
     if (mode != 7 || (anyBoxOpen() && !toyBoxShown)) {
         refuse();
         return;
@@ -554,9 +543,9 @@ void HouseMenu::toyBoxCallback(const UIEventArgs&)
     std::vector<std::string> list(1, SELECT_SOUND);
     if (!toyBoxShown) {
         list.push_back("WV2_BN0333.ogg");
-        show(toyBoxWindow, true);
+        setShown(toyBoxWindow, true);
     } else {
-        show(toyBoxWindow, false);
+        setShown(toyBoxWindow, false);
     }
     if (audioPlayer != nullptr) {
         audioPlayer->playSpeechList(list);
@@ -568,7 +557,7 @@ void HouseMenu::toyBoxExitCallback(const InventoryItem*)
     if (!sceneReady()) {
         return;
     }
-    show(toyBoxWindow, false);
+    setShown(toyBoxWindow, false);
 }
 
 Quaternion<tFixed> HouseMenu::toyRotation(const std::string& worldModel)
@@ -590,11 +579,11 @@ void HouseMenu::toyPicked(const InventoryItem* item)
         audioPlayer->playSpeech(SELECT_SOUND);
     }
     toyNode->removeAllChildren();
-    show(toyBoxWindow, false);
+    setShown(toyBoxWindow, false);
     boost::shared_ptr<varrow_file> file = varrow_helper::openSceneFile("varrow/" + item->worldModel);
     if (!file) {
         // A tile without a readable model puts no toy down.
-        show(toyNode, false);
+        setShown(toyNode, false);
         return;
     }
     DeformingMeshPtr mesh(new DeformingMesh(file, ""));
@@ -605,7 +594,7 @@ void HouseMenu::toyPicked(const InventoryItem* item)
     toyNode->setRotation(toyRotation(item->worldModel));
     toyNode->setPosition(at(-255, 5, 0));
     toyNode->addChild(button);
-    show(toyNode, true);
+    setShown(toyNode, true);
 }
 
 void HouseMenu::toyCallback(const UIEventArgs&)

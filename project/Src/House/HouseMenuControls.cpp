@@ -12,6 +12,7 @@
 #include "Progress/SnorvelPlayer.h"
 #include "Progress/Tutorials.h"
 #include "Puppy/Puppy.h"
+#include "Shell/Shown.h"
 #include "Windows/FriendsListWindow.h"
 #include "Windows/StoreWindow.h"
 #include "Windows/TaskWindow.h"
@@ -58,18 +59,6 @@ const int32_t NEED_CLOCKS = 11;
 const int32_t BARK = 20;
 const int32_t TRICK_BLEND_RAW = 13107;
 const int32_t HINT_RANGE_RAW = 100 * 65536;
-
-bool isShown(const Spatial* node)
-{
-    return node != nullptr && node->cullMode == CullingMode::NEVER;
-}
-
-void show(const SpatialPtr& node, bool shown)
-{
-    if (node) {
-        node->cullMode = shown ? CullingMode::NEVER : CullingMode::ALWAYS;
-    }
-}
 
 // The tutorial steps whose line the hint button replays.
 bool hasReplay(int32_t step)
@@ -126,16 +115,16 @@ void HouseMenu::processButtonEvent(const Quendral::Kavo::tButtonData2& buttons)
             }
             if (held & (CLOSE | LEAVE)) {
                 audioPlayer->stopSpeech();
-                show(toyBoxWindow, false);
+                setShown(toyBoxWindow, false);
             }
         }
         if (held & CLOSE) {
             if (isShown(coinsWindow.get()) || isShown(pointsWindow.get())) {
                 audioPlayer->stopSpeech();
-                show(isShown(coinsWindow.get()) ? coinsWindow : pointsWindow, false);
-                show(hundredsDigit, false);
-                show(tensDigit, false);
-                show(onesDigit, false);
+                setShown(isShown(coinsWindow.get()) ? coinsWindow : pointsWindow, false);
+                setShown(hundredsDigit, false);
+                setShown(tensDigit, false);
+                setShown(onesDigit, false);
             } else if (isShown(dogPickerWindow.get())) {
                 mode = 7;
                 toggleDogPicker();
@@ -155,7 +144,7 @@ void HouseMenu::processButtonEvent(const Quendral::Kavo::tButtonData2& buttons)
     }
 
     if (held & LEAVE) {
-        show(hintSparkle, false);
+        setShown(hintSparkle, false);
         // A door sound already on its way refuses a second leave.
         if ((mode == 7 || mode == 9) && !anyBoxOpen() && !leaving) {
             mode = 9;
@@ -302,7 +291,7 @@ void HouseMenu::playHint()
     const std::size_t held = puppyGod ? puppyGod->puppies.size() : 0;
     audioPlayer->playSpeech(hint_audio[2 * spot + (held == 1 ? 0 : 1)],
                             new HouseDelegate(this, &HouseMenu::hintAudioCallback));
-    show(hintSparkle, true);
+    setShown(hintSparkle, true);
     if (hintSparkle) {
         hintSparkle->setPosition(hint_sparkle_pos[spot]);
     }
@@ -326,7 +315,7 @@ void HouseMenu::InitTrickMenu()
     whistleButton->releaseEvent.add(this, &HouseMenu::WhistleCallback);
     uiRoot->addChild(whistleButton);
     if (player != nullptr && player->tutorialsDone[Tutorials::HOUSE_TUTORIAL] == 0) {
-        show(whistleButton, false);
+        setShown(whistleButton, false);
     }
 }
 
@@ -342,7 +331,7 @@ void HouseMenu::WhistleCallback(const UIEventArgs&)
         audioPlayer->playWav(WHISTLE_SOUND, false);
         audioPlayer->playSpeechList(std::vector<std::string>(1, TUTORIAL_WHISTLE_LINE),
                                     new HouseDelegate(this, &HouseMenu::introAudioCallback));
-        show(whistleButton, false);
+        setShown(whistleButton, false);
         trickWindow->showTracingWindow(static_cast<TrickType::Type>(0), true);
     } else if (mode == 7) {
         if (anyBoxOpen() && !trickWindow->isShown()) {
@@ -418,7 +407,7 @@ void HouseMenu::TrickMenuCallback(TrickNames::Type trick)
     firstActivationOfTrickPerformingActivity = 0;
 
     if (mode == 0 && (tutorialStep == 23 || tutorialStep == 24)) {
-        show(tutorialPointer, false);
+        setShown(tutorialPointer, false);
         tutorialStep = 25;
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "Progress/SnorvelPlayer.h"
 #include "Progress/Tutorials.h"
+#include "Shell/Shown.h"
 
 #include <Tolvane/Framework/AudioPlayer.h>
 #include <Tolvane/Framework/BaseAudio.h>
@@ -45,13 +46,6 @@ const char* const PIGGY_EXPLAINED = "WV2_BN1537.ogg";
 const char* const FEW_COINS = "WV2_BN1346.ogg";
 const char* const TUTORIAL_FRIDGE_LINE = "WV2_BN1499.ogg";
 
-void show(const SpatialPtr& node, bool shown)
-{
-    if (node) {
-        node->cullMode = shown ? CullingMode::NEVER : CullingMode::ALWAYS;
-    }
-}
-
 Vector3<tFixed> fixedOf(const float p[3])
 {
     return Vector3<tFixed>(tFixed(p[0]), tFixed(p[1]), tFixed(p[2]));
@@ -82,7 +76,7 @@ void HouseMenu::InitCoins()
     if (!coinsWindow) {
         return;
     }
-    show(coinsWindow, false);
+    setShown(coinsWindow, false);
     uiRoot->addChild(coinsWindow);
     coinsWindow->movePosition(Vector3<tFixed>(tFixed(103), tFixed(178), tFixed(0)));
 }
@@ -94,7 +88,7 @@ void HouseMenu::InitPuppyPoints()
     if (!pointsWindow) {
         return;
     }
-    show(pointsWindow, false);
+    setShown(pointsWindow, false);
     uiRoot->addChild(pointsWindow);
 }
 
@@ -110,18 +104,18 @@ void HouseMenu::setNumberText(int value, bool fridge)
     if (value >= 100) {
         hundredsDigit.reset();
         hundredsDigit = sceneManager.getSprite(std::string("house/") + numberFiles[value / 100], PixelFormat::RGBA4444);
-        show(hundredsDigit, true);
+        setShown(hundredsDigit, true);
         k = 1;
     }
     if (value >= 10) {
         tensDigit.reset();
         tensDigit = sceneManager.getSprite(std::string("house/") + numberFiles[(value / 10) % 10], PixelFormat::RGBA4444);
-        show(tensDigit, true);
+        setShown(tensDigit, true);
         ++k;
     }
     onesDigit.reset();
     onesDigit = sceneManager.getSprite(std::string("house/") + numberFiles[value % 10], PixelFormat::RGBA4444);
-    show(onesDigit, true);
+    setShown(onesDigit, true);
 
     const float(*row)[3] = fridge ? fridgeLocation[k] : piggyLocation[k];
     const SpritePtr digits[3] = {hundredsDigit, tensDigit, onesDigit};
@@ -162,7 +156,7 @@ void HouseMenu::piggyBankCallback(const UIEventArgs&)
     if (!sceneReady()) {
         return;
     }
-    show(hintSparkle, false);
+    setShown(hintSparkle, false);
     if (mode != 7 || anyBoxOpen() || player == nullptr) {
         refuse();
         return;
@@ -170,7 +164,7 @@ void HouseMenu::piggyBankCallback(const UIEventArgs&)
     audioPlayer->playSfx(BaseAudio::SELECT);
     // The amount shown and spoken is clamped (a save may hold any value).
     const int coins = displayable(player->money);
-    show(coinsWindow, true);
+    setShown(coinsWindow, true);
     setNumberText(coins, false);
 
     std::vector<std::string> list(1, YOU_HAVE);
@@ -195,10 +189,10 @@ void HouseMenu::piggyBankAudioCallback(const AudioEventArgs& args)
     if (args.kind != AudioEventArgs::COMPLETED || !sceneReady()) {
         return;
     }
-    show(coinsWindow, false);
-    show(hundredsDigit, false);
-    show(tensDigit, false);
-    show(onesDigit, false);
+    setShown(coinsWindow, false);
+    setShown(hundredsDigit, false);
+    setShown(tensDigit, false);
+    setShown(onesDigit, false);
 }
 
 void HouseMenu::fridgeCallback(const UIEventArgs&)
@@ -206,7 +200,7 @@ void HouseMenu::fridgeCallback(const UIEventArgs&)
     if (!sceneReady()) {
         return;
     }
-    show(hintSparkle, false);
+    setShown(hintSparkle, false);
     const bool accepted = mode == 7 || (mode == 0 && tutorialStep == 18 && !tutorialLineEnding());
     if (!accepted || anyBoxOpen() || player == nullptr) {
         refuse();
@@ -219,11 +213,11 @@ void HouseMenu::fridgeCallback(const UIEventArgs&)
     list.insert(list.end(), amount.begin(), amount.end());
     list.push_back(POINTS);
     audioPlayer->playSpeechList(list, new HouseDelegate(this, &HouseMenu::fridgeAudioCallback));
-    show(pointsWindow, true);
+    setShown(pointsWindow, true);
     // Clamped as spoken (the raw value could index past the digit table).
     setNumberText(points, true);
     if (player->tutorialsDone[Tutorials::HOUSE_TUTORIAL] == 0) {
-        show(hintSparkle, false);
+        setShown(hintSparkle, false);
     }
 }
 
@@ -232,10 +226,10 @@ void HouseMenu::fridgeAudioCallback(const AudioEventArgs& args)
     if ((args.kind != AudioEventArgs::COMPLETED && args.kind != AudioEventArgs::STOPPED) || !sceneReady()) {
         return;
     }
-    show(pointsWindow, false);
-    show(hundredsDigit, false);
-    show(tensDigit, false);
-    show(onesDigit, false);
+    setShown(pointsWindow, false);
+    setShown(hundredsDigit, false);
+    setShown(tensDigit, false);
+    setShown(onesDigit, false);
     if (player != nullptr && player->tutorialsDone[Tutorials::HOUSE_TUTORIAL] == 0) {
         std::vector<std::string> list = {HALF_SILENCE, TUTORIAL_FRIDGE_LINE};
         audioPlayer->playSpeechList(list, new HouseDelegate(this, &HouseMenu::introAudioCallback));

@@ -8,6 +8,7 @@
 #include "Progress/SnorvelPlayer.h"
 #include "Progress/Tutorials.h"
 #include "Puppy/Puppy.h"
+#include "Shell/Shown.h"
 
 #include <Tolvane/Framework/AudioPlayer.h>
 #include <Tolvane/Framework/BaseAudio.h>
@@ -22,13 +23,6 @@
 namespace Tolvane {
 
 namespace {
-
-void show(const SpatialPtr& node, bool shown)
-{
-    if (node) {
-        node->cullMode = shown ? CullingMode::NEVER : CullingMode::ALWAYS;
-    }
-}
 
 struct Prompt {
     int32_t flag;    // entry of tutorialsDone
@@ -104,7 +98,7 @@ void HouseMenu::updatePrompts()
                     audioPlayer->playSpeechList(clips, done);
                 }
             }
-            show(hintSparkle, true);
+            setShown(hintSparkle, true);
             if (hintSparkle) {
                 const int s = prompt.sparkles[a];
                 hintSparkle->setPosition(s >= 0 ? hint_sparkle_pos[s] : at(305, 160, 35));
@@ -119,7 +113,7 @@ void HouseMenu::updatePrompts()
 void HouseMenu::hintAudioCallback(const AudioEventArgs& args)
 {
     if (args.kind == AudioEventArgs::COMPLETED && sceneReady()) {
-        show(hintSparkle, false);
+        setShown(hintSparkle, false);
     }
 }
 
@@ -173,7 +167,7 @@ void HouseMenu::InitArrows()
         arrow->rolloffEvent.add(this, &HouseMenu::arrowUpCallback);
         uiRoot->addChild(arrow);
         if (player != nullptr && player->tutorialsDone[Tutorials::HOUSE_TUTORIAL] == 0) {
-            show(arrow, false);
+            setShown(arrow, false);
         }
         arrowButtons.push_back(arrow);
     }

@@ -6,6 +6,7 @@
 
 #include "Dig/CollectiblesCaseWindow.h"
 #include "Progress/SnorvelPlayer.h"
+#include "Shell/Shown.h"
 #include "Windows/FriendsListWindow.h"
 #include "Windows/TrophyCaseWindow.h"
 
@@ -41,13 +42,6 @@ const float collectiblePositions[3][3] = {{65, 157, 41}, {96, 156, 41}, {80, 145
 Vector3<tFixed> at(int x, int y, int z)
 {
     return Vector3<tFixed>(tFixed(x), tFixed(y), tFixed(z));
-}
-
-void show(const SpatialPtr& node, bool shown)
-{
-    if (node) {
-        node->cullMode = shown ? CullingMode::NEVER : CullingMode::ALWAYS;
-    }
 }
 
 } // namespace
@@ -121,7 +115,7 @@ void HouseMenu::trophyCallback(const UIEventArgs&)
     if (!sceneReady()) {
         return;
     }
-    show(hintSparkle, false);
+    setShown(hintSparkle, false);
     if (mode != 7 || anyBoxOpen() || !trophyCaseWindow) {
         refuse();
         return;
@@ -178,7 +172,7 @@ void HouseMenu::collectibleCallback(const UIEventArgs&)
     if (!sceneReady()) {
         return;
     }
-    show(hintSparkle, false);
+    setShown(hintSparkle, false);
     if (mode != 7 || anyBoxOpen() || !collectiblesCaseWindow) {
         refuse();
         return;
@@ -216,7 +210,7 @@ void HouseMenu::portraitCallback(const UIEventArgs&)
     if (!sceneReady()) {
         return;
     }
-    show(hintSparkle, false);
+    setShown(hintSparkle, false);
     if (mode != 7 || anyBoxOpen() || !friendsListWindow) {
         refuse();
         return;
@@ -248,7 +242,7 @@ void HouseMenu::InitMicromods()
                                                                                   : 2;
         buildModelInto(node, furnitureModel(record, downloadSwitch));
         group->addChild(node);
-        show(node, true);
+        setShown(node, true);
     }
     sceneRoot->addChild(group);
 }

@@ -10,6 +10,7 @@
 #include "Progress/SnorvelPlayer.h"
 #include "Progress/Tutorials.h"
 #include "Puppy/Puppy.h"
+#include "Shell/Shown.h"
 
 #include <Tolvane/Foundation/Random.h>
 #include <Tolvane/Framework/AudioPlayer.h>
@@ -46,13 +47,6 @@ const int DANCE = 45;
 const int POSE_CHAIN = 54;
 const int FLOURISH = 65;
 
-void show(const SpatialPtr& node, bool shown)
-{
-    if (node) {
-        node->cullMode = shown ? CullingMode::NEVER : CullingMode::ALWAYS;
-    }
-}
-
 PuppyAnimSeqType seq(int id)
 {
     return static_cast<PuppyAnimSeqType>(id);
@@ -73,13 +67,13 @@ void HouseMenu::InitTutorialGfx()
     if (tutorialPointer) {
         tutorialPointer->movePosition(at(160, 90, 0));
         uiRoot->addChild(tutorialPointer);
-        show(tutorialPointer, false);
+        setShown(tutorialPointer, false);
     }
     tutorialSprite = sceneManager.getSprite("house/A_button.png", PixelFormat::RGBA4444);
     if (tutorialSprite) {
         tutorialSprite->movePosition(at(135, 185, 0));
         uiRoot->addChild(tutorialSprite);
-        show(tutorialSprite, false);
+        setShown(tutorialSprite, false);
     }
 
     hintSparkle.reset(new Billboard(camera));
@@ -92,7 +86,7 @@ void HouseMenu::InitTutorialGfx()
         sparkle->setUniformScale(tFixed(0.5f));
         hintSparkle->addChild(sparkle);
     }
-    show(hintSparkle, false);
+    setShown(hintSparkle, false);
     sceneRoot->addChild(hintSparkle);
 
     // The two screen sparkles, each in a holder node that is moved, shown and hidden.
@@ -112,7 +106,7 @@ void HouseMenu::InitTutorialGfx()
             (*controllers[i])->play();
             (*characters[i])->addChild(character);
         }
-        show(*characters[i], false);
+        setShown(*characters[i], false);
         uiRoot->addChild(*characters[i]);
     }
 }
@@ -177,7 +171,7 @@ void HouseMenu::showSparkleAt(const Vector3<tFixed>& position)
 {
     if (hintSparkle) {
         hintSparkle->setPosition(position);
-        show(hintSparkle, true);
+        setShown(hintSparkle, true);
     }
 }
 
@@ -274,7 +268,7 @@ void HouseMenu::updateTutorial(unsigned int now)
         return;
     }
     if (player != nullptr && player->tutorialsDone[Tutorials::HOUSE_TUTORIAL] == 0) {
-        show(tutorialSprite, false);
+        setShown(tutorialSprite, false);
         PuppyAIController* brain = tutorialBrain();
         if (brain != nullptr) {
             for (int n = 0; n < NEED_CLOCKS; ++n) {
@@ -315,7 +309,7 @@ void HouseMenu::tutorialStepRule(unsigned int now)
         if (idle) {
             sadIdle(1);
             tutorialSpeak({"WV2_BN1488.ogg"});
-            show(tutorialSprite, true);
+            setShown(tutorialSprite, true);
         }
         break;
     case 10:
@@ -326,7 +320,7 @@ void HouseMenu::tutorialStepRule(unsigned int now)
     case 12:
         if (viewCentre.x > puppyX) {
             tutorialCommand(SNIFF);
-            show(right, false);
+            setShown(right, false);
             tutorialSpeak({"WV2_BN1492.ogg", SILENCE});
             viewVelocity.x = tFixed(0);
         }
@@ -339,7 +333,7 @@ void HouseMenu::tutorialStepRule(unsigned int now)
         break;
     case 14:
         if (updateFood(now) == 0) {
-            show(right, true);
+            setShown(right, true);
             tutorialSpeak({"WV2_BN1494.ogg", SILENCE});
         }
         break;
@@ -352,7 +346,7 @@ void HouseMenu::tutorialStepRule(unsigned int now)
     case 19:
         if (idle) {
             tutorialSpeak({"WV2_BN1500.ogg", SILENCE, "WV2_BN1501.ogg"});
-            show(tutorialSprite, true);
+            setShown(tutorialSprite, true);
         }
         break;
     case 23:
@@ -366,14 +360,14 @@ void HouseMenu::tutorialStepRule(unsigned int now)
         if (idle) {
             pushTutorialPoint();
             bankTutorialPoints();
-            show(tutorialPointer, false);
+            setShown(tutorialPointer, false);
             tutorialSpeak({"WV2_BN1506.ogg", SILENCE, "WV2_BN1507.ogg"});
         }
         break;
     case 26:
         if (puppy->getBodyTopClipName() == "run") {
             brain->newAlert(static_cast<PuppyNeedsNotification>(0));
-            show(left, true);
+            setShown(left, true);
             if (audioPlayer != nullptr) {
                 audioPlayer->playSpeechList({"WV2_BN1508.ogg", SILENCE});
             }
@@ -425,7 +419,7 @@ void HouseMenu::tutorialStepRule(unsigned int now)
         break;
     case 35:
     case 40:
-        show(hintSparkle, false);
+        setShown(hintSparkle, false);
         break;
     case 39:
         if (idle) {
@@ -454,19 +448,19 @@ void HouseMenu::replayTutorialStep()
     std::vector<std::string> list;
     switch (tutorialStep) {
     case 3:
-        show(tutorialSprite, true);
+        setShown(tutorialSprite, true);
         list = {"WV2_BN0268.ogg"};
         break;
     case 5:
-        show(tutorialPointer, true);
+        setShown(tutorialPointer, true);
         list = {"WV2_BN1483.ogg"};
         break;
     case 9:
-        show(tutorialSprite, true);
+        setShown(tutorialSprite, true);
         list = {"WV2_BN1488.ogg"};
         break;
     case 12:
-        show(tutorialCharacter2, true);
+        setShown(tutorialCharacter2, true);
         list = {"WV2_BN1491.ogg"};
         break;
     case 14:
@@ -478,18 +472,18 @@ void HouseMenu::replayTutorialStep()
         list = {"WV2_BN1498.ogg"};
         break;
     case 20:
-        show(tutorialSprite, true);
+        setShown(tutorialSprite, true);
         list = {"WV2_BN1500.ogg", "WV2_BN1501.ogg"};
         break;
     case 22:
         if (tutorialCharacter2) {
             tutorialCharacter2->setPosition(at(270, 185, 10));
         }
-        show(tutorialCharacter2, true);
+        setShown(tutorialCharacter2, true);
         list = {"WV2_BN1503.ogg"};
         break;
     case 24:
-        show(tutorialPointer, true);
+        setShown(tutorialPointer, true);
         list = {"WV2_BN1505.ogg"};
         break;
     case 28:
@@ -500,8 +494,8 @@ void HouseMenu::replayTutorialStep()
         if (tutorialCharacter1) {
             tutorialCharacter1->setPosition(at(10, 20, 10));
         }
-        show(tutorialCharacter1, true);
-        show(arrowButtons.size() > 0 ? arrowButtons[0] : ButtonPtr(), false);
+        setShown(tutorialCharacter1, true);
+        setShown(arrowButtons.size() > 0 ? arrowButtons[0] : ButtonPtr(), false);
         list = {"WV2_BN1513.ogg"};
         break;
     case 35:
@@ -550,7 +544,7 @@ void HouseMenu::tutorialAButtonStep()
         player->setTrickLearned(static_cast<TrickType::Type>(0));
     }
     tutorialSpeak({line, SILENCE});
-    show(tutorialSprite, false);
+    setShown(tutorialSprite, false);
 }
 
 // ---- completion handlers ----
@@ -590,15 +584,15 @@ void HouseMenu::tutorialEntryAction(int32_t step)
             puppies[index]->lookAtCamera = true;
             resetNav(puppies[index]->localTransform.translation, front, index);
         }
-        show(tutorialSprite, true);
+        setShown(tutorialSprite, true);
         break;
     }
     case 4:
-        show(tutorialPointer, true);
+        setShown(tutorialPointer, true);
         tutorialSpeak({"WV2_BN1483.ogg"});
         break;
     case 5:
-        show(tutorialPointer, false);
+        setShown(tutorialPointer, false);
         break;
     case 7:
         pushTutorialPoint();
@@ -608,7 +602,7 @@ void HouseMenu::tutorialEntryAction(int32_t step)
         tutorialSpeak({"WV2_BN1486.ogg", "WV2_BN1487.ogg"});
         break;
     case 8:
-        show(hintSparkle, false);
+        setShown(hintSparkle, false);
         tutorialCommand(BARK);
         break;
     case 10:
@@ -616,20 +610,20 @@ void HouseMenu::tutorialEntryAction(int32_t step)
         resetNav(puppy->localTransform.translation, at(388, 83, 0), 0);
         break;
     case 11:
-        show(tutorialCharacter2, true);
+        setShown(tutorialCharacter2, true);
         if (tutorialCharacter2) {
             tutorialCharacter2->setPosition(at(270, 20, 10));
         }
-        show(right, true);
+        setShown(right, true);
         tutorialSpeak({"WV2_BN1491.ogg"});
         break;
     case 12:
-        show(tutorialCharacter2, false);
+        setShown(tutorialCharacter2, false);
         brain->setNeed(1, PuppyNeedsController::getNeedResetTime(static_cast<PuppyNeedsNotification>(1)));
         tutorialCommand(BARK);
         break;
     case 14:
-        show(hintSparkle, false);
+        setShown(hintSparkle, false);
         break;
     case 15:
         sadIdle(0);
@@ -658,22 +652,22 @@ void HouseMenu::tutorialEntryAction(int32_t step)
         if (tutorialCharacter2) {
             tutorialCharacter2->setPosition(at(270, 185, 10));
         }
-        show(tutorialCharacter2, true);
-        show(whistleButton, true);
+        setShown(tutorialCharacter2, true);
+        setShown(whistleButton, true);
         tutorialSpeak({"WV2_BN1503.ogg"});
         break;
     case 22:
-        show(tutorialCharacter2, false);
+        setShown(tutorialCharacter2, false);
         break;
     case 23:
         if (tutorialPointer) {
             tutorialPointer->movePosition(at(5, 80, 8));
         }
-        show(tutorialPointer, true);
+        setShown(tutorialPointer, true);
         tutorialSpeak({"WV2_BN1505.ogg"});
         break;
     case 24:
-        show(tutorialPointer, false);
+        setShown(tutorialPointer, false);
         break;
     case 26:
         sadIdle(3);
@@ -682,7 +676,7 @@ void HouseMenu::tutorialEntryAction(int32_t step)
         resetNav(puppy->localTransform.translation, at(325, 58, 0), 0);
         break;
     case 28:
-        show(hintSparkle, false);
+        setShown(hintSparkle, false);
         break;
     case 31:
         tutorialCommand(CONFUSED);
@@ -692,13 +686,13 @@ void HouseMenu::tutorialEntryAction(int32_t step)
         if (tutorialCharacter1) {
             tutorialCharacter1->setPosition(at(10, 20, 10));
         }
-        show(tutorialCharacter1, true);
+        setShown(tutorialCharacter1, true);
         tutorialSpeak({"WV2_BN1513.ogg"});
         tutorialCommand(RUN, -90, 120, true);
         break;
     case 33:
-        show(tutorialCharacter1, false);
-        show(left, true);
+        setShown(tutorialCharacter1, false);
+        setShown(left, true);
         break;
     case 36:
         pushTutorialPoint();
@@ -728,8 +722,8 @@ void HouseMenu::tutorialEntryAction(int32_t step)
         if (tutorialCharacter2) {
             tutorialCharacter2->setPosition(at(270, 20, 10));
         }
-        show(tutorialCharacter1, true);
-        show(tutorialCharacter2, true);
+        setShown(tutorialCharacter1, true);
+        setShown(tutorialCharacter2, true);
         tutorialSpeak({"WV2_BN1522.ogg"});
         break;
     case LAST_STEP:
@@ -742,10 +736,10 @@ void HouseMenu::tutorialEntryAction(int32_t step)
 
 void HouseMenu::endTutorial()
 {
-    show(tutorialCharacter1, false);
-    show(tutorialCharacter2, false);
+    setShown(tutorialCharacter1, false);
+    setShown(tutorialCharacter2, false);
     for (const ButtonPtr& arrow : arrowButtons) {
-        show(arrow, true);
+        setShown(arrow, true);
     }
     tutorialCommand(FLOURISH);
     randomiseNeeds(0);

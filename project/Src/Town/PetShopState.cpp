@@ -9,6 +9,7 @@
 #include "Progress/GameLogEvent.h"
 #include "Progress/SnorvelPlayer.h"
 #include "Puppy/Puppy.h"
+#include "Shell/Shown.h"
 #include "Windows/InventoryItem.h"
 #include "Windows/StoreWindow.h"
 
@@ -45,18 +46,6 @@ const char* const TOYS_LINE = "WV2_BN0349.ogg";
 const char* const CHEW_CLIPS[] = {"from_chew", "chew_loop", "to_chew"};
 const int32_t CHEW_SEQUENCE = 48;
 const double PUPPY_TURN = 0.0523529052734375;
-
-void setShown(const SpatialPtr& node, bool shown)
-{
-    if (node) {
-        node->cullMode = shown ? CullingMode::NEVER : CullingMode::ALWAYS;
-    }
-}
-
-bool isShown(const Spatial* node)
-{
-    return node != nullptr && node->cullMode == CullingMode::NEVER;
-}
 
 tFixed fixedOf(double value)
 {

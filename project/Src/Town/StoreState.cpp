@@ -11,6 +11,7 @@
 #include "Progress/SnorvelPlayer.h"
 #include "Progress/Tutorials.h"
 #include "Puppy/Puppy.h"
+#include "Shell/Shown.h"
 #include "Windows/InventoryItem.h"
 #include "Windows/StoreWindow.h"
 
@@ -49,18 +50,6 @@ const int32_t IDLE_BLEND_RAW = 0x4CCC;
 const int32_t POSE_BLEND_RAW = 0x6666;
 const double PUPPY_TURN = 0.0523529052734375;
 const int MAX_COINS = 999;
-
-void setShown(const SpatialPtr& node, bool shown)
-{
-    if (node) {
-        node->cullMode = shown ? CullingMode::NEVER : CullingMode::ALWAYS;
-    }
-}
-
-bool isShown(const Spatial* node)
-{
-    return node != nullptr && node->cullMode == CullingMode::NEVER;
-}
 
 tFixed fixedOf(double value)
 {

@@ -1,5 +1,6 @@
 #include "Windows/InventoryItem.h"
 
+#include "Shell/Shown.h"
 #include "Windows/StoreWindow.h"
 
 #include <Tolvane/Foundation/Random.h>
@@ -53,13 +54,6 @@ std::string categoryLine(int category)
         return randomLine(FOOD_LINES);
     default:
         return "";
-    }
-}
-
-void show(const SpatialPtr& spatial, bool shown)
-{
-    if (spatial) {
-        spatial->cullMode = shown ? CullingMode::NEVER : CullingMode::ALWAYS;
     }
 }
 
@@ -128,18 +122,18 @@ InventoryItem::~InventoryItem() = default;
 
 void InventoryItem::removePrice()
 {
-    show(priceCircle, false);
-    show(priceText, false);
-    show(overlay, true);
-    show(pressedGeo, false);
-    show(highlightGeo, false);
+    setShown(priceCircle, false);
+    setShown(priceText, false);
+    setShown(overlay, true);
+    setShown(pressedGeo, false);
+    setShown(highlightGeo, false);
 }
 
 void InventoryItem::showLock()
 {
-    show(priceText, false);
-    show(priceCircle, false);
-    show(lock, true);
+    setShown(priceText, false);
+    setShown(priceCircle, false);
+    setShown(lock, true);
 }
 
 std::vector<std::string> InventoryItem::buildAnnouncement(bool useFlavorSpeech, int storeType) const

@@ -3,6 +3,7 @@
 #include "Windows/StoreWindow.h"
 
 #include "Progress/SnorvelPlayer.h"
+#include "Shell/Shown.h"
 #include "Windows/StoreWindowController.h"
 
 #include <Tolvane/Foundation/Random.h>
@@ -41,13 +42,6 @@ const char* const LIMIT_SOUND = "h_KROM_LimitSfx_6.ogg";
 Vector3<tFixed> at(int x, int y, float z = 0.0f)
 {
     return Vector3<tFixed>(tFixed(x), tFixed(y), tFixed(z));
-}
-
-void show(const SpatialPtr& spatial, bool shown)
-{
-    if (spatial) {
-        spatial->cullMode = shown ? CullingMode::NEVER : CullingMode::ALWAYS;
-    }
 }
 
 bool any(int flags, int bits)
@@ -260,8 +254,8 @@ InventoryItem* StoreWindow::getSelectedItem() const
 void StoreWindow::enableBuyButtons(bool enabled)
 {
     if (hasBuyButtons()) {
-        show(buyButton, enabled);
-        show(buyOffButton, !enabled);
+        setShown(buyButton, enabled);
+        setShown(buyOffButton, !enabled);
     }
 }
 
@@ -294,10 +288,10 @@ void StoreWindow::updateVisibleButtons()
             continue;
         }
         const int page = item->storeIndex / rowsPerColumn - firstVisibleColumn;
-        show(node, page >= 0 && page < visibleColumns);
+        setShown(node, page >= 0 && page < visibleColumns);
     }
-    show(leftArrow, firstVisibleColumn >= 1);
-    show(rightArrow, lastColumn() - visibleColumns - firstVisibleColumn >= 0);
+    setShown(leftArrow, firstVisibleColumn >= 1);
+    setShown(rightArrow, lastColumn() - visibleColumns - firstVisibleColumn >= 0);
 }
 
 void StoreWindow::scrollRight()
@@ -318,8 +312,8 @@ void StoreWindow::scrollLeft()
         scrollWindow(-1);
         audioPlayer->playSfx(std::string(SELECT_SOUND));
     }
-    show(leftArrow, firstVisibleColumn >= 1);
-    show(rightArrow, lastColumn() - visibleColumns - firstVisibleColumn >= 0);
+    setShown(leftArrow, firstVisibleColumn >= 1);
+    setShown(rightArrow, lastColumn() - visibleColumns - firstVisibleColumn >= 0);
 }
 
 void StoreWindow::leftButton(const UIEventArgs&)
@@ -393,7 +387,7 @@ void StoreWindow::sparkleBuyButton(bool on)
         }
         return;
     }
-    show(sparkle, false);
+    setShown(sparkle, false);
     InventoryItem* item = getSelectedItem();
     if (isShop()) {
         // Owned and locked tiles stay refused here as on choosing.
