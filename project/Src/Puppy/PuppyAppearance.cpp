@@ -4,6 +4,7 @@
 
 #include "Puppy/PuppyEyesController.h"
 #include "Puppy/ShirtPainter.h"
+#include "Shell/Shown.h"
 
 #include <Tolvane/Foundation/Debug.h>
 #include <Tolvane/Graphics/VertexBuffer.h>
@@ -54,13 +55,6 @@ Quaternion<tFixed> axisProductQuarterTurn()
     const Quaternion<tFixed> y(Vector3<tFixed>(tFixed(0), tFixed(1), tFixed(0)), tFixed(0));
     const Quaternion<tFixed> z(Vector3<tFixed>(tFixed(0), tFixed(0), tFixed(1)), tFixed(90));
     return x * y * z;
-}
-
-void setCull(const SpatialPtr& spatial, bool shown)
-{
-    if (spatial) {
-        spatial->cullMode = shown ? CullingMode::NEVER : CullingMode::ALWAYS;
-    }
 }
 
 void removeSlot(const NodePtr& node, int slot)
@@ -251,7 +245,7 @@ void Puppy::removeHat()
     if (hatNode) {
         hatNode->removeAllChildren();
     }
-    setCull(earsMesh, true);
+    setShown(earsMesh, true);
 }
 
 bool Puppy::hasHat() const
@@ -361,7 +355,7 @@ void Puppy::changeEars(SpatialPtr hat)
     if (earsFileStem == LONG_EARS || earsFileStem == FLOPPY_EARS) {
         switch (longState) {
         case 2: {
-            setCull(earsMesh, false);
+            setShown(earsMesh, false);
             DeformingMeshPtr hatEars = loadItem(HAT_EARS_MODEL);
             if (hatEars) {
                 hatEars->setRotation(axisProductQuarterTurn());
@@ -377,18 +371,18 @@ void Puppy::changeEars(SpatialPtr hat)
         }
         case 1:
             removeSlot(hatNode, 1);
-            setCull(earsMesh, true);
+            setShown(earsMesh, true);
             break;
         case 0:
             removeSlot(hatNode, 1);
-            setCull(earsMesh, false);
+            setShown(earsMesh, false);
             break;
         default:
             break;
         }
     } else if (otherState == 0 || otherState == 1) {
         removeSlot(hatNode, 1);
-        setCull(earsMesh, otherState == 1);
+        setShown(earsMesh, otherState == 1);
     }
 }
 
