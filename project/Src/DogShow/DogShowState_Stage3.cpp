@@ -9,7 +9,6 @@
 #include "Progress/SnorvelPlayer.h"
 #include "Puppy/Puppy.h"
 #include "Puppy/PuppyEyeEmotions.h"
-#include "Shell/Shown.h"
 
 #include <Tolvane/Foundation/Debug.h>
 #include <Tolvane/Foundation/Random.h>
@@ -25,6 +24,7 @@
 #include <Tolvane/Scene/Font.h>
 #include <Tolvane/Scene/Node.h>
 #include <Tolvane/Scene/PixelFormat.h>
+#include <Tolvane/Scene/Shown.h>
 #include <Tolvane/Scene/Sprite.h>
 #include <Tolvane/Scene/Text.h>
 #include <Tolvane/Scene/VarrowHelper.h>

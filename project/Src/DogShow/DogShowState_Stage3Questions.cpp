@@ -5,12 +5,12 @@
 #include "Progress/AchievementName.h"
 #include "Progress/ActivityLogEvent.h"
 #include "Progress/SnorvelPlayer.h"
-#include "Shell/Shown.h"
 
 #include <Tolvane/Foundation/Debug.h>
 #include <Tolvane/Foundation/Random.h>
 #include <Tolvane/Scene/Node.h>
 #include <Tolvane/Scene/PixelFormat.h>
+#include <Tolvane/Scene/Shown.h>
 #include <Tolvane/Scene/Sprite.h>
 #include <Tolvane/Scene/Text.h>
 

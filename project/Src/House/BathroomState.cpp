@@ -11,7 +11,6 @@
 #include "Progress/Tutorials.h"
 #include "Puppy/Puppy.h"
 #include "Puppy/PuppyEyesController.h"
-#include "Shell/Shown.h"
 
 #include <Tolvane/Foundation/Random.h>
 #include <Tolvane/Framework/AudioPlayer.h>
@@ -25,6 +24,7 @@
 #include <Tolvane/Scene/DeformingMesh.h>
 #include <Tolvane/Scene/PixelFormat.h>
 #include <Tolvane/Scene/Ray.h>
+#include <Tolvane/Scene/Shown.h>
 #include <Tolvane/Scene/Sprite.h>
 #include <Tolvane/Scene/VarrowHelper.h>
 #include <Tolvane/UI/Button.h>

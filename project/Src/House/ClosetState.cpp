@@ -8,7 +8,6 @@
 #include "Progress/GameLogEvent.h"
 #include "Progress/SnorvelPlayer.h"
 #include "Puppy/Puppy.h"
-#include "Shell/Shown.h"
 #include "Windows/InventoryItem.h"
 #include "Windows/StoreWindow.h"
 
@@ -21,6 +20,7 @@
 #include <Tolvane/Scene/Character.h>
 #include <Tolvane/Scene/DeformingMesh.h>
 #include <Tolvane/Scene/PixelFormat.h>
+#include <Tolvane/Scene/Shown.h>
 #include <Tolvane/Scene/VarrowHelper.h>
 #include <Tolvane/UI/Button.h>
 

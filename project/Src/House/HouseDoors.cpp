@@ -10,7 +10,6 @@
 #include "Progress/FixedText.h"
 #include "Progress/SnorvelPlayer.h"
 #include "Puppy/Puppy.h"
-#include "Shell/Shown.h"
 #include "Windows/InventoryItem.h"
 #include "Windows/StoreWindow.h"
 
@@ -21,6 +20,7 @@
 #include <Tolvane/Framework/BaseAudio.h>
 #include <Tolvane/Scene/Billboard.h>
 #include <Tolvane/Scene/PixelFormat.h>
+#include <Tolvane/Scene/Shown.h>
 #include <Tolvane/Scene/Sprite.h>
 
 #include <string>

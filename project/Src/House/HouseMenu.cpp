@@ -12,7 +12,6 @@
 #include "Progress/SnorvelPlayer.h"
 #include "Progress/Tutorials.h"
 #include "Puppy/Puppy.h"
-#include "Shell/Shown.h"
 #include "Windows/FriendsListWindow.h"
 #include "Windows/StoreWindow.h"
 #include "Windows/TaskWindow.h"
@@ -26,6 +25,7 @@
 #include <Tolvane/Scene/CharacterController.h>
 #include <Tolvane/Scene/DeformingMesh.h>
 #include <Tolvane/Scene/PixelFormat.h>
+#include <Tolvane/Scene/Shown.h>
 #include <Tolvane/Scene/Sprite.h>
 #include <Tolvane/Scene/Text.h>
 #include <Tolvane/Scene/VarrowHelper.h>

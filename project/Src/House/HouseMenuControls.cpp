@@ -12,7 +12,6 @@
 #include "Progress/SnorvelPlayer.h"
 #include "Progress/Tutorials.h"
 #include "Puppy/Puppy.h"
-#include "Shell/Shown.h"
 #include "Windows/FriendsListWindow.h"
 #include "Windows/StoreWindow.h"
 #include "Windows/TaskWindow.h"
@@ -22,6 +21,7 @@
 #include <Tolvane/Framework/BaseAudio.h>
 #include <Tolvane/Scene/Billboard.h>
 #include <Tolvane/Scene/PixelFormat.h>
+#include <Tolvane/Scene/Shown.h>
 #include <Tolvane/Scene/Sprite.h>
 #include <Tolvane/UI/Button.h>
 

@@ -5,12 +5,12 @@
 
 #include "Progress/SnorvelPlayer.h"
 #include "Progress/Tutorials.h"
-#include "Shell/Shown.h"
 
 #include <Tolvane/Framework/AudioPlayer.h>
 #include <Tolvane/Framework/BaseAudio.h>
 #include <Tolvane/Scene/Billboard.h>
 #include <Tolvane/Scene/PixelFormat.h>
+#include <Tolvane/Scene/Shown.h>
 #include <Tolvane/Scene/Sprite.h>
 
 #include <algorithm>

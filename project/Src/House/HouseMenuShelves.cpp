@@ -6,7 +6,6 @@
 
 #include "Dig/CollectiblesCaseWindow.h"
 #include "Progress/SnorvelPlayer.h"
-#include "Shell/Shown.h"
 #include "Windows/FriendsListWindow.h"
 #include "Windows/TrophyCaseWindow.h"
 
@@ -14,6 +13,7 @@
 #include <Tolvane/Framework/BaseAudio.h>
 #include <Tolvane/Scene/Billboard.h>
 #include <Tolvane/Scene/DeformingMesh.h>
+#include <Tolvane/Scene/Shown.h>
 #include <Tolvane/Scene/VarrowHelper.h>
 
 #include <algorithm>

@@ -10,7 +10,6 @@
 #include "Progress/SnorvelPlayer.h"
 #include "Progress/Tutorials.h"
 #include "Puppy/Puppy.h"
-#include "Shell/Shown.h"
 
 #include <Tolvane/Foundation/Random.h>
 #include <Tolvane/Framework/AudioPlayer.h>
@@ -18,6 +17,7 @@
 #include <Tolvane/Scene/Character.h>
 #include <Tolvane/Scene/CharacterController.h>
 #include <Tolvane/Scene/PixelFormat.h>
+#include <Tolvane/Scene/Shown.h>
 #include <Tolvane/Scene/Sprite.h>
 #include <Tolvane/UI/Button.h>
 

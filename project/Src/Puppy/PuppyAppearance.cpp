@@ -4,11 +4,11 @@
 
 #include "Puppy/PuppyEyesController.h"
 #include "Puppy/ShirtPainter.h"
-#include "Shell/Shown.h"
 
 #include <Tolvane/Foundation/Debug.h>
 #include <Tolvane/Graphics/VertexBuffer.h>
 #include <Tolvane/Mathematics/Quaternion.h>
+#include <Tolvane/Scene/Shown.h>
 #include <Tolvane/Scene/VarrowHelper.h>
 
 #include <algorithm>

@@ -9,7 +9,6 @@
 #include "Progress/GameLogEvent.h"
 #include "Progress/SnorvelPlayer.h"
 #include "Puppy/Puppy.h"
-#include "Shell/Shown.h"
 #include "Windows/InventoryItem.h"
 #include "Windows/StoreWindow.h"
 
@@ -19,6 +18,7 @@
 #include <Tolvane/Scene/Camera.h>
 #include <Tolvane/Scene/Character.h>
 #include <Tolvane/Scene/DeformingMesh.h>
+#include <Tolvane/Scene/Shown.h>
 #include <Tolvane/Scene/VarrowHelper.h>
 #include <Tolvane/UI/Button.h>
 #include <Tolvane/UI/UIManager.h>

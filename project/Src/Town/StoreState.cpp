@@ -11,7 +11,6 @@
 #include "Progress/SnorvelPlayer.h"
 #include "Progress/Tutorials.h"
 #include "Puppy/Puppy.h"
-#include "Shell/Shown.h"
 #include "Windows/InventoryItem.h"
 #include "Windows/StoreWindow.h"
 
@@ -23,6 +22,7 @@
 #include <Tolvane/Scene/Camera.h>
 #include <Tolvane/Scene/Character.h>
 #include <Tolvane/Scene/DeformingMesh.h>
+#include <Tolvane/Scene/Shown.h>
 #include <Tolvane/Scene/VarrowHelper.h>
 #include <Tolvane/UI/Button.h>
 #include <Tolvane/UI/UIManager.h>

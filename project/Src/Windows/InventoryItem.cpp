@@ -1,12 +1,12 @@
 #include "Windows/InventoryItem.h"
 
-#include "Shell/Shown.h"
 #include "Windows/StoreWindow.h"
 
 #include <Tolvane/Foundation/Random.h>
 #include <Tolvane/Framework/AudioPlayer.h>
 #include <Tolvane/Scene/PixelFormat.h>
 #include <Tolvane/Scene/SceneManager.h>
+#include <Tolvane/Scene/Shown.h>
 
 #include <cstdio>
 

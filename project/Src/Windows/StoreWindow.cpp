@@ -3,7 +3,6 @@
 #include "Windows/StoreWindow.h"
 
 #include "Progress/SnorvelPlayer.h"
-#include "Shell/Shown.h"
 #include "Windows/StoreWindowController.h"
 
 #include <Tolvane/Foundation/Random.h>
@@ -13,6 +12,7 @@
 #include <Tolvane/Scene/BoundingRectangle.h>
 #include <Tolvane/Scene/PixelFormat.h>
 #include <Tolvane/Scene/SceneManager.h>
+#include <Tolvane/Scene/Shown.h>
 #include <Tolvane/UI/UIManager.h>
 
 namespace Tolvane {

@@ -1,5 +1,5 @@
-#ifndef SNORVEL_SHOWN_H
-#define SNORVEL_SHOWN_H
+#ifndef TOLVANE_SHOWN_H
+#define TOLVANE_SHOWN_H
 
 // Showing and hiding scene nodes through their culling mode: a shown node is never
 // culled, a hidden one always.
