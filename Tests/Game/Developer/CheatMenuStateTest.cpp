@@ -2,6 +2,7 @@
 
 #include "GameRun.h"
 #include "Progress/SnorvelPlayer.h"
+#include "SoundFiles.h"
 #include "Visits/SocialLearningState.h"
 
 #include <Tolvane/Framework/AudioPlayer.h>
@@ -23,12 +24,7 @@ namespace {
 
 std::string lastSfx(const AudioPlayer& audio)
 {
-    Quendral::Kavo::tAudioInfo info;
-    const uint32_t id = audio.getSfxId();
-    if (id == AudioPlayer::NO_AUDIO || !AudioPlayer::getInstance()->GetAudioInfo(id, &info)) {
-        return "";
-    }
-    return info.path.substr(info.path.find_last_of('/') + 1);
+    return soundFile(audio.getSfxId());
 }
 
 Quendral::Kavo::tButtonData2 held(uint32_t mask)

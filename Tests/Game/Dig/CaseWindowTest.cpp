@@ -4,6 +4,7 @@
 
 #include "CaseOwnerState.h"
 #include "GameRun.h"
+#include "SoundFiles.h"
 
 #include "Progress/SnorvelPlayer.h"
 #include "Progress/Tutorials.h"
@@ -57,12 +58,7 @@ protected:
     // The file the effect channel plays, or "".
     std::string sfx()
     {
-        uint32_t id = state->audioPlayer->getSfxId();
-        Quendral::Kavo::tAudioInfo info;
-        if (id == AudioPlayer::NO_AUDIO || !AudioPlayer::getInstance()->GetAudioInfo(id, &info)) {
-            return "";
-        }
-        return info.path.substr(info.path.find_last_of('/') + 1);
+        return soundFile(state->audioPlayer->getSfxId());
     }
 
     void button(uint32_t bits)

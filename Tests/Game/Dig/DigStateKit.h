@@ -7,6 +7,7 @@
 
 #include "GameRun.h"
 #include "ScriptedRandom.h"
+#include "SoundFiles.h"
 
 #include "Dig/DigSpotState.h"
 #include "Progress/SnorvelPlayer.h"
@@ -77,12 +78,7 @@ public:
     Clips speech() { return state->audioPlayer->getSpeechList(); }
     std::string sfx()
     {
-        uint32_t id = state->audioPlayer->getSfxId();
-        Quendral::Kavo::tAudioInfo info;
-        if (id == Tolvane::AudioPlayer::NO_AUDIO || !Tolvane::AudioPlayer::getInstance()->GetAudioInfo(id, &info)) {
-            return "";
-        }
-        return info.path.substr(info.path.find_last_of('/') + 1);
+        return soundFile(state->audioPlayer->getSfxId());
     }
     void button(uint32_t bits)
     {

@@ -6,6 +6,7 @@
 // house for one visit (the bath or the closet).
 
 #include "HouseKit.h"
+#include "SoundFiles.h"
 
 #include "Behaviour/PuppyAIController.h"
 #include "Behaviour/PuppyGod.h"
@@ -29,19 +30,6 @@ using namespace Tolvane;
 inline bool shown(const SpatialPtr& node)
 {
     return node && node->cullMode == CullingMode::NEVER;
-}
-
-// The file name of a platform sound ("" for none).
-inline std::string soundName(uint32_t id, uint8_t* volume = nullptr)
-{
-    Quendral::Kavo::tAudioInfo info;
-    if (id == AudioPlayer::NO_AUDIO || !AudioPlayer::getInstance()->GetAudioInfo(id, &info)) {
-        return "";
-    }
-    if (volume != nullptr) {
-        *volume = info.volume;
-    }
-    return info.path.substr(info.path.find_last_of('/') + 1);
 }
 
 // A screen that covers the house for one visit.
@@ -80,7 +68,7 @@ struct CareRun : HouseTest::HouseRun {
         Vector3<tFixed> p = house->puppies[i]->localTransform.translation;
         house->puppies[i]->setPosition(tFixed(x), p.y, p.z);
     }
-    std::string sfx() const { return soundName(house->audioPlayer->getSfxId()); }
+    std::string sfx() const { return soundFile(house->audioPlayer->getSfxId()); }
     std::vector<std::string> speech() const { return house->audioPlayer->getSpeechList(); }
     // Every puppy's clocks full, so nothing asks for care by itself.
     void contentPuppies() const

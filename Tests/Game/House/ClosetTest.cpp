@@ -4,6 +4,7 @@
 
 #include "GameRun.h"
 #include "ScriptedRandom.h"
+#include "SoundFiles.h"
 
 #include "House/ClosetState.h"
 #include "House/HouseMenu.h"
@@ -46,17 +47,6 @@ const char* const SELECT = "h_SX_SelectSfx_6.ogg";
 const std::string BEANIE = "varrow/hats/beanie.VR2";
 const std::string CAP = "varrow/hats/baseball cap.VR2";
 const std::string FLOWER = "varrow/hats/flower hat.VR2";
-
-std::string fileOf(uint32_t id)
-{
-    Quendral::Kavo::tAudioInfo info;
-    boost::shared_ptr<Quendral::Kavo::CAudioKox> kox = AudioPlayer::getInstance();
-    if (id == AudioPlayer::NO_AUDIO || !kox || !kox->GetAudioInfo(id, &info)) {
-        return "";
-    }
-    const std::string::size_type slash = info.path.find_last_of('/');
-    return slash == std::string::npos ? info.path : info.path.substr(slash + 1);
-}
 
 bool shown(const SpatialPtr& node)
 {
@@ -104,7 +94,7 @@ protected:
         ClosetState::first_store_window_act = 0;
     }
 
-    std::string sfx() const { return fileOf(closet->audioPlayer->getSfxId()); }
+    std::string sfx() const { return soundFile(closet->audioPlayer->getSfxId()); }
     std::string speech() const { return closet->audioPlayer->getCurrentSpeechFile(); }
     void press(uint32_t state) { closet->processButtonEvent(buttons(state)); }
     bool active(const SpatialPtr& node) const { return closet->uiManager.activeUIScene == node; }

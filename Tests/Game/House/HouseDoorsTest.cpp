@@ -3,6 +3,7 @@
 
 #include "HouseKit.h"
 #include "ScriptedRandom.h"
+#include "SoundFiles.h"
 
 #include "Behaviour/PuppyAIController.h"
 #include "Behaviour/PuppyGod.h"
@@ -39,26 +40,15 @@ const char* const DOOR = "HouseDoor_Sfx.wav";
 
 class CoverState : public SnorvelGameState {};
 
-std::string fileOf(uint32_t id)
-{
-    Quendral::Kavo::tAudioInfo info;
-    boost::shared_ptr<Quendral::Kavo::CAudioKox> kox = AudioPlayer::getInstance();
-    if (id == AudioPlayer::NO_AUDIO || !kox || !kox->GetAudioInfo(id, &info)) {
-        return "";
-    }
-    const std::string::size_type slash = info.path.find_last_of('/');
-    return slash == std::string::npos ? info.path : info.path.substr(slash + 1);
-}
-
 std::string sfx(HouseMenu& house)
 {
-    return fileOf(house.audioPlayer->getSfxId());
+    return soundFile(house.audioPlayer->getSfxId());
 }
 
 bool doorSounding(HouseMenu& house)
 {
     for (int channel = 0; channel < AudioPlayer::WAV_CHANNELS; ++channel) {
-        if (fileOf(house.audioPlayer->getWavId(channel)) == DOOR) {
+        if (soundFile(house.audioPlayer->getWavId(channel)) == DOOR) {
             return true;
         }
     }

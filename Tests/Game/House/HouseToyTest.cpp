@@ -16,7 +16,6 @@
 using namespace Tolvane;
 using CareTest::CareRun;
 using CareTest::shown;
-using CareTest::soundName;
 
 namespace {
 
@@ -38,7 +37,7 @@ int wavsPlaying(HouseMenu& house, const std::string& name, uint8_t* volume = nul
     for (int channel = 0; channel < AudioPlayer::WAV_CHANNELS; ++channel) {
         uint8_t v = 0;
         if (house.audioPlayer->isWavChannelTaken(channel) &&
-            soundName(house.audioPlayer->getWavId(channel), &v) == name) {
+            soundFile(house.audioPlayer->getWavId(channel), &v) == name) {
             ++n;
             if (volume != nullptr) {
                 *volume = v;

@@ -5,10 +5,9 @@
 // file name, in start order; a clip played twice is listed twice.  sample() looks
 // at the channels, so call it every frame.
 
-#include <CAudioKox.h>
-#include <Tolvane/Framework/AudioPlayer.h>
+#include "SoundFiles.h"
 
-#include <boost/shared_ptr.hpp>
+#include <Tolvane/Framework/AudioPlayer.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -69,14 +68,12 @@ private:
         if (id == Tolvane::AudioPlayer::NO_AUDIO || !seen.insert(id).second) {
             return false;
         }
-        Quendral::Kavo::tAudioInfo info;
-        boost::shared_ptr<Quendral::Kavo::CAudioKox> kox = Tolvane::AudioPlayer::getInstance();
-        if (kox && kox->GetAudioInfo(id, &info)) {
-            const std::string::size_type slash = info.path.find_last_of('/');
-            heard.push_back(slash == std::string::npos ? info.path : info.path.substr(slash + 1));
-            return true;
+        const std::string name = soundFile(id);
+        if (name.empty()) {
+            return false;
         }
-        return false;
+        heard.push_back(name);
+        return true;
     }
     std::set<uint32_t> seen;
 };

@@ -9,6 +9,7 @@
 
 #include "GameRun.h"
 #include "ScriptedRandom.h"
+#include "SoundFiles.h"
 
 #include "Progress/SnorvelPlayer.h"
 #include "Puppy/Puppy.h"
@@ -193,28 +194,8 @@ public:
     std::string puppyTop() { return state->playerPuppy->getBodyTopClipName(); }
 
     // Names of the files playing on the WAV channels.
-    std::vector<std::string> wavs()
-    {
-        std::vector<std::string> out;
-        for (int c = 0; c < Tolvane::AudioPlayer::WAV_CHANNELS; ++c) {
-            const uint32_t id = audio().getWavId(c);
-            Quendral::Kavo::tAudioInfo info;
-            if (id != Tolvane::AudioPlayer::NO_AUDIO && audio().isAudioPlaying(id) &&
-                Tolvane::AudioPlayer::getInstance()->GetAudioInfo(id, &info)) {
-                out.push_back(info.path.substr(info.path.find_last_of('/') + 1));
-            }
-        }
-        return out;
-    }
-    std::string sfx()
-    {
-        const uint32_t id = audio().getSfxId();
-        Quendral::Kavo::tAudioInfo info;
-        if (id == Tolvane::AudioPlayer::NO_AUDIO || !Tolvane::AudioPlayer::getInstance()->GetAudioInfo(id, &info)) {
-            return "";
-        }
-        return info.path.substr(info.path.find_last_of('/') + 1);
-    }
+    std::vector<std::string> wavs() { return playingWavs(audio()); }
+    std::string sfx() { return soundFile(audio().getSfxId()); }
 
     std::unique_ptr<GameRun> run;
     std::unique_ptr<ScriptedRandom> random;

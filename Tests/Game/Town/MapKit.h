@@ -7,6 +7,7 @@
 
 #include "GameRun.h"
 #include "ScriptedRandom.h"
+#include "SoundFiles.h"
 
 #include "Progress/SnorvelPlayer.h"
 #include "Progress/Tutorials.h"
@@ -45,15 +46,6 @@ inline void returningPlayer(Tolvane::SnorvelPlayer& p)
     p.tutorialsDone[Tolvane::Tutorials::TOWN_MAP_TOUR_1] = 1;
     p.tutorialsDone[Tolvane::Tutorials::TOWN_MAP_TOUR_2] = 1;
     p.tutorialsDone[Tolvane::Tutorials::FIRST_FRIEND_VISIT] = 1;
-}
-
-inline std::string fileOf(uint32_t id)
-{
-    Quendral::Kavo::tAudioInfo info;
-    if (id == Tolvane::AudioPlayer::NO_AUDIO || !Tolvane::AudioPlayer::getInstance()->GetAudioInfo(id, &info)) {
-        return "";
-    }
-    return info.path.substr(info.path.find_last_of('/') + 1);
 }
 
 class MapRun {
@@ -101,7 +93,7 @@ public:
     Tolvane::SnorvelPlayer& profile() { return *Tolvane::SnorvelPlayer::getCurrentPlayerData(); }
     Tolvane::AudioPlayer& audio() { return *map->audioPlayer; }
     Clips speech() { return map->audioPlayer->getSpeechList(); }
-    std::string sfx() { return fileOf(map->audioPlayer->getSfxId()); }
+    std::string sfx() { return soundFile(map->audioPlayer->getSfxId()); }
     void button(uint32_t bits)
     {
         Quendral::Kavo::tButtonData2 b{};

@@ -10,6 +10,7 @@
 // zoe 9.
 
 #include "GameRun.h"
+#include "SoundFiles.h"
 
 #include "Behaviour/AIController.h"
 #include "Behaviour/PuppyGod.h"
@@ -210,19 +211,7 @@ public:
     }
     bool playerWandering() const { return hasController(*state->playerPuppy, state->playerAI.get()); }
 
-    std::vector<std::string> wavs()
-    {
-        std::vector<std::string> out;
-        for (int c = 0; c < Tolvane::AudioPlayer::WAV_CHANNELS; ++c) {
-            const uint32_t id = audio().getWavId(c);
-            Quendral::Kavo::tAudioInfo info;
-            if (id != Tolvane::AudioPlayer::NO_AUDIO && audio().isAudioPlaying(id) &&
-                Tolvane::AudioPlayer::getInstance()->GetAudioInfo(id, &info)) {
-                out.push_back(info.path.substr(info.path.find_last_of('/') + 1));
-            }
-        }
-        return out;
-    }
+    std::vector<std::string> wavs() { return playingWavs(audio()); }
     bool wavPlaying(const std::string& name)
     {
         for (const std::string& w : wavs()) {

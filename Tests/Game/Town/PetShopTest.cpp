@@ -108,7 +108,7 @@ TEST_F(PetShop, TheGreetingNamesTheEmptyPurse)
         const std::vector<Clips> lists = s.takeLists();
         ASSERT_FALSE(lists.empty());
         EXPECT_EQ(lists.front(), c.greeting) << c.money;
-        EXPECT_EQ(fileOf(s.audio().getMusicId()), "wv2_mus_AdoptApup.ogg");
+        EXPECT_EQ(soundFile(s.audio().getMusicId()), "wv2_mus_AdoptApup.ogg");
         EXPECT_TRUE(s.state->uiManager.touchEnabled) << "no tour on a later visit";
     }
 }

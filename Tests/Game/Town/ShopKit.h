@@ -8,6 +8,7 @@
 
 #include "GameRun.h"
 #include "ScriptedRandom.h"
+#include "SoundFiles.h"
 
 #include "Progress/FixedText.h"
 #include "Shell/SnorvelGameState.h"
@@ -35,17 +36,6 @@ namespace ShopKit {
 typedef std::vector<std::string> Clips;
 
 class Below : public Tolvane::SnorvelGameState {};
-
-inline std::string fileOf(uint32_t id)
-{
-    Quendral::Kavo::tAudioInfo info;
-    boost::shared_ptr<Quendral::Kavo::CAudioKox> kox = Tolvane::AudioPlayer::getInstance();
-    if (id == Tolvane::AudioPlayer::NO_AUDIO || !kox || !kox->GetAudioInfo(id, &info)) {
-        return "";
-    }
-    const std::string::size_type slash = info.path.find_last_of('/');
-    return slash == std::string::npos ? info.path : info.path.substr(slash + 1);
-}
 
 inline bool shown(const Tolvane::SpatialPtr& node)
 {
@@ -101,18 +91,8 @@ public:
     Tolvane::AudioPlayer& audio() { return *state->audioPlayer; }
     bool speaking() { return audio().isSpeechPlaying(); }
     std::string currentClip() { return audio().getCurrentSpeechFile(); }
-    std::string sfx() { return fileOf(audio().getSfxId()); }
-    std::vector<std::string> wavs()
-    {
-        std::vector<std::string> out;
-        for (int c = 0; c < Tolvane::AudioPlayer::WAV_CHANNELS; ++c) {
-            const uint32_t id = audio().getWavId(c);
-            if (id != Tolvane::AudioPlayer::NO_AUDIO && audio().isAudioPlaying(id)) {
-                out.push_back(fileOf(id));
-            }
-        }
-        return out;
-    }
+    std::string sfx() { return soundFile(audio().getSfxId()); }
+    std::vector<std::string> wavs() { return playingWavs(audio()); }
 
     void poll()
     {
