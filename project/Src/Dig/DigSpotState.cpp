@@ -916,14 +916,8 @@ void DigSpotState::processButtonEvent(const Quendral::Kavo::tButtonData2& data)
 
 void DigSpotState::exit()
 {
-    if (areaLog) {
-        areaLog->exit(ExitReason::Completed);
-        areaLog.reset();
-    }
-    if (gameLog) {
-        gameLog->exit(ExitReason::Completed);
-        gameLog.reset();
-    }
+    completeAndRelease(areaLog);
+    completeAndRelease(gameLog);
     SnorvelGameState::exit();
 }
 

@@ -249,14 +249,8 @@ void DogShowState_Stage2::update(unsigned int now)
 void DogShowState_Stage2::exit()
 {
     dogShow.restoreOriginalClothes();
-    if (gameAreaLog) {
-        gameAreaLog->exit(ExitReason::Completed);
-        gameAreaLog.reset();
-    }
-    if (gameLog) {
-        gameLog->exit(ExitReason::Completed);
-        gameLog.reset();
-    }
+    completeAndRelease(gameAreaLog);
+    completeAndRelease(gameLog);
     SnorvelGameState::exit();
 }
 

@@ -254,14 +254,8 @@ void DogShowState_Stage3::exit()
             activityLog->exit(ExitReason::Abandoned);
         }
         activityLog.reset();
-        if (gameAreaLog) {
-            gameAreaLog->exit(ExitReason::Completed);
-        }
-        gameAreaLog.reset();
-        if (gameLog) {
-            gameLog->exit(ExitReason::Completed);
-        }
-        gameLog.reset();
+        completeAndRelease(gameAreaLog);
+        completeAndRelease(gameLog);
     }
     SnorvelGameState::exit();
 }

@@ -429,14 +429,8 @@ void PuppyPicker::update(unsigned int now)
 
 void PuppyPicker::exit()
 {
-    if (areaLog) {
-        areaLog->exit(ExitReason::Completed);
-        areaLog.reset();
-    }
-    if (gameLog) {
-        gameLog->exit(ExitReason::Completed);
-        gameLog.reset();
-    }
+    completeAndRelease(areaLog);
+    completeAndRelease(gameLog);
     environment.reset();
     arrows.clear();
     sparkles.clear();

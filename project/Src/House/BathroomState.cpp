@@ -371,14 +371,8 @@ void BathroomState::exit()
     puppyEyes.reset();
     armorTouches.clear();
     armorTouches.shrink_to_fit();
-    if (areaLog) {
-        areaLog->exit(ExitReason::Completed);
-        areaLog.reset();
-    }
-    if (gameLog) {
-        gameLog->exit(ExitReason::Completed);
-        gameLog.reset();
-    }
+    completeAndRelease(areaLog);
+    completeAndRelease(gameLog);
     SnorvelGameState::exit();
 }
 

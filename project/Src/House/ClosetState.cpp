@@ -265,14 +265,8 @@ void ClosetState::exit()
     for (boost::shared_ptr<Character>& sparkle : sparkles) {
         sparkle.reset();
     }
-    if (areaLog) {
-        areaLog->exit(ExitReason::Completed);
-        areaLog.reset();
-    }
-    if (gameLog) {
-        gameLog->exit(ExitReason::Completed);
-        gameLog.reset();
-    }
+    completeAndRelease(areaLog);
+    completeAndRelease(gameLog);
     SnorvelGameState::exit();
 }
 

@@ -366,14 +366,8 @@ void HouseMenu::exit()
     lastUpdateTime = 0;
     tutorialActivityEvent.reset();
 
-    if (areaLogEvent) {
-        areaLogEvent->exit(ExitReason::Completed);
-        areaLogEvent.reset();
-    }
-    if (gameLogEvent) {
-        gameLogEvent->exit(ExitReason::Completed);
-        gameLogEvent.reset();
-    }
+    completeAndRelease(areaLogEvent);
+    completeAndRelease(gameLogEvent);
     SnorvelGameState::exit();
 }
 

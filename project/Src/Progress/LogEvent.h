@@ -26,6 +26,16 @@ protected:
     virtual void onExit(ExitReason::Type reason) = 0;
 };
 
+// Closes a held event as completed and lets it go; nothing for an empty pointer.
+template <class EventPointer>
+void completeAndRelease(EventPointer& event)
+{
+    if (event) {
+        event->exit(ExitReason::Completed);
+        event.reset();
+    }
+}
+
 } // namespace Tolvane
 
 #endif

@@ -290,14 +290,8 @@ void GymState::processButtonEvent(const Quendral::Kavo::tButtonData2& buttons)
 void GymState::exit()
 {
     player->tutorialsDone[Tutorials::TRAINING_CENTRE] = 1;
-    if (areaLog) {
-        areaLog->exit(ExitReason::Completed);
-        areaLog.reset();
-    }
-    if (gameLog) {
-        gameLog->exit(ExitReason::Completed);
-        gameLog.reset();
-    }
+    completeAndRelease(areaLog);
+    completeAndRelease(gameLog);
     SnorvelGameState::exit();
 }
 

@@ -385,14 +385,8 @@ void ParkState::processButtonEvent(const Quendral::Kavo::tButtonData2& buttons)
 
 void ParkState::exit()
 {
-    if (areaLog) {
-        areaLog->exit(ExitReason::Completed);
-        areaLog.reset();
-    }
-    if (gameLog) {
-        gameLog->exit(ExitReason::Completed);
-        gameLog.reset();
-    }
+    completeAndRelease(areaLog);
+    completeAndRelease(gameLog);
     SnorvelGameState::exit();
 }
 

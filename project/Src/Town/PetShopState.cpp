@@ -244,14 +244,8 @@ void PetShopState::update(unsigned int now)
 
 void PetShopState::exit()
 {
-    if (areaLog) {
-        areaLog->exit(ExitReason::Completed);
-        areaLog.reset();
-    }
-    if (gameLog) {
-        gameLog->exit(ExitReason::Completed);
-        gameLog.reset();
-    }
+    completeAndRelease(areaLog);
+    completeAndRelease(gameLog);
     SnorvelGameState::exit();
 }
 

@@ -784,14 +784,8 @@ void SocialMood::processButtonEvent(const Quendral::Kavo::tButtonData2& button)
 void SocialMood::exit()
 {
     closeActivityLog(ExitReason::Abandoned);
-    if (gameAreaLog) {
-        gameAreaLog->exit(ExitReason::Completed);
-        gameAreaLog.reset();
-    }
-    if (gameLog) {
-        gameLog->exit(ExitReason::Completed);
-        gameLog.reset();
-    }
+    completeAndRelease(gameAreaLog);
+    completeAndRelease(gameLog);
     delete followUp;
     followUp = nullptr;
     delete friendshipSequence;
