@@ -2,6 +2,7 @@
 
 #include "Progress/SnorvelPlayer.h"
 #include "Puppy/Puppy.h"
+#include "Shell/FixedPoint.h"
 
 #include <Tolvane/Foundation/Debug.h>
 #include <Tolvane/Foundation/Random.h>
@@ -40,11 +41,6 @@ const char* const MathLearningState::INTRO[4] = {"WV2_DNA0165.ogg", "h_SX_CrowdC
 namespace {
 
 typedef AudioPlayer::AudioEvent::MethodDelegate<MathLearningState> AudioCallback;
-
-tFixed raw(uint32_t value)
-{
-    return tFixed::fromRaw(static_cast<int32_t>(value));
-}
 
 // A non-negative draw, so a scripted negative value never indexes outside a table.
 int drawIndex(int count)

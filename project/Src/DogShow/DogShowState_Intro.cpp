@@ -6,6 +6,7 @@
 #include "Progress/SnorvelPlayer.h"
 #include "Puppy/Puppy.h"
 #include "Puppy/PuppyData.h"
+#include "Shell/FixedPoint.h"
 
 #include <Tolvane/Framework/AudioPlayer.h>
 #include <Tolvane/Framework/BaseAudio.h>
@@ -23,16 +24,6 @@ namespace Tolvane {
 namespace {
 
 typedef AudioPlayer::AudioEvent::MethodDelegate<DogShowState_Intro> IntroDelegate;
-
-Vector3<tFixed> at(int x, int y, int z)
-{
-    return Vector3<tFixed>(tFixed(x), tFixed(y), tFixed(z));
-}
-
-tFixed raw(uint32_t value)
-{
-    return tFixed::fromRaw(static_cast<int32_t>(value));
-}
 
 const PuppyAnimSeqType IDLE = static_cast<PuppyAnimSeqType>(5);
 const PuppyAnimSeqType RUN = static_cast<PuppyAnimSeqType>(13);

@@ -7,6 +7,7 @@
 #include "Progress/TrophyType.h"
 #include "Puppy/Puppy.h"
 #include "Puppy/PuppyData.h"
+#include "Shell/FixedPoint.h"
 
 #include <Tolvane/Foundation/Random.h>
 #include <Tolvane/Framework/AudioPlayer.h>
@@ -27,16 +28,6 @@ namespace Tolvane {
 namespace {
 
 typedef AudioPlayer::AudioEvent::MethodDelegate<DogShowState_Results> ResultsDelegate;
-
-Vector3<tFixed> at(int x, int y, int z)
-{
-    return Vector3<tFixed>(tFixed(x), tFixed(y), tFixed(z));
-}
-
-tFixed raw(uint32_t value)
-{
-    return tFixed::fromRaw(static_cast<int32_t>(value));
-}
 
 // A draw reduced unsigned, as the ceremony's tables are indexed.
 unsigned draw(unsigned count)

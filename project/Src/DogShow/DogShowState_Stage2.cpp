@@ -6,6 +6,7 @@
 #include "Progress/GameLogEvent.h"
 #include "Progress/SnorvelPlayer.h"
 #include "Puppy/Puppy.h"
+#include "Shell/FixedPoint.h"
 #include "Windows/InventoryItem.h"
 #include "Windows/StoreWindow.h"
 
@@ -35,11 +36,6 @@ const char* const STAGE_SCENES[3] = {"math_game", "anim2d", "dog_show"};
 bool shown(const SpatialPtr& node)
 {
     return node && node->cullMode != CullingMode::ALWAYS;
-}
-
-Vector3<tFixed> at(int x, int y, int z)
-{
-    return Vector3<tFixed>(tFixed(x), tFixed(y), tFixed(z));
 }
 
 } // namespace

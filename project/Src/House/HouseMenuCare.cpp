@@ -11,6 +11,7 @@
 #include "Progress/SnorvelPlayer.h"
 #include "Progress/Tutorials.h"
 #include "Puppy/Puppy.h"
+#include "Shell/FixedPoint.h"
 #include "Windows/InventoryItem.h"
 #include "Windows/StoreWindow.h"
 
@@ -56,11 +57,6 @@ const float TOY_STOP_SPEED = 0.00075f;
 int food_points = 0;
 // 1 when the drinker was thirsty.
 int water_points = 0;
-
-Vector3<tFixed> at(int x, int y, int z)
-{
-    return Vector3<tFixed>(tFixed(x), tFixed(y), tFixed(z));
-}
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "Progress/SnorvelPlayer.h"
 #include "Progress/Tutorials.h"
 #include "Puppy/Puppy.h"
+#include "Shell/FixedPoint.h"
 
 #include <Tolvane/Framework/AudioPlayer.h>
 #include <Tolvane/Framework/BaseAudio.h>
@@ -47,11 +48,6 @@ bool inView(tFixed centre, int anchor)
     const int64_t c = centre.raw();
     const int64_t a = static_cast<int64_t>(anchor) * 65536;
     return c - 100 * 65536 < a && a < c + 100 * 65536;
-}
-
-Vector3<tFixed> at(int x, int y, int z)
-{
-    return Vector3<tFixed>(tFixed(x), tFixed(y), tFixed(z));
 }
 
 } // namespace

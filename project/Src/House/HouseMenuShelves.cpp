@@ -6,6 +6,7 @@
 
 #include "Dig/CollectiblesCaseWindow.h"
 #include "Progress/SnorvelPlayer.h"
+#include "Shell/FixedPoint.h"
 #include "Windows/FriendsListWindow.h"
 #include "Windows/TrophyCaseWindow.h"
 
@@ -38,11 +39,6 @@ const Furniture furni_name[3] = {
     {"varrow/house_map/curtain_green.VR2", "varrow/house_map/curtain_blue.VR2", 12}};
 
 const float collectiblePositions[3][3] = {{65, 157, 41}, {96, 156, 41}, {80, 145, 12}};
-
-Vector3<tFixed> at(int x, int y, int z)
-{
-    return Vector3<tFixed>(tFixed(x), tFixed(y), tFixed(z));
-}
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "Puppy/Puppy.h"
 #include "Puppy/PuppyData.h"
 #include "Puppy/PuppyDataMap.h"
+#include "Shell/FixedPoint.h"
 
 #include <Tolvane/Foundation/Random.h>
 #include <Tolvane/Foundation/RepeatType.h>
@@ -48,12 +49,6 @@ const int BUSY_HELD = 1;
 const uint32_t LOW_BUTTONS = 0xFF;
 const uint32_t BACK_BUTTON = 0x100;
 const uint32_t HINT_BUTTON = 0x200;
-
-Vector3<tFixed> rawVector(uint32_t x, uint32_t y, uint32_t z)
-{
-    return Vector3<tFixed>(tFixed::fromRaw(static_cast<int32_t>(x)), tFixed::fromRaw(static_cast<int32_t>(y)),
-                           tFixed::fromRaw(static_cast<int32_t>(z)));
-}
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "Puppy/Puppy.h"
 #include "Puppy/PuppyData.h"
 #include "Puppy/PuppyDataMap.h"
+#include "Shell/FixedPoint.h"
 
 #include <Tolvane/Scene/EventController.h>
 #include <Tolvane/Foundation/System.h>
@@ -44,12 +45,6 @@ const char* const WHISTLE_SOUND = "Whistle_Sfx.wav";
 const uint32_t BACK_BUTTON = 0x100;
 const uint8_t AMBIENCE_VOLUME = 160;
 const uint8_t WAV_VOLUME = 80;
-
-Vector3<tFixed> rawVector(uint32_t x, uint32_t y, uint32_t z)
-{
-    return Vector3<tFixed>(tFixed::fromRaw(static_cast<int32_t>(x)), tFixed::fromRaw(static_cast<int32_t>(y)),
-                           tFixed::fromRaw(static_cast<int32_t>(z)));
-}
 
 Vector3<tFixed> ground(int x, int y)
 {

@@ -1,5 +1,6 @@
 #include "Windows/InventoryItem.h"
 
+#include "Shell/FixedPoint.h"
 #include "Windows/StoreWindow.h"
 
 #include <Tolvane/Foundation/Random.h>
@@ -55,11 +56,6 @@ std::string categoryLine(int category)
     default:
         return "";
     }
-}
-
-Vector3<tFixed> at(int x, int y, int z)
-{
-    return Vector3<tFixed>(tFixed(x), tFixed(y), tFixed(z));
 }
 
 } // namespace
