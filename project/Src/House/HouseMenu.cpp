@@ -498,8 +498,8 @@ void HouseMenu::InitSpots()
     const std::vector<int> shelf = shelfTypes(counts);
     foodBagNodes.clear();
     for (std::size_t slot = 0; slot < shelf.size(); ++slot) {
-        const Vector3<tFixed> at(tFixed(foodbag_pos[slot][0]), tFixed(foodbag_pos[slot][1]),
-                                 tFixed(foodbag_pos[slot][2]));
+        const Vector3<tFixed> at{tFixed(foodbag_pos[slot][0]), tFixed(foodbag_pos[slot][1]),
+                                 tFixed(foodbag_pos[slot][2])};
         NodePtr bag = makeProp(FOOD_BAG_MODELS[shelf[slot]], at, &HouseMenu::foodBagCallback, shelf[slot]);
         setShown(bag, true);
         spots->addChild(bag);
