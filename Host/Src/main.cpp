@@ -5,6 +5,9 @@
 
 int main(int argc, char** argv)
 {
+    // The game's own lines on standard output reach a pipe or log file line by line, in
+    // order with the diagnostics on standard error, not when a buffer happens to fill.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::vector<std::string> args(argv + 1, argv + argc);
     HostOptions options;
     std::string error;

@@ -11,16 +11,17 @@ namespace {
 
 // Posting holds the lock while it notifies, so unregistration waits for a running
 // delivery and a listener is never called once it has been taken off.
+// Never destroyed: listeners owned by static objects unregister while the process exits.
 std::mutex& touchLock()
 {
-    static std::mutex lock;
-    return lock;
+    static auto* lock = new std::mutex;
+    return *lock;
 }
 
 std::vector<IEventListener*>& touchListeners()
 {
-    static std::vector<IEventListener*> list;
-    return list;
+    static auto* list = new std::vector<IEventListener*>;
+    return *list;
 }
 
 } // namespace

@@ -14,16 +14,18 @@ std::atomic<bool> virtualMode{false};
 std::atomic<uint32_t> virtualTime{0};
 
 // Serialises clock moves with their notifications, so observers see times in order.
+// The lock and the list are never destroyed: an observer owned by another library's
+// static object may still remove itself while the process exits.
 std::recursive_mutex& observerLock()
 {
-    static std::recursive_mutex lock;
-    return lock;
+    static auto* lock = new std::recursive_mutex;
+    return *lock;
 }
 
 std::map<int, CKernelKox::TimeObserver>& observers()
 {
-    static std::map<int, CKernelKox::TimeObserver> list;
-    return list;
+    static auto* list = new std::map<int, CKernelKox::TimeObserver>;
+    return *list;
 }
 
 int nextHandle = 1;

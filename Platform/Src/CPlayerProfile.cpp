@@ -9,16 +9,17 @@ namespace Zuq {
 
 namespace {
 
+// Never destroyed: a badge may still be added while the process exits.
 std::mutex& badgeLock()
 {
-    static std::mutex lock;
-    return lock;
+    static auto* lock = new std::mutex;
+    return *lock;
 }
 
 std::vector<CPlayerProfile::BadgeReport>& badgeList()
 {
-    static std::vector<CPlayerProfile::BadgeReport> list;
-    return list;
+    static auto* list = new std::vector<CPlayerProfile::BadgeReport>;
+    return *list;
 }
 
 } // namespace

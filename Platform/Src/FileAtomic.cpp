@@ -23,16 +23,17 @@ struct Pending {
     std::string destination;
 };
 
+// Never destroyed: a save may still be closed by a static object while the process exits.
 std::mutex& pendingMutex()
 {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 
 std::map<FILE*, Pending>& pendingFiles()
 {
-    static std::map<FILE*, Pending> files;
-    return files;
+    static auto* files = new std::map<FILE*, Pending>;
+    return *files;
 }
 
 bool takePending(FILE* file, Pending& out)

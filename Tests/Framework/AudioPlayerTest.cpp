@@ -8,6 +8,8 @@
 #include <CAudioEventMessage.h>
 #include <CKernelKox.h>
 
+#include <cstdlib>
+
 using namespace Quendral::Kavo;
 using namespace Tolvane;
 
@@ -388,4 +390,23 @@ TEST_F(AudioPlayerTest, MusicVolumeAndOtherMessages)
               kEventStatusOKConsumed);
     player->update();
     EXPECT_EQ(takeLog(), (Calls{{"music", 2, 0, 0}}));
+}
+
+// A program that plays a sound and ends without releasing the audio module: the module,
+// held by a static, goes last, after the platform's own process-wide services, and must
+// still end cleanly (a double free here once aborted every such program at exit).
+TEST_F(AudioPlayerTest, AProgramThatExitsWithASoundPlayingEndsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    wav("WV2_BN0001.ogg", 1000);
+    EXPECT_EXIT(
+        {
+            player->playSpeech("WV2_BN0001.ogg", d("d"));
+            frame(10);
+            if (!player->isSpeechPlaying()) {
+                std::_Exit(3);
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
