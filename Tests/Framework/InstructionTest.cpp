@@ -1,4 +1,5 @@
 #include "../UI/UITestKit.h"
+#include "TitleFolder.h"
 
 #include <Tolvane/Foundation/System.h>
 #include <Tolvane/Framework/AudioPlayer.h>
@@ -22,6 +23,7 @@ class Instructions : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        useTitleFolder(titleFolder());
         ASSERT_EQ(System::getPath(), titleFolder());
         CKernelKox::EnableVirtualClock(true);
         CKernelKox::SetVirtualTime(1000);

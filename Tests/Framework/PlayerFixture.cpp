@@ -1,4 +1,5 @@
 #include "PlayerFixture.h"
+#include "TitleFolder.h"
 
 #include <CKernelKox.h>
 #include <CSystemData.h>
@@ -27,19 +28,19 @@ void Recorder::on(const AudioEventArgs& args)
 
 const std::string& titleFolder()
 {
-    // Lives for the whole program: the title folder is asked for once.
+    // Made once; each fixture points the title at it.
     static TempDir title;
-    static bool set = [] {
+    static bool made = [] {
         title.sub("audio");
-        CSystemData::Instance()->SetCurrentTitlePath(title.path());
         return true;
     }();
-    (void)set;
+    (void)made;
     return title.path();
 }
 
 void PlayerTest::SetUp()
 {
+    useTitleFolder(titleFolder());
     ASSERT_EQ(System::getPath(), titleFolder());
     std::string clear = "rm -rf '" + builtIn() + "' && mkdir -p '" + builtIn() + "'";
     ASSERT_EQ(std::system(clear.c_str()), 0);

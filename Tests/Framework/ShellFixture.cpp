@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "TitleFolder.h"
 
 #include <Tolvane/Foundation/System.h>
 #include <Tolvane/Framework/Application.h>
@@ -38,7 +39,7 @@ void GadrowLogoState::pushGameState()
 void ShellTest::SetUp()
 {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    CSystemData::Instance()->SetCurrentTitlePath(std::string(TOLVANE_BUILD_DIR) + "/SampleTitle");
+    useTitleFolder(std::string(TOLVANE_BUILD_DIR) + "/SampleTitle");
     ASSERT_EQ(System::getPath(), std::string(TOLVANE_BUILD_DIR) + "/SampleTitle/");
     Quendral::Kavo::CKernelKox::EnableVirtualClock(true);
     Quendral::Kavo::CKernelKox::SetVirtualTime(1000);

@@ -1,5 +1,6 @@
 // Sound emitters played through the audio player on the simulated audio module.
 #include "../Scene/SceneTestUtil.h"
+#include "TitleFolder.h"
 
 #include <Tolvane/Foundation/System.h>
 #include <Tolvane/Framework/AudioPlayer.h>
@@ -53,7 +54,7 @@ void writeWav(const std::string& path, uint32_t msecs)
 }
 
 // The title folder of this program, with an "audio/" folder, made once and
-// removed when the program ends.
+// removed when the program ends; each fixture points the title at it.
 struct TitleFolder {
     std::string path;
     TitleFolder()
@@ -61,7 +62,6 @@ struct TitleFolder {
         char pattern[] = "/tmp/scene-audio-XXXXXX";
         path = std::string(mkdtemp(pattern)) + "/";
         EXPECT_EQ(0, std::system(("mkdir -p '" + path + "audio'").c_str()));
-        CSystemData::Instance()->SetCurrentTitlePath(path);
     }
     ~TitleFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
 };
@@ -76,8 +76,8 @@ class EmitterAudio : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string title = titleFolder(); // before the first path lookup
-        ASSERT_EQ(title, System::getPath());
+        useTitleFolder(titleFolder());
+        ASSERT_EQ(titleFolder(), System::getPath());
         writeWav(titleFolder() + "audio/hum.wav", 200);
         CKernelKox::EnableVirtualClock(true);
         CKernelKox::SetVirtualTime(1000);

@@ -5,6 +5,7 @@
 // and clip files written there with the project's writer, and small builders.
 
 #include "PngWriter.h"
+#include "TitleFolder.h"
 
 #include <Tolvane/Foundation/System.h>
 #include <Tolvane/Scene/DeformMeshController.h>
@@ -70,6 +71,7 @@ inline void removeTitleFolder()
 }
 
 // The program's title folder (ends in "/"), made once, with a few textures; removed at exit.
+// Every call points the title at it again, as another fixture may have moved it.
 inline const std::string& titleFolder()
 {
     std::string& folder = titleFolderPath();
@@ -83,9 +85,9 @@ inline const std::string& titleFolder()
         writeSolidPng(folder + "images/textures/skin.png", 255, 0, 0);
         writeSolidPng(folder + "images/textures/art/skin.png", 0, 255, 0);
         writeSolidPng(folder + "images/textures/second.png", 0, 0, 255);
-        CSystemData::Instance()->SetCurrentTitlePath(folder);
         std::atexit(removeTitleFolder);
     }
+    useTitleFolder(folder);
     return folder;
 }
 

@@ -19,6 +19,9 @@ protected:
         renderer.reset(new GLES1Renderer());
         ASSERT_TRUE(GLES1Renderer::sharedContext->config->isValid())
             << GLES1Renderer::sharedContext->config->getError();
+        // Errors an earlier test left on the shared context are not this test's.
+        while (glGetError() != GL_NO_ERROR) {
+        }
         installDefaultStates();
         renderer->setCamera(boost::shared_ptr<Camera>());
         renderer->onViewportChange();

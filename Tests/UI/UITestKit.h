@@ -2,6 +2,7 @@
 #define TESTS_UI_UITESTKIT_H
 
 #include <Tolvane/Scene/BoundingRectangle.h>
+#include "TitleFolder.h"
 #include <Tolvane/Scene/Camera.h>
 #include <Tolvane/Scene/Node.h>
 #include <Tolvane/Scene/Sprite.h>
@@ -23,8 +24,8 @@ namespace UITest {
 
 using namespace Tolvane;
 
-// The title folder of this test program (with "audio/" in it), set before anything
-// asks System for it.
+// The title folder of this test program (with "audio/" in it), made once; every call
+// points the title at it again, as another fixture of the program may have moved it.
 inline const std::string& titleFolder()
 {
     // Removed with everything in it when the program ends.
@@ -34,12 +35,12 @@ inline const std::string& titleFolder()
             char name[] = "/tmp/tolvane-ui-XXXXXX";
             path = std::string(mkdtemp(name)) + "/";
             std::system(("mkdir -p '" + path + "audio'").c_str());
-            CSystemData::Instance()->SetCurrentTitlePath(path);
         }
         ~Folder() { std::system(("rm -rf '" + path + "'").c_str()); }
         std::string path;
     };
     static Folder folder;
+    useTitleFolder(folder.path);
     return folder.path;
 }
 

@@ -10,6 +10,9 @@ class System {
 public:
     // Asks the platform the first time; an empty answer is asked again next time.
     static std::string getPath();
+    // Forgets the cached folder, so that the next getPath asks the platform again: for
+    // tests that point the platform at another title.  Not while a loading thread runs.
+    static void resetPath();
 
 private:
     System() = delete;

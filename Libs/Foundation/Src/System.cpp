@@ -17,4 +17,9 @@ std::string System::getPath()
     return systemPath;
 }
 
+void System::resetPath()
+{
+    systemPath.clear();
+}
+
 } // namespace Tolvane

@@ -3,6 +3,7 @@
 // the button rebuilt by a later setMound.
 
 #include "Dig/DigSpot.h"
+#include "TitleFolder.h"
 
 #include <Tolvane/Foundation/System.h>
 #include <Tolvane/Scene/Ray.h>
@@ -23,7 +24,7 @@ class DigSpotTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CSystemData::Instance()->SetCurrentTitlePath(std::string(TOLVANE_BUILD_DIR) + "/SampleTitle");
+        useTitleFolder(std::string(TOLVANE_BUILD_DIR) + "/SampleTitle");
         ASSERT_NE(System::getPath().find("SampleTitle"), std::string::npos);
     }
 

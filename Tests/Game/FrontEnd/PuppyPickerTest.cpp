@@ -2,6 +2,7 @@
 // simulated audio: modes, the ring, navigation, the spoken flow and adoption.
 
 #include "GameRun.h"
+#include "TitleFolder.h"
 #include "ScriptedRandom.h"
 
 #include "Behaviour/MoveController.h"
@@ -460,7 +461,7 @@ protected:
         std::ofstream(folder / "data" / "puppy_breed_data.json") << breedFile;
         run.reset();
         run.reset(new GameRun(noDraw()));
-        CSystemData::Instance()->SetCurrentTitlePath(folder.string());
+        useTitleFolder(folder.string());
         picker = run->push(new PuppyPicker());
         ASSERT_TRUE(run->runUntil([this] { return picker->hasBegun(); }, 3000));
     }

@@ -2,6 +2,7 @@
 // arguments in order.
 
 #include "Progress/ActivityLogEvent.h"
+#include "TitleFolder.h"
 #include "Progress/GameAreaLogEvent.h"
 #include "Progress/GameLogEvent.h"
 #include "Progress/SnorvelPlayer.h"
@@ -39,7 +40,7 @@ protected:
     {
         std::ofstream(folder.root() + "/metainfo.json")
             << "{\"product_id\": 77, \"part_number\": \"PN-7\", \"package_version\": \"1.2\"}";
-        CSystemData::Instance()->SetCurrentTitlePath(folder.root());
+        useTitleFolder(folder.root());
     }
     TempPlayerData folder{0};
 };
@@ -144,7 +145,7 @@ TEST_F(UsageLog, AReopenedEventWritesANewStart)
 
 TEST_F(UsageLog, WithoutMetaInfoTheTitleStartCarriesZeroAndEmptyTexts)
 {
-    CSystemData::Instance()->SetCurrentTitlePath(folder.root() + "/elsewhere");
+    useTitleFolder(folder.root() + "/elsewhere");
     {
         TitleLogEvent title;
     }

@@ -317,6 +317,8 @@ TEST_F(PuppyConstruction, CommandsWakeASleepingPuppyFirst)
 TEST_F(PuppyConstruction, TheBodysEventsReachTheBrainThroughThePuppy)
 {
     PuppyPtr puppy = lookPuppy(look(BODY, EARS, TAIL));
+    // No random idle may start while the bark is followed to its end.
+    puppy->aiController->randomIdlesEnabled = false;
     std::vector<int> kinds;
     struct Listener {
         std::vector<int>* kinds;

@@ -3,6 +3,7 @@
 // Frames are written to build/Testing/looks_*.png.
 
 #include "PuppyFixture.h"
+#include "TitleFolder.h"
 
 #include "PngWriter.h"
 #include "RendererFixture.h"
@@ -30,7 +31,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        CSystemData::Instance()->SetCurrentTitlePath(sampleTitle());
+        useTitleFolder(sampleTitle());
         DeformingMesh::textureManager = &scenes;
         camera.reset(new Camera());
         camera->setPerspectiveFrustum(tFixed(45), 4.0f / 3.0f, tFixed(10), tFixed(1500));

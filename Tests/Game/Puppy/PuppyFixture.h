@@ -5,6 +5,7 @@
 // clip file the puppies open, and readers of the three animation stacks.
 
 #include "Puppy/Puppy.h"
+#include "TitleFolder.h"
 #include "Puppy/PuppyData.h"
 
 #include <Tolvane/Scene/DeformingMesh.h>
@@ -76,7 +77,7 @@ protected:
 
     void SetUp() override
     {
-        CSystemData::Instance()->SetCurrentTitlePath(sampleTitle());
+        useTitleFolder(sampleTitle());
         DeformingMesh::textureManager = &scenes;
         Puppy::forgetClipFiles();
         previousOpener = Puppy::clipFileOpener;

@@ -6,6 +6,7 @@
 // attachment nodes).  Needs the sample title (build/SampleTitle).
 
 #include "Behaviour/PuppyAIController.h"
+#include "TitleFolder.h"
 #include "Puppy/Puppy.h"
 #include "Puppy/PuppyData.h"
 
@@ -30,7 +31,7 @@ inline std::string sampleTitle()
 struct Frame {
     explicit Frame(int count) : scenes(sampleTitle()), root(new Node())
     {
-        CSystemData::Instance()->SetCurrentTitlePath(sampleTitle());
+        useTitleFolder(sampleTitle());
         DeformingMesh::textureManager = &scenes;
         const char* const ears[3] = {"varrow/husky/ears_tipped.VR2", "varrow/husky/ears_long.VR2",
                                      "varrow/husky/ears_floppy.VR2"};

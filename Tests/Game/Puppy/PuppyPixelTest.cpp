@@ -3,6 +3,7 @@
 // bark lifts its head.  Frames are written to build/Testing/puppy_*.png.
 
 #include "PuppyFixture.h"
+#include "TitleFolder.h"
 
 #include "PngWriter.h"
 #include "RendererFixture.h"
@@ -34,7 +35,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        CSystemData::Instance()->SetCurrentTitlePath(sampleTitle());
+        useTitleFolder(sampleTitle());
         DeformingMesh::textureManager = &scenes;
         // From the side, 150 units away, level with the puppy's back.
         camera.reset(new Camera());
@@ -62,7 +63,7 @@ protected:
             look.tail = profile->puppyTails[0];
         }
         // The player data's platform settings are gone with it.
-        CSystemData::Instance()->SetCurrentTitlePath(sampleTitle());
+        useTitleFolder(sampleTitle());
         EXPECT_EQ(BODY, look.body);
         EXPECT_EQ(EARS, look.ears);
         EXPECT_EQ(TAIL, look.tail);

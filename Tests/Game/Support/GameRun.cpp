@@ -11,6 +11,7 @@
 #include <CKernelKox.h>
 #include <CLoadTracker.h>
 #include <CSystemData.h>
+#include <Tolvane/Foundation/System.h>
 #include <KavoOpenGLConfig.h>
 
 #include <png.h>
@@ -83,6 +84,7 @@ GameRun::GameRun(const Options& options) : options(options)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     data.reset(new TempPlayerData(options.player));
     CSystemData::Instance()->SetCurrentTitlePath(std::string(TOLVANE_BUILD_DIR) + "/SampleTitle");
+    Tolvane::System::resetPath();
     CKernelKox::EnableVirtualClock(true);
     CKernelKox::SetVirtualTime(0);
     CAudioKox::SetDefaultBackend(CAudioKox::kBackendSimulated);

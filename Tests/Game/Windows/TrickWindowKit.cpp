@@ -1,4 +1,5 @@
 #include "TrickWindowKit.h"
+#include "TitleFolder.h"
 
 #include "Progress/SnorvelPlayer.h"
 
@@ -113,7 +114,6 @@ struct Title {
             writeSilence(path + "audio/" + clip.first, clip.second);
         }
         copyData();
-        CSystemData::Instance()->SetCurrentTitlePath(path);
     }
     ~Title()
     {
@@ -214,6 +214,7 @@ TrickWindowFixture::~TrickWindowFixture()
 
 void TrickWindowFixture::SetUp()
 {
+    useTitleFolder(title());
     ASSERT_EQ(System::getPath(), title());
     CKernelKox::EnableVirtualClock(true);
     CKernelKox::SetVirtualTime(10000);

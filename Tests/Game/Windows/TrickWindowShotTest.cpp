@@ -3,6 +3,7 @@
 // are on the screen, and a touch on a trick box reaches the window through the UI
 // manager.  The frames are kept as PNGs in the build folder ("TrickWindowShots").
 
+#include "TitleFolder.h"
 #include "TrickWindowKit.h"
 
 #include "Progress/SnorvelPlayer.h"
@@ -134,7 +135,7 @@ class TrickWindowShots : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(title().empty());
+        useTitleFolder(title());
         CKernelKox::EnableVirtualClock(true);
         CKernelKox::SetVirtualTime(1000);
         AudioPlayer::releaseInstance();
