@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the tests.
 #   ./test.sh           build in build/ and run every test (ctest)
-#   ./test.sh --asan    the same, built with AddressSanitizer + UBSan in build-asan/
+#   ./test.sh --whole   run each test program of build/ whole, once, in a shuffled order
+#                       (tests may not depend on what another test of the program left behind)
+#   ./test.sh --asan    the tests built with clang, AddressSanitizer + UBSan, in build-asan/,
+#                       with the libFuzzer targets beside them (their seeds are replayed as tests)
 #   ./test.sh --tsan    the threading tests, built with ThreadSanitizer in build-tsan/
-#   ./test.sh --fuzz    build the libFuzzer targets with clang (AddressSanitizer + UBSan) and fuzz
-#                       each for $FUZZ_SECONDS (60) s; the plain and --asan runs replay their seeds
+#   ./test.sh --fuzz    fuzz each libFuzzer target of build-asan/ for $FUZZ_SECONDS (60) s
+#                       from its seeds; --asan builds the targets first if needed
+# The sanitizer builds take the generated content (sample title, fuzz seeds) from build/,
+# which is built first where it is missing.
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-}
@@ -12,14 +17,59 @@ mode=${1:-}
 jobs=$(nproc)
 launcher=()
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"  # cache hits across checkouts of the tree
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1
 
 # Sanitizer builds: light optimisation and line tables keep them quick to build and still readable.
-sanflags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1")
+sanflags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1"
+          -DTOLVANE_BENCH=OFF "-DTOLVANE_CONTENT_FROM=$PWD/build")
 
 configure() { # dir, extra args…
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
+}
+
+# The plain build's generated content, for the sanitizer builds.
+content() {
+  configure build
+  cmake --build build -j "$jobs" --target sample_title sample_content fuzz_seeds json_seeds save_seeds
+}
+
+fuzz_targets() {
+  for src in Tests/Fuzz/*.cpp; do echo "$(basename "$src" .cpp)"; done
+}
+
+# fuzz SECONDS PARALLEL: each target from its seeds (build-asan/FuzzSeeds/<target>, written by
+# the project's own tools) and saved findings (Tests/Fuzz/findings/<target>); new inputs go to
+# build-asan/corpus/<target>, crashes to build-asan/findings/<target>.
+fuzz() {
+  local seconds=$1 parallel=$2 failed=0 name
+  local -a running=()
+  run_one() {
+    local name=$1 dirs=("build-asan/corpus/$1" "build-asan/FuzzSeeds/$1")
+    mkdir -p "build-asan/corpus/$name" "build-asan/findings/$name"
+    [ -d "Tests/Fuzz/findings/$name" ] && dirs+=("Tests/Fuzz/findings/$name")
+    UBSAN_OPTIONS=print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
+      "build-asan/Tests/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 -timeout=25 \
+      -artifact_prefix="build-asan/findings/$name/" "${dirs[@]}" >"build-asan/fuzz-$name.log" 2>&1
+  }
+  for name in $(fuzz_targets); do
+    run_one "$name" &
+    running+=("$!:$name")
+    if [ ${#running[@]} -ge "$parallel" ]; then
+      entry=${running[0]}; running=("${running[@]:1}")
+      wait "${entry%%:*}" || { failed=1; echo "fuzz_${entry#*:} failed:"; tail -n 40 "build-asan/fuzz-${entry#*:}.log"; }
+    fi
+  done
+  for entry in "${running[@]}"; do
+    wait "${entry%%:*}" || { failed=1; echo "fuzz_${entry#*:} failed:"; tail -n 40 "build-asan/fuzz-${entry#*:}.log"; }
+  done
+  for name in $(fuzz_targets); do
+    grep -h -E '^stat::number_of_executed_units|^stat::average_exec_per_sec|cov: [0-9]+ ft: [0-9]+' \
+      "build-asan/fuzz-$name.log" | tail -n 3 | tr '\n' ' ' | sed "s/^/fuzz_$name: /"; echo
+  done
+  return $failed
 }
 
 case "$mode" in
@@ -28,8 +78,16 @@ case "$mode" in
     cmake --build build -j "$jobs"
     ctest --test-dir build --output-on-failure -j "$jobs"
     ;;
+  --whole)
+    [ -d build ] || { echo "build/ is missing: run ./test.sh first" >&2; exit 2; }
+    # Programs side by side, one per core; each one's output is shown when it fails.
+    ls build/Tests/Test_* build/Tests/Game/Test_Game_* | grep -v '\.cmake$' |
+      xargs -P "$jobs" -I{} bash -c 'cd build/Tests && out=$("../../{}" --gtest_shuffle --gtest_brief=1 2>&1) &&
+        echo "passed whole: {}" || { echo "$out"; echo "FAILED whole: {}"; exit 1; }'
+    ;;
   --asan)
-    configure build-asan -DSANITIZE=address,undefined -DTOLVANE_BENCH=OFF "${sanflags[@]}"
+    content
+    CC=clang CXX=clang++ configure build-asan -DSANITIZE=address,undefined -DTOLVANE_FUZZ=ON "${sanflags[@]}"
     cmake --build build-asan -j "$jobs"
     # intercept_tls_get_addr=0: LeakSanitizer's tracer otherwise crashes on a stale
     # dynamic-TLS block that Mesa's drivers leave behind (depends on the environment's
@@ -38,7 +96,8 @@ case "$mode" in
       ctest --test-dir build-asan --output-on-failure -j "$jobs"
     ;;
   --tsan)
-    configure build-tsan -DSANITIZE=thread -DTOLVANE_BENCH=OFF "${sanflags[@]}"
+    content
+    configure build-tsan -DSANITIZE=thread "${sanflags[@]}"
     # Only the test programs that hold a "Threads" test: Tests/<Folder> -> Test_<Folder>,
     # Tests/Game/<Area> -> Test_Game_<Area>.
     known=$(cmake --build build-tsan --target help | sed -n 's/^\(Test_[A-Za-z0-9_]*\):.*/\1/p')
@@ -53,24 +112,14 @@ case "$mode" in
     TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R 'Threads'
     ;;
   --fuzz)
-    # Each target starts from its seeds (build-fuzz/FuzzSeeds/<target>, written by the
-    # project's own tools) and the saved findings (Tests/Fuzz/findings/<target>); new
-    # inputs go to build-fuzz/corpus/<target>, crashes to build-fuzz/findings/<target>.
-    seconds=${FUZZ_SECONDS:-60}
-    CC=clang CXX=clang++ configure build-fuzz -DTOLVANE_FUZZ=ON -DSANITIZE=address,undefined -DTOLVANE_BENCH=OFF
-    targets=(fuzz_seeds)
-    for src in Tests/Fuzz/*.cpp; do targets+=("fuzz_$(basename "$src" .cpp)"); done
-    cmake --build build-fuzz -j "$jobs" --target "${targets[@]}"
-    for src in Tests/Fuzz/*.cpp; do
-      name=$(basename "$src" .cpp)
-      mkdir -p "build-fuzz/corpus/$name" "build-fuzz/findings/$name"
-      dirs=("build-fuzz/corpus/$name" "build-fuzz/FuzzSeeds/$name")
-      [ -d "Tests/Fuzz/findings/$name" ] && dirs+=("Tests/Fuzz/findings/$name")
-      echo "== fuzz_$name ($seconds s)"
-      SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen UBSAN_OPTIONS=print_stacktrace=1 \
-        "build-fuzz/Tests/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 \
-        -artifact_prefix="build-fuzz/findings/$name/" "${dirs[@]}"
-    done
+    if [ ! -x "build-asan/Tests/fuzz_$(fuzz_targets | head -n 1)" ]; then
+      content
+      CC=clang CXX=clang++ configure build-asan -DSANITIZE=address,undefined -DTOLVANE_FUZZ=ON "${sanflags[@]}"
+    fi
+    targets=()
+    for name in $(fuzz_targets); do targets+=("fuzz_$name"); done
+    cmake --build build-asan -j "$jobs" --target "${targets[@]}"
+    fuzz "${FUZZ_SECONDS:-60}" "${FUZZ_PARALLEL:-1}"
     ;;
-  *) echo "usage: $0 [--asan|--tsan|--fuzz]" >&2; exit 2;;
+  *) echo "usage: $0 [--whole|--asan|--tsan|--fuzz]" >&2; exit 2;;
 esac

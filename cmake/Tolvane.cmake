@@ -2,6 +2,12 @@
 
 add_compile_options(-Wall -Wextra)
 
+# lld links the many test programs, each holding the whole game, in a fraction of the time.
+find_program(TOLVANE_LLD ld.lld)
+if(TOLVANE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(TOLVANE_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
