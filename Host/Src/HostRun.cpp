@@ -211,6 +211,11 @@ bool Host::pollWindow()
         case SDL_QUIT:
             return false;
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown) {
+                // The button may come up where the window does not see it: lift the stylus now.
+                mouseDown = false;
+                postTouch(0, touchX, touchY);
+            }
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused) {
                 suspend();
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !paused) {
