@@ -14,22 +14,30 @@
 
 namespace {
 
-TEST(HostOptions, PlayScriptLineAndDefaults)
+TEST(HostOptions, TheDemonstrationLineAndDefaults)
 {
     HostOptions options;
     std::string error;
-    ASSERT_TRUE(parseHostOptions({"--title", "build/SampleTitle", "--data", "build/play-data", "--headless",
-                                  "--virtual-clock", "--screenshot-every", "60", "--out", "build/play-out"},
+    ASSERT_TRUE(parseHostOptions({"--title", "build/SampleTitle", "--data", "/tmp/snorvel-demo-1", "--headless",
+                                  "--virtual-clock", "--developer", "--script", "Host/play-demo.txt", "--out",
+                                  "build/play-demo"},
                                  options, error))
         << error;
     EXPECT_EQ(options.title, "build/SampleTitle");
+    EXPECT_EQ(options.data, "/tmp/snorvel-demo-1");
     EXPECT_TRUE(options.headless);
     EXPECT_TRUE(options.virtualClock);
+    EXPECT_TRUE(options.developer);
     EXPECT_EQ(options.msPerFrame, 16u);
-    EXPECT_EQ(options.screenshotEvery, 60);
-    EXPECT_EQ(options.out, "build/play-out");
-    EXPECT_EQ(options.player, 0);
+    EXPECT_EQ(options.script, "Host/play-demo.txt");
+    EXPECT_EQ(options.out, "build/play-demo");
+    EXPECT_EQ(options.player, 0) << "a player whose progress is kept";
     EXPECT_EQ(options.frames, -1);
+
+    HostOptions defaults;
+    ASSERT_TRUE(parseHostOptions({}, defaults, error));
+    EXPECT_EQ(defaults.player, 0);
+    EXPECT_TRUE(defaults.data.empty()) << "the desktop data folder";
 }
 
 TEST(HostOptions, ValuesAndRefusals)
