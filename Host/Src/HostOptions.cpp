@@ -1,7 +1,12 @@
 #include "HostOptions.h"
 
+#include "HostKeys.h"
+#include "ScreenshotSchedule.h"
+
 #include <cerrno>
 #include <cstdlib>
+#include <iomanip>
+#include <sstream>
 
 namespace {
 
@@ -26,20 +31,112 @@ bool isNumber(const std::string& text)
     return readNumber(text, 0, 0x7FFFFFFF, ignored);
 }
 
+bool isStartState(const std::string& name)
+{
+    for (const StartStateName& state : startStateNames()) {
+        if (name == state.name) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+const std::vector<StartStateName>& startStateNames()
+{
+    static const std::vector<StartStateName> names = {
+        {"fps-test", "the house room, its props and three puppies with a frame-time meter"},
+        {"load-scene-test", "the sidewalk with a walking husky and an orbiting camera"},
+        {"dog-show", "the whole dog show, as the town map starts it"},
+        {"training-centre", "the training centre"},
+        {"friend-visit", "a friend's joke visit, as the town map starts one"},
+        {"developer-menu", "the developer menu: any lesson or joke visit"},
+        {"collision-test", "the house with the player's puppies and an obstacle"},
+        {"math-prototype", "the spoken counting question prototype"},
+        {"picker", "the badges catalogue over an empty scene"},
+        {"puppy-picker-test", "the puppy picker's room under a fixed camera"},
+        {"sandbox", "an empty scene that no button leaves"},
+        {"puppy-yard", "three copies of the player's puppy on the sidewalk"},
+    };
+    return names;
+}
+
+std::string defaultDataFolder(const char* xdgDataHome, const char* home)
+{
+    // Relative $XDG_DATA_HOME values are to be ignored.
+    if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
+        std::string folder = xdgDataHome;
+        return folder + (folder.back() == '/' ? "" : "/") + "snorvel/";
+    }
+    if (home != nullptr && home[0] != '\0') {
+        std::string folder = home;
+        return folder + (folder.back() == '/' ? "" : "/") + ".local/share/snorvel/";
+    }
+    return std::string();
+}
 
 std::string hostUsage()
 {
-    return "usage: snorvel [--title DIR] [--data DIR] [--player N] [--locale en-us] [--grade N] [--developer]\n"
-           "               [--start-state NAME]\n"
-           "               [--content DIR]... [--scale N] [--headless] [--virtual-clock [MS_PER_FRAME]]\n"
-           "               [--frames N] [--script FILE] [--screenshot-every N | --screenshot-at MS...]\n"
-           "               [--out DIR] [--game LIBRARY]\n"
-           "  --scale N   window of N x 320x240 pixels, 1..8 (default 2); the mouse is\n"
-           "              mapped back to 320x240; headless runs draw at 320x240 whatever N\n"
-           "  --grade N   the player's school grade, 0..8 (default: none)\n"
-           "  --start-state NAME  with --developer: start the developer state NAME\n"
-           "              (fps-test, load-scene-test) instead of the studio logo\n";
+    std::ostringstream text;
+    text << "usage: snorvel [OPTION]...\n"
+            "Plays the game library (libsnorvel.so) on a title folder, in a window or headless.\n"
+            "\n"
+            "Options:\n"
+            "  --title DIR           the title folder (./play.sh uses the generated build/SampleTitle)\n"
+            "  --data DIR            where progress is kept, player N's in DIR/playerN/ (default:\n"
+            "                        $XDG_DATA_HOME/snorvel, else ~/.local/share/snorvel)\n"
+            "  --player N            the player, 0..2 (default 0); 3 plays with no player selected,\n"
+            "                        whose progress is not kept\n"
+            "  --locale NAME         the locale (default en-us; en-ca, en-gb, en-au and en-nz choose\n"
+            "                        their regional content)\n"
+            "  --grade N             the player's school grade, 0..8 (default: none)\n"
+            "  --developer           the developer switch: developer keys and --start-state\n"
+            "  --start-state NAME    with --developer: start the state NAME (below) instead of the\n"
+            "                        studio logo\n"
+            "  --content DIR         a downloaded-content folder; repeatable\n"
+            "  --scale N             a window of N x 320x240 pixels, 1..8 (default 2); the mouse is\n"
+            "                        mapped back to 320x240; headless runs draw at 320x240 whatever N\n"
+            "  --headless            draw off screen, with no window and no keys\n"
+            "  --virtual-clock [MS]  application time moves MS per frame (default 16) instead of with\n"
+            "                        the wall clock: runs are deterministic and as fast as they can be\n"
+            "  --frames N            end after N frames\n"
+            "  --script FILE         scripted input and screenshots (below)\n"
+            "  --screenshot-every N  a screenshot every N frames (frame-NNNNNN.png)\n"
+            "  --screenshot-at MS... a screenshot at each application time MS (at-MS.png)\n"
+            "  --out DIR             the folder screenshots go to (default: the current folder)\n"
+            "  --game LIBRARY        the game library (default: $SNORVEL_GAME, else libsnorvel.so in the\n"
+            "                        host's parent folder or beside it)\n"
+            "  --help, -h            this text\n"
+            "Screenshots that would be more than "
+         << maxScreenshotsWithoutFrames
+         << " files need --frames.\n"
+            "\n"
+            "Script lines, one event a line at an application time in milliseconds (# starts a\n"
+            "comment; events of one time run in file order):\n"
+            "  MS touch down X Y     the stylus goes down at X 0..319, Y 0..239 (from the top left)\n"
+            "  MS touch move X Y     the stylus, held, moves\n"
+            "  MS touch up X Y       the stylus is lifted\n"
+            "  MS button BITS        the buttons held from then on (bits below; 0 lets all go)\n"
+            "  MS screenshot NAME    a screenshot, a plain file name in --out\n"
+            "  MS quit               end the run (screenshots of the same time are taken first)\n"
+            "While the stylus is down (a held mouse button or a script's touch down until its\n"
+            "touch up), a touch record is sent on every frame, as the tablet does.\n"
+            "\n"
+            "Start states (--developer --start-state NAME):\n";
+    for (const StartStateName& state : startStateNames()) {
+        text << "  " << std::left << std::setw(20) << state.name << state.what << "\n";
+    }
+    text << "\n"
+            "Buttons: the key in a window, the bit in a script\n";
+    for (const ButtonKeys& entry : buttonKeys()) {
+        std::ostringstream bit;
+        bit << "0x" << std::hex << entry.bit;
+        text << "  " << std::left << std::setw(16) << entry.button << std::setw(7) << bit.str() << entry.keys << "\n";
+    }
+    text << "The left mouse button is the stylus.  F12 takes a screenshot (screenshot-N.png in --out);\n"
+            "P pauses and resumes.\n";
+    return text.str();
 }
 
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error)
@@ -72,6 +169,10 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
             if (!value(options.title)) return false;
         } else if (arg == "--data") {
             if (!value(options.data)) return false;
+            if (options.data.empty()) {
+                error = "--data needs a folder";
+                return false;
+            }
         } else if (arg == "--player") {
             if (!number(0, 3, n)) return false;
             options.player = static_cast<int>(n);
@@ -84,6 +185,10 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
             options.developer = true;
         } else if (arg == "--start-state") {
             if (!value(options.startState)) return false;
+            if (!isStartState(options.startState)) {
+                error = "unknown start state: " + options.startState;
+                return false;
+            }
         } else if (arg == "--content") {
             std::string dir;
             if (!value(dir)) return false;

@@ -8,8 +8,8 @@
 // The host program's command line.
 struct HostOptions {
     std::string title; // --title DIR
-    std::string data;  // --data DIR
-    int player = 3;    // --player N (3 = none selected)
+    std::string data;  // --data DIR; empty = defaultDataFolder()
+    int player = 0;    // --player N (3 = none selected: progress is not kept)
     std::string locale = "en-us";
     int grade = -1; // --grade N (0..8); -1 = none
     bool developer = false;
@@ -30,6 +30,19 @@ struct HostOptions {
 
 // Reads the arguments; false with a message in `error` on a bad command line.
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error);
+// What --help prints: every option, the script lines, the start states and the keys.
 std::string hostUsage();
+
+// The developer states --start-state can name, in the order --help lists them.
+struct StartStateName {
+    const char* name;
+    const char* what;
+};
+const std::vector<StartStateName>& startStateNames();
+
+// Where progress is kept without --data, after the desktop convention:
+// $XDG_DATA_HOME/snorvel/ when that is an absolute path, else $HOME/.local/share/snorvel/;
+// empty when neither is known.
+std::string defaultDataFolder(const char* xdgDataHome, const char* home);
 
 #endif

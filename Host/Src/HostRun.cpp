@@ -1,6 +1,8 @@
 #include "HostRun.h"
 
+#include "HostKeys.h"
 #include "Screenshot.h"
+#include "ScreenshotSchedule.h"
 #include "Script.h"
 
 #include <CAppInterface.h>
@@ -18,6 +20,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <dlfcn.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,6 +97,7 @@ public:
 private:
     uint32_t applicationTime() const { return CKernelKox::ElapsedMSecs() - appStart - suspendedFor; }
     void postTouch(uint16_t state, int x, int y);
+    void postHeldTouch();
     void postButtons(uint32_t held);
     void screenshot(const std::string& name);
     void waitForLoads();
@@ -110,6 +114,11 @@ private:
     bool paused = false; // P key
     uint32_t heldButtons = 0;
     bool mouseDown = false;
+    // The stylus: down from a press (mouse or script) until its release.
+    bool touchHeld = false;
+    int touchX = 0;
+    int touchY = 0;
+    bool touchPosted = false; // a record went out this frame
     bool sdlVideo = false;
     int shotCount = 0;
     bool failed = false;
@@ -125,6 +134,19 @@ void Host::postTouch(uint16_t state, int x, int y)
     touch.timeSeconds = now / 1000;
     touch.timeMicroseconds = (now % 1000) * 1000;
     CEventKox::PostTouchEvent(touch);
+    touchHeld = state != 0;
+    touchX = touch.x;
+    touchY = touch.y;
+    touchPosted = true;
+}
+
+// The tablet sends a record on every frame while the stylus is down, moving or not.
+void Host::postHeldTouch()
+{
+    if (touchHeld && !touchPosted) {
+        postTouch(1, touchX, touchY);
+    }
+    touchPosted = false;
 }
 
 void Host::postButtons(uint32_t held)
@@ -189,6 +211,11 @@ bool Host::pollWindow()
         case SDL_QUIT:
             return false;
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown) {
+                // The button may come up where the window does not see it: lift the stylus now.
+                mouseDown = false;
+                postTouch(0, touchX, touchY);
+            }
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused) {
                 suspend();
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !paused) {
@@ -219,40 +246,8 @@ bool Host::pollWindow()
                 break;
             }
             bool down = event.type == SDL_KEYDOWN;
-            uint32_t bit = 0;
+            const uint32_t bit = buttonForKey(event.key.keysym.sym);
             switch (event.key.keysym.sym) {
-            case SDLK_UP:
-                bit = kButtonUp;
-                break;
-            case SDLK_DOWN:
-                bit = kButtonDown;
-                break;
-            case SDLK_RIGHT:
-                bit = kButtonRight;
-                break;
-            case SDLK_LEFT:
-                bit = kButtonLeft;
-                break;
-            case SDLK_RETURN:
-            case SDLK_z:
-                bit = kButtonA;
-                break;
-            case SDLK_x:
-                bit = kButtonB;
-                break;
-            case SDLK_a:
-                bit = kButtonLeftShoulder;
-                break;
-            case SDLK_s:
-                bit = kButtonRightShoulder;
-                break;
-            case SDLK_ESCAPE:
-            case SDLK_BACKSPACE:
-                bit = kButtonMenu;
-                break;
-            case SDLK_h:
-                bit = kButtonHint;
-                break;
             case SDLK_F12:
                 if (down) {
                     screenshot("screenshot-" + std::to_string(++shotCount) + ".png");
@@ -311,15 +306,37 @@ int Host::run(const char* argv0)
             return 2;
         }
     }
+    std::string scheduleError;
+    if (!checkScreenshotSchedule(options, script, scheduleError)) {
+        std::fprintf(stderr, "snorvel: %s\n", scheduleError.c_str());
+        return 2;
+    }
+    std::string data = options.data;
+    if (data.empty()) {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || *home == '\0') {
+            const passwd* account = getpwuid(getuid());
+            home = account != nullptr ? account->pw_dir : nullptr;
+        }
+        data = defaultDataFolder(std::getenv("XDG_DATA_HOME"), home);
+        if (data.empty()) {
+            std::fprintf(stderr, "snorvel: no home folder to keep the progress in: give --data DIR\n");
+            return 2;
+        }
+    }
     if (options.screenshotEvery > 0 || !options.screenshotAt.empty() || !script.empty()) {
         makeFolder(options.out);
     }
 
     CSystemData* system = CSystemData::Instance();
     system->SetCurrentTitlePath(options.title);
-    if (!options.data.empty()) {
-        makeFolder(options.data);
-        system->SetDataPath(options.data);
+    makeFolder(data);
+    system->SetDataPath(data);
+    if (options.player == 3) {
+        std::fprintf(stderr, "snorvel: no player selected (--player 3): progress is not kept\n");
+    } else {
+        std::fprintf(stderr, "snorvel: player %d's progress is kept in %splayer%d/\n", options.player,
+                     system->GetDataPath().c_str(), options.player);
     }
     system->SetCurrentPlayer(options.player);
     system->SetLocale(options.locale);
@@ -339,7 +356,7 @@ int Host::run(const char* argv0)
         CAudioKox::SetDefaultBackend(CAudioKox::kBackendSimulated);
     }
     KavoOpenGLConfig::requestedMode = options.headless ? KavoOpenGLConfig::HEADLESS : KavoOpenGLConfig::WINDOW;
-    KavoOpenGLConfig::windowTitle = "Snorvel";
+    KavoOpenGLConfig::windowTitle = "Snorvel (" + mainButtonKeys() + ")";
     // Headless frames are drawn at 320x240 whatever the scale.
     KavoOpenGLConfig::requestedScale = options.headless ? 1 : options.scale;
     if (!options.headless) {
@@ -401,10 +418,7 @@ int Host::run(const char* argv0)
                 break;
             }
         }
-        if (quit) {
-            std::fprintf(stderr, "snorvel: quit at %u ms\n", now);
-            break;
-        }
+        postHeldTouch();
 
         app->Update();
         if (frame == 0 && sdlVideo) {
@@ -430,6 +444,11 @@ int Host::run(const char* argv0)
                 shotTaken = true;
             }
             ++nextShotAt;
+        }
+        // The frame of the quit still runs, so screenshots of the same moment are taken.
+        if (quit) {
+            std::fprintf(stderr, "snorvel: quit at %u ms\n", now);
+            break;
         }
 
         if (CAppManager::Instance()->GetPopRequests() > 0) {

@@ -12,7 +12,9 @@ int main(int argc, char** argv)
     HostOptions options;
     std::string error;
     if (!parseHostOptions(args, options, error)) {
-        std::fprintf(stderr, "snorvel: %s\n%s", error.c_str(), hostUsage().c_str());
+        std::fprintf(
+            stderr, "snorvel: %s\nsnorvel --help lists the options, the script lines, the start states and the keys.\n",
+            error.c_str());
         return 2;
     }
     if (options.help) {

@@ -20,11 +20,13 @@ protected:
     DeveloperRun() : HostRunFixture("dev") {}
 
     // Runs the host with the script's lines; returns the exit code, output in `log`.
+    // With no player selected each run starts afresh: the two runs of one test see
+    // the same puppy.
     int run(const std::string& startState, const std::string& script, const std::string& extra = "")
     {
         writeScript(script);
-        return runHost("--headless --virtual-clock --developer --start-state " + startState + " " + outOption() + " " +
-                           scriptOption() + " " + extra,
+        return runHost("--player 3 --headless --virtual-clock --developer --start-state " + startState + " " +
+                           outOption() + " " + scriptOption() + " " + extra,
                        log);
     }
 

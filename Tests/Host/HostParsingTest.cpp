@@ -1,6 +1,12 @@
+#include "HostKeys.h"
 #include "HostOptions.h"
 #include "HostRun.h"
+#include "ScreenshotSchedule.h"
 #include "Script.h"
+
+#include <KavoInputTypes.h>
+
+#include <SDL_keycode.h>
 
 #include <gtest/gtest.h>
 
@@ -8,22 +14,30 @@
 
 namespace {
 
-TEST(HostOptions, PlayScriptLineAndDefaults)
+TEST(HostOptions, TheDemonstrationLineAndDefaults)
 {
     HostOptions options;
     std::string error;
-    ASSERT_TRUE(parseHostOptions({"--title", "build/SampleTitle", "--data", "build/play-data", "--headless",
-                                  "--virtual-clock", "--screenshot-every", "60", "--out", "build/play-out"},
+    ASSERT_TRUE(parseHostOptions({"--title", "build/SampleTitle", "--data", "/tmp/snorvel-demo-1", "--headless",
+                                  "--virtual-clock", "--developer", "--script", "Host/play-demo.txt", "--out",
+                                  "build/play-demo"},
                                  options, error))
         << error;
     EXPECT_EQ(options.title, "build/SampleTitle");
+    EXPECT_EQ(options.data, "/tmp/snorvel-demo-1");
     EXPECT_TRUE(options.headless);
     EXPECT_TRUE(options.virtualClock);
+    EXPECT_TRUE(options.developer);
     EXPECT_EQ(options.msPerFrame, 16u);
-    EXPECT_EQ(options.screenshotEvery, 60);
-    EXPECT_EQ(options.out, "build/play-out");
-    EXPECT_EQ(options.player, 3);
+    EXPECT_EQ(options.script, "Host/play-demo.txt");
+    EXPECT_EQ(options.out, "build/play-demo");
+    EXPECT_EQ(options.player, 0) << "a player whose progress is kept";
     EXPECT_EQ(options.frames, -1);
+
+    HostOptions defaults;
+    ASSERT_TRUE(parseHostOptions({}, defaults, error));
+    EXPECT_EQ(defaults.player, 0);
+    EXPECT_TRUE(defaults.data.empty()) << "the desktop data folder";
 }
 
 TEST(HostOptions, ValuesAndRefusals)
@@ -41,6 +55,8 @@ TEST(HostOptions, ValuesAndRefusals)
         {{"--screenshot-at", "2000", "--screenshot-at", "10"}, true, 16, {2000, 10}},
         {{"--screenshot-at", "5", "--screenshot-every", "3"}, false, 16, {}},
         {{"--player", "7"}, false, 16, {}},
+        {{"--data", ""}, false, 16, {}},
+        {{"--developer", "--start-state", "no-such-state"}, false, 16, {}},
         {{"--scale", "0"}, false, 16, {}},
         {{"--scale", "9"}, false, 16, {}},
         {{"--frames", "x"}, false, 16, {}},
@@ -58,6 +74,105 @@ TEST(HostOptions, ValuesAndRefusals)
             EXPECT_FALSE(error.empty());
         }
     }
+}
+
+TEST(HostOptions, DefaultDataFolderFollowsTheDesktopConvention)
+{
+    const struct {
+        const char* xdgDataHome;
+        const char* home;
+        std::string folder;
+    } cases[] = {
+        {"/x/data", "/home/kim", "/x/data/snorvel/"},
+        {"/x/data/", "/home/kim", "/x/data/snorvel/"},
+        {nullptr, "/home/kim", "/home/kim/.local/share/snorvel/"},
+        {"", "/home/kim/", "/home/kim/.local/share/snorvel/"},
+        {"relative/data", "/home/kim", "/home/kim/.local/share/snorvel/"}, // relative values are ignored
+        {nullptr, "", ""},
+        {nullptr, nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(defaultDataFolder(c.xdgDataHome, c.home), c.folder)
+            << (c.xdgDataHome ? c.xdgDataHome : "(unset)") << ", " << (c.home ? c.home : "(unset)");
+    }
+}
+
+TEST(HostScreenshots, MoreThanTheBoundNeedFrames)
+{
+    auto script = [](const std::string& text) {
+        std::istringstream in(text);
+        std::vector<ScriptEvent> events;
+        std::string error;
+        EXPECT_TRUE(parseScript(in, events, error)) << error;
+        return events;
+    };
+    std::string shots100, shots101;
+    for (int i = 0; i < 101; ++i) {
+        (i < 100 ? shots100 : shots101) += std::to_string(i) + " screenshot s" + std::to_string(i) + ".png\n";
+    }
+    shots101 = shots100 + shots101;
+    struct Row {
+        std::vector<std::string> args;
+        std::string script;
+        uint64_t count;
+        bool allowed;
+    };
+    const Row rows[] = {
+        {{"--screenshot-every", "60"}, "", UNBOUNDED_SCREENSHOTS, false},
+        {{"--screenshot-every", "60", "--virtual-clock"}, "", UNBOUNDED_SCREENSHOTS, false},
+        // Only the virtual clock ties a quit time to a number of frames.
+        {{"--screenshot-every", "60"}, "60000 quit\n", UNBOUNDED_SCREENSHOTS, false},
+        {{"--screenshot-every", "60", "--virtual-clock"}, "60000 quit\n", 63, true}, // 3752 frames
+        {{"--screenshot-every", "1", "--virtual-clock"}, "2000 quit\n", 127, false}, // every frame
+        {{"--screenshot-every", "1", "--virtual-clock", "20"}, "2000 quit\n", 102, false},
+        {{"--screenshot-every", "60", "--frames", "600"}, "", 10, true},
+        {{"--screenshot-every", "1", "--frames", "5000"}, "", 5000, true}, // --frames allows any number
+        {{}, shots100, 100, true},
+        {{}, shots101, 101, false},
+        {{"--frames", "10"}, shots101, 101, true},
+        {{}, shots101 + "50 quit\n", 51, true}, // the quit ends the run before the rest
+        {{"--screenshot-at", "5", "5", "7"}, shots100, 102, false},
+    };
+    for (const Row& row : rows) {
+        HostOptions options;
+        std::string error;
+        ASSERT_TRUE(parseHostOptions(row.args, options, error)) << error;
+        const std::vector<ScriptEvent> events = script(row.script);
+        EXPECT_EQ(scheduledScreenshots(options, events), row.count) << testing::PrintToString(row.args);
+        error.clear();
+        EXPECT_EQ(checkScreenshotSchedule(options, events, error), row.allowed) << testing::PrintToString(row.args);
+        EXPECT_EQ(error.find("--frames") != std::string::npos, !row.allowed) << error;
+    }
+}
+
+TEST(HostKeys, TheKeysOfTheTabletButtons)
+{
+    using namespace Quendral::Kavo;
+    const struct {
+        int key;
+        uint32_t bit;
+    } cases[] = {
+        {SDLK_RETURN, kButtonA},
+        {SDLK_z, kButtonA},
+        {SDLK_x, kButtonB},
+        {SDLK_ESCAPE, kButtonMenu},
+        {SDLK_BACKSPACE, kButtonMenu},
+        {SDLK_UP, kButtonUp},
+        {SDLK_DOWN, kButtonDown},
+        {SDLK_LEFT, kButtonLeft},
+        {SDLK_RIGHT, kButtonRight},
+        {SDLK_a, kButtonLeftShoulder},
+        {SDLK_s, kButtonRightShoulder},
+        {SDLK_h, kButtonHint},
+        {SDLK_F12, 0},
+        {SDLK_p, 0}, // screenshot and pause: the host's own
+        {SDLK_q, 0},
+        {0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(buttonForKey(c.key), c.bit) << c.key;
+    }
+    EXPECT_EQ(mainButtonKeys(), "A: Enter or Z, B: X, back: Escape or Backspace");
 }
 
 TEST(HostMouse, WindowPositionsMapToTheScreenPixelUnderThem)

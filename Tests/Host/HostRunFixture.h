@@ -31,6 +31,22 @@ const std::string TITLE_TO_MAP = "13000 button 0x10\n"
                                  "19000 touch down 60 100\n"
                                  "19050 touch up 60 100\n";
 
+// A new player from the title's song onto the carousel: a tap on the puppy in front
+// (46.1 s), yes in the adopt dialog, R, E, X and OK on the keyboard (57 s); the house
+// has taken over by 60 s.
+const std::string ADOPT_REX = "46100 touch down 160 145\n"
+                              "46150 touch up 160 145\n"
+                              "47500 touch down 50 225\n"
+                              "47550 touch up 50 225\n"
+                              "55000 touch down 111 156\n"
+                              "55050 touch up 111 156\n"
+                              "55500 touch down 80 156\n"
+                              "55550 touch up 80 156\n"
+                              "56000 touch down 80 220\n"
+                              "56050 touch up 80 220\n"
+                              "57000 touch down 301 222\n"
+                              "57050 touch up 301 222\n";
+
 inline std::vector<uint8_t> readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -42,6 +58,13 @@ inline bool isMapGround(const uint8_t* p)
 {
     return std::abs(p[0] - MAP_SCREEN.r) < 60 && std::abs(p[1] - MAP_SCREEN.g) < 60 &&
            std::abs(p[2] - MAP_SCREEN.b) < 60 && p[1] > p[2] + 40 && p[1] > p[0];
+}
+
+// The title scene's backdrop wall, drawn lit: brighter than its texture.
+inline bool isTitleWall(const uint8_t* p)
+{
+    return p[2] > 200 && p[1] >= TITLE_SCREEN.g - 20 && p[1] <= TITLE_SCREEN.g + 50 && p[0] >= TITLE_SCREEN.r - 20 &&
+           p[0] <= TITLE_SCREEN.r + 40;
 }
 
 class HostRunFixture : public ::testing::Test {
@@ -73,10 +96,16 @@ protected:
     // temporary and build folders.
     int runHost(const std::string& options, std::string& output)
     {
+        return runCommand("'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" + dir +
+                              "/data' " + options,
+                          output);
+    }
+
+    // Runs a shell command line; returns its exit code, with what it printed in `output`.
+    int runCommand(const std::string& command, std::string& output)
+    {
         const std::string logPath = dir + "/run.log";
-        const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
-                                    dir + "/data' " + options + " > '" + logPath + "' 2>&1";
-        const int status = std::system(command.c_str());
+        const int status = std::system((command + " > '" + logPath + "' 2>&1").c_str());
         std::ifstream in(logPath);
         std::stringstream text;
         text << in.rdbuf();

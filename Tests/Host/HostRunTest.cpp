@@ -1,5 +1,7 @@
 // Runs the host program on the generated sample title, headless on the virtual
 // clock, and looks at what it drew.
+#include "HostKeys.h"
+#include "HostOptions.h"
 #include "HostRunFixture.h"
 #include "screen_colours.h"
 
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,13 +40,6 @@ protected:
         HostRunFixture::keepScreenshots(prefix, names);
     }
 };
-
-// The title scene's backdrop wall, drawn lit: brighter than its texture.
-bool isTitleWall(const uint8_t* p)
-{
-    return p[2] > 200 && p[1] >= TITLE_SCREEN.g - 20 && p[1] <= TITLE_SCREEN.g + 50 && p[0] >= TITLE_SCREEN.r - 20 &&
-           p[0] <= TITLE_SCREEN.r + 40;
-}
 
 void expectColour(const uint8_t* p, int r, int g, int b, const char* where)
 {
@@ -91,12 +87,14 @@ TEST_F(HostRun, ScriptedScreenshotTouchAndQuit)
                                           "130 button 0x10\n"
                                           "150 button 0\n"
                                           "500 screenshot early.png\n"
-                                          "900 quit\n";
+                                          "900 quit\n"
+                                          "900 screenshot last.png\n";
     RunResult result = run("--script '" + dir + "/script.txt'");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("quit at 9"), std::string::npos) << result.output;
-    std::vector<uint8_t> early;
+    std::vector<uint8_t> early, last;
     EXPECT_TRUE(load("early.png", early));
+    EXPECT_TRUE(load("last.png", last)) << "a screenshot at the moment of the quit is taken";
 }
 
 TEST_F(HostRun, TouchesAndSelectDoNotShortenTheLogoOrTheSplash)
@@ -151,6 +149,70 @@ TEST_F(HostRun, FailuresGiveNonZeroExitCodes)
     EXPECT_EQ(run("--no-such-option").exitCode, 2);
     EXPECT_EQ(run("--game '" + dir + "/missing.so' --frames 1").exitCode, 1);
     EXPECT_EQ(run("--frames 3").exitCode, 0);
+}
+
+// A screenshot schedule that nothing ends is refused before anything is written;
+// --frames allows it.
+TEST_F(HostRun, ScreenshotsWithoutEndNeedFrames)
+{
+    RunResult result = run("--screenshot-every 60");
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.output, "snorvel: --screenshot-every would write screenshots until the disk is full: give "
+                             "--frames N (or, on the virtual clock, a script that quits)\n");
+    EXPECT_NE(std::system(("test -e '" + dir + "/out'").c_str()), 0) << "nothing written";
+    result = run("--screenshot-every 60 --frames 61");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    std::vector<uint8_t> first, second;
+    EXPECT_TRUE(load("frame-000000.png", first));
+    EXPECT_TRUE(load("frame-000060.png", second));
+}
+
+// The start states and the buttons --help lists are the host's own tables.
+TEST_F(HostRun, HelpListsTheStartStatesAndTheKeys)
+{
+    std::string help;
+    ASSERT_EQ(runCommand("'" + buildDir + "/Host/snorvel' --help", help), 0) << help;
+    // The lines of a section: from its heading to the next blank line.
+    auto section = [&help](const std::string& heading) {
+        std::vector<std::string> lines;
+        std::istringstream in(help.substr(std::min(help.find(heading), help.size())));
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line) && !line.empty()) {
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    std::vector<std::string> listed;
+    for (const std::string& line : section("Start states")) {
+        std::istringstream words(line);
+        std::string name;
+        words >> name;
+        listed.push_back(name);
+    }
+    std::vector<std::string> names;
+    for (const StartStateName& state : startStateNames()) {
+        names.push_back(state.name);
+    }
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(listed, names);
+
+    const std::vector<std::string> buttons = section("Buttons");
+    ASSERT_GE(buttons.size(), buttonKeys().size());
+    for (std::size_t i = 0; i < buttonKeys().size(); ++i) {
+        const ButtonKeys& entry = buttonKeys()[i];
+        EXPECT_EQ(buttons[i].find(std::string("  ") + entry.button + " "), 0u) << buttons[i];
+        EXPECT_NE(buttons[i].find(std::string(entry.keys)), std::string::npos) << buttons[i];
+    }
+    for (const char* option : {"--title", "--data", "--player", "--locale", "--grade", "--developer", "--start-state",
+                               "--content", "--scale", "--headless", "--virtual-clock", "--frames", "--script",
+                               "--screenshot-every", "--screenshot-at", "--out", "--game", "--help"}) {
+        EXPECT_NE(help.find(std::string("\n  ") + option), std::string::npos) << option;
+    }
+    for (const char* line :
+         {"touch down X Y", "touch move X Y", "touch up X Y", "button BITS", "screenshot NAME", "quit"}) {
+        EXPECT_NE(help.find(std::string("MS ") + line), std::string::npos) << line;
+    }
 }
 
 TEST_F(HostRun, BadTitlesAndScriptsAreRefusedWithAClearMessage)
@@ -323,21 +385,11 @@ bool anyPixel(const std::vector<uint8_t>& rgba, int x0, int y0, int x1, int y1, 
 // adopt dialog, yes leads to the keyboard, R, E, X are typed and OK lands in the house.
 TEST_F(HostRun, NewPlayerAdoptsNamesAndEntersTheHouse)
 {
-    std::ofstream(dir + "/script.txt") << "46000 screenshot picker.png\n"
-                                          "46100 touch down 160 145\n"
-                                          "46150 touch up 160 145\n"
+    // Screenshots between the steps (a script's events come in time order).
+    std::ofstream(dir + "/script.txt") << ADOPT_REX
+                                       << "46000 screenshot picker.png\n"
                                           "47000 screenshot dialog.png\n"
-                                          "47500 touch down 50 225\n"
-                                          "47550 touch up 50 225\n"
-                                          "55000 touch down 111 156\n"
-                                          "55050 touch up 111 156\n"
-                                          "55500 touch down 80 156\n"
-                                          "55550 touch up 80 156\n"
-                                          "56000 touch down 80 220\n"
-                                          "56050 touch up 80 220\n"
                                           "56500 screenshot keyboard.png\n"
-                                          "57000 touch down 301 222\n"
-                                          "57050 touch up 301 222\n"
                                           "60000 screenshot house.png\n"
                                           "61000 quit\n";
     RunResult result = run("--script '" + dir + "/script.txt'");

@@ -177,23 +177,11 @@ TEST_F(HouseControlsRun, ReturningPlayerUsesTheHouseControlsAndLeavesByTheFrontD
 // (with the developer switch, which also skips a first-visit tutorial).
 TEST_F(HouseControlsRun, NewPlayerLeavesTheHouseWithTheBackButton)
 {
-    const std::string script = "46100 touch down 160 145\n"
-                               "46150 touch up 160 145\n"
-                               "47500 touch down 50 225\n"
-                               "47550 touch up 50 225\n"
-                               "55000 touch down 111 156\n"
-                               "55050 touch up 111 156\n"
-                               "55500 touch down 80 156\n"
-                               "55550 touch up 80 156\n"
-                               "56000 touch down 80 220\n"
-                               "56050 touch up 80 220\n"
-                               "57000 touch down 301 222\n"
-                               "57050 touch up 301 222\n"
-                               "64000 screenshot house.png\n"
-                               "64500 button 0x100\n"
-                               "64550 button 0\n"
-                               "70000 screenshot left.png\n"
-                               "71000 quit\n";
+    const std::string script = ADOPT_REX + "64000 screenshot house.png\n"
+                                           "64500 button 0x100\n"
+                                           "64550 button 0\n"
+                                           "70000 screenshot left.png\n"
+                                           "71000 quit\n";
     std::string output;
     // Slot 0 with no save yet: a new player whose profile has a folder, so leaving saves.
     ASSERT_EQ(0, run(script, "--developer --player 0", output)) << output;
