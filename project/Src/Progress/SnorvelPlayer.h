@@ -211,8 +211,24 @@ private:
     // Real paths of the descriptions taken in during the current scan.
     std::set<std::string> scannedDescriptions;
 
-    bool readFile(const std::string& path, uint8_t* out, std::size_t size, std::size_t& got) const;
+    // The achievement or micro-download record, each on its own.
+    void newAchievements();
+    void newMicroDownloads();
+
+    typedef bool (SnorvelPlayer::*Decoder)(const uint8_t* in, std::size_t size, int32_t version);
+    // Reads a save file into its record.  False when the record must start anew: the
+    // file is missing, or it is there but unreadable, short or of another version, and
+    // then it is first moved aside (keepDamagedFile).
+    bool loadSaveFile(const std::string& path, std::size_t size, Decoder decode);
+    // Moves a damaged save file to a name beside it that no save uses and says so once
+    // on the debug output; when that fails the file is held: no save replaces it.
+    void keepDamagedFile(const std::string& path);
     void writeFile(const std::string& path, const uint8_t* bytes, std::size_t size) const;
+
+    // Copies of damaged files kept beside one save file at most.
+    static constexpr int MAX_DAMAGED_COPIES = 100;
+    // Damaged save files that could not be moved aside.
+    std::set<std::string> heldFiles;
 };
 
 } // namespace Tolvane
