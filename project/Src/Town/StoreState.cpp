@@ -270,7 +270,7 @@ void StoreState::showSparkle(int index, bool shown)
     }
     setShown(sparkle, shown);
     if (shown) {
-        sparkle->playAnimation(SPARKLE_ANIMATION, RepeatType::WRAP);
+        sparkle->playAnimation(SPARKLE_ANIMATION, RepeatType::OSCILLATE);
     }
 }
 
