@@ -132,6 +132,10 @@ public:
     // Adds the amount (held within 0-999) and returns the lowest title whose total
     // was crossed, or -1.  Every title crossed earns its unlockable.
     int incrementPuppyPoints(int amount);
+    // The one rule for every change of the coins: the money is held within 0-999, and
+    // coins gained (an amount above 0) add to moneyEarned, which stops at the largest
+    // int32 (it feeds the money badges and is not held to 999).
+    void addCoins(int32_t amount);
     std::string getPuppyPointTitle(AchievementTitle::Type title) const;
     // Applies the unlockable's effect when it turns from not earned to earned, then
     // stores the flag.
