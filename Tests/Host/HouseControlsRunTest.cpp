@@ -164,13 +164,8 @@ TEST_F(HouseControlsRun, ReturningPlayerUsesTheHouseControlsAndLeavesByTheFrontD
     }
     EXPECT_LT(changed(shots[6], shots[4]), 0.3) << "the trick menu closed";
     EXPECT_LT(changed(shots[13], shots[11]), 0.3) << "the friends list closed";
-    int ground = 0;
-    for (int y = 0; y < 240; ++y) {
-        for (int x = 0; x < 320; ++x) {
-            ground += isMapGroundLoose(pixel(shots[14], x, y)) ? 1 : 0;
-        }
-    }
-    EXPECT_GT(ground, 320 * 240 / 4) << "0x100 leaves by the front door for the town map";
+    EXPECT_GT(countPixels(shots[14], isMapGroundLoose), 320 * 240 / 4)
+        << "0x100 leaves by the front door for the town map";
 }
 
 // A new player adopts and names a puppy, enters the house and leaves it with 0x100
@@ -202,13 +197,7 @@ TEST_F(HouseControlsRun, NewPlayerLeavesTheHouseWithTheBackButton)
     ASSERT_TRUE(load("left.png", left));
     keepScreenshots("controls_new_", {"house.png", "left.png"});
     EXPECT_TRUE(near(pixel(house, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b)) << "the house";
-    int ground = 0;
-    for (int y = 0; y < 240; ++y) {
-        for (int x = 0; x < 320; ++x) {
-            ground += isMapGroundLoose(pixel(left, x, y)) ? 1 : 0;
-        }
-    }
-    EXPECT_GT(ground, 320 * 240 / 4) << "the town map";
+    EXPECT_GT(countPixels(left, isMapGroundLoose), 320 * 240 / 4) << "the town map";
     // The house began in its tutorial: the A-button picture shows while step 2's line plays.
     int aButton = 0;
     for (int y = 0; y < 240; ++y) {
@@ -265,13 +254,7 @@ TEST_F(HouseControlsRun, AHatThatEarnsATitleLeavesTheHouseFreeToLeave)
     EXPECT_TRUE(near(pixel(hats, 10, 10), 245, 225, 180)) << "the hats window";
     EXPECT_TRUE(near(pixel(dressed, 10, 10), CLOSET_SCREEN.r, CLOSET_SCREEN.g, CLOSET_SCREEN.b)) << "the closet";
     EXPECT_TRUE(near(pixel(back, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b)) << "back in the house";
-    int ground = 0;
-    for (int y = 0; y < 240; ++y) {
-        for (int x = 0; x < 320; ++x) {
-            ground += isMapGroundLoose(pixel(left, x, y)) ? 1 : 0;
-        }
-    }
-    EXPECT_GT(ground, 320 * 240 / 4) << "0x100 leaves the house for the town map";
+    EXPECT_GT(countPixels(left, isMapGroundLoose), 320 * 240 / 4) << "0x100 leaves the house for the town map";
     const std::vector<uint8_t> saved = dataBin();
     ASSERT_EQ(4296u, saved.size());
     EXPECT_EQ(5, int32At(saved, 4040)) << "the dress-up's point: the first title";
