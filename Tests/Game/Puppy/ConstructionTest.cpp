@@ -317,6 +317,7 @@ TEST_F(PuppyConstruction, CommandsWakeASleepingPuppyFirst)
 TEST_F(PuppyConstruction, TheBodysEventsReachTheBrainThroughThePuppy)
 {
     PuppyPtr puppy = lookPuppy(look(BODY, EARS, TAIL));
+    puppy->aiController->randomIdlesEnabled = false; // idle means the base idle alone
     std::vector<int> kinds;
     struct Listener {
         std::vector<int>* kinds;
