@@ -1,5 +1,6 @@
 // Feeds arbitrary save files to the player profile's load, then checks that what was
 // loaded is in range and that a save and a second load give the same bytes.
+// A damaged file is moved aside and must not be written over.
 // An input packs up to three files: one flags byte (1 achievements.bin,
 // 2 microdownloads.bin, 4 data.bin) and, for each file present in that order, a
 // 2-byte little-endian length and the bytes (Tools/makesave writes the seeds).
@@ -128,12 +129,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0) {
         return -1;
     }
+    // Damaged files of the previous input were moved aside: start from an empty folder.
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::filesystem::create_directories(folder, ignored);
     uint8_t flags = data[0];
     size_t at = 1;
+    Bytes written[3];
     for (int i = 0; i < 3; ++i) {
         std::string path = folder + FILES[i];
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
         if ((flags & (1 << i)) == 0) {
             continue;
         }
@@ -147,11 +151,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         length = std::min(length, size - at);
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(data + at), static_cast<std::streamsize>(length));
+        written[i].assign(data + at, data + at + length);
         at += length;
     }
 
     std::vector<Bytes> first = loadAndSave(folder);
     check(first[0].size() == 48 && first[1].size() == 56 && first[2].size() == 4296);
+    // A file the load could not use is still there, beside its new one.
+    for (int i = 0; i < 3; ++i) {
+        const std::string aside = folder + FILES[i] + ".damaged";
+        if (std::filesystem::exists(aside)) {
+            check((flags & (1 << i)) != 0 && readFile(aside) == written[i]);
+        }
+    }
     // What was saved loads back unchanged.
     std::vector<Bytes> second = loadAndSave(folder);
     check(first == second);

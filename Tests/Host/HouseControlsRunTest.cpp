@@ -164,13 +164,8 @@ TEST_F(HouseControlsRun, ReturningPlayerUsesTheHouseControlsAndLeavesByTheFrontD
     }
     EXPECT_LT(changed(shots[6], shots[4]), 0.3) << "the trick menu closed";
     EXPECT_LT(changed(shots[13], shots[11]), 0.3) << "the friends list closed";
-    int ground = 0;
-    for (int y = 0; y < 240; ++y) {
-        for (int x = 0; x < 320; ++x) {
-            ground += isMapGroundLoose(pixel(shots[14], x, y)) ? 1 : 0;
-        }
-    }
-    EXPECT_GT(ground, 320 * 240 / 4) << "0x100 leaves by the front door for the town map";
+    EXPECT_GT(countPixels(shots[14], isMapGroundLoose), 320 * 240 / 4)
+        << "0x100 leaves by the front door for the town map";
 }
 
 // A new player adopts and names a puppy, enters the house and leaves it with 0x100
@@ -190,13 +185,7 @@ TEST_F(HouseControlsRun, NewPlayerLeavesTheHouseWithTheBackButton)
     ASSERT_TRUE(load("left.png", left));
     keepScreenshots("controls_new_", {"house.png", "left.png"});
     EXPECT_TRUE(near(pixel(house, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b)) << "the house";
-    int ground = 0;
-    for (int y = 0; y < 240; ++y) {
-        for (int x = 0; x < 320; ++x) {
-            ground += isMapGroundLoose(pixel(left, x, y)) ? 1 : 0;
-        }
-    }
-    EXPECT_GT(ground, 320 * 240 / 4) << "the town map";
+    EXPECT_GT(countPixels(left, isMapGroundLoose), 320 * 240 / 4) << "the town map";
     // The house began in its tutorial: the A-button picture shows while step 2's line plays.
     int aButton = 0;
     for (int y = 0; y < 240; ++y) {
@@ -210,6 +199,54 @@ TEST_F(HouseControlsRun, NewPlayerLeavesTheHouseWithTheBackButton)
     std::vector<char> saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(saved.size(), 3762u) << "data.bin written";
     EXPECT_EQ(1, saved[3762]) << "tutorialsDone[1]";
+}
+
+// A returning player with 4 points, whose puppy is due a dress-up (need 7), dresses
+// it in a hat in the closet and goes back: the dress-up's point reaches 5, a title,
+// whose speech plays over the house's return line.  The house still takes its
+// controls: the back button leaves for the town map.
+TEST_F(HouseControlsRun, AHatThatEarnsATitleLeavesTheHouseFreeToLeave)
+{
+    makeSave("--puppy 0 Rex Pepper --tutorial 1 --points 4 --need 0 7 100");
+    // Door centres in the house's default view: closet (231, 85); in the closet the
+    // hat shelf at (245, 33); in the hats window the first tile at (175, 62) and the
+    // OK button at (296, 217).
+    const std::string script = "13000 button 0x10\n"
+                               "13050 button 0\n"
+                               "19000 touch down 231 85\n"
+                               "19050 touch up 231 85\n"
+                               "34000 touch down 245 33\n"
+                               "34050 touch up 245 33\n"
+                               "36000 screenshot hats.png\n"
+                               "36500 touch down 175 62\n"
+                               "36550 touch up 175 62\n"
+                               "38000 touch down 296 217\n"
+                               "38050 touch up 296 217\n"
+                               "40000 screenshot dressed.png\n"
+                               "41000 button 0x100\n"
+                               "41050 button 0\n"
+                               "46000 screenshot back.png\n"
+                               "50000 button 0x100\n"
+                               "50050 button 0\n"
+                               "56000 screenshot left.png\n"
+                               "57000 quit\n";
+    std::string output;
+    ASSERT_EQ(0, run(script, "--player 0", output)) << output;
+    const std::vector<std::string> names = {"hats.png", "dressed.png", "back.png", "left.png"};
+    keepScreenshots("controls_title_", names);
+    std::vector<uint8_t> hats, dressed, back, left;
+    ASSERT_TRUE(load("hats.png", hats));
+    ASSERT_TRUE(load("dressed.png", dressed));
+    ASSERT_TRUE(load("back.png", back));
+    ASSERT_TRUE(load("left.png", left));
+    EXPECT_TRUE(near(pixel(hats, 10, 10), 245, 225, 180)) << "the hats window";
+    EXPECT_TRUE(near(pixel(dressed, 10, 10), CLOSET_SCREEN.r, CLOSET_SCREEN.g, CLOSET_SCREEN.b)) << "the closet";
+    EXPECT_TRUE(near(pixel(back, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b)) << "back in the house";
+    EXPECT_GT(countPixels(left, isMapGroundLoose), 320 * 240 / 4) << "0x100 leaves the house for the town map";
+    const std::vector<uint8_t> saved = dataBin();
+    ASSERT_EQ(4296u, saved.size());
+    EXPECT_EQ(5, int32At(saved, 4040)) << "the dress-up's point: the first title";
+    EXPECT_NE(0, saved[2496]) << "slot 0's hat is saved";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -101,6 +102,72 @@ bool isSparkleWhite(const uint8_t* p)
     return p[0] > 235 && p[1] > 235 && p[2] > 235;
 }
 
+// The sparkle's glow around its white stars (255, 250, 200), which nothing else on the
+// map shows.
+bool isSparkleGlow(const uint8_t* p)
+{
+    return p[0] > 245 && p[1] >= 238 && p[2] >= 180 && p[2] <= 220;
+}
+
+// The meeting spots' red hydrant.
+bool isHydrant(const uint8_t* p)
+{
+    return p[0] > 180 && p[1] < 70 && p[2] < 70;
+}
+
+// The dog park's green playground.
+bool isPlayground(const uint8_t* p)
+{
+    return p[1] > 130 && p[0] < 130 && p[2] < 130;
+}
+
+// The box around the pixels that pass the test within columns x0-x1 and rows y0-y1
+// (empty: right < left).
+struct Box {
+    int left = 320, right = -1, top = 240, bottom = -1;
+    bool overlaps(const Box& o) const
+    {
+        return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
+    }
+};
+
+Box boxOf(const std::vector<uint8_t>& rgba, bool (*test)(const uint8_t*), int x0 = 0, int x1 = 320, int y0 = 0,
+          int y1 = 240)
+{
+    Box box;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (test(pixel(rgba, x, y))) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+        }
+    }
+    return box;
+}
+
+// Meeting spot 8 in the middle of the screen: its sparkle stands on its hydrant.  The
+// sample title's sparkle is a 56-pixel frame with its stars in the middle: the frame
+// around the stars overlaps the hydrant (the focused spot sits in the middle of the
+// screen; other red props stand near its edges).
+void expectSparkleOnTheHydrant(const std::vector<uint8_t>& shot)
+{
+    const Box hydrant = boxOf(shot, isHydrant, 80, 240, 60, 220);
+    const Box stars = boxOf(shot, isSparkleGlow);
+    ASSERT_GE(hydrant.right, hydrant.left) << "the hydrant";
+    ASSERT_GE(stars.right, stars.left) << "the meeting spot's sparkle";
+    Box frame;
+    frame.left = (stars.left + stars.right) / 2 - 28;
+    frame.right = frame.left + 56;
+    frame.top = (stars.top + stars.bottom) / 2 - 28;
+    frame.bottom = frame.top + 56;
+    EXPECT_TRUE(frame.overlaps(hydrant)) << "sparkle frame x " << frame.left << "-" << frame.right << " y " << frame.top
+                                         << "-" << frame.bottom << ", hydrant x " << hydrant.left << "-"
+                                         << hydrant.right << " y " << hydrant.top << "-" << hydrant.bottom;
+}
+
 int differingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 {
     int n = 0;
@@ -146,14 +213,7 @@ TEST_F(MapHostRun, NewPlayersFirstMapVisitPlaysTheTourToAMeetingSpot)
     EXPECT_GT(countPixels(start, isMapGround), 320 * 240 / 4) << "the map's overview";
     EXPECT_LT(countPixels(start, isArrow), 50) << "no arrows during the tour";
     EXPECT_GT(differingPixels(start, spot), 320 * 240 / 3) << "the camera glided to the meeting spot";
-    // The sparkle stands left of the hydrant (the white box top beside the park is the fence).
-    int sparkle = 0;
-    for (int y = 110; y < 180; ++y) {
-        for (int x = 0; x < 60; ++x) {
-            sparkle += isSparkleWhite(pixel(spot, x, y)) ? 1 : 0;
-        }
-    }
-    EXPECT_GT(sparkle, 20) << "the meeting spot's sparkle";
+    expectSparkleOnTheHydrant(spot);
     EXPECT_LT(countPixels(spot, isArrow), 50) << "the arrows stay hidden";
     // Only the props and the sparkle move.
     EXPECT_LT(differingPixels(spot, closed), 320 * 240 / 12) << "touching the pet shop does nothing";
@@ -187,13 +247,7 @@ TEST_F(MapHostRun, AfterTheFirstFriendVisitTheTourOpensTheWholeMap)
     ASSERT_TRUE(load("tour_two_done.png", done));
     EXPECT_GT(countPixels(during, isMapGround), 320 * 240 / 4) << "the map at the meeting spot";
     EXPECT_LT(countPixels(during, isArrow), 50) << "no arrows while the tour speaks";
-    int sparkle = 0;
-    for (int y = 110; y < 180; ++y) {
-        for (int x = 0; x < 60; ++x) {
-            sparkle += isSparkleWhite(pixel(during, x, y)) ? 1 : 0;
-        }
-    }
-    EXPECT_GT(sparkle, 20) << "the meeting spot's sparkle";
+    expectSparkleOnTheHydrant(during);
     EXPECT_GT(countPixels(done, isArrow), 200) << "the arrows once the tour is done";
     const std::vector<uint8_t> saved = readFile(dir + "/data/player0/data.bin");
     ASSERT_GT(saved.size(), 3781u);
@@ -201,7 +255,7 @@ TEST_F(MapHostRun, AfterTheFirstFriendVisitTheTourOpensTheWholeMap)
 }
 
 // A returning player left alone on the map: after ten quiet seconds the map suggests a
-// place, glides there and lights its sparkles.
+// place (the dog park, on this run), glides there and lights its sparkles over it.
 TEST_F(MapHostRun, AnIdleReturningPlayerHearsASuggestion)
 {
     returningPlayer();
@@ -223,6 +277,21 @@ TEST_F(MapHostRun, AnIdleReturningPlayerHearsASuggestion)
     EXPECT_GT(countPixels(suggestion, isMapGround), 320 * 240 / 8) << "still the map";
     EXPECT_GT(countPixels(suggestion, isSparkleWhite), countPixels(still, isSparkleWhite) + 20)
         << "the suggested place sparkles";
+    // Most of the four sparkles' glow lies over the park's playground.
+    const Box park = boxOf(suggestion, isPlayground);
+    ASSERT_GT(countPixels(suggestion, isPlayground), 2000) << "the dog park in the middle";
+    int over = 0;
+    int glow = 0;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            if (isSparkleGlow(pixel(suggestion, x, y))) {
+                ++glow;
+                over += x >= park.left && x <= park.right && y >= park.top && y <= park.bottom ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(glow, 200) << "four sparkles";
+    EXPECT_GT(over * 2, glow) << "over the park";
 }
 
 bool isMound(const uint8_t* p)

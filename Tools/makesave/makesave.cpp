@@ -8,6 +8,8 @@
 //         --active SLOT           the active slot
 //         --tutorial N            sets tutorial flag N (0-36)
 //         --money N               money (and money earned) 0-999999
+//         --points N              puppy points 0-999 (no title or unlockable is earned)
+//         --need SLOT N SECONDS   slot 0-2's need clock N (0-10), seconds left 0-99999
 //         --unlockable N          earns unlockable N (0-14)
 //         --trophy N COUNT        trophy kind 0-2 earned COUNT (0-100) times
 //         --friendship N VALUE    friend 0-9's friendship 0-100
@@ -204,8 +206,8 @@ int usage()
     std::fprintf(stderr,
                  "usage: makesave --data DIR [--player N] [--preset fresh|adopted|advanced] [FIELD...]\n"
                  "       fields: --looks FILE, --puppy SLOT NAME [KEY], --active SLOT, --tutorial N,\n"
-                 "               --money N, --unlockable N, --trophy N COUNT, --friendship N VALUE, --trick N,\n"
-                 "               --joke N, --sel-level L S, --sel-question N STATUS\n"
+                 "               --money N, --points N, --need SLOT N SECONDS, --unlockable N, --trophy N COUNT,\n"
+                 "               --friendship N VALUE, --trick N, --joke N, --sel-level L S, --sel-question N STATUS\n"
                  "       makesave --fuzz-seeds DIR\n");
     return 2;
 }
@@ -228,6 +230,7 @@ bool applyField(SnorvelPlayer& player, const std::vector<std::string>& args, siz
     auto value = [&](size_t k) -> const std::string* { return i + k < args.size() ? &args[i + k] : nullptr; };
     int a = 0;
     int b = 0;
+    int c = 0;
     if (option == "--looks" && value(1)) {
         Zuq::CJSonFile file(*value(1), 0);
         if (!file.Load()) {
@@ -271,6 +274,12 @@ bool applyField(SnorvelPlayer& player, const std::vector<std::string>& args, siz
     } else if (option == "--money" && value(1) && number(*value(1), 0, 999999, a)) {
         player.money = a;
         player.moneyEarned = a;
+    } else if (option == "--points" && value(1) && number(*value(1), 0, 999, a)) {
+        player.puppyPoints = a;
+    } else if (option == "--need" && value(3) && number(*value(1), 0, 2, a) && number(*value(2), 0, 10, b) &&
+               number(*value(3), 0, 99999, c)) {
+        player.needClocks[a][b] = c;
+        i += 2;
     } else if (option == "--unlockable" && value(1) && number(*value(1), 0, 14, a)) {
         player.setUnlockedItemEarned(static_cast<Tolvane::Unlockable::Type>(a), true);
     } else if (option == "--trick" && value(1) && number(*value(1), 0, 9, a)) {

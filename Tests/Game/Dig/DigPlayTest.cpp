@@ -10,6 +10,7 @@
 
 #include <Tolvane/Scene/Sprite.h>
 
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -196,6 +197,21 @@ TEST_F(DigPlay, TheFriendsFindsAreOnlySpokenAndTwentyOneCoinsAreCapped)
     EXPECT_EQ(px(s.onesDigit), 218);
     EXPECT_TRUE(shows(s, s.popUp, "digspot/pop_up_base.png"));
     EXPECT_TRUE(d.run->ended());
+}
+
+TEST_F(DigPlay, TheCoinsEarnedTotalStopsAtTheLargestCountAsEveryRewardDoes)
+{
+    DigRun d(sixMounds(0, {1, 3, 6, 5, 4, 3}), 1000, [](SnorvelPlayer& p) {
+        p.money = 10;
+        p.moneyEarned = std::numeric_limits<int32_t>::max() - 5;
+    });
+    d.begin();
+    Played p;
+    play(d, {2, 3, 4}, {0, 1, 5}, p);
+    EXPECT_EQ(d.state->coinTotal, 21);
+    EXPECT_EQ(d.profile().money, 31);
+    EXPECT_EQ(d.profile().moneyEarned, std::numeric_limits<int32_t>::max());
+    EXPECT_TRUE(d.profile().hasBadge(BadgeName::RICH_POOCH));
 }
 
 TEST_F(DigPlay, CounterDigitsAndSpokenTotals)

@@ -4,7 +4,9 @@
 #include "HouseKit.h"
 #include "ScriptedRandom.h"
 
+#include "Behaviour/PuppyAIController.h"
 #include "Behaviour/PuppyGod.h"
+#include "Behaviour/PuppyNeedsController.h"
 #include "Dig/CollectiblesCaseWindow.h"
 #include "Puppy/Puppy.h"
 #include "Windows/FriendsListWindow.h"
@@ -258,15 +260,17 @@ public:
 };
 } // namespace
 
-TEST(HouseFrame, SpeechPlayingAtBeginDropsTheGreeting)
+TEST(HouseFrame, SpeechPlayingAtBeginDropsTheGreetingAndGoesOnAsItsEndWould)
 {
     HouseRun h(1);
     HouseMenu* house = h.start(new TalkingHouse());
-    EXPECT_EQ(1, house->mode);
     EXPECT_EQ("WV2_BN1525.ogg", house->audioPlayer->getCurrentSpeechFile());
+    // Nothing would end a dropped line: free play at once, the needs drive the mood.
+    EXPECT_EQ(7, house->mode);
+    ASSERT_EQ(1u, house->puppies.size());
+    EXPECT_TRUE(house->puppies[0]->aiController->needs->needsEffectMood);
     h.run.runFor(5000);
-    EXPECT_FALSE(house->audioPlayer->isSpeechPlaying());
-    EXPECT_EQ(1, house->mode); // nothing moves it on
+    EXPECT_EQ(7, house->mode);
 }
 
 TEST(HouseFrame, AVisitsUsageRecordsInOrder)

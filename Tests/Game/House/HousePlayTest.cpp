@@ -204,21 +204,45 @@ TEST(HouseReturn, TheBathRewardAndAReturnWithoutOne)
     EXPECT_EQ(1000, c.brain(0).getNeedLevel(NEED_DIRTY));
 }
 
-TEST(HouseReturn, PointsFrom48To51EarnBadges32And33)
+namespace {
+// A house whose puppy comes back from the closet with two points still to bank; it
+// notes the bubble time the return left.
+class PointedHouse : public HouseMenu {
+public:
+    void begin() override
+    {
+        const bool back = freshEntry == 0 && !puppies.empty();
+        if (back) {
+            puppies[0]->pendingPoints = 2;
+        }
+        HouseMenu::begin();
+        if (back) {
+            bubbleStampAtBegin = puppies[0]->aiController->needs->bubbleStamp;
+        }
+    }
+    uint32_t bubbleStampAtBegin = 1234;
+};
+} // namespace
+
+TEST(HouseReturn, PointsFrom48To51EarnBadges32And33AndFreePlayGoesOn)
 {
     CareRun c(1);
-    HouseMenu* house = c.play();
+    PointedHouse* house = c.start(new PointedHouse());
+    ASSERT_TRUE(c.run.runUntil([house] { return house->mode == 7; }, 10000));
     c.run.player().puppyPoints = 48;
-    c.puppy(0).pendingPoints = 2;
-    c.brain(0).setNeed(NEED_DRESS_UP, 100);
+    c.brain(0).setNeed(NEED_DRESS_UP, 100); // the dress-up gives one more
     HouseMenu::dressup_point = 1;
-    house->lastUpdateTime = 0; // as in begin
-    c.brain(0).needs->bubbleStamp = 1234;
-    house->payReturnReward(2);
-    EXPECT_EQ(0u, c.brain(0).needs->bubbleStamp);
+    c.coverAndReturn(2);
+    EXPECT_EQ(0u, house->bubbleStampAtBegin) << "no update yet: no bubble counts as showing";
     EXPECT_EQ(51, c.run.player().puppyPoints);
     EXPECT_TRUE(c.run.player().hasBadge(BadgeName::PUPPY_SITTER));
     EXPECT_TRUE(c.run.player().hasBadge(BadgeName::PUPPY_CARETAKER));
     EXPECT_FALSE(c.run.player().hasBadge(BadgeName::PUPPY_CHIEF));
     EXPECT_EQ(0, HouseMenu::dressup_point);
+    // 50 is a title: its speech plays and the closet line is dropped; the house
+    // goes on in free play, so the doors and the leave button answer.
+    ASSERT_FALSE(c.speech().empty());
+    EXPECT_EQ("WV2_BN0032.ogg", c.speech()[0]) << "the title's speech";
+    EXPECT_EQ(7, house->mode);
+    EXPECT_TRUE(c.brain(0).needs->needsEffectMood);
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Tolvane;
 
 namespace {
@@ -94,6 +96,33 @@ TEST(PuppyPoints, TitleNames)
     EXPECT_EQ(player->getPuppyPointTitle(AchievementTitle::PUPPY_CARE_MASTER), "PUPPY CARE MASTER");
     EXPECT_EQ(player->getPuppyPointTitle(static_cast<AchievementTitle::Type>(15)), "");
     EXPECT_EQ(player->getPuppyPointTitle(AchievementTitle::NONE), "");
+}
+
+TEST(Coins, OneRuleForEveryChange)
+{
+    const int32_t most = std::numeric_limits<int32_t>::max();
+    struct Case {
+        int32_t money;
+        int32_t earned;
+        int32_t amount;
+        int32_t moneyAfter;
+        int32_t earnedAfter;
+    } cases[] = {
+        {20, 0, 5, 25, 5},
+        {990, 7, 22, 999, 29},          // the money is held at 999, the total grows by all
+        {10, 3, -15, 0, 3},             // spending never counts, nor goes below 0
+        {500, most - 1, 10, 510, most}, // the total stops at the largest count
+        {999, most, 1, 999, most},
+    };
+    for (const Case& c : cases) {
+        TempPlayerData folder(0);
+        SnorvelPlayer* player = folder.profile();
+        player->money = c.money;
+        player->moneyEarned = c.earned;
+        player->addCoins(c.amount);
+        EXPECT_EQ(player->money, c.moneyAfter) << c.money << " + " << c.amount;
+        EXPECT_EQ(player->moneyEarned, c.earnedAfter) << c.earned << " + " << c.amount;
+    }
 }
 
 TEST(Unlockables, EffectsApplyOnceWhenEarned)

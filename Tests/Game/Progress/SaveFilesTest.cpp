@@ -10,8 +10,13 @@
 
 #include <CSystemData.h>
 
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
+
+#include <sys/resource.h>
 
 using Tolvane::FixedText;
 using Tolvane::SnorvelPlayer;
@@ -154,81 +159,166 @@ TEST(SaveFiles, MathLevelFollowsTheGrade)
     }
 }
 
-// The load table: which records survive which files.
-TEST(SaveFiles, LoadStartsAnewOnlyWhatIsMissingOrOutdated)
+namespace {
+
+// A saved profile with something in each of the three records.
+void saveProgress(const TempPlayerData& folder)
 {
-    enum Damage { NONE, DATA_V62, MICRO_MISSING, ACHIEVEMENTS_MISSING, DATA_SHORT, MICRO_SHORT, ACHIEVEMENTS_V64 };
-    struct Case {
-        Damage damage;
-        bool badgesKept;
-        bool dataKept;
-    } cases[] = {
-        {NONE, true, true},
-        {DATA_V62, true, false},
-        {MICRO_MISSING, false, true},
-        {ACHIEVEMENTS_MISSING, false, true},
-        {DATA_SHORT, true, false},
-        {MICRO_SHORT, false, true},
-        {ACHIEVEMENTS_V64, false, true},
-    };
-    for (const Case& c : cases) {
-        TempPlayerData folder(1);
-        {
-            ScriptedRandom zeros({0});
-            SnorvelPlayer* player = folder.profile();
-            player->badges[4] = 1;
-            player->achievements[2] = 1;
-            player->money = 321;
-            player->microDownloadSwitches[3] = 0;
-            player->save();
-        }
-        Bytes data = folder.read("data.bin");
-        switch (c.damage) {
-        case NONE:
-            break;
-        case DATA_V62:
-            put32(data, 0, 62);
-            folder.write("data.bin", data);
-            break;
-        case MICRO_MISSING:
-            folder.remove("microdownloads.bin");
-            break;
-        case ACHIEVEMENTS_MISSING:
-            folder.remove("achievements.bin");
-            break;
-        case DATA_SHORT:
-            data.resize(4295);
-            folder.write("data.bin", data);
-            break;
-        case MICRO_SHORT: {
-            Bytes micro = folder.read("microdownloads.bin");
-            micro.resize(55);
-            folder.write("microdownloads.bin", micro);
-            break;
-        }
-        case ACHIEVEMENTS_V64: {
-            Bytes achievements = folder.read("achievements.bin");
-            put32(achievements, 0, 64);
-            folder.write("achievements.bin", achievements);
-            break;
-        }
-        }
-        folder.dropProfile();
-        ScriptedRandom zeros({0});
-        SnorvelPlayer* player = folder.profile();
-        EXPECT_EQ(player->badges[4], c.badgesKept ? 1 : 0) << c.damage;
-        EXPECT_EQ(player->achievements[2], c.badgesKept ? 1 : 0) << c.damage;
-        EXPECT_EQ(player->savedMicroDownloadSwitches[3], c.badgesKept ? 0 : 2) << c.damage;
-        EXPECT_EQ(player->money, c.dataKept ? 321 : 20) << c.damage;
-        EXPECT_EQ(player->dataVersion, 63);
-        EXPECT_EQ(player->achievementsVersion, 63);
-        EXPECT_EQ(player->microDownloadsVersion, 63);
-        // The live switches wait for the downloaded content.
-        for (int32_t value : player->microDownloadSwitches) {
-            EXPECT_EQ(value, 2);
-        }
-        EXPECT_FALSE(player->newMicroDownload);
+    ScriptedRandom zeros({0});
+    SnorvelPlayer* player = folder.profile();
+    player->badges[4] = 1;
+    player->achievements[2] = 1;
+    player->money = 321;
+    player->microDownloadSwitches[3] = 0;
+    player->save();
+    folder.dropProfile();
+}
+
+bool keepsAchievements(const SnorvelPlayer& player)
+{
+    return player.badges[4] == 1 && player.achievements[2] == 1;
+}
+
+bool keepsSwitches(const SnorvelPlayer& player)
+{
+    return player.savedMicroDownloadSwitches[3] == 0;
+}
+
+bool keepsData(const SnorvelPlayer& player)
+{
+    return player.money == 321;
+}
+
+int linesNaming(const std::string& text, const std::string& name)
+{
+    int lines = 0;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines += line.find(name) != std::string::npos ? 1 : 0;
     }
+    return lines;
+}
+
+} // namespace
+
+// The damaged-file table: each of the three files missing, empty, short, long, of
+// another version or unreadable (a folder in its place).  Only the damaged file's own
+// record starts anew (a long file still gives its record); a file that is there but
+// cannot be used is moved aside before the first save, said once on the debug output,
+// and is still on disk, unchanged, after the next save.
+TEST(SaveFiles, ADamagedFileStartsOnlyItsOwnRecordAnewAndIsKeptAside)
+{
+    enum Damage { MISSING, EMPTY, SHORT, LONG, OTHER_VERSION, UNREADABLE };
+    const char* const damageNames[] = {"missing", "empty", "short", "long", "other version", "unreadable"};
+    const char* const files[] = {"achievements.bin", "microdownloads.bin", "data.bin"};
+    for (int file = 0; file < 3; ++file) {
+        for (Damage damage : {MISSING, EMPTY, SHORT, LONG, OTHER_VERSION, UNREADABLE}) {
+            const std::string name = files[file];
+            const std::string row = name + " " + damageNames[damage];
+            TempPlayerData folder(1);
+            saveProgress(folder);
+            Bytes bytes = folder.read(name);
+            switch (damage) {
+            case MISSING:
+                folder.remove(name);
+                break;
+            case EMPTY:
+                bytes.clear();
+                break;
+            case SHORT:
+                bytes.pop_back();
+                break;
+            case LONG:
+                bytes.push_back(9);
+                break;
+            case OTHER_VERSION:
+                put32(bytes, 0, 62);
+                break;
+            case UNREADABLE:
+                folder.remove(name);
+                std::filesystem::create_directory(folder.path(name));
+                break;
+            }
+            if (damage != MISSING && damage != UNREADABLE) {
+                folder.write(name, bytes);
+            }
+
+            testing::internal::CaptureStderr();
+            SnorvelPlayer* player = folder.profile();
+            const std::string said = testing::internal::GetCapturedStderr();
+            const bool own = damage == LONG;
+            EXPECT_EQ(keepsAchievements(*player), file != 0 || own) << row;
+            EXPECT_EQ(keepsSwitches(*player), file != 1 || own) << row;
+            EXPECT_EQ(keepsData(*player), file != 2 || own) << row;
+            EXPECT_EQ(player->dataVersion, 63) << row;
+            EXPECT_EQ(player->achievementsVersion, 63) << row;
+            EXPECT_EQ(player->microDownloadsVersion, 63) << row;
+            for (int32_t value : player->microDownloadSwitches) {
+                EXPECT_EQ(value, 2) << row; // the live switches wait for the downloaded content
+            }
+
+            const bool keptAside = damage != MISSING && damage != LONG;
+            const std::string aside = name + ".damaged";
+            EXPECT_EQ(keptAside, folder.exists(aside)) << row;
+            EXPECT_EQ(keptAside ? 1 : 0, linesNaming(said, name)) << row << ": said once";
+
+            player->save();
+            player->save();
+            if (keptAside && damage != UNREADABLE) {
+                EXPECT_EQ(bytes, folder.read(aside)) << row;
+            }
+            if (damage == UNREADABLE) {
+                EXPECT_TRUE(std::filesystem::is_directory(folder.path(aside))) << row;
+            }
+            EXPECT_EQ(std::vector<size_t>({48, 56, 4296}),
+                      std::vector<size_t>(
+                          {folder.read(files[0]).size(), folder.read(files[1]).size(), folder.read(files[2]).size()}))
+                << row;
+            // What the other files held is on disk too (the switches are saved from the
+            // live ones, which only downloaded content sets).
+            folder.dropProfile();
+            player = folder.profile();
+            EXPECT_EQ(keepsAchievements(*player), file != 0 || own) << row;
+            EXPECT_EQ(keepsData(*player), file != 2 || own) << row;
+        }
+    }
+}
+
+TEST(SaveFiles, EachDamagedCopyIsKeptUnderANameOfItsOwn)
+{
+    TempPlayerData folder(0);
+    saveProgress(folder);
+    const Bytes first(10, 1);
+    const Bytes second(20, 2);
+    folder.write("data.bin", first);
+    folder.profile()->save();
+    folder.dropProfile();
+    folder.write("data.bin", second);
+    folder.profile()->save();
+    EXPECT_EQ(first, folder.read("data.bin.damaged"));
+    EXPECT_EQ(second, folder.read("data.bin.damaged.2"));
+    EXPECT_EQ(4296u, folder.read("data.bin").size());
+}
+
+TEST(SaveFiles, ADamagedFileThatCannotBeMovedIsNotSavedOver)
+{
+    TempPlayerData folder(0);
+    saveProgress(folder);
+    folder.write("data.bin.damaged", Bytes(1, 0));
+    for (int n = 2; n <= 100; ++n) {
+        folder.write("data.bin.damaged." + std::to_string(n), Bytes(1, 0));
+    }
+    const Bytes damaged(30, 7);
+    folder.write("data.bin", damaged);
+    SnorvelPlayer* player = folder.profile();
+    EXPECT_EQ(player->money, 20);
+    EXPECT_TRUE(keepsAchievements(*player));
+    player->badges[9] = 1;
+    player->save();
+    EXPECT_EQ(damaged, folder.read("data.bin"));
+    EXPECT_FALSE(folder.exists("data.bin.damaged.101"));
+    folder.dropProfile();
+    EXPECT_EQ(folder.profile()->badges[9], 1) << "the other files are saved";
 }
 
 TEST(SaveFiles, NoFilesGiveTheDefaults)
@@ -384,18 +474,60 @@ TEST(SaveFiles, ImmediateSavesWriteTheirFilesAndNothingWithoutAPlayer)
     }
 }
 
+namespace {
+
+// While it lives, this process cannot write files beyond `bytes`: a write that would
+// pass the limit fails part-way (EFBIG), as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
+
+private:
+    rlimit saved;
+    void (*previous)(int);
+};
+
+} // namespace
+
 TEST(SaveFiles, AFailedWriteKeepsTheOldFile)
 {
     TempPlayerData folder(0);
     SnorvelPlayer* player = folder.profile();
     player->money = 44;
+    player->badges[5] = 1;
+    player->microDownloadSwitches[1] = 0;
     player->save();
-    Bytes before = folder.read("data.bin");
-    player->dataPath = folder.root() + "/no/such/folder/";
+    const std::vector<Bytes> before = {folder.read("data.bin"), folder.read("achievements.bin"),
+                                       folder.read("microdownloads.bin")};
     player->money = 55;
-    player->save(); // nothing can be opened: skipped silently
-    EXPECT_EQ(folder.read("data.bin"), before);
-    EXPECT_EQ(folder.files(), (std::vector<std::string>{"achievements.bin", "data.bin", "microdownloads.bin"}));
+    player->badges[6] = 1;
+    player->microDownloadSwitches[1] = 1;
+    {
+        // Every file is longer: data.bin fails in its write, the short two when flushed.
+        FileSizeLimit limit(20);
+        player->save();
+    }
+    EXPECT_EQ(before, (std::vector<Bytes>{folder.read("data.bin"), folder.read("achievements.bin"),
+                                          folder.read("microdownloads.bin")}));
+    EXPECT_EQ(folder.files(), (std::vector<std::string>{"achievements.bin", "data.bin", "microdownloads.bin"}))
+        << "no temporary file is left";
+    // The progress stayed in memory and goes out with the next save.
+    player->save();
+    EXPECT_EQ(get32(folder.read("data.bin"), 4044), 55);
+    EXPECT_EQ(folder.read("achievements.bin")[4 + 6], 1);
+    EXPECT_EQ(get32(folder.read("microdownloads.bin"), 4 + 4), 1);
 }
 
 TEST(SaveFiles, NoSaveFolderMeansAFreshProfileThatWritesNothing)

@@ -155,6 +155,24 @@ TEST_F(Items, NewEarsUnderAHatTakeTheHatsRule)
     EXPECT_FALSE(earsShown(puppy));
 }
 
+TEST_F(Items, ALooksHatLeavesTheEarsAsTheyAre)
+{
+    struct Row {
+        const char* ears;
+        const char* hat;
+    };
+    // By their names these would hide the ears (and add hat ears on the long ones).
+    const Row rows[] = {{LONG_EARS, "cowboy hat"}, {EARS, "wig"}};
+    for (const Row& row : rows) {
+        PuppyData data = look(BODY, row.ears);
+        data.hat = HATS + row.hat + ".VR2";
+        PuppyPtr puppy = lookPuppy(data);
+        ASSERT_TRUE(puppy->hasHat()) << row.hat;
+        EXPECT_TRUE(earsShown(puppy)) << row.hat;
+        EXPECT_FALSE(hasHatEars(puppy)) << row.hat;
+    }
+}
+
 TEST_F(Items, AMissingFileKeepsThePreviousItem)
 {
     PuppyPtr puppy = barePuppy();

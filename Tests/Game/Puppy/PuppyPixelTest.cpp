@@ -9,6 +9,7 @@
 #include "RendererFixture.h"
 #include "TempPlayerData.h"
 
+#include "Behaviour/PuppyAIController.h"
 #include "Progress/SnorvelPlayer.h"
 
 #include <Tolvane/Scene/Camera.h>
@@ -150,6 +151,8 @@ TEST_F(PuppyPixelTest, TheSamplePuppyStandsAtTheCentreAndBarksWithItsHead)
     ASSERT_TRUE(puppy->bodyMesh->model);
     ASSERT_TRUE(puppy->earsMesh->model);
     ASSERT_TRUE(puppy->tailMesh->model);
+    // The base idle alone: a random idle drawn in between would move the head.
+    puppy->aiController->randomIdlesEnabled = false;
     puppy->addAnimationSequence(static_cast<PuppyAnimSeqType>(20));
 
     run(puppy, 1500);

@@ -3,12 +3,18 @@
 #include "MapKit.h"
 
 #include <Tolvane/Mathematics/Quaternion.h>
+#include <Tolvane/Scene/Camera.h>
 #include <Tolvane/Scene/Character.h>
 #include <Tolvane/Scene/DeformingMesh.h>
 #include <Tolvane/Scene/Node.h>
+#include <Tolvane/Scene/Ray.h>
 #include <Tolvane/Scene/Texture.h>
+#include <Tolvane/UI/Button.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace Tolvane;
 using namespace MapKit;
@@ -213,6 +219,89 @@ TEST(MapProps, SparklesOnePerMeetingSpotFourElsewhereHiddenByAGlide)
     }
     for (const MainMap::MapSparkleInfo& row : MainMap::map_sparkle_info) {
         EXPECT_LE(row.count, MainMap::SPARKLE_COUNT);
+    }
+}
+
+namespace {
+
+// The camera at spot's normal view (its camera_loc row).
+void viewSpot(MainMap& map, int spot)
+{
+    const float* view = MainMap::camera_loc[spot];
+    map.focusSpot = spot;
+    map.focusPoint =
+        Vector3<tFixed>(tFixed::fromRaw(int32_t(view[0] * 65536.0f)), tFixed::fromRaw(int32_t(view[1] * 65536.0f)),
+                        tFixed::fromRaw(int32_t(view[2] * 65536.0f)));
+    map.cameraTilt = view[3];
+    map.cameraDistance = view[4];
+    map.placeCamera();
+}
+
+// Whether a touch at (x, y), y up from the bottom edge, lands on one of the buttons.
+bool touches(MainMap& map, const std::vector<size_t>& buttons, int x, int y)
+{
+    Ray<tFixed> ray;
+    map.camera->createRay(ray, x, 240 - y);
+    for (size_t b : buttons) {
+        if (map.spotButtons.at(b)->worldBound->isIntersecting(ray)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The sparkle table counts x from the screen's centre column and y from its bottom
+// edge, so that every sparkle stands on the screen where its spot is.  The meeting
+// spots' hydrants are placed by the map itself: there each single sparkle stands on
+// its hydrant.  The park's four all touch the park's touch area (the sample title's
+// "sparkles" frames are 56 pixels square, drawn up and right of their position).
+TEST(MapProps, EverySparkleStandsOnScreenOverItsSpot)
+{
+    PropRun p;
+    MainMap& map = p.map;
+    ASSERT_EQ(4u, map.sparkles.size());
+    // The spot buttons of each spot (InitSpots order; the park has two models).
+    const std::vector<std::vector<size_t>> buttons = {{0}, {1}, {2}, {3}, {4, 5}, {6}, {7}, {9}, {10}, {11}, {8}};
+    for (int spot = 0; spot < MainMap::SPOT_COUNT; ++spot) {
+        viewSpot(map, spot);
+        map.PlaySparkle();
+        map.uiRoot->updateWorld(0);
+        const MainMap::MapSparkleInfo& row = MainMap::map_sparkle_info[spot];
+        for (int k = 0; k < row.count; ++k) {
+            const std::string which = "spot " + std::to_string(spot) + " sparkle " + std::to_string(k);
+            const Vector3<tFixed>& at = map.sparkles[size_t(k)]->worldTransform.translation;
+            const int x = at.x.toInt();
+            const int y = at.y.toInt();
+            EXPECT_EQ(160 + row.positions[k][0].toInt(), x) << which;
+            EXPECT_EQ(row.positions[k][1].toInt(), y) << which;
+            EXPECT_TRUE(x + 28 >= 0 && x + 28 < 320 && y + 28 >= 0 && y + 28 < 240) << which << " on screen";
+            if (spot >= MainMap::FIRST_MEETING_SPOT && spot < MainMap::FIRST_MEETING_SPOT + 3) {
+                EXPECT_TRUE(touches(map, buttons[size_t(spot)], x, y)) << which << " on its hydrant";
+            }
+        }
+    }
+    // The park's touch area on screen, and each of its sparkles over it.
+    viewSpot(map, 4);
+    map.PlaySparkle();
+    map.uiRoot->updateWorld(0);
+    int left = 320, right = -1, bottom = 240, top = -1;
+    for (int x = 0; x < 320; x += 2) {
+        for (int y = 0; y < 240; y += 2) {
+            if (touches(map, buttons[4], x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::min(bottom, y);
+                top = std::max(top, y);
+            }
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        const Vector3<tFixed>& at = map.sparkles[size_t(k)]->worldTransform.translation;
+        const int x = at.x.toInt();
+        const int y = at.y.toInt();
+        EXPECT_TRUE(x < right && x + 56 > left && y < top && y + 56 > bottom) << "park sparkle " << k;
     }
 }
 

@@ -127,6 +127,7 @@ TEST_F(PetShop, TheFirstVisitToursWithTouchesOff)
     ASSERT_TRUE(s.untilClip("WV2_BN0345.ogg"));
     EXPECT_EQ(PetShopState::firstActivation, 0);
     EXPECT_EQ(shownCount(st.foodSparkles), 4);
+    EXPECT_EQ(RepeatType::OSCILLATE, sparkleRepeat(st.foodSparkles.front())) << "up, down once, then hold";
     ASSERT_TRUE(s.untilClip("WV2_BN0346.ogg"));
     EXPECT_EQ(shownCount(st.foodSparkles), 0);
     EXPECT_EQ(shownCount(st.toySparkles), 3);

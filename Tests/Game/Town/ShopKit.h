@@ -21,6 +21,8 @@
 #include <CAudioKox.h>
 #include <KavoInputTypes.h>
 #include <Tolvane/Framework/AudioPlayer.h>
+#include <Tolvane/Scene/AnimationController.h>
+#include <Tolvane/Scene/Character.h>
 #include <Tolvane/UI/Button.h>
 #include <Tolvane/UI/RadioboxContainer.h>
 
@@ -40,6 +42,15 @@ class Below : public Tolvane::SnorvelGameState {};
 inline bool shown(const Tolvane::SpatialPtr& node)
 {
     return node && node->cullMode == Tolvane::CullingMode::NEVER;
+}
+
+// The repeat type a tour sparkle plays "hintwhite" with; -1 without the animation.
+inline int sparkleRepeat(const Tolvane::CharacterPtr& sparkle)
+{
+    Tolvane::AnimationControllerPtr controller =
+        sparkle ? sparkle->getAnimationController(sparkle->getAnimation("hintwhite"))
+                : Tolvane::AnimationControllerPtr();
+    return controller ? static_cast<int>(controller->repeatType) : -1;
 }
 
 template <class State>

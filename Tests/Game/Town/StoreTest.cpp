@@ -123,6 +123,7 @@ TEST_F(ClothingStore, TheTourBlocksCountersAndHintButNotTheDoor)
         ASSERT_TRUE(s.untilClip(step.clip));
         EXPECT_EQ(shownSparkles(st), 1) << step.clip;
         EXPECT_TRUE(shown(st.sparkles[step.sparkle])) << step.clip;
+        EXPECT_EQ(RepeatType::OSCILLATE, sparkleRepeat(st.sparkles[step.sparkle])) << step.clip;
         s.touch(st.hatsButton);
         EXPECT_FALSE(shown(st.hatsWindow));
         s.button(0x200);

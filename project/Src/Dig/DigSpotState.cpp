@@ -840,11 +840,7 @@ void DigSpotState::endOfDig()
     list.push_back("half_second_silence.ogg");
     list.push_back(outroFlavorSpeech[Random::next(5)]);
 
-    int64_t coins = static_cast<int64_t>(player->money) + total;
-    player->money = static_cast<int32_t>(coins < 0 ? 0 : (coins > 999 ? 999 : coins));
-    if (total > 0) {
-        player->moneyEarned += total;
-    }
+    player->addCoins(total);
 
     if (popUp) {
         uiRoot->removeChild(popUp);

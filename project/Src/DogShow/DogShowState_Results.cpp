@@ -97,10 +97,7 @@ DogShowState_Results::DogShowState_Results(DogShowState& show)
     mathBonus = show.stageResults[2] > 2 ? MATH_BONUS : 0;
     const int32_t total = prizeMoney + mathBonus;
     if (player != nullptr) {
-        player->money = std::min(std::max(player->money + total, 0), 999);
-        if (total > 0) {
-            player->moneyEarned += total;
-        }
+        player->addCoins(total);
     }
 }
 

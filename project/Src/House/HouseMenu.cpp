@@ -209,6 +209,10 @@ void HouseMenu::begin()
     if (audioPlayer != nullptr && !audioPlayer->isSpeechPlaying()) {
         audioPlayer->playSpeechList(
             list, new AudioPlayer::AudioEvent::MethodDelegate<HouseMenu>(this, &HouseMenu::instrucAudioCallback));
+    } else {
+        // The line is dropped (a reward's title is speaking): nothing would end it, so
+        // the house goes on as its end would.
+        startFreePlay();
     }
 }
 
@@ -699,6 +703,11 @@ void HouseMenu::instrucAudioCallback(const AudioEventArgs& args)
     if (args.kind != AudioEventArgs::COMPLETED || !sceneReady()) {
         return;
     }
+    startFreePlay();
+}
+
+void HouseMenu::startFreePlay()
+{
     for (const boost::shared_ptr<Puppy>& puppy : puppies) {
         if (puppy && puppy->aiController) {
             puppy->aiController->setNeedsEffectMood(true);

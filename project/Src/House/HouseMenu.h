@@ -105,6 +105,8 @@ public:
     void pupBubbleCallback(const ObjectPtr object);
     // End of the greeting or return line: needs drive the moods again, free play.
     void instrucAudioCallback(const AudioEventArgs& args);
+    // What the end of the greeting or return line does.
+    void startFreePlay();
 
     // Prop, shelf and window handlers.  The care, door, case and display handlers
     // are filled by the activities they start.

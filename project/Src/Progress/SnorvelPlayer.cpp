@@ -7,7 +7,10 @@
 #include <Tolvane/Foundation/Random.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+
+#include <sys/stat.h>
 
 namespace Tolvane {
 
@@ -98,37 +101,39 @@ void SnorvelPlayer::onReset()
 
 void SnorvelPlayer::onNew()
 {
-    AchievementRecord& achievementRecord = *this;
-    achievementRecord = AchievementRecord();
-    achievementsVersion = SAVE_VERSION;
-    MicroDownloadRecord& microRecord = *this;
-    microRecord = MicroDownloadRecord();
-    microDownloadsVersion = SAVE_VERSION;
-    std::fill(std::begin(savedMicroDownloadSwitches), std::end(savedMicroDownloadSwitches), 2);
+    newAchievements();
+    newMicroDownloads();
     std::fill(std::begin(microDownloadSwitches), std::end(microDownloadSwitches), 2);
     newMicroDownload = false;
 }
 
+void SnorvelPlayer::newAchievements()
+{
+    AchievementRecord& record = *this;
+    record = AchievementRecord();
+    achievementsVersion = SAVE_VERSION;
+}
+
+void SnorvelPlayer::newMicroDownloads()
+{
+    MicroDownloadRecord& record = *this;
+    record = MicroDownloadRecord();
+    microDownloadsVersion = SAVE_VERSION;
+    std::fill(std::begin(savedMicroDownloadSwitches), std::end(savedMicroDownloadSwitches), 2);
+}
+
 void SnorvelPlayer::onLoad()
 {
-    uint8_t buffer[PlayerDataRecord::SIZE];
-    std::size_t got = 0;
-
-    bool pairGood = readFile(getAchievementDataPath(), buffer, AchievementRecord::SIZE, got) &&
-                    decodeAchievements(buffer, got, SAVE_VERSION);
-
+    // Each file on its own: a bad file starts only its own record anew.
+    if (!loadSaveFile(getAchievementDataPath(), AchievementRecord::SIZE, &SnorvelPlayer::decodeAchievements)) {
+        newAchievements();
+    }
     std::fill(std::begin(microDownloadSwitches), std::end(microDownloadSwitches), 2);
     newMicroDownload = false;
-
-    pairGood = readFile(getMicroDownloadDataPath(), buffer, MicroDownloadRecord::SIZE, got) &&
-               decodeMicroDownloads(buffer, got, SAVE_VERSION) && pairGood;
-    if (!pairGood) {
-        onNew();
+    if (!loadSaveFile(getMicroDownloadDataPath(), MicroDownloadRecord::SIZE, &SnorvelPlayer::decodeMicroDownloads)) {
+        newMicroDownloads();
     }
-
-    bool dataGood = readFile(getPlayerDataPath(), buffer, PlayerDataRecord::SIZE, got) &&
-                    decodePlayerData(buffer, got, SAVE_VERSION);
-    if (!dataGood) {
+    if (!loadSaveFile(getPlayerDataPath(), PlayerDataRecord::SIZE, &SnorvelPlayer::decodePlayerData)) {
         onReset();
     }
 }
@@ -176,25 +181,56 @@ void SnorvelPlayer::savePlayerDataAtOnce()
     onSavePlayer();
 }
 
-bool SnorvelPlayer::readFile(const std::string& path, uint8_t* out, std::size_t size, std::size_t& got) const
+bool SnorvelPlayer::loadSaveFile(const std::string& path, std::size_t size, Decoder decode)
 {
-    got = 0;
     if (dataPath.empty()) {
         return false; // no save folder
     }
+    uint8_t buffer[PlayerDataRecord::SIZE];
     FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) {
-        return false;
+    if (in == nullptr && (errno == ENOENT || errno == ENOTDIR)) {
+        return false; // missing: nothing to keep
     }
-    got = std::fread(out, 1, size, in);
-    std::fclose(in);
-    return true;
+    bool loaded = false;
+    if (in != nullptr) {
+        // A longer file gives its record; the bytes after it have no meaning.
+        const std::size_t got = std::fread(buffer, 1, size, in);
+        loaded = std::ferror(in) == 0 && (this->*decode)(buffer, got, SAVE_VERSION);
+        std::fclose(in);
+    }
+    if (!loaded) {
+        keepDamagedFile(path);
+    }
+    return loaded;
+}
+
+void SnorvelPlayer::keepDamagedFile(const std::string& path)
+{
+    // The first free name of "<file>.damaged", "<file>.damaged.2" ...: no save writes
+    // these, and a file kept by an earlier run is never replaced.
+    for (int n = 1; n <= MAX_DAMAGED_COPIES; ++n) {
+        const std::string aside = path + ".damaged" + (n == 1 ? std::string() : "." + std::to_string(n));
+        struct stat info;
+        if (::lstat(aside.c_str(), &info) == 0) {
+            continue;
+        }
+        if (errno == ENOENT && std::rename(path.c_str(), aside.c_str()) == 0) {
+            std::fprintf(stderr, "snorvel: save file %s could not be read; kept as %s, its progress starts anew\n",
+                         path.c_str(), aside.c_str());
+            return;
+        }
+        break;
+    }
+    // It cannot be moved: no save of this run replaces it.
+    heldFiles.insert(path);
+    std::fprintf(stderr, "snorvel: save file %s could not be read nor moved aside; it is not saved over\n",
+                 path.c_str());
 }
 
 void SnorvelPlayer::writeFile(const std::string& path, const uint8_t* bytes, std::size_t size) const
 {
-    if (dataPath.empty()) {
-        return; // no save folder: never write into the working folder
+    if (dataPath.empty() || heldFiles.count(path) != 0) {
+        return; // no save folder (never write into the working folder), or a damaged file kept in place
     }
     FILE* out = fopenAtomic(path.c_str(), "wb");
     if (out == nullptr) {

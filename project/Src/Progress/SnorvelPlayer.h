@@ -132,6 +132,10 @@ public:
     // Adds the amount (held within 0-999) and returns the lowest title whose total
     // was crossed, or -1.  Every title crossed earns its unlockable.
     int incrementPuppyPoints(int amount);
+    // The one rule for every change of the coins: the money is held within 0-999, and
+    // coins gained (an amount above 0) add to moneyEarned, which stops at the largest
+    // int32 (it feeds the money badges and is not held to 999).
+    void addCoins(int32_t amount);
     std::string getPuppyPointTitle(AchievementTitle::Type title) const;
     // Applies the unlockable's effect when it turns from not earned to earned, then
     // stores the flag.
@@ -211,8 +215,24 @@ private:
     // Real paths of the descriptions taken in during the current scan.
     std::set<std::string> scannedDescriptions;
 
-    bool readFile(const std::string& path, uint8_t* out, std::size_t size, std::size_t& got) const;
+    // The achievement or micro-download record, each on its own.
+    void newAchievements();
+    void newMicroDownloads();
+
+    typedef bool (SnorvelPlayer::*Decoder)(const uint8_t* in, std::size_t size, int32_t version);
+    // Reads a save file into its record.  False when the record must start anew: the
+    // file is missing, or it is there but unreadable, short or of another version, and
+    // then it is first moved aside (keepDamagedFile).
+    bool loadSaveFile(const std::string& path, std::size_t size, Decoder decode);
+    // Moves a damaged save file to a name beside it that no save uses and says so once
+    // on the debug output; when that fails the file is held: no save replaces it.
+    void keepDamagedFile(const std::string& path);
     void writeFile(const std::string& path, const uint8_t* bytes, std::size_t size) const;
+
+    // Copies of damaged files kept beside one save file at most.
+    static constexpr int MAX_DAMAGED_COPIES = 100;
+    // Damaged save files that could not be moved aside.
+    std::set<std::string> heldFiles;
 };
 
 } // namespace Tolvane

@@ -162,6 +162,15 @@ int SnorvelPlayer::incrementPuppyPoints(int amount)
     return reached;
 }
 
+void SnorvelPlayer::addCoins(int32_t amount)
+{
+    money = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(int64_t(money) + amount, 0), MAX_MONEY));
+    if (amount > 0) {
+        moneyEarned =
+            static_cast<int32_t>(std::min<int64_t>(int64_t(moneyEarned) + amount, std::numeric_limits<int32_t>::max()));
+    }
+}
+
 std::string SnorvelPlayer::getPuppyPointTitle(AchievementTitle::Type title) const
 {
     return title >= 0 && title < AchievementTitle::COUNT ? TITLES[title].name : "";
@@ -184,13 +193,9 @@ void SnorvelPlayer::setUnlockedItemEarned(Unlockable::Type unlockable, bool earn
             unlockCollectible(static_cast<CollectibleType::Type>(1));
             break;
         case Unlockable::COINS_100:
-        case Unlockable::COINS_200: {
-            int32_t coins = unlockable == Unlockable::COINS_100 ? 100 : 200;
-            money = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(int64_t(money) + coins, 0), MAX_MONEY));
-            moneyEarned = static_cast<int32_t>(
-                std::min<int64_t>(int64_t(moneyEarned) + coins, std::numeric_limits<int32_t>::max()));
+        case Unlockable::COINS_200:
+            addCoins(unlockable == Unlockable::COINS_100 ? 100 : 200);
             break;
-        }
         default:
             break;
         }

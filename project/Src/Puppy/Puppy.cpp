@@ -73,6 +73,8 @@ Puppy::Puppy(AudioPlayer* audio, SceneManager& scenes, boost::shared_ptr<Camera>
     // The hat and glasses need the attachment nodes, which only a body brings.
     if (!look.hat.empty() && hatNode) {
         DeformingMeshPtr hat(new DeformingMesh(varrow_helper::openSceneFile(look.hat), ""));
+        // The mesh took its model's name; a look's hat has none, so it leaves the ears as they are.
+        hat->name.clear();
         setHat(hat);
     }
     if (!look.glasses.empty() && glassesNode) {

@@ -211,6 +211,10 @@ void MainMap::load()
 
     static const int SPARKLE_PLACES[4][2] = {{-5, 65}, {45, 65}, {-5, 115}, {45, 115}};
     sparkles.clear();
+    sparkleLayer.reset(new Node());
+    sparkleLayer->setPosition(Vector3<tFixed>(tFixed(SPARKLE_ORIGIN_X), tFixed(0), tFixed(0)));
+    sparkleLayer->cullMode = CullingMode::NEVER; // each sparkle shows or hides itself
+    uiRoot->addChild(sparkleLayer);
     for (const int* place : SPARKLE_PLACES) {
         boost::shared_ptr<Character> sparkle = sceneManager.getCharacter("anim2d");
         if (!sparkle) {
@@ -218,7 +222,7 @@ void MainMap::load()
         }
         sparkle->setPosition(Vector3<tFixed>(tFixed(place[0]), tFixed(place[1]), tFixed(1)));
         sparkle->cullMode = CullingMode::ALWAYS;
-        uiRoot->addChild(sparkle);
+        sparkleLayer->addChild(sparkle);
         sparkles.push_back(sparkle);
     }
 
@@ -602,6 +606,7 @@ void MainMap::exit()
     dogShowLightOn.reset();
     dogShowLightOff.reset();
     sparkles.clear();
+    sparkleLayer.reset();
     for (int i = 0; i < PROP_COUNT; ++i) {
         mapAnimationNodes[i].reset();
         mapAnimationInner[i].reset();

@@ -157,7 +157,7 @@ public:
         Vector3<tFixed> position;
         tFixed rotation[3];
     };
-    // Where the sparkles of a spot stand on the UI root, and how many are used.
+    // Where the sparkles of a spot stand on sparkleLayer, and how many are used.
     struct MapSparkleInfo {
         tFixed positions[4][2];
         int count;
@@ -244,6 +244,11 @@ public:
     float inactivityTime;
     int suggestedSpot;
     std::vector<boost::shared_ptr<Character>> sparkles;
+    // The sparkles' parent on the UI root.  Their positions (the sparkle table's) count
+    // x from the screen's centre column and y from its bottom edge, so each marks its
+    // spot, which the camera brings to the middle of the screen.
+    boost::shared_ptr<Node> sparkleLayer;
+    static constexpr int SPARKLE_ORIGIN_X = 160;
     float frameTime;
     boost::shared_ptr<Node> mapAnimationNodes[PROP_COUNT];
     int adoptDogPhase;

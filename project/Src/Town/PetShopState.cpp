@@ -64,7 +64,7 @@ void showSparkles(const std::list<CharacterPtr>& sparkles, bool shown)
     for (const CharacterPtr& sparkle : sparkles) {
         setShown(sparkle, shown);
         if (shown) {
-            sparkle->playAnimation(SPARKLE_ANIMATION, RepeatType::WRAP);
+            sparkle->playAnimation(SPARKLE_ANIMATION, RepeatType::OSCILLATE);
         }
     }
 }

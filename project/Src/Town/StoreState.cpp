@@ -49,7 +49,6 @@ const int32_t IDLE_SEQUENCE = 5;
 const int32_t IDLE_BLEND_RAW = 0x4CCC;
 const int32_t POSE_BLEND_RAW = 0x6666;
 const double PUPPY_TURN = 0.0523529052734375;
-const int MAX_COINS = 999;
 
 tFixed fixedOf(double value)
 {
@@ -270,7 +269,7 @@ void StoreState::showSparkle(int index, bool shown)
     }
     setShown(sparkle, shown);
     if (shown) {
-        sparkle->playAnimation(SPARKLE_ANIMATION, RepeatType::WRAP);
+        sparkle->playAnimation(SPARKLE_ANIMATION, RepeatType::OSCILLATE);
     }
 }
 
@@ -635,12 +634,7 @@ void StoreState::processButtonEvent(const Quendral::Kavo::tButtonData2& buttons)
             continue;
         }
         audioPlayer->playSfx(std::string("Coins_Found_Sfx.ogg"));
-        if (bit == DEVELOPER_MORE) {
-            player->money = std::min(std::max(player->money + 10, 0), MAX_COINS);
-            player->moneyEarned += 10;
-        } else {
-            player->money = std::min(std::max(player->money - 10, 0), MAX_COINS);
-        }
+        player->addCoins(bit == DEVELOPER_MORE ? 10 : -10);
         refreshAllMoney();
     }
     if (StoreWindow* window = firstOpenWindow()) {

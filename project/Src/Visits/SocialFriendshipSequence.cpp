@@ -9,9 +9,6 @@
 
 #include <CJSonFile.h>
 
-#include <algorithm>
-#include <limits>
-
 namespace Tolvane {
 
 const char* const SocialFriendshipSequence::PAW_SOUND = "FriendshipPointAward_Sfx.wav";
@@ -20,7 +17,6 @@ const char* const SocialFriendshipSequence::COIN_PICTURE = "social/coin.png";
 const char* const SocialFriendshipSequence::IDOL_PICTURE = "social/puppy_idol.png";
 
 namespace {
-const int MAX_COINS = 999;
 const uint8_t WAV_VOLUME = 80;
 } // namespace
 
@@ -98,12 +94,7 @@ void SocialFriendshipSequence::addCoins(int n)
     if (player == nullptr) {
         return;
     }
-    const int64_t sum = int64_t(player->money) + n;
-    player->money = static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(sum, MAX_COINS)));
-    if (n > 0) {
-        player->moneyEarned = static_cast<int32_t>(
-            std::min<int64_t>(int64_t(player->moneyEarned) + n, std::numeric_limits<int32_t>::max()));
-    }
+    player->addCoins(n);
 }
 
 void SocialFriendshipSequence::showMeter()

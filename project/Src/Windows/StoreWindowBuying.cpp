@@ -96,7 +96,7 @@ void StoreWindow::buyConfirmationDialogCallback(const DialogEventArgs& args)
         }
         list = {CASH_REGISTER, HALF_SILENCE, "WV2_BN0455.ogg"};
         if (isShop()) {
-            playerData->money = std::min(std::max(playerData->money - item->price, 0), MAX_COINS);
+            playerData->addCoins(-item->price);
             playerData->setOwnsItem(item->category, item->itemId, true);
             if (item->category != FOOD_CATEGORY) {
                 item->owned = true;
