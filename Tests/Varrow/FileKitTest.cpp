@@ -11,7 +11,6 @@
 
 #include <unistd.h>
 
-#include "QuillEncode.h"
 #include "Varrow/Varrow.h"
 #include "VarrowTreeCompare.h"
 #include "VarrowWriter/VarrowFixtures.h"
@@ -30,7 +29,6 @@ Bytes Fixture(fixture_kind F, file_kind Kind, bool Compressed)
         // Quill1 for the main section, Quill0 for the others.
         Base.SectionCompression.assign(StandardSectionCount, Quill0Compression);
         Base.SectionCompression[0] = Quill1Compression;
-        Base.Compressor = quill::CompressWriterSection;
     }
     Bytes Out;
     std::string Error;

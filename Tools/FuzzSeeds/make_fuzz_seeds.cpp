@@ -12,8 +12,8 @@
 #include <png.h>
 #include <sys/stat.h>
 
-#include "QuillEncode.h"
 #include "Varrow/Varrow.h"
+#include "Varrow/VarrowCompress.h"
 #include "VarrowWriter/VarrowFixtures.h"
 #include "VarrowWriter/VarrowWriter.h"
 
@@ -46,7 +46,6 @@ void modelFiles(const std::string& dir)
             for (uint32_t c = 0; c < 3; ++c) {
                 writer_options base;
                 base.SectionCompression.assign(varrow::StandardSectionCount, c);
-                base.Compressor = quill::CompressWriterSection;
                 std::vector<uint8_t> bytes;
                 std::string error;
                 const std::string name = std::string(fixture == fixture_kind::Model ? "model-" : "animation-") +
@@ -136,12 +135,12 @@ void quillStreams(int32_t kind, const std::string& dir)
                 std::vector<uint8_t> stream;
                 bool ok;
                 if (chunk) {
-                    ok = quill::CompressChunk(kind, reversed, data.data(), size, stream);
+                    ok = varrow::CompressDataChunk(kind, reversed, size, data.data(), stream);
                 } else {
                     // Half in 32-bit words, a quarter in 16-bit halves, the rest bytes.
                     stops[0] = (size / 2) & ~3u;
                     stops[1] = stops[0] + ((size / 4) & ~1u);
-                    ok = quill::CompressSection(kind, reversed, data.data(), stops[0], stops[1], size, stream);
+                    ok = varrow::CompressData(kind, reversed, stops[0], stops[1], size, data.data(), stream);
                 }
                 if (!ok) {
                     std::fprintf(stderr, "make_fuzz_seeds: Quill stream %d did not encode\n", n);
@@ -247,8 +246,8 @@ int main(int argc, char** argv)
     ::mkdir(out.c_str(), 0755);
     modelFiles(folder(out, "varrow_read"));
     foreignFloatFiles(folder(out, "varrow_read"));
-    quillStreams(quill::KindQuill0, folder(out, "quill0_decode"));
-    quillStreams(quill::KindQuill1, folder(out, "quill1_decode"));
+    quillStreams(varrow::Quill0Compression, folder(out, "quill0_decode"));
+    quillStreams(varrow::Quill1Compression, folder(out, "quill1_decode"));
     pngFiles(folder(out, "png_read"));
     return failed ? 1 : 0;
 }
