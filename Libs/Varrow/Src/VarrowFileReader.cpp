@@ -345,6 +345,10 @@ void InitializeFileReader(close_file_reader_callback Close, read_at_most_callbac
 
 file_reader* CreatePlatformFileReader(const char* FileName)
 {
+    if (!FileName) {
+        Log(ErrorLogMessage, "%s is not allowed to be NULL", "FileName");
+        return nullptr;
+    }
     FILE* Stream = std::fopen(FileName, "rb");
     if (!Stream) {
         Log(ErrorLogMessage, "%s: %s", "fopen", std::strerror(errno));
