@@ -72,7 +72,13 @@ void QuaternionDifferenceToAngularVelocity(const float* From, const float* To, f
 void ComputeTotalDeltasFromBinding(const animation_binding* Binding, float* TotalPositionDelta,
                                    float* TotalOrientationDelta)
 {
-    if (!Binding || !TotalPositionDelta || !TotalOrientationDelta) return; // "%s is not allowed to be NULL"
+    if (!Binding || !TotalPositionDelta || !TotalOrientationDelta) {
+        AnimLog(ErrorLogMessage, "Binding", "%s is not allowed to be NULL",
+                !Binding              ? "Binding"
+                : !TotalPositionDelta ? "TotalPositionDelta"
+                                      : "TotalOrientationDelta");
+        return;
+    }
     for (int i = 0; i < 3; ++i) TotalPositionDelta[i] = TotalOrientationDelta[i] = 0;
     if (Binding->TrackBindingCount < 1 || !Binding->TrackBindings[0].SourceTrack) return;
     const transform_track& Track = *Binding->TrackBindings[0].SourceTrack;

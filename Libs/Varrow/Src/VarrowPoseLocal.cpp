@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "VarrowLog.h"
 #include "VarrowPose.h"
 
 namespace varrow {
@@ -56,7 +57,10 @@ int32_t GetResultingLocalPoseSize(int32_t BoneCount)
 
 local_pose* NewLocalPoseInPlace(int32_t BoneCount, void* Memory)
 {
-    if (!Memory || reinterpret_cast<uintptr_t>(Memory) % 16 != 0) return nullptr; // IS_ALIGNED_16(Memory)
+    if (!Memory || reinterpret_cast<uintptr_t>(Memory) % 16 != 0) {
+        AnimLog(ErrorLogMessage, "Pose", "%s was not true", "IS_ALIGNED_16(Memory)");
+        return nullptr;
+    }
     if (BoneCount < 0) BoneCount = 0;
     std::memset(Memory, 0, size_t(GetResultingLocalPoseSize(BoneCount)));
     auto* Pose = static_cast<local_pose*>(Memory);
@@ -132,8 +136,15 @@ float GetGlobalLODFadingFactor()
 void EndLocalPoseAccumulationLOD(local_pose& Pose, int32_t FirstBone, int32_t BoneCount, const skeleton& Skeleton,
                                  float AllowedError, const int32_t* SparseBoneArray)
 {
-    if (FirstBone < 0 || FirstBone >= Pose.BoneCount) return;            // "FirstBone"
-    if (BoneCount < 0 || FirstBone + BoneCount > Pose.BoneCount) return; // "FirstBone + BoneCount"
+    if (FirstBone < 0 || FirstBone >= Pose.BoneCount) {
+        AnimLog(ErrorLogMessage, "Pose", "%s %d is out of range [0, %d)", "FirstBone", FirstBone, Pose.BoneCount);
+        return;
+    }
+    if (BoneCount < 0 || FirstBone + BoneCount > Pose.BoneCount) {
+        AnimLog(ErrorLogMessage, "Pose", "%s %d is out of range [%d, %d]", "FirstBone + BoneCount",
+                FirstBone + BoneCount, 0, Pose.BoneCount);
+        return;
+    }
     float End = 0, Scaler = 0;
     if (Skeleton.LODType != 0)
         FindAllowedErrorNumbers(AllowedError, End, Scaler);
@@ -219,7 +230,10 @@ void LinearBlendRanged(local_pose& Into, const local_pose& From, const local_pos
     if (BoneStart < 0 || BoneCount < 0) return;
     int32_t End = BoneStart + BoneCount;
     if (Into.BoneCount < End || From.BoneCount < End || To.BoneCount < End) return;
-    if (!(Amount >= 0 && Amount <= 1)) return; // "Amount"
+    if (!(Amount >= 0 && Amount <= 1)) {
+        AnimLog(ErrorLogMessage, "Pose", "%s %f is out of range [%f, %f]", "Amount", double(Amount), 0.0, 1.0);
+        return;
+    }
     if (Amount <= 0.001f) {
         CopyLocalPoseBoneCount(From, Into, BoneStart, BoneCount);
         return;
