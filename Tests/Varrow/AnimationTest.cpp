@@ -463,30 +463,44 @@ TEST(VarrowRootMotion, LoopTranslationAndRootTrack)
     FreeControlOnceUnused(*c);
     FreeModelInstance(i);
 
-    // Mode 2: the root track's own motion, across a loop boundary.
-    test_animation Walk("Puppy", 1, 1);
-    transform_track& t = Walk.Track(0, "bone0");
-    Walk.Curve(t.PositionCurve, 1, 3, {0, 1}, {0, 0, 0, 1, 0, 0});
-    Walk.Group.AccumulationFlags = 4;
-    i = InstantiateModel(&s.Model);
-    c = PlayControlledAnimation(0, Walk.Animation, *i);
-    SetControlLoopCount(*c, 0);
-    SetModelClock(*i, 0.75f);
-    GetRootMotionVectors(*i, 0.5f, T, R, false);
-    EXPECT_NEAR(T[0], 0.5f, 1e-5);
-    SetModelClock(*i, 1.25f);
-    GetRootMotionVectors(*i, 0.5f, T, R, false);
-    EXPECT_NEAR(T[0], 0.5f, 1e-5); // 0.75 -> 1.0 in one loop, then 0 -> 0.25 in the next
-    // The root's own motion stays out of the pose in this mode.
-    SampleModelAnimationsLODSparse(*i, 0, 3, *s.Pose, 0, nullptr);
-    EXPECT_EQ(s.Local(0).Position[0], 0.0f);
+    // Mode 2: the root track's own motion, across a loop boundary, with the root moving one unit
+    // along x per loop: as a B-spline, and as keys a quarter second apart.
+    const std::vector<float> Keys = {0, 0, 0, 0.25f, 0, 0, 0.5f, 0, 0, 0.75f, 0, 0, 1, 0, 0};
+    curve_data_da_keyframes32f Keyed{};
+    Keyed.Dimension = 3;
+    Keyed.ControlCount = int32_t(Keys.size());
+    Keyed.Controls = const_cast<float*>(Keys.data());
+    for (bool Keyframed : {false, true}) {
+        SCOPED_TRACE(Keyframed ? "keyframed root" : "B-spline root");
+        test_animation Walk("Puppy", 1, 1);
+        transform_track& t = Walk.Track(0, "bone0");
+        Walk.Curve(t.PositionCurve, 1, 3, {0, 1}, {0, 0, 0, 1, 0, 0});
+        if (Keyframed) {
+            t.PositionCurve.CurveDataType = CurveDataDaKeyframes32fType;
+            t.PositionCurve.CurveData = &Keyed.CurveDataHeader;
+            Walk.Animation.TimeStep = 0.25f;
+        }
+        Walk.Group.AccumulationFlags = 4;
+        i = InstantiateModel(&s.Model);
+        c = PlayControlledAnimation(0, Walk.Animation, *i);
+        SetControlLoopCount(*c, 0);
+        SetModelClock(*i, 0.75f);
+        GetRootMotionVectors(*i, 0.5f, T, R, false);
+        EXPECT_NEAR(T[0], 0.5f, 1e-5);
+        SetModelClock(*i, 1.25f);
+        GetRootMotionVectors(*i, 0.5f, T, R, false);
+        EXPECT_NEAR(T[0], 0.5f, 1e-5); // 0.75 -> 1.0 in one loop, then 0 -> 0.25 in the next
+        // The root's own motion stays out of the pose in this mode.
+        SampleModelAnimationsLODSparse(*i, 0, 3, *s.Pose, 0, nullptr);
+        EXPECT_EQ(s.Local(0).Position[0], 0.0f);
 
-    float Model[16], Moved[16];
-    BuildCompositeTransform4x4(RotationZ(float(M_PI / 2)), Model);
-    UpdateModelMatrix(*i, 0.5f, Model, Moved, false);
-    EXPECT_NEAR(Moved[13], 0.5f, 1e-5); // the step is taken in the model's own axes
-    FreeControlOnceUnused(*c);
-    FreeModelInstance(i);
+        float Model[16], Moved[16];
+        BuildCompositeTransform4x4(RotationZ(float(M_PI / 2)), Model);
+        UpdateModelMatrix(*i, 0.5f, Model, Moved, false);
+        EXPECT_NEAR(Moved[13], 0.5f, 1e-5); // the step is taken in the model's own axes
+        FreeControlOnceUnused(*c);
+        FreeModelInstance(i);
+    }
 
     float At[3], Ar[3], Dt[3], Dr[3];
     const float Tr[3] = {1, 2, 3}, Ro[3] = {4, 5, 6};
