@@ -11,10 +11,8 @@ void Quill0EncodeModel::Open(uint32_t SymbolLimit, uint32_t ValueCount)
     Limit = SymbolLimit;
     Symbols.assign(SymbolLimit + 1, 0);
     Counts.assign(SymbolLimit + 1, 0);
-    Slots.assign(std::max<uint32_t>(ValueCount, 1), -1);
+    ResetSlots(std::max<uint32_t>(ValueCount, 1));
     Count = 0;
-    Rescales = NewSymbols = SlotsDropped = 0;
-    Filled = false;
     Buckets = quill0_buckets::For(SymbolLimit + 1);
     Counts[0] = 3;
     for (uint32_t k = 0; k < 16; ++k) BucketEnd[k] = 0;
@@ -26,30 +24,19 @@ void Quill0EncodeModel::AddToBuckets(uint32_t Slot, int32_t Amount)
     for (uint32_t k = Buckets.BucketOf(Slot); k < 16; ++k) BucketEnd[k] += Amount;
 }
 
-int32_t Quill0EncodeModel::SlotOf(uint32_t V) const
-{
-    return V < Slots.size() ? Slots[V] : -1;
-}
-
-void Quill0EncodeModel::IndexSlots()
-{
-    std::fill(Slots.begin(), Slots.end(), -1);
-    for (uint32_t i = 1; i <= Count; ++i) Slots[Symbols[i]] = int32_t(i);
-}
-
 void Quill0EncodeModel::Prepare()
 {
     if (BucketEnd[15] < Quill0RescaleTotal) return;
     ++Rescales;
     Quill0Rescale(Symbols.data(), Counts.data(), Count, Limit, Buckets, BucketEnd, SlotsDropped);
-    IndexSlots();
+    IndexSlots(Symbols.data(), Count);
 }
 
 bool Quill0EncodeModel::CanEncode(uint32_t V, uint32_t RawBound)
 {
     Prepare();
     if (SlotOf(V) >= 1) return true;
-    return Count < Limit && V < RawBound && V < Slots.size() && V <= 0xFFFF;
+    return Count < Limit && V < RawBound && CanHold(V) && V <= 0xFFFF;
 }
 
 bool Quill0EncodeModel::Encode(Quill0ArithEncoder& Coder, uint32_t V)
@@ -57,7 +44,7 @@ bool Quill0EncodeModel::Encode(Quill0ArithEncoder& Coder, uint32_t V)
     Prepare();
     const int32_t Found = SlotOf(V);
     const uint32_t Slot = Found >= 1 ? uint32_t(Found) : 0;
-    if (Slot == 0 && (Counts[0] == 0 || Count >= Limit || V >= Slots.size())) {
+    if (Slot == 0 && (Counts[0] == 0 || Count >= Limit || !CanHold(V))) {
         Coder.Fail(); // no escape or no room: CanEncode was not asked
         return false;
     }
@@ -82,7 +69,7 @@ bool Quill0EncodeModel::Encode(Quill0ArithEncoder& Coder, uint32_t V)
         Filled = true;
     }
     Symbols[M] = static_cast<uint16_t>(V);
-    Slots[V] = int32_t(M);
+    Place(V, M);
     return true;
 }
 

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "Varrow/VarrowQuillModelRules.h"
+#include "VarrowQuillEncodeModelBase.h"
 
 namespace varrow {
 
 class Quill0ArithEncoder;
 
-class Quill0EncodeModel {
+class Quill0EncodeModel : public QuillEncodeModelBase {
 public:
     // Values 0..ValueCount-1 may occur.
     void Open(uint32_t SymbolLimit, uint32_t ValueCount);
@@ -27,23 +28,14 @@ public:
     uint32_t SymbolCount() const { return Count; }
     uint32_t Total() const { return BucketEnd[15]; }
 
-    // What the model went through, for the encoder's statistics.
-    uint32_t Rescales = 0;
-    uint32_t NewSymbols = 0;
-    uint32_t SlotsDropped = 0;
-    bool Filled = false;
-
 private:
     void AddToBuckets(uint32_t Slot, int32_t Amount);
     void Prepare();
-    void IndexSlots();
-    int32_t SlotOf(uint32_t V) const;
 
     uint32_t BucketEnd[16] = {};
     quill0_buckets Buckets;
     uint32_t Count = 0, Limit = 0;
     std::vector<uint16_t> Symbols, Counts;
-    std::vector<int32_t> Slots; // slot of each value, -1 when none
 };
 
 } // namespace varrow

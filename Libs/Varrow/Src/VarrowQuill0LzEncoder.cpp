@@ -22,16 +22,10 @@ void Quill0LzEncoder::Open(const quill_part_header& Header)
 
 void Quill0LzEncoder::Collect(quill_encode_stats& Stats) const
 {
-    auto Add = [&Stats](const Quill0EncodeModel& M) {
-        Stats.Rescales += M.Rescales;
-        Stats.NewSymbols += M.NewSymbols;
-        Stats.ModelsFilled += M.Filled;
-        Stats.SlotsDropped += M.SlotsDropped;
-    };
-    Add(LiteralModel);
-    for (const Quill0EncodeModel& M : LengthModels) Add(M);
-    Add(LowModel);
-    Add(HighModel);
+    LiteralModel.AddTo(Stats);
+    for (const Quill0EncodeModel& M : LengthModels) M.AddTo(Stats);
+    LowModel.AddTo(Stats);
+    HighModel.AddTo(Stats);
 }
 
 bool Quill0LzEncoder::CanLiteral(uint8_t V, uint32_t)

@@ -1,7 +1,5 @@
 #include "VarrowQuill1EncodeModel.h"
 
-#include <algorithm>
-
 #include "Varrow/VarrowQuillModelRules.h"
 #include "VarrowQuill1RangeEncoder.h"
 
@@ -14,7 +12,7 @@ void Quill1EncodeModel::Open(uint32_t ValueLimit, uint32_t SymbolLimit)
     Symbols.assign(SymbolLimit + 1, 0);
     Counts.assign(SymbolLimit + 1, 0);
     Cum.assign(SymbolLimit + 7, 0);
-    Slots.assign(size_t(MaxValue) + 1, -1);
+    ResetSlots(size_t(MaxValue) + 1);
     Counts[0] = 4;
     Sum = 4;
     NextRebuild = 8;
@@ -23,19 +21,6 @@ void Quill1EncodeModel::Open(uint32_t ValueLimit, uint32_t SymbolLimit)
     Cum[0] = Quill1CumBase;
     for (int i = 1; i <= 5; ++i) Cum[i] = Quill1CumEnd;
     Quill1Limits(int32_t(MaxValue), RescaleAt, MaxStep);
-    Rebuilds = Rescales = RecentEscapes = NewSymbols = SlotsDropped = 0;
-    Filled = false;
-}
-
-int32_t Quill1EncodeModel::SlotOf(uint32_t V) const
-{
-    return V < Slots.size() ? Slots[V] : -1;
-}
-
-void Quill1EncodeModel::IndexSlots()
-{
-    std::fill(Slots.begin(), Slots.end(), -1);
-    for (uint32_t i = 1; i <= Count; ++i) Slots[Symbols[i]] = int32_t(i);
 }
 
 void Quill1EncodeModel::Rebuild()
@@ -44,7 +29,7 @@ void Quill1EncodeModel::Rebuild()
     if (NextRebuild >= RescaleAt) {
         ++Rescales;
         Sum = Quill1Rescale(Symbols.data(), Counts.data(), Count, Limit, SlotsDropped);
-        IndexSlots();
+        IndexSlots(Symbols.data(), Count);
     }
     Quill1RebuildTable(Counts.data(), Count, Sum, Cum.data(), RebuildStep, MaxStep, NextRebuild);
     TableCount = Count;
@@ -92,7 +77,7 @@ bool Quill1EncodeModel::Encode(Quill1RangeEncoder& Coder, uint32_t V)
         }
         Coder.EncodeBitsValue(0, 1, 2);
     }
-    if (Count >= Limit || V >= Slots.size()) {
+    if (Count >= Limit || !CanHold(V)) {
         Coder.Fail();
         return false;
     }
@@ -106,7 +91,7 @@ bool Quill1EncodeModel::Encode(Quill1RangeEncoder& Coder, uint32_t V)
         Filled = true;
     }
     Symbols[Count] = static_cast<uint16_t>(V);
-    Slots[V] = int32_t(Count);
+    Place(V, Count);
     return true;
 }
 

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "VarrowQuillEncodeModelBase.h"
+
 namespace varrow {
 
 class Quill1RangeEncoder;
 
-class Quill1EncodeModel {
+class Quill1EncodeModel : public QuillEncodeModelBase {
 public:
     void Open(uint32_t ValueLimit, uint32_t SymbolLimit);
     // Runs a pending table rebuild (the decoder does it before its next decode, on the same
@@ -26,24 +28,13 @@ public:
     uint32_t SymbolCount() const { return Count; }
     uint32_t Total() const { return Sum; }
 
-    // What the model went through, for the encoder's statistics.
-    uint32_t Rebuilds = 0;
-    uint32_t Rescales = 0;
-    uint32_t RecentEscapes = 0;
-    uint32_t NewSymbols = 0;
-    uint32_t SlotsDropped = 0;
-    bool Filled = false;
-
 private:
     void Prepare();
     void Rebuild();
-    void IndexSlots();
-    int32_t SlotOf(uint32_t V) const;
 
     uint32_t Sum = 0, NextRebuild = 0, MaxStep = 0, RebuildStep = 0;
     uint32_t RescaleAt = 0, Count = 0, TableCount = 0, Limit = 0, MaxValue = 0;
     std::vector<uint16_t> Symbols, Counts, Cum;
-    std::vector<int32_t> Slots; // slot of each value, -1 when none
 };
 
 } // namespace varrow

@@ -37,19 +37,11 @@ void Quill1LzEncoder::Open(const quill_part_header& Header)
 
 void Quill1LzEncoder::Collect(quill_encode_stats& Stats) const
 {
-    auto Add = [&Stats](const Quill1EncodeModel& M) {
-        Stats.Rebuilds += M.Rebuilds;
-        Stats.Rescales += M.Rescales;
-        Stats.RecentEscapes += M.RecentEscapes;
-        Stats.NewSymbols += M.NewSymbols;
-        Stats.ModelsFilled += M.Filled;
-        Stats.SlotsDropped += M.SlotsDropped;
-    };
-    for (const Quill1EncodeModel& M : LiteralModels) Add(M);
-    for (const Quill1EncodeModel& M : LengthModels) Add(M);
-    for (const Quill1EncodeModel& M : MidModels) Add(M);
-    Add(LowModel);
-    Add(HighModel);
+    for (const Quill1EncodeModel& M : LiteralModels) M.AddTo(Stats);
+    for (const Quill1EncodeModel& M : LengthModels) M.AddTo(Stats);
+    for (const Quill1EncodeModel& M : MidModels) M.AddTo(Stats);
+    LowModel.AddTo(Stats);
+    HighModel.AddTo(Stats);
 }
 
 uint32_t Quill1LzEncoder::MidBound() const
