@@ -469,6 +469,12 @@ TEST(VarrowFile, MessagesGoToTheInstalledLogCallback)
         {"condition not true", [&] { EXPECT_EQ(AllocateCompositeBuffer(0), nullptr); }, "BoneCount > 0 was not true"},
         {"amount outside [0, 1]", [&] { LinearBlendRanged(*Pose, *Pose, *Pose, 0, 3, 1.5f); },
          "Amount 1.500000 is out of range [0.000000, 1.000000]"},
+        {"pose laid out off the 16-byte grid",
+         [&] {
+             std::vector<uint64_t> Memory(size_t(GetResultingWorldPoseSize(1, IncludeComposites)) / 8 + 2);
+             NewWorldPoseInPlace(1, IncludeComposites, reinterpret_cast<uint8_t*>(Memory.data()) + 4);
+         },
+         "world_pose WorldTransformBuffer is unaligned"},
         {"mirror cache without memory",
          [&] {
              PreviousAllocate = AllocateCallback;

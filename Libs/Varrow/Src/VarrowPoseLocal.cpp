@@ -208,8 +208,15 @@ void BuildRestLocalPose(const skeleton& Skeleton, int32_t FirstBone, int32_t Bon
 
 void CopyLocalPoseBoneCount(const local_pose& Src, local_pose& Dst, int32_t BoneStart, int32_t BoneCount)
 {
-    if (BoneStart < 0 || BoneCount < 0) return;
-    if (Src.BoneCount < BoneStart + BoneCount || Dst.BoneCount < BoneStart + BoneCount) return;
+    const char* Failed = BoneStart < 0                           ? "BoneStart >= 0"
+                         : BoneCount < 0                         ? "BoneCount >= 0"
+                         : Src.BoneCount < BoneStart + BoneCount ? "Src.BoneCount >= BoneStart + BoneCount"
+                         : Dst.BoneCount < BoneStart + BoneCount ? "Dst.BoneCount >= BoneStart + BoneCount"
+                                                                 : nullptr;
+    if (Failed) {
+        AnimLog(ErrorLogMessage, "Pose", "%s was not true", Failed);
+        return;
+    }
     if (&Src != &Dst)
         std::memcpy(Dst.Transforms + BoneStart, Src.Transforms + BoneStart,
                     sizeof(local_pose_entry) * size_t(BoneCount));
@@ -263,12 +270,19 @@ void GetWorldMatrixFromLocalPose(const skeleton& Skeleton, int32_t BoneIndex, co
                                  const float* Offset4x4, float* Result4x4, const int32_t*,
                                  const int32_t* SparseBoneArrayReverse)
 {
-    if (BoneIndex < 0 || BoneIndex >= Skeleton.BoneCount) return;
+    if (BoneIndex < 0 || BoneIndex >= Skeleton.BoneCount) {
+        AnimLog(ErrorLogMessage, "Pose", "%s %d is out of range [0, %d)", "BoneIndex", BoneIndex, Skeleton.BoneCount);
+        return;
+    }
     alignas(16) float M[16];
     std::memcpy(M, GlobalIdentity4x4, sizeof(M));
     for (int32_t b = BoneIndex; b != -1;) {
         int32_t Entry = SparseBoneArrayReverse ? SparseBoneArrayReverse[b] : b;
-        if (Entry < 0 || Entry >= Pose.BoneCount) return;
+        if (Entry < 0 || Entry >= Pose.BoneCount) {
+            AnimLog(ErrorLogMessage, "Pose", "%s %d is out of range [0, %d)",
+                    SparseBoneArrayReverse ? "SparseBoneArrayReverse[BoneIndex]" : "BoneIndex", Entry, Pose.BoneCount);
+            return;
+        }
         alignas(16) float C[16], Product[16];
         BuildCompositeTransform4x4(Pose.Transforms[Entry].Transform, C);
         ColumnMatrixMultiply4x3Impl(Product, M, C);

@@ -118,6 +118,10 @@ world_pose* NewWorldPoseInPlace(int32_t BoneCount, int CompositeFlag, void* Memo
         reinterpret_cast<float*>(reinterpret_cast<char*>(Memory) + Align16(sizeof(world_pose)));
     Pose->CompositeTransformBuffer =
         CompositeFlag == IncludeComposites ? Pose->WorldTransformBuffer + 16 * BoneCount : nullptr;
+    if (reinterpret_cast<uintptr_t>(Pose->WorldTransformBuffer) % 16 != 0)
+        AnimLog(WarningLogMessage, "Pose", "world_pose WorldTransformBuffer is unaligned");
+    if (Pose->CompositeTransformBuffer && reinterpret_cast<uintptr_t>(Pose->CompositeTransformBuffer) % 16 != 0)
+        AnimLog(WarningLogMessage, "Pose", "world_pose CompositeTransformBuffer is unaligned");
     // Every matrix starts as the identity, so a bone never built reads as a valid matrix.
     int Count = BoneCount * (Pose->CompositeTransformBuffer ? 2 : 1);
     for (int i = 0; i < Count; ++i) std::memcpy(Pose->WorldTransformBuffer + 16 * i, GlobalIdentity4x4, 64);
@@ -206,6 +210,16 @@ bool WalkRangesOk(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount
         return false;
     }
     return BoneRangeOk(Skeleton, FirstBone, BoneCount, Result);
+}
+
+// The world matrices read and the buffer written by the composite-buffer builders.
+bool BuffersAligned(const world_pose& Pose, const float* Buffer)
+{
+    const char* Failed = reinterpret_cast<uintptr_t>(Pose.WorldTransformBuffer) % 16 ? "IS_ALIGNED_16(WorldBuffer)"
+                         : reinterpret_cast<uintptr_t>(Buffer) % 16                  ? "IS_ALIGNED_16(CompositeBuffer)"
+                                                                                     : nullptr;
+    if (Failed) AnimLog(ErrorLogMessage, "Pose", "%s was not true", Failed);
+    return !Failed;
 }
 
 bool CompositeBoneCountOk(int32_t BoneCount)
@@ -341,10 +355,7 @@ void BuildCompositeBuffer(const skeleton& Skeleton, int32_t FirstBone, int32_t B
     if (!Buffer || FirstBone < 0 || BoneCount < 0) return;
     int32_t End = FirstBone + BoneCount;
     if (End > Skeleton.BoneCount || End > Pose.BoneCount) return;
-    if (reinterpret_cast<uintptr_t>(Buffer) % 16 != 0) {
-        AnimLog(ErrorLogMessage, "Pose", "%s was not true", "IS_ALIGNED_16(CompositeBuffer)");
-        return;
-    }
+    if (!BuffersAligned(Pose, Buffer)) return;
     for (int32_t i = FirstBone; i < End; ++i)
         BuildSingleCompositeFromWorldPose(Matrix16(Skeleton.Bones[i]), Pose.WorldTransformBuffer + 16 * i,
                                           Buffer + 16 * i);
@@ -356,7 +367,7 @@ void BuildCompositeBufferTransposed(const skeleton& Skeleton, int32_t FirstBone,
     if (!Buffer || FirstBone < 0 || BoneCount < 0) return;
     int32_t End = FirstBone + BoneCount;
     if (End > Skeleton.BoneCount || End > Pose.BoneCount) return;
-    if (reinterpret_cast<uintptr_t>(Buffer) % 16 != 0) return;
+    if (!BuffersAligned(Pose, Buffer)) return;
     for (int32_t i = FirstBone; i < End; ++i)
         BuildSingleCompositeFromWorldPoseTranspose(Matrix16(Skeleton.Bones[i]), Pose.WorldTransformBuffer + 16 * i,
                                                    Buffer + 12 * i);
@@ -367,7 +378,7 @@ void BuildIndexedCompositeBuffer(const skeleton& Skeleton, const world_pose& Pos
 {
     if (!Buffer || !Indices || IndexCount < 0) return;
     if (IndexCount > Skeleton.BoneCount || IndexCount > Pose.BoneCount) return;
-    if (reinterpret_cast<uintptr_t>(Buffer) % 16 != 0) return;
+    if (!BuffersAligned(Pose, Buffer)) return;
     for (int32_t k = 0; k < IndexCount; ++k) {
         int32_t i = Indices[k];
         if (i < 0 || i >= Skeleton.BoneCount || i >= Pose.BoneCount) continue;
@@ -381,7 +392,7 @@ void BuildIndexedCompositeBufferTransposed(const skeleton& Skeleton, const world
 {
     if (!Buffer || !Indices || IndexCount < 0) return;
     if (IndexCount > Skeleton.BoneCount || IndexCount > Pose.BoneCount) return;
-    if (reinterpret_cast<uintptr_t>(Buffer) % 16 != 0) return;
+    if (!BuffersAligned(Pose, Buffer)) return;
     for (int32_t k = 0; k < IndexCount; ++k) {
         int32_t i = Indices[k];
         if (i < 0 || i >= Skeleton.BoneCount || i >= Pose.BoneCount) continue;
