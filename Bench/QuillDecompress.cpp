@@ -9,7 +9,7 @@
 #include "Varrow/VarrowDecompress.h"
 #include "Varrow/VarrowRecords.h"
 
-#include "QuillEncode.h"
+#include "Varrow/VarrowCompress.h"
 #include "VarrowWriter/VarrowFixtures.h"
 #include "VarrowWriter/VarrowWriter.h"
 
@@ -65,7 +65,7 @@ SectionData MakeModelSection()
   SectionData D;
   varrow_writer::fixture_tree Tree = varrow_writer::MakeLargeModelFixture(4u << 20);
   varrow_writer::writer_options Options;
-  Options.SectionCompression = {uint32_t(quill::KindQuill1)};
+  Options.SectionCompression = {uint32_t(varrow::Quill1Compression)};
   Options.Compressor = [&D](uint32_t, bool, const uint8_t* In, size_t Size, uint32_t First16Bit,
                             uint32_t First8Bit, std::vector<uint8_t>& Out) {
     if (Size > D.Bytes.size()) {
@@ -113,7 +113,7 @@ void DecompressKind(benchmark::State& State, int32_t Kind)
   const SectionData& D = Input(int(State.range(0)));
   const uint32_t Size = uint32_t(D.Bytes.size());
   std::vector<uint8_t> Stream;
-  if (Size == 0 || !quill::CompressSection(Kind, false, D.Bytes.data(), D.First16Bit, D.First8Bit, Size, Stream)) {
+  if (Size == 0 || !varrow::CompressData(Kind, false, D.First16Bit, D.First8Bit, Size, D.Bytes.data(), Stream)) {
     State.SkipWithError("encoder failed");
     return;
   }

@@ -53,7 +53,26 @@ varrow_bool32 VarrowGetMagicValueProperties(const varrow::vrn_file_magic_value* 
 varrow_bool32 VarrowIsVarrowFile(const varrow::vrn_file_magic_value* Magic, uint32_t* TotalHeaderSize,
                                  varrow_bool32* IsByteReversed, varrow_bool32* IsPointerSizeDifferent);
 const char* VarrowGetStandardSectionName(int32_t SectionIndex);
-// Writer side of the kit: not offered, these fail.
+varrow_bool32 VarrowNormalizeMagicValue(varrow::vrn_file_magic_value* Magic);
+varrow_bool32 VarrowGetMagicValueForPlatform(int32_t PointerBits, varrow_bool32 IsLittleEndian,
+                                             varrow::vrn_file_magic_value* Magic);
+void VarrowGetThisPlatformProperties(int32_t* PointerBits, varrow_bool32* IsLittleEndian);
+varrow_bool32 VarrowDoesMagicValueMatch(const varrow::vrn_file_magic_value* A, const varrow::vrn_file_magic_value* B,
+                                        varrow_bool32* IsReversed);
+varrow::vrn_section* VarrowGetVRNSectionArray(varrow::vrn_file_header* Header);
+void* VarrowDecodeVRNReference(void* const* Sections, const varrow::vrn_reference* Reference);
+void VarrowVRNFixUp(uint32_t Count, const varrow::vrn_pointer_fixup* Fixups, void* const* Sections,
+                    uint8_t* SectionData);
+void VarrowVRNMarshall(uint32_t Count, const varrow::vrn_mixed_marshalling_fixup* Records, void* const* Sections,
+                       uint8_t* SectionData);
+void VarrowReverseSection(uint32_t First16Bit, uint32_t First8Bit, uint32_t ExpandedSize, void* Data);
+// File readers: the standard-I/O reader and the callback ReadEntireFile opens names with.  A reader
+// is closed through its own CloseFileReaderCallback.
+varrow_file_reader* VarrowCreatePlatformFileReader(const char* FileName);
+varrow::open_file_reader_callback VarrowGetDefaultFileReaderOpenCallback();
+void VarrowSetDefaultFileReaderOpenCallback(varrow::open_file_reader_callback Callback);
+// Writer side: files rewritten through the section writer, each section with the kind the map
+// gives its old kind (RecompressFile), or as one uncompressed section (the raw conversions).
 varrow_bool32 VarrowRecompressFile(const char* Source, const char* Destination, int32_t MapCount,
                                    const int32_t* CompressionMap);
 varrow_bool32 VarrowConvertFileToRaw(const char* Source, const char* Destination);

@@ -1,6 +1,6 @@
 // The adaptive-model rules of Quill0 and Quill1 streams that a decoder and an encoder must apply
 // bit for bit alike: bucket layout, rescaling and the Quill1 table rebuild.  The coding loops that
-// use them stay apart (the decoders here, the test encoders in their tool).
+// use them stay apart (the decoders and the section writer).
 #pragma once
 #include <algorithm>
 #include <cstdint>

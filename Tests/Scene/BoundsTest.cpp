@@ -397,15 +397,26 @@ TEST(Bounds, BufferWithoutPositionsLeavesTheBound)
         const boost::shared_ptr<BoundingVolume> bounds[] = {make<BoundingBox>(), make<BoundingSphere>(),
                                                             make<BoundingRectangle>()};
         for (const boost::shared_ptr<BoundingVolume>& bound : bounds) {
+            // A rectangle keeps its extent in its edges, not in the centre and radius.
+            auto edges = [&bound]() {
+                const BoundingRectangle* r = dynamic_cast<const BoundingRectangle*>(bound.get());
+                return r ? std::vector<tFixed>{r->left, r->right, r->bottom, r->top} : std::vector<tFixed>{};
+            };
             bound->computeFromVertices(positions({V(-1, -2, -3), V(4, 5, 6)}));
             const V3 center = bound->center;
             const tFixed radius = bound->radius;
-            const FRay through = ray(V(0, 0, 50), V(0, 0, -1));
-            const bool hit = bound->isIntersecting(through);
+            const std::vector<tFixed> before = edges();
+            // Down through the box and the sphere, and on the screen inside the rectangle.
+            FRay through = ray(V(0, 0, 50), V(0, 0, -1));
+            through.screenX = 1;
+            through.screenY = 1;
+            through.hasScreenPoint = true;
+            ASSERT_TRUE(bound->isIntersecting(through)) << bound->getType().getName();
             bound->computeFromVertices(row.buffer);
             EXPECT_EQ(bound->center, center) << row.what << ' ' << bound->getType().getName();
             EXPECT_EQ(bound->radius, radius) << row.what << ' ' << bound->getType().getName();
-            EXPECT_EQ(bound->isIntersecting(through), hit) << row.what << ' ' << bound->getType().getName();
+            EXPECT_EQ(edges(), before) << row.what << ' ' << bound->getType().getName();
+            EXPECT_TRUE(bound->isIntersecting(through)) << row.what << ' ' << bound->getType().getName();
         }
     }
 }

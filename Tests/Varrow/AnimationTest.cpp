@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "AnimFixtures.h"
 #include "VarrowAnimBinding.h"
@@ -240,6 +243,204 @@ TEST(VarrowAnimation, TreeOrderAndLookups)
     EXPECT_EQ(GetFirstAnimationBinding(), nullptr);
 }
 
+namespace {
+std::vector<std::string> BindingMessages;
+void CollectBindingMessages(log_message_type, const char*, const char* Message)
+{
+    BindingMessages.push_back(Message);
+}
+
+// "Puppy" tracks named so that names, rules and mappings each bind the chain's bones differently.
+struct crossed : test_animation {
+    crossed() : test_animation("Puppy", 1, 3)
+    {
+        Track(0, "bone1");
+        Curve(Track(1, "bone0").PositionCurve, 0, 3, {0}, {1, 0, 0});
+        Track(2, "x_bone2");
+    }
+};
+} // namespace
+
+// The ways a track group is bound besides bone names (explicit mappings with their refusals and
+// name rules), moving bindings to another animation, and flushing the bindings of one animation.
+TEST(VarrowBinding, NonDefaultPaths)
+{
+    scene s;
+    crossed a, b;
+    b.Curve(b.Tracks[0].PositionCurve, 0, 3, {0}, {0, 2, 0}); // track 0 constant in b only
+    const int32_t Crossed[3] = {1, 0, 1}, TooFar[3] = {0, 3, -1};
+    model Twin = s.Model; // a second model on the same skeleton
+
+    // Plays a through a builder prepared by Prepare; the binding it got, held until the row ends.
+    model_instance* Instance = nullptr;
+    auto Play = [&](const std::function<void(controlled_animation_builder&)>& Prepare) -> animation_binding* {
+        Instance = InstantiateModel(&s.Model);
+        controlled_animation_builder* Builder = BeginControlledAnimation(0, a.Animation);
+        SetTrackGroupTarget(*Builder, 0, *Instance);
+        Prepare(*Builder);
+        control* c = EndControlledAnimation(Builder);
+        if (!c) return nullptr;
+        FreeControlOnceUnused(*c);
+        return GetAnimationBindingFromControlBinding(*ModelControlsBegin(*Instance));
+    };
+    auto Acquire = [&](const animation& Animation, const model& On) {
+        animation_binding_identifier ID;
+        MakeDefaultAnimationBindingID(ID, &Animation, 0);
+        ID.OnModel = &On;
+        return AcquireAnimationBindingFromID(ID);
+    };
+
+    struct row {
+        const char* Name;
+        std::function<animation_binding*()> Run; // the binding whose tracks are checked, if any
+        std::vector<int> Tracks;                 // per bone
+        std::string Message;                     // logged, when not empty
+    };
+    const std::vector<row> Rows = {
+        {"bone names", [&] { return Play([](controlled_animation_builder&) {}); }, {1, 0, -1}, ""},
+        {"mapping: the last track naming a bone",
+         [&] { return Play([&](controlled_animation_builder& B) { SetTrackMatchMapping(B, 0, Crossed, 3); }); },
+         {1, 2, -1},
+         ""},
+        {"mapping refused: null",
+         [&] { return Play([&](controlled_animation_builder& B) { SetTrackMatchMapping(B, 0, nullptr, 3); }); },
+         {1, 0, -1},
+         "MappingFromTrackToBone is not allowed to be NULL"},
+        {"mapping refused: no such target",
+         [&] { return Play([&](controlled_animation_builder& B) { SetTrackMatchMapping(B, 1, Crossed, 3); }); },
+         {1, 0, -1},
+         "TrackGroupIndex 1 is out of range [0, 1)"},
+        {"mapping refused: target without instance",
+         [&] {
+             return Play([&](controlled_animation_builder& B) {
+                 B.Tracks[0].OnInstance = nullptr;
+                 SetTrackMatchMapping(B, 0, Crossed, 3);
+                 B.Tracks[0].OnInstance = Instance;
+             });
+         },
+         {1, 0, -1},
+         "TrackTarget.OnInstance is not allowed to be NULL"},
+        {"mapping refused: binding without animation",
+         [&] {
+             return Play([&](controlled_animation_builder& B) {
+                 B.Tracks[0].BindingID.Animation = nullptr;
+                 SetTrackMatchMapping(B, 0, Crossed, 3);
+                 B.Tracks[0].BindingID.Animation = &a.Animation;
+             });
+         },
+         {1, 0, -1},
+         "TrackTarget.BindingID.Animation is not allowed to be NULL"},
+        {"mapping refused: no such track group",
+         [&] {
+             return Play([&](controlled_animation_builder& B) {
+                 B.Tracks[0].BindingID.SourceTrackGroupIndex = 4;
+                 SetTrackMatchMapping(B, 0, Crossed, 3);
+                 B.Tracks[0].BindingID.SourceTrackGroupIndex = 0;
+             });
+         },
+         {1, 0, -1},
+         "TrackGroupIndex 4 is out of range [0, 1)"},
+        {"mapping refused: instance without skeleton",
+         [&] {
+             return Play([&](controlled_animation_builder& B) {
+                 Instance->Skeleton = nullptr;
+                 SetTrackMatchMapping(B, 0, Crossed, 3);
+                 Instance->Skeleton = s.Model.Skeleton;
+             });
+         },
+         {1, 0, -1},
+         "Skeleton is not allowed to be NULL"},
+        {"mapping refused: one entry per track",
+         [&] { return Play([&](controlled_animation_builder& B) { SetTrackMatchMapping(B, 0, Crossed, 2); }); },
+         {1, 0, -1},
+         "MapCount == TrackGroup.TransformTrackCount was not true"},
+        {"mapping refused: no such bone",
+         [&] { return Play([&](controlled_animation_builder& B) { SetTrackMatchMapping(B, 0, TooFar, 3); }); },
+         {1, 0, -1},
+         "MappingFromTrackToBone[TrackIdx] == -1 || (MappingFromTrackToBone[TrackIdx] >= 0 && "
+         "MappingFromTrackToBone[TrackIdx] < Skeleton->BoneCount) was not true"},
+        {"rule: what the wildcards match, letter case aside",
+         [&] { return Play([](controlled_animation_builder& B) { SetTrackMatchRule(B, 0, "X_B*", "B*"); }); },
+         {-1, -1, 2},
+         ""},
+        {"rule: a bone pattern no bone matches",
+         [&] { return Play([](controlled_animation_builder& B) { SetTrackMatchRule(B, 0, "*", "tail*"); }); },
+         {-1, -1, -1},
+         ""},
+        {"remap to another animation",
+         [&] {
+             animation_binding* Moved = Acquire(a.Animation, s.Model);
+             RemapAnimationBindingPointers(*Moved, &b.Animation);
+             EXPECT_EQ(Moved->ID.Animation, &b.Animation);
+             EXPECT_EQ(GetFirstBindingForAnimation(&a.Animation), nullptr);
+             EXPECT_EQ(GetFirstBindingForAnimation(&b.Animation), Moved);
+             EXPECT_EQ(Moved->TrackBindings[1].SourceTrack, &b.Tracks[0]);
+             EXPECT_EQ(Moved->TrackBindings[1].TrackFlags, 1); // b's track 0 has a constant position
+             EXPECT_EQ(Moved->TrackBindings[0].SourceTrack, &b.Tracks[1]);
+             ReleaseAnimationBinding(Moved);
+             return nullptr;
+         },
+         {},
+         ""},
+        {"remap refused: no animation",
+         [&] {
+             animation_binding* Kept = Acquire(a.Animation, s.Model);
+             RemapAnimationBindingPointers(*Kept, nullptr);
+             EXPECT_EQ(GetFirstBindingForAnimation(&a.Animation), Kept);
+             ReleaseAnimationBinding(Kept);
+             return nullptr;
+         },
+         {},
+         "NewAnimationPointer is not allowed to be NULL"},
+        {"flush one animation's bindings",
+         [&] {
+             SetMaximumAnimationBindingCount(10); // released bindings stay in the cache
+             animation_binding* Held[3] = {Acquire(a.Animation, s.Model), Acquire(a.Animation, Twin),
+                                           Acquire(b.Animation, s.Model)};
+             for (animation_binding* h : Held) ReleaseAnimationBinding(h);
+             FlushAllBindingsForAnimation(&a.Animation);
+             EXPECT_EQ(GetFirstBindingForAnimation(&a.Animation), nullptr);
+             EXPECT_EQ(GetFirstBindingForAnimation(&b.Animation), Held[2]);
+             SetMaximumAnimationBindingCount(0);
+             FlushAllUnusedAnimationBindings();
+             EXPECT_EQ(GetFirstBindingForAnimation(&b.Animation), nullptr);
+             return nullptr;
+         },
+         {},
+         ""},
+        {"flush refused: a binding in use",
+         [&] {
+             animation_binding* Used = Acquire(a.Animation, s.Model);
+             FlushAllBindingsForAnimation(&a.Animation);
+             EXPECT_EQ(GetFirstBindingForAnimation(&a.Animation), Used);
+             ReleaseAnimationBinding(Used);
+             return nullptr;
+         },
+         {},
+         "FlushAllBindingsForAnimation() tried to flush an animation still in use (Anim)"},
+    };
+    for (const row& Row : Rows) {
+        SCOPED_TRACE(Row.Name);
+        BindingMessages.clear();
+        SetLogCallback(CollectBindingMessages);
+        animation_binding* Bound = Row.Run();
+        SetLogCallback(nullptr);
+        if (!Row.Tracks.empty()) {
+            ASSERT_NE(Bound, nullptr);
+            ASSERT_EQ(Bound->TrackBindingCount, 3);
+            for (int Bone = 0; Bone < 3; ++Bone)
+                EXPECT_EQ(Bound->TrackBindings[Bone].SourceTrackIndex, Row.Tracks[size_t(Bone)]) << "bone " << Bone;
+        }
+        if (!Row.Message.empty()) {
+            EXPECT_TRUE(std::find(BindingMessages.begin(), BindingMessages.end(), Row.Message) != BindingMessages.end())
+                << (BindingMessages.empty() ? "(no message)" : BindingMessages.back());
+        }
+        if (Instance) FreeModelInstance(Instance);
+        Instance = nullptr;
+        EXPECT_EQ(GetFirstBindingForAnimation(&a.Animation), nullptr);
+    }
+}
+
 TEST(VarrowAnimation, PlayingNeedsAMatchingGroup)
 {
     scene s;
@@ -463,30 +664,44 @@ TEST(VarrowRootMotion, LoopTranslationAndRootTrack)
     FreeControlOnceUnused(*c);
     FreeModelInstance(i);
 
-    // Mode 2: the root track's own motion, across a loop boundary.
-    test_animation Walk("Puppy", 1, 1);
-    transform_track& t = Walk.Track(0, "bone0");
-    Walk.Curve(t.PositionCurve, 1, 3, {0, 1}, {0, 0, 0, 1, 0, 0});
-    Walk.Group.AccumulationFlags = 4;
-    i = InstantiateModel(&s.Model);
-    c = PlayControlledAnimation(0, Walk.Animation, *i);
-    SetControlLoopCount(*c, 0);
-    SetModelClock(*i, 0.75f);
-    GetRootMotionVectors(*i, 0.5f, T, R, false);
-    EXPECT_NEAR(T[0], 0.5f, 1e-5);
-    SetModelClock(*i, 1.25f);
-    GetRootMotionVectors(*i, 0.5f, T, R, false);
-    EXPECT_NEAR(T[0], 0.5f, 1e-5); // 0.75 -> 1.0 in one loop, then 0 -> 0.25 in the next
-    // The root's own motion stays out of the pose in this mode.
-    SampleModelAnimationsLODSparse(*i, 0, 3, *s.Pose, 0, nullptr);
-    EXPECT_EQ(s.Local(0).Position[0], 0.0f);
+    // Mode 2: the root track's own motion, across a loop boundary, with the root moving one unit
+    // along x per loop: as a B-spline, and as keys a quarter second apart.
+    const std::vector<float> Keys = {0, 0, 0, 0.25f, 0, 0, 0.5f, 0, 0, 0.75f, 0, 0, 1, 0, 0};
+    curve_data_da_keyframes32f Keyed{};
+    Keyed.Dimension = 3;
+    Keyed.ControlCount = int32_t(Keys.size());
+    Keyed.Controls = const_cast<float*>(Keys.data());
+    for (bool Keyframed : {false, true}) {
+        SCOPED_TRACE(Keyframed ? "keyframed root" : "B-spline root");
+        test_animation Walk("Puppy", 1, 1);
+        transform_track& t = Walk.Track(0, "bone0");
+        Walk.Curve(t.PositionCurve, 1, 3, {0, 1}, {0, 0, 0, 1, 0, 0});
+        if (Keyframed) {
+            t.PositionCurve.CurveDataType = CurveDataDaKeyframes32fType;
+            t.PositionCurve.CurveData = &Keyed.CurveDataHeader;
+            Walk.Animation.TimeStep = 0.25f;
+        }
+        Walk.Group.AccumulationFlags = 4;
+        i = InstantiateModel(&s.Model);
+        c = PlayControlledAnimation(0, Walk.Animation, *i);
+        SetControlLoopCount(*c, 0);
+        SetModelClock(*i, 0.75f);
+        GetRootMotionVectors(*i, 0.5f, T, R, false);
+        EXPECT_NEAR(T[0], 0.5f, 1e-5);
+        SetModelClock(*i, 1.25f);
+        GetRootMotionVectors(*i, 0.5f, T, R, false);
+        EXPECT_NEAR(T[0], 0.5f, 1e-5); // 0.75 -> 1.0 in one loop, then 0 -> 0.25 in the next
+        // The root's own motion stays out of the pose in this mode.
+        SampleModelAnimationsLODSparse(*i, 0, 3, *s.Pose, 0, nullptr);
+        EXPECT_EQ(s.Local(0).Position[0], 0.0f);
 
-    float Model[16], Moved[16];
-    BuildCompositeTransform4x4(RotationZ(float(M_PI / 2)), Model);
-    UpdateModelMatrix(*i, 0.5f, Model, Moved, false);
-    EXPECT_NEAR(Moved[13], 0.5f, 1e-5); // the step is taken in the model's own axes
-    FreeControlOnceUnused(*c);
-    FreeModelInstance(i);
+        float Model[16], Moved[16];
+        BuildCompositeTransform4x4(RotationZ(float(M_PI / 2)), Model);
+        UpdateModelMatrix(*i, 0.5f, Model, Moved, false);
+        EXPECT_NEAR(Moved[13], 0.5f, 1e-5); // the step is taken in the model's own axes
+        FreeControlOnceUnused(*c);
+        FreeModelInstance(i);
+    }
 
     float At[3], Ar[3], Dt[3], Dr[3];
     const float Tr[3] = {1, 2, 3}, Ro[3] = {4, 5, 6};

@@ -1,7 +1,8 @@
 // The decoder pieces outside the section decoders agree with the decoders on encoded streams.
 
-#include "QuillEncode.h"
+#include "Varrow/VarrowCompress.h"
 #include "Varrow/VarrowDecompress.h"
+#include "Varrow/VarrowFileLayout.h"
 #include "VarrowQuill0Lz.h"
 #include "VarrowQuill1Lz.h"
 #include "VarrowQuillHelpers.h"
@@ -44,7 +45,7 @@ chunk_stream Quill1Chunk(size_t Size, uint32_t Seed)
 {
     chunk_stream C;
     C.Data = MixedData(Size, Seed);
-    EXPECT_TRUE(quill::CompressChunk(quill::KindQuill1, false, C.Data.data(), uint32_t(C.Data.size()), C.Stream));
+    EXPECT_TRUE(CompressDataChunk(Quill1Compression, false, uint32_t(C.Data.size()), C.Data.data(), C.Stream));
     std::memcpy(C.Words, C.Stream.data(), 12);
     C.Stream.resize(C.Stream.size() + 4, 0);
     return C;
@@ -116,7 +117,7 @@ TEST(QuillHelpers, ExplicitOpenMatchesTheHeaderOpen)
     EXPECT_EQ(Lz0->High.SymbolLimit, 16385u);
     EXPECT_EQ(Lz0->LowCount, 4u);
     uint32_t Words0[3];
-    quill::PartHeaderWords(quill::KindQuill0, quill::DefaultQuill0Header(), Words0);
+    GetQuillPartHeaderWords(Quill0Compression, DefaultQuill0PartHeader(), Words0);
     EXPECT_EQ(Quill0LZ_decompress_alloc_size_from_header(Words0),
               sizeof(Quill0Lz) + Quill0Lz::StorageWords(Quill0Lz::ReadHeader(Words0)) * 2);
 

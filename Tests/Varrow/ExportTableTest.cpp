@@ -1,11 +1,16 @@
-// Every exported name of the model-file kit links and resolves to its own entry.
+// Every exported name of the model-file kit links and resolves to its own entry, and the file
+// operations can be driven through the exported names alone.
 #include "Varrow/Varrow.h"
+#include "VarrowWriter/VarrowFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +64,18 @@ const exported_name ExportedNames[] = {
     V(VarrowGetMagicValueProperties),
     V(VarrowIsVarrowFile),
     V(VarrowGetStandardSectionName),
+    V(VarrowNormalizeMagicValue),
+    V(VarrowGetMagicValueForPlatform),
+    V(VarrowGetThisPlatformProperties),
+    V(VarrowDoesMagicValueMatch),
+    V(VarrowGetVRNSectionArray),
+    V(VarrowDecodeVRNReference),
+    V(VarrowVRNFixUp),
+    V(VarrowVRNMarshall),
+    V(VarrowReverseSection),
+    V(VarrowCreatePlatformFileReader),
+    V(VarrowGetDefaultFileReaderOpenCallback),
+    V(VarrowSetDefaultFileReaderOpenCallback),
     V(VarrowRecompressFile),
     V(VarrowConvertFileToRaw),
     V(VarrowConvertFileInfoToRaw),
@@ -537,4 +554,57 @@ TEST(VarrowExports, EveryNameResolvesToItsOwnEntry)
     EXPECT_EQ(VarrowLocalPoseTransformType[3].Type, varrow::Int32Member);
     EXPECT_EQ(VarrowCurveIdentityOrientation[3], 1.0f);
     EXPECT_EQ(VarrowCurveIdentityScaleShear[8], 1.0f);
+}
+
+namespace {
+int OpenedThroughTheCallback = 0;
+varrow_file_reader* CountingOpen(const char* FileName)
+{
+    ++OpenedThroughTheCallback;
+    return VarrowCreatePlatformFileReader(FileName);
+}
+} // namespace
+
+// A reader made through the exports converts a file to another layout; the default open callback
+// is the one ReadEntireFile uses.
+TEST(VarrowExports, FilesThroughTheExportedNamesAlone)
+{
+    const std::string Dir = std::string(::testing::TempDir()) + "varrow_exports_" + std::to_string(::getpid());
+    const std::string Source = Dir + "_in.vr2", Converted = Dir + "_big32.vr2";
+    std::vector<uint8_t> Bytes;
+    ASSERT_TRUE(
+        varrow_writer::WriteFixture(varrow_writer::fixture_kind::Model, varrow_writer::file_kind::Little64, Bytes));
+    ASSERT_TRUE(varrow_writer::WriteBytes(Source, Bytes));
+
+    varrow_vrn_file_magic_value Target;
+    ASSERT_TRUE(VarrowGetMagicValueForPlatform(32, 0, &Target));
+    varrow_file_reader* Reader = VarrowCreatePlatformFileReader(Source.c_str());
+    ASSERT_NE(Reader, nullptr);
+    varrow_file_writer* Writer = VarrowCreatePlatformFileWriter(Converted.c_str());
+    EXPECT_TRUE(VarrowPlatformConvertReaderToWriter(Reader, Writer, &Target, 0));
+    VarrowDeleteFileWriter(Writer);
+    Reader->CloseFileReaderCallback(Reader);
+    EXPECT_EQ(VarrowCreatePlatformFileReader((Dir + "_missing.vr2").c_str()), nullptr);
+    EXPECT_EQ(VarrowCreatePlatformFileReader(nullptr), nullptr);
+
+    varrow::open_file_reader_callback Default = VarrowGetDefaultFileReaderOpenCallback();
+    ASSERT_NE(Default, nullptr);
+    OpenedThroughTheCallback = 0;
+    VarrowSetDefaultFileReaderOpenCallback(CountingOpen);
+    varrow_file* File = VarrowReadEntireFile(Converted.c_str());
+    VarrowSetDefaultFileReaderOpenCallback(Default);
+    EXPECT_EQ(OpenedThroughTheCallback, 1);
+    ASSERT_NE(File, nullptr);
+    int32_t Bits = 0;
+    varrow_bool32 Little = 1;
+    EXPECT_TRUE(VarrowGetMagicValueProperties(File->MagicValue, &Bits, &Little));
+    EXPECT_EQ(Bits, 32);
+    EXPECT_EQ(Little, 0);
+    varrow_bool32 Reversed = 1;
+    EXPECT_TRUE(VarrowDoesMagicValueMatch(File->MagicValue, &Target, &Reversed));
+    EXPECT_EQ(Reversed, 0);
+    EXPECT_STREQ(VarrowGetFileInfo(File)->Models[0]->Name, "Puppy");
+    VarrowFreeFile(File);
+    std::remove(Source.c_str());
+    std::remove(Converted.c_str());
 }

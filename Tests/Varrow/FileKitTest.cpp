@@ -11,7 +11,6 @@
 
 #include <unistd.h>
 
-#include "QuillEncode.h"
 #include "Varrow/Varrow.h"
 #include "VarrowTreeCompare.h"
 #include "VarrowWriter/VarrowFixtures.h"
@@ -30,7 +29,6 @@ Bytes Fixture(fixture_kind F, file_kind Kind, bool Compressed)
         // Quill1 for the main section, Quill0 for the others.
         Base.SectionCompression.assign(StandardSectionCount, Quill0Compression);
         Base.SectionCompression[0] = Quill1Compression;
-        Base.Compressor = quill::CompressWriterSection;
     }
     Bytes Out;
     std::string Error;
@@ -114,6 +112,17 @@ void Put32(Bytes& B, size_t At, uint32_t V)
     std::memcpy(B.data() + At, &V, 4);
 }
 
+Bytes ReadBytes(const std::string& Path)
+{
+    Bytes Out;
+    if (FILE* F = std::fopen(Path.c_str(), "rb")) {
+        uint8_t Buffer[4096];
+        for (size_t n; (n = std::fread(Buffer, 1, sizeof(Buffer), F)) > 0;) Out.insert(Out.end(), Buffer, Buffer + n);
+        std::fclose(F);
+    }
+    return Out;
+}
+
 // The bytes of a file converted to another pointer size and byte order.
 Bytes Converted(const Bytes& B, const vrn_file_magic_value& Target)
 {
@@ -123,12 +132,7 @@ Bytes Converted(const Bytes& B, const vrn_file_magic_value& Target)
     EXPECT_TRUE(PlatformConvertReaderToWriter(Reader, Writer, Target, false));
     DeleteFileWriter(Writer);
     CloseFileReader(Reader);
-    Bytes Out;
-    if (FILE* F = std::fopen(Path.c_str(), "rb")) {
-        uint8_t Buffer[4096];
-        for (size_t n; (n = std::fread(Buffer, 1, sizeof(Buffer), F)) > 0;) Out.insert(Out.end(), Buffer, Buffer + n);
-        std::fclose(F);
-    }
+    const Bytes Out = ReadBytes(Path);
     std::remove(Path.c_str());
     return Out;
 }
@@ -294,8 +298,16 @@ TEST(VarrowFileConvert, PlatformConversionToEveryTargetReadsBack)
                     EXPECT_EQ(FileBits, Bits);
                     EXPECT_EQ(FileLittle, Little);
                     EXPECT_EQ(File->SectionCount, int32_t(StandardSectionCount));
-                    for (int32_t i = 0; i < File->SectionCount; ++i)
+                    // Each section keeps the compression kind it had.
+                    file* Original = ReadEntireFileFromMemory(int32_t(B.size()), B.data());
+                    ASSERT_NE(Original, nullptr);
+                    for (int32_t i = 0; i < File->SectionCount; ++i) {
                         EXPECT_EQ(GetVRNSectionArray(File->Header)[i].DataOffset % 16, 0u);
+                        EXPECT_EQ(GetVRNSectionArray(File->Header)[i].Compression,
+                                  GetVRNSectionArray(Original->Header)[i].Compression)
+                            << "section " << i;
+                    }
+                    FreeFile(Original);
                     varrow_test::ExpectFileInfoEq(*Expected(F).Root, *GetFileInfo(*File));
                     FreeFile(File);
                 }
@@ -323,24 +335,77 @@ TEST(VarrowFileConvert, DiskAlignmentMustBeAPowerOfTwoOfAtLeastFour)
     std::remove(TempPath("aligned.vr2").c_str());
 }
 
-TEST(VarrowFileConvert, RecompressKeepsTheTreeAndRefusesForeignLayouts)
+// Every fixture file, in every layout and with plain or compressed sections, taken to the host
+// layout, recompressed to each kind the section writer writes and back to plain sections.
+TEST(VarrowFileConvert, RecompressToEveryKindAndBackReadsTheSameTree)
 {
-    const std::string Source = TempPath("recompress_in.vr2"), Out = TempPath("recompress_out.vr2");
-    ASSERT_TRUE(WriteFile(Source, Fixture(fixture_kind::Model, file_kind::Little64, true)));
-    const int32_t Map[3] = {0, 0, 0};
-    ASSERT_TRUE(RecompressFile(Source.c_str(), Out.c_str(), 3, Map));
-    file* File = ReadEntireFile(Out.c_str());
-    ASSERT_NE(File, nullptr);
-    for (int32_t i = 0; i < File->SectionCount; ++i)
-        EXPECT_EQ(GetVRNSectionArray(File->Header)[i].Compression, uint32_t(NoCompression));
-    varrow_test::ExpectFileInfoEq(*Expected(fixture_kind::Model).Root, *GetFileInfo(*File));
-    FreeFile(File);
+    const std::string Source = TempPath("recompress_in.vr2"), Packed = TempPath("recompress_packed.vr2"),
+                      Plain = TempPath("recompress_plain.vr2");
+    for (file_kind Kind : AllFileKinds)
+        for (fixture_kind F : {fixture_kind::Model, fixture_kind::Animation})
+            for (bool Compressed : {false, true})
+                for (uint32_t Target : {uint32_t(NoCompression), uint32_t(Quill0Compression),
+                                        uint32_t(Quill1Compression)}) {
+                    SCOPED_TRACE(std::string(FileKindName(Kind)) + (Compressed ? " compressed" : "") + " to kind " +
+                                 std::to_string(Target));
+                    ASSERT_TRUE(WriteFile(Source, Converted(Fixture(F, Kind, Compressed), VRNFileMV_ThisPlatform)));
+                    const int32_t ToTarget[3] = {int32_t(Target), int32_t(Target), int32_t(Target)};
+                    const int32_t ToPlain[3] = {0, 0, 0};
+                    ASSERT_TRUE(RecompressFile(Source.c_str(), Packed.c_str(), 3, ToTarget));
+                    ASSERT_TRUE(RecompressFile(Packed.c_str(), Plain.c_str(), 3, ToPlain));
+                    for (const std::string* Path : {&Packed, &Plain}) {
+                        EXPECT_TRUE(FileCRCIsValid(Path->c_str()));
+                        file* File = ReadEntireFile(Path->c_str());
+                        ASSERT_NE(File, nullptr);
+                        const uint32_t Stored = Path == &Packed ? Target : uint32_t(NoCompression);
+                        EXPECT_EQ(File->SectionCount, int32_t(StandardSectionCount));
+                        for (int32_t i = 0; i < File->SectionCount; ++i) {
+                            const vrn_section& S = GetVRNSectionArray(File->Header)[i];
+                            EXPECT_EQ(S.Compression, Stored) << "section " << i;
+                            if (Stored == NoCompression) {
+                                EXPECT_EQ(S.DataSize, S.ExpandedSize);
+                            }
+                        }
+                        varrow_test::ExpectFileInfoEq(*Expected(F).Root, *GetFileInfo(*File));
+                        FreeFile(File);
+                    }
+                }
+    std::remove(Source.c_str());
+    std::remove(Packed.c_str());
+    std::remove(Plain.c_str());
+}
 
-    for (file_kind Kind : {file_kind::Big64, file_kind::Little32}) {
+// A kind the section writer cannot write, and a file in another layout, are refused before the
+// destination is opened.
+TEST(VarrowFileConvert, RecompressRefusalsLeaveTheDestinationAlone)
+{
+    const std::string Source = TempPath("refused_in.vr2"), Out = TempPath("refused_out.vr2");
+    const Bytes Before = {'k', 'e', 'e', 'p'};
+    const int32_t Plain[3] = {0, 0, 0}, Unknown[3] = {0, 3, 0}, Negative[2] = {-1, 0};
+    struct refusal {
+        const char* Name;
+        file_kind Kind;
+        bool Compressed;
+        int32_t MapCount;
+        const int32_t* Map;
+        const char* Message;
+    };
+    const refusal Cases[] = {
+        {"kind 3 asked", file_kind::Little64, true, 3, Unknown, "Unrecognized compression type 3"},
+        {"kind -1 asked", file_kind::Little64, false, 2, Negative, "Unrecognized compression type -1"},
+        {"byte-reversed file", file_kind::Big64, false, 3, Plain,
+         "RecompressFile: only supports recompressing native file types."},
+        {"32-bit file", file_kind::Little32, false, 3, Plain,
+         "RecompressFile: only supports recompressing native file types."},
+    };
+    for (const refusal& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ASSERT_TRUE(WriteFile(Source, Fixture(fixture_kind::Model, C.Kind, C.Compressed)));
+        ASSERT_TRUE(WriteFile(Out, Before));
         log_capture Log;
-        ASSERT_TRUE(WriteFile(Source, Fixture(fixture_kind::Model, Kind, false)));
-        EXPECT_FALSE(RecompressFile(Source.c_str(), Out.c_str(), 3, Map));
-        EXPECT_TRUE(Log.Saw("RecompressFile: only supports recompressing native file types.")) << FileKindName(Kind);
+        EXPECT_FALSE(RecompressFile(Source.c_str(), Out.c_str(), C.MapCount, C.Map));
+        EXPECT_TRUE(Log.Saw(C.Message)) << (Messages().empty() ? "(no message)" : Messages().back());
+        EXPECT_EQ(ReadBytes(Out), Before);
     }
     std::remove(Source.c_str());
     std::remove(Out.c_str());

@@ -1,8 +1,8 @@
-// Streams written by the test encoders come back byte for byte.
+// Streams written by the section writer come back byte for byte.
 
 #include "Varrow/VarrowDecompress.h"
 
-#include "QuillEncode.h"
+#include "Varrow/VarrowCompress.h"
 
 #include <gtest/gtest.h>
 
@@ -122,10 +122,8 @@ TEST(QuillDecodeRoundTrip, GreedySectionsBothKindsBothByteOrders)
         for (int32_t Kind : {DecompressKindQuill0, DecompressKindQuill1}) {
             for (bool Reversed : {false, true}) {
                 Bytes Stream;
-                std::string Error;
-                ASSERT_TRUE(quill::CompressSection(Kind, Reversed, S.Data.data(), S.Stops[0], S.Stops[1], S.Stops[2],
-                                                   Stream, &Error))
-                    << S.Name << ": " << Error;
+                ASSERT_TRUE(CompressData(Kind, Reversed, S.Stops[0], S.Stops[1], S.Stops[2], S.Data.data(), Stream))
+                    << S.Name;
                 Bytes Out;
                 ASSERT_TRUE(DecodeSection(Kind, Reversed, Stream, S.Stops, Out))
                     << S.Name << " kind " << Kind << " reversed " << Reversed;
@@ -141,7 +139,7 @@ TEST(QuillDecodeRoundTrip, ChunkForm)
     for (int32_t Kind : {DecompressKindQuill0, DecompressKindQuill1}) {
         for (bool Reversed : {false, true}) {
             Bytes Stream;
-            ASSERT_TRUE(quill::CompressChunk(Kind, Reversed, Data.data(), uint32_t(Data.size()), Stream));
+            ASSERT_TRUE(CompressDataChunk(Kind, Reversed, uint32_t(Data.size()), Data.data(), Stream));
             Bytes Out;
             ASSERT_TRUE(DecodeChunk(Kind, Reversed, Stream, uint32_t(Data.size()), Out)) << Kind << Reversed;
             EXPECT_TRUE(Out == Data) << Kind << Reversed;
@@ -156,8 +154,8 @@ TEST(QuillDecodeRoundTrip, ReversedQuill1StreamsShareTheBitStream)
     const Bytes Data = MixedData(20000, 31);
     Bytes Little;
     Bytes Big;
-    ASSERT_TRUE(quill::CompressSection(DecompressKindQuill1, false, Data.data(), 5000, 9000, 20000, Little));
-    ASSERT_TRUE(quill::CompressSection(DecompressKindQuill1, true, Data.data(), 5000, 9000, 20000, Big));
+    ASSERT_TRUE(CompressData(DecompressKindQuill1, false, 5000, 9000, 20000, Data.data(), Little));
+    ASSERT_TRUE(CompressData(DecompressKindQuill1, true, 5000, 9000, 20000, Data.data(), Big));
     ASSERT_EQ(Little.size(), Big.size());
     EXPECT_TRUE(std::equal(Little.begin() + 36, Little.end(), Big.begin() + 36));
     EXPECT_FALSE(std::equal(Little.begin(), Little.begin() + 36, Big.begin()));
@@ -175,10 +173,10 @@ TEST(QuillDecodeRoundTrip, PlannedTokensReachEveryLengthAndFarDistances)
     }();
 
     for (int32_t Kind : {DecompressKindQuill0, DecompressKindQuill1}) {
-        quill::PartHeader Header =
-            Kind == DecompressKindQuill1 ? quill::DefaultQuill1Header() : quill::DefaultQuill0Header();
+        quill_part_header Header =
+            Kind == DecompressKindQuill1 ? DefaultQuill1PartHeader() : DefaultQuill0PartHeader();
         const uint32_t Window = Header.WindowSize;
-        std::vector<quill::Token> Tokens;
+        std::vector<quill_token> Tokens;
         Bytes Source;
         std::mt19937 Random(43);
         // Literals first, so that far distances are in reach.
@@ -204,11 +202,11 @@ TEST(QuillDecodeRoundTrip, PlannedTokensReachEveryLengthAndFarDistances)
         }
         const uint32_t Total = uint32_t(Source.size());
         const uint32_t Stops[3] = {0, 0, Total};
-        const std::vector<quill::Token> None;
-        const quill::PartPlan Plans[3] = {{Header, &None, false}, {Header, &None, false}, {Header, &Tokens, false}};
+        const std::vector<quill_token> None;
+        const quill_part_plan Plans[3] = {{Header, &None, false}, {Header, &None, false}, {Header, &Tokens, false}};
         Bytes Stream;
         std::string Error;
-        ASSERT_TRUE(quill::EncodeParts(Kind, false, Source.data(), Stops, 3, Plans, Stream, &Error)) << Error;
+        ASSERT_TRUE(QuillEncodeParts(Kind, false, Source.data(), Stops, 3, Plans, Stream, &Error)) << Error;
         Bytes Out;
         ASSERT_TRUE(DecodeSection(Kind, false, Stream, Stops, Out)) << Kind;
         EXPECT_TRUE(Out == Source) << Kind;
@@ -233,16 +231,16 @@ TEST(QuillDecodeRoundTrip, SmallSymbolLimitsFillAndFreeSlots)
         Data.push_back('z');
     }
     for (int32_t Kind : {DecompressKindQuill0, DecompressKindQuill1}) {
-        quill::PartHeader Header =
-            Kind == DecompressKindQuill1 ? quill::DefaultQuill1Header() : quill::DefaultQuill0Header();
+        quill_part_header Header =
+            Kind == DecompressKindQuill1 ? DefaultQuill1PartHeader() : DefaultQuill0PartHeader();
         Header.LiteralSymbolLimit = 4;
         Header.LengthSymbolLimit[0] = 2;
-        const quill::PartPlan Plan = {Header, nullptr, true};
-        const quill::PartPlan Plans[3] = {Plan, Plan, Plan};
+        const quill_part_plan Plan = {Header, nullptr, true};
+        const quill_part_plan Plans[3] = {Plan, Plan, Plan};
         const uint32_t Stops[3] = {0, 0, uint32_t(Data.size())};
         Bytes Stream;
         std::string Error;
-        ASSERT_TRUE(quill::EncodeParts(Kind, false, Data.data(), Stops, 3, Plans, Stream, &Error))
+        ASSERT_TRUE(QuillEncodeParts(Kind, false, Data.data(), Stops, 3, Plans, Stream, &Error))
             << Kind << ": " << Error;
         Bytes Out;
         ASSERT_TRUE(DecodeSection(Kind, false, Stream, Stops, Out)) << Kind;

@@ -1,10 +1,9 @@
 // Whole model files with compressed sections: written by the test writer with
-// the test encoders, loaded by the reader, compared with the written tree.
+// the section writer, loaded by the reader, compared with the written tree.
 
 #include "Varrow/Varrow.h"
 #include "Varrow/VarrowDecompress.h"
 
-#include "QuillEncode.h"
 #include "VarrowTreeCompare.h"
 #include "VarrowWriter/VarrowFixtures.h"
 
@@ -26,7 +25,6 @@ writer_options Compressed(uint32_t Kind)
 {
     writer_options O;
     O.SectionCompression.assign(StandardSectionCount, Kind);
-    O.Compressor = quill::CompressWriterSection;
     return O;
 }
 

@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "QuillEncode.h"
+#include "Varrow/VarrowCompress.h"
 #include "Varrow/VarrowDecompress.h"
+#include "Varrow/VarrowFileLayout.h"
 
-using quill::KindQuill0;
-using quill::KindQuill1;
-using quill::PartHeader;
-using quill::PartPlan;
-using quill::Token;
+using PartHeader = varrow::quill_part_header;
+using PartPlan = varrow::quill_part_plan;
+using Token = varrow::quill_token;
+
+constexpr int32_t KindQuill0 = varrow::Quill0Compression;
+constexpr int32_t KindQuill1 = varrow::Quill1Compression;
 
 namespace {
 
@@ -27,7 +29,7 @@ const char* KindName(int32_t kind)
 
 PartHeader DefaultHeader(int32_t kind)
 {
-    return kind == KindQuill0 ? quill::DefaultQuill0Header() : quill::DefaultQuill1Header();
+    return kind == KindQuill0 ? varrow::DefaultQuill0PartHeader() : varrow::DefaultQuill1PartHeader();
 }
 
 // Decodes a stream as the loader does: a staging copy with spare bytes after it.
@@ -54,11 +56,11 @@ PartHeader DefaultHeader(int32_t kind)
 }
 
 ::testing::AssertionResult RoundTrip(int32_t kind, bool bigEndian, const Bytes& data, const uint32_t* stops,
-                                     int partCount, const PartPlan* plans, quill::EncodeStats* stats = nullptr)
+                                     int partCount, const PartPlan* plans, varrow::quill_encode_stats* stats = nullptr)
 {
     Bytes stored;
     std::string error;
-    if (!quill::EncodeParts(kind, bigEndian, data.data(), stops, partCount, plans, stored, &error, stats))
+    if (!varrow::QuillEncodeParts(kind, bigEndian, data.data(), stops, partCount, plans, stored, &error, stats))
         return ::testing::AssertionFailure() << "encoder: " << error;
     return Decodes(kind, bigEndian, stored, stops, partCount, data);
 }
@@ -129,7 +131,7 @@ TEST(QuillRoundTrip, GreedyTextThreeParts)
         const PartPlan plan{DefaultHeader(kind), nullptr, false};
         const PartPlan plans[3] = {plan, plan, plan};
         for (bool bigEndian : {false, true}) {
-            quill::EncodeStats stats;
+            varrow::quill_encode_stats stats;
             EXPECT_TRUE(RoundTrip(kind, bigEndian, data, stops, 3, plans, &stats)) << KindName(kind) << bigEndian;
             EXPECT_GT(stats.Rescales, 0u);
             EXPECT_GT(stats.NewSymbols, 0u);
@@ -151,7 +153,7 @@ TEST(QuillRoundTrip, EveryTokenAndFarDistances)
         PartHeader h = DefaultHeader(kind);
         if (kind == KindQuill0) {
             h.WindowSize = 0x3FFFF; // high-distance values up to 65,535
-            h.HighDistanceSymbolLimit = quill::MaxQuill0HighSymbols;
+            h.HighDistanceSymbolLimit = varrow::QuillMaxQuill0HighSymbols;
         }
         std::mt19937 rng(11);
         Planned p;
@@ -172,7 +174,7 @@ TEST(QuillRoundTrip, EveryTokenAndFarDistances)
         PartPlan plans[3];
         for (int i = 0; i < 3; ++i) plans[i] = PartPlan{h, &p.tokens[i], false};
         for (bool bigEndian : {false, true}) {
-            quill::EncodeStats stats;
+            varrow::quill_encode_stats stats;
             EXPECT_TRUE(RoundTrip(kind, bigEndian, p.data, p.stops, 3, plans, &stats)) << KindName(kind) << bigEndian;
             for (int t = 0; t < 65; ++t) EXPECT_GT(stats.TokenUse[t], 0u) << t;
             EXPECT_EQ(stats.FarthestMatch, 0x3FFFFu);
@@ -219,7 +221,7 @@ TEST(QuillRoundTrip, ChunksWithSmallWindows)
             h.HighDistanceSymbolLimit = kind == KindQuill0 ? (window >> 2) + 1 : window / 1024 + 1;
             const PartPlan plan{h, nullptr, false};
             for (bool bigEndian : {false, true}) {
-                quill::EncodeStats stats;
+                varrow::quill_encode_stats stats;
                 EXPECT_TRUE(RoundTrip(kind, bigEndian, data, &size, 1, &plan, &stats))
                     << KindName(kind) << " window " << window << " " << bigEndian;
                 if (window == 0) {
@@ -271,7 +273,7 @@ TEST(QuillRoundTrip, SymbolLimits)
         phase(16, 8, 20000);
         p.EndPart();
         const PartPlan plan{h, &p.tokens[0], false};
-        quill::EncodeStats stats;
+        varrow::quill_encode_stats stats;
         EXPECT_TRUE(RoundTrip(kind, false, p.data, p.stops, 1, &plan, &stats)) << KindName(kind);
         // Literal, low- and high-distance models and the length models after 0 and 4.
         EXPECT_GE(stats.ModelsFilled, 5u) << KindName(kind);
@@ -295,11 +297,11 @@ TEST(QuillRoundTrip, RefusesWhatCannotBeCoded)
         const PartPlan plan{h, nullptr, true};
         Bytes out;
         std::string error;
-        EXPECT_FALSE(quill::EncodeParts(kind, false, data.data(), &size, 1, &plan, out, &error));
+        EXPECT_FALSE(varrow::QuillEncodeParts(kind, false, data.data(), &size, 1, &plan, out, &error));
         EXPECT_NE(error.find("cannot be coded"), std::string::npos) << error;
 
         const std::vector<Token> bad{{1, 0}, {3, 1}}; // the match does not repeat the data
         const PartPlan planned{DefaultHeader(kind), &bad, false};
-        EXPECT_FALSE(quill::EncodeParts(kind, false, data.data(), &size, 1, &planned, out, &error));
+        EXPECT_FALSE(varrow::QuillEncodeParts(kind, false, data.data(), &size, 1, &planned, out, &error));
     }
 }

@@ -5,11 +5,15 @@
 #include <cstring>
 #include <vector>
 
-#include "QuillCoders.h"
-#include "QuillEncode.h"
+#include "Varrow/VarrowCompress.h"
+#include "Varrow/VarrowFileLayout.h"
+#include "VarrowQuill0EncodeModel.h"
+#include "VarrowQuill1EncodeModel.h"
 
-using quill::KindQuill0;
-using quill::KindQuill1;
+using namespace varrow;
+
+constexpr int32_t KindQuill0 = Quill0Compression;
+constexpr int32_t KindQuill1 = Quill1Compression;
 
 namespace {
 
@@ -23,10 +27,7 @@ Bytes Tail(const Bytes& b, size_t from)
 Bytes Chunk(int32_t kind, bool bigEndian, const char* text)
 {
     Bytes out;
-    std::string error;
-    EXPECT_TRUE(quill::CompressChunk(kind, bigEndian, reinterpret_cast<const uint8_t*>(text),
-                                     uint32_t(std::strlen(text)), out, &error))
-        << error;
+    EXPECT_TRUE(CompressDataChunk(kind, bigEndian, uint32_t(std::strlen(text)), text, out));
     return out;
 }
 
@@ -101,7 +102,7 @@ TEST(QuillVectors, SectionWithTwoEmptyParts)
     const uint8_t a = 'A';
     for (int32_t kind : {KindQuill0, KindQuill1}) {
         Bytes section;
-        ASSERT_TRUE(quill::CompressSection(kind, false, &a, 0, 0, 1, section));
+        ASSERT_TRUE(CompressData(kind, false, 0, 0, 1, &a, section));
         const Bytes chunk = Chunk(kind, false, "A");
         ASSERT_EQ(section.size(), chunk.size() + 24);
         EXPECT_EQ(Tail(section, 36), Tail(chunk, 12));
@@ -122,7 +123,7 @@ TEST(QuillVectors, HeaderWords)
     EXPECT_EQ(Bytes(q0.begin(), q0.begin() + 12),
               (Bytes{0x00, 0xFF, 0xFF, 0x01, 0x00, 0x01, 0x80, 0x00, 0x41, 0x41, 0x41, 0x41}));
 
-    quill::PartHeader h;
+    quill_part_header h;
     h.LiteralValueCount = 200;
     h.WindowSize = 3;
     h.LiteralSymbolLimit = 17;
@@ -132,11 +133,11 @@ TEST(QuillVectors, HeaderWords)
     h.LengthSymbolLimit[2] = 3;
     h.LengthSymbolLimit[3] = 4;
     uint32_t w[3];
-    quill::PartHeaderWords(KindQuill1, h, w);
+    GetQuillPartHeaderWords(KindQuill1, h, w);
     EXPECT_EQ(w[0], 200u | (3u << 9));
     EXPECT_EQ(w[1], 17u | (4u << 19));
     EXPECT_EQ(w[2], 0x01020304u);
-    quill::PartHeaderWords(KindQuill0, h, w);
+    GetQuillPartHeaderWords(KindQuill0, h, w);
     EXPECT_EQ(w[1], 17u | (5u << 9));
 }
 
@@ -147,7 +148,7 @@ TEST(QuillVectors, Quill1ModelLimits)
         uint32_t value, rescale, step;
     } cases[] = {{64, 2048, 128}, {255, 8160, 510}, {3, 256, 128}, {511, 15160, 1022}, {0, 256, 128}};
     for (const Case& c : cases) {
-        quill::Quill1Model m;
+        Quill1EncodeModel m;
         m.Open(c.value, 8);
         EXPECT_EQ(m.RescaleLimit(), c.rescale) << c.value;
         EXPECT_EQ(m.MaxRebuildStep(), c.step) << c.value;
@@ -160,7 +161,7 @@ TEST(QuillVectors, Quill0BucketLayouts)
         uint32_t limit, size, bucketed;
     } cases[] = {{4, 0, 0}, {5, 1, 15}, {64, 4, 60}, {256, 16, 240}};
     for (const Case& c : cases) {
-        quill::Quill0Model m;
+        Quill0EncodeModel m;
         m.Open(c.limit, c.limit);
         EXPECT_EQ(m.BucketSize(), c.size) << c.limit;
         EXPECT_EQ(m.BucketedLimit(), c.bucketed) << c.limit;
@@ -170,14 +171,14 @@ TEST(QuillVectors, Quill0BucketLayouts)
 
 TEST(QuillVectors, CodableLengths)
 {
-    EXPECT_FALSE(quill::IsCodableLength(1));
-    EXPECT_TRUE(quill::IsCodableLength(2));
-    EXPECT_TRUE(quill::IsCodableLength(61));
-    EXPECT_FALSE(quill::IsCodableLength(62));
-    EXPECT_TRUE(quill::IsCodableLength(128));
-    EXPECT_TRUE(quill::IsCodableLength(512));
-    EXPECT_FALSE(quill::IsCodableLength(513));
-    EXPECT_EQ(quill::CodableLengthAtMost(127), 61u);
-    EXPECT_EQ(quill::CodableLengthAtMost(200), 192u);
-    EXPECT_EQ(quill::CodableLengthAtMost(4000), 512u);
+    EXPECT_FALSE(IsCodableMatchLength(1));
+    EXPECT_TRUE(IsCodableMatchLength(2));
+    EXPECT_TRUE(IsCodableMatchLength(61));
+    EXPECT_FALSE(IsCodableMatchLength(62));
+    EXPECT_TRUE(IsCodableMatchLength(128));
+    EXPECT_TRUE(IsCodableMatchLength(512));
+    EXPECT_FALSE(IsCodableMatchLength(513));
+    EXPECT_EQ(CodableMatchLengthAtMost(127), 61u);
+    EXPECT_EQ(CodableMatchLengthAtMost(200), 192u);
+    EXPECT_EQ(CodableMatchLengthAtMost(4000), 512u);
 }

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "QuillEncode.h"
 #include "TreeCompare.h"
 #include "Varrow/Varrow.h"
 #include "Varrow/VarrowFile.h"
@@ -39,7 +38,6 @@ varrow_writer::writer_options CompressedOptions(uint32_t kind, bool spread = tru
 {
     varrow_writer::writer_options o;
     o.SectionCompression.assign(varrow::StandardSectionCount, kind);
-    o.Compressor = quill::CompressWriterSection;
     if (spread) o.Placement = SpreadPlacement;
     return o;
 }
@@ -121,7 +119,7 @@ TEST(QuillWriterRoundTrip, FixturesInEveryFileKind)
                 const varrow::file_info* expectedRoot = VarrowGetFileInfo(expected.File);
                 ASSERT_NE(expectedRoot, nullptr) << name;
 
-                for (uint32_t compression : {uint32_t(quill::KindQuill0), uint32_t(quill::KindQuill1)}) {
+                for (uint32_t compression : {uint32_t(varrow::Quill0Compression), uint32_t(varrow::Quill1Compression)}) {
                     const std::string what = name + (compression == 1 ? " Quill0" : " Quill1");
                     Bytes packed;
                     const auto options = CompressedOptions(compression, spread);
@@ -163,7 +161,7 @@ TEST(QuillWriterRoundTrip, LargeModel)
         ASSERT_TRUE(varrow_writer::WriteTree(varrow::FileInfoType, tree.Root, plainOptions, plain, &error)) << error;
         Loaded expected(plain);
         ASSERT_NE(expected.File, nullptr);
-        for (uint32_t compression : {uint32_t(quill::KindQuill0), uint32_t(quill::KindQuill1)}) {
+        for (uint32_t compression : {uint32_t(varrow::Quill0Compression), uint32_t(varrow::Quill1Compression)}) {
             Bytes packed;
             auto options = CompressedOptions(compression);
             options.BigEndian = bigEndian;

@@ -1,12 +1,18 @@
 // Loading fixtures of every file kind, damaged files and the root conversion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Varrow/Varrow.h"
+#include "Varrow/VarrowCompress.h"
+#include "VarrowBSpline.h"
+#include "VarrowControl.h"
+#include "VarrowPose.h"
 #include "VarrowTreeCompare.h"
 #include "VarrowWriter/VarrowFixtures.h"
 
@@ -343,30 +349,154 @@ void Capture(log_message_type, const char*, const char* Message)
 {
     Messages.emplace_back(Message);
 }
-bool Logged(const std::string& Text)
+
+// A source that delivers nothing for reads starting at one position.
+struct failing_reader {
+    file_reader Base;
+    const std::vector<uint8_t>* Bytes;
+    int32_t FailAt;
+};
+int32_t FailingRead(file_reader* Reader, int32_t Position, int32_t Count, void* Buffer)
 {
-    for (const std::string& M : Messages)
-        if (M == Text) return true;
-    return false;
+    auto* R = reinterpret_cast<failing_reader*>(Reader);
+    if (Position == R->FailAt || Position < 0 || size_t(Position) > R->Bytes->size()) return 0;
+    const int32_t Left = int32_t(R->Bytes->size()) - Position;
+    const int32_t n = Count < Left ? Count : Left;
+    std::memcpy(Buffer, R->Bytes->data() + Position, size_t(n));
+    return n;
+}
+bool FailingSize(file_reader* Reader, int32_t* Size)
+{
+    *Size = int32_t(reinterpret_cast<failing_reader*>(Reader)->Bytes->size());
+    return true;
+}
+void FailingClose(file_reader*) {}
+
+file* LoadFailingAt(const std::vector<uint8_t>& Bytes, int32_t FailAt)
+{
+    failing_reader Reader{{}, &Bytes, FailAt};
+    InitializeFileReader(FailingClose, FailingRead, FailingSize, Reader.Base);
+    return ReadEntireFileFromReader(&Reader.Base);
+}
+
+// File offset of word Field of section record S (revision-7 header).
+size_t SectionField(int32_t S, int Field)
+{
+    return 32 + 72 + size_t(S) * sizeof(vrn_section) + 4 * size_t(Field);
+}
+uint32_t Word(const std::vector<uint8_t>& Bytes, size_t At, bool Big)
+{
+    uint32_t V;
+    std::memcpy(&V, Bytes.data() + At, 4);
+    return Big ? Reverse32(V) : V;
+}
+
+allocate_callback PreviousAllocate = nullptr;
+size_t RefusedSize = 0;
+void* RefuseOneSize(const char* File, int32_t Line, int32_t Alignment, size_t Size)
+{
+    return Size == RefusedSize ? nullptr : PreviousAllocate(File, Line, Alignment, Size);
 }
 } // namespace
 
+// One row per kind of message: the runtime hands each to the installed callback with its text.
 TEST(VarrowFile, MessagesGoToTheInstalledLogCallback)
 {
-    Messages.clear();
-    SetLogCallback(Capture);
-    std::vector<uint8_t> Bytes = Fixture(fixture_kind::Model, file_kind::Little32);
-    file* File = Load(Bytes);
-    EXPECT_NE(File, nullptr);
-    FreeFile(File);
-    EXPECT_TRUE(Logged("Converting pointer size from 32 to 64.  This is EXTREMELY SLOW!"));
-    Bytes[0] ^= 1;
-    EXPECT_EQ(Load(Bytes), nullptr);
-    EXPECT_TRUE(Logged("File is not a Varrow file"));
-    Bytes = Fixture(fixture_kind::Model, file_kind::HeaderOffset56);
-    FreeFile(Load(Bytes));
-    EXPECT_TRUE(Logged("File is file format revision 6 (current version is 7)"));
-    SetLogCallback(nullptr);
+    const std::vector<uint8_t> Model = Fixture(fixture_kind::Model, file_kind::Little64);
+    file* Loaded = Load(Model);
+    ASSERT_NE(Loaded, nullptr);
+    const model& Puppy = *GetFileInfo(*Loaded)->Models[0];
+    const skeleton& Skeleton = *Puppy.Skeleton; // three bones
+
+    // A Quill1 section whose first part header asks for more literal symbols than a decoder holds.
+    writer_options Packed;
+    Packed.SectionCompression = {Quill1Compression};
+    std::vector<uint8_t> Undecodable;
+    ASSERT_TRUE(WriteFixture(fixture_kind::Model, file_kind::Little64, Undecodable, &Packed));
+    Undecodable[Word(Undecodable, SectionField(0, 1), false) + 4] = 0xFF;
+    Undecodable[Word(Undecodable, SectionField(0, 1), false) + 5] |= 1;
+
+    // A big-endian file whose first marshalling array cannot be read.
+    const std::vector<uint8_t> Big = Fixture(fixture_kind::Model, file_kind::Big64);
+    int32_t Marshalled = 0;
+    while (Word(Big, SectionField(Marshalled, 10), true) == 0) ++Marshalled;
+    const int32_t MarshallAt = int32_t(Word(Big, SectionField(Marshalled, 9), true));
+
+    // A 32-bit file whose root type names a section that does not exist.
+    std::vector<uint8_t> NoRootType = Fixture(fixture_kind::Model, file_kind::Little32);
+    const uint32_t NoSection = 99;
+    std::memcpy(NoRootType.data() + 52, &NoSection, 4);
+
+    model NoSkeleton{};
+    local_pose* Pose = NewLocalPose(3);
+    world_pose* TwoBones = NewWorldPose(2);
+    const float Knots[8] = {}, Controls[8] = {};
+    float Sample[2];
+    model_instance* Instance = InstantiateModel(&Puppy);
+    std::vector<uint8_t> Stream;
+
+    struct row {
+        const char* Family;
+        std::function<void()> Cause;
+        std::string Text;
+    };
+    const row Rows[] = {
+        {"pointer-size warning", [&] { FreeFile(Load(Fixture(fixture_kind::Model, file_kind::Little32))); },
+         "Converting pointer size from 32 to 64.  This is EXTREMELY SLOW!"},
+        {"not a model file",
+         [&] {
+             std::vector<uint8_t> Bytes = Model;
+             Bytes[0] ^= 1;
+             EXPECT_EQ(Load(Bytes), nullptr);
+         },
+         "File is not a Varrow file"},
+        {"older revision", [&] { FreeFile(Load(Fixture(fixture_kind::Model, file_kind::HeaderOffset56))); },
+         "File is file format revision 6 (current version is 7)"},
+        {"section that does not expand", [&] { EXPECT_EQ(Load(Undecodable), nullptr); },
+         "ReadEntireFileFromReader: Failed to load section: 0"},
+        {"marshalling array that cannot be read", [&] { EXPECT_EQ(LoadFailingAt(Big, MarshallAt), nullptr); },
+         "ReadEntireFile: unable to load marshalling array for section: " + std::to_string(Marshalled)},
+        {"pointer-size conversion that fails", [&] { EXPECT_EQ(Load(NoRootType), nullptr); },
+         "ReadRestOfFileFromReaderPointerSize: PlatformConversion failed"},
+        {"unknown compression kind", [&] { EXPECT_FALSE(CompressData(3, false, 0, 0, 0, nullptr, Stream)); },
+         "Unrecognized compression type 3"},
+        {"null argument", [&] { EXPECT_EQ(InstantiateModel(&NoSkeleton), nullptr); },
+         "Model.Skeleton is not allowed to be NULL"},
+        {"index outside [0, n)", [&] { SampleBSpline(4, 2, false, Knots, Controls, 0, Sample); },
+         "Degree 4 is out of range [0, 4)"},
+        {"index outside [a, b]", [&] { BuildWorldPose(Skeleton, 0, 3, *Pose, nullptr, *TwoBones); },
+         "OnePastLastBone 3 is out of range [0, 2]"},
+        {"condition not true", [&] { EXPECT_EQ(AllocateCompositeBuffer(0), nullptr); }, "BoneCount > 0 was not true"},
+        {"amount outside [0, 1]", [&] { LinearBlendRanged(*Pose, *Pose, *Pose, 0, 3, 1.5f); },
+         "Amount 1.500000 is out of range [0.000000, 1.000000]"},
+        {"pose laid out off the 16-byte grid",
+         [&] {
+             std::vector<uint64_t> Memory(size_t(GetResultingWorldPoseSize(1, IncludeComposites)) / 8 + 2);
+             NewWorldPoseInPlace(1, IncludeComposites, reinterpret_cast<uint8_t*>(Memory.data()) + 4);
+         },
+         "world_pose WorldTransformBuffer is unaligned"},
+        {"mirror cache without memory",
+         [&] {
+             PreviousAllocate = AllocateCallback;
+             RefusedSize = sizeof(transform) * 3;
+             AllocateCallback = RefuseOneSize;
+             EXPECT_FALSE(CreateMirrorTransformCache(*Instance));
+             AllocateCallback = PreviousAllocate;
+         },
+         "CreateMirrorTransformCache: Unable to allocate a mirror cache of 3 bones"},
+    };
+    for (const row& Row : Rows) {
+        Messages.clear();
+        SetLogCallback(Capture);
+        Row.Cause();
+        SetLogCallback(nullptr);
+        EXPECT_TRUE(std::find(Messages.begin(), Messages.end(), Row.Text) != Messages.end())
+            << Row.Family << ": " << (Messages.empty() ? "(no message)" : Messages.back());
+    }
+    FreeModelInstance(Instance);
+    FreeLocalPose(Pose);
+    FreeWorldPose(TwoBones);
+    FreeFile(Loaded);
 }
 
 TEST(VarrowFile, MemberIteratorsWalkALoadedTree)

@@ -1,6 +1,7 @@
 // make_fuzz_seeds OUT: writes the seed inputs of the fuzz targets, one folder per target
-// (OUT/varrow_read, OUT/quill0_decode, OUT/quill1_decode, OUT/png_read), with the
-// project's own writers.  The sprite-sheet and character seeds are the sample title's.
+// (OUT/varrow_read, OUT/quill0_decode, OUT/quill1_decode, OUT/quill_roundtrip, OUT/png_read),
+// with the project's own writers.  The sprite-sheet and character seeds are the sample title's.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,8 +13,8 @@
 #include <png.h>
 #include <sys/stat.h>
 
-#include "QuillEncode.h"
 #include "Varrow/Varrow.h"
+#include "Varrow/VarrowCompress.h"
 #include "VarrowWriter/VarrowFixtures.h"
 #include "VarrowWriter/VarrowWriter.h"
 
@@ -46,7 +47,6 @@ void modelFiles(const std::string& dir)
             for (uint32_t c = 0; c < 3; ++c) {
                 writer_options base;
                 base.SectionCompression.assign(varrow::StandardSectionCount, c);
-                base.Compressor = quill::CompressWriterSection;
                 std::vector<uint8_t> bytes;
                 std::string error;
                 const std::string name = std::string(fixture == fixture_kind::Model ? "model-" : "animation-") +
@@ -107,9 +107,8 @@ void foreignFloatFiles(const std::string& dir)
     }
 }
 
-// The fuzz target's Quill input: a flag byte (bit 0 byte-reversed, bit 1 chunk form),
-// three 16-bit output stops, then the stream.
-void quillStreams(int32_t kind, const std::string& dir)
+// Data to code: text with repeats, a counting run, a model file's first bytes and zeros.
+std::vector<std::vector<uint8_t>> quillSamples()
 {
     std::vector<std::vector<uint8_t>> samples;
     // Text with repeats, a counting run and a model file's first bytes.
@@ -126,9 +125,15 @@ void quillStreams(int32_t kind, const std::string& dir)
         samples.push_back(model);
     }
     samples.push_back(std::vector<uint8_t>(64, 0));
+    return samples;
+}
 
+// The fuzz target's Quill input: a flag byte (bit 0 byte-reversed, bit 1 chunk form),
+// three 16-bit output stops, then the stream.
+void quillStreams(int32_t kind, const std::string& dir)
+{
     int n = 0;
-    for (const std::vector<uint8_t>& data : samples) {
+    for (const std::vector<uint8_t>& data : quillSamples()) {
         const uint32_t size = uint32_t(data.size());
         for (bool reversed : {false, true}) {
             for (bool chunk : {false, true}) {
@@ -136,12 +141,12 @@ void quillStreams(int32_t kind, const std::string& dir)
                 std::vector<uint8_t> stream;
                 bool ok;
                 if (chunk) {
-                    ok = quill::CompressChunk(kind, reversed, data.data(), size, stream);
+                    ok = varrow::CompressDataChunk(kind, reversed, size, data.data(), stream);
                 } else {
                     // Half in 32-bit words, a quarter in 16-bit halves, the rest bytes.
                     stops[0] = (size / 2) & ~3u;
                     stops[1] = stops[0] + ((size / 4) & ~1u);
-                    ok = quill::CompressSection(kind, reversed, data.data(), stops[0], stops[1], size, stream);
+                    ok = varrow::CompressData(kind, reversed, stops[0], stops[1], size, data.data(), stream);
                 }
                 if (!ok) {
                     std::fprintf(stderr, "make_fuzz_seeds: Quill stream %d did not encode\n", n);
@@ -156,6 +161,24 @@ void quillStreams(int32_t kind, const std::string& dir)
                 input.insert(input.end(), stream.begin(), stream.end());
                 write(dir + "stream-" + std::to_string(++n), input);
             }
+        }
+    }
+}
+
+// The round-trip target's input: a flag byte (bit 0 Quill1, bit 1 byte-reversed, bit 2 chunk
+// form), the 16-bit ends of the 32-bit and 16-bit runs, then the data.
+void quillRoundTrips(const std::string& dir)
+{
+    int n = 0;
+    for (const std::vector<uint8_t>& data : quillSamples()) {
+        const uint32_t size = uint32_t(std::min<size_t>(data.size(), 0xFFFF));
+        const uint32_t stop0 = (size / 2) & ~3u, stop1 = stop0 + ((size / 4) & ~1u);
+        for (uint8_t flags = 0; flags < 8; ++flags) {
+            std::vector<uint8_t> input(5 + size_t(size));
+            const uint8_t head[5] = {flags, uint8_t(stop0), uint8_t(stop0 >> 8), uint8_t(stop1), uint8_t(stop1 >> 8)};
+            std::copy(head, head + 5, input.begin());
+            std::copy(data.begin(), data.begin() + size, input.begin() + 5);
+            write(dir + "data-" + std::to_string(++n), input);
         }
     }
 }
@@ -247,8 +270,9 @@ int main(int argc, char** argv)
     ::mkdir(out.c_str(), 0755);
     modelFiles(folder(out, "varrow_read"));
     foreignFloatFiles(folder(out, "varrow_read"));
-    quillStreams(quill::KindQuill0, folder(out, "quill0_decode"));
-    quillStreams(quill::KindQuill1, folder(out, "quill1_decode"));
+    quillStreams(varrow::Quill0Compression, folder(out, "quill0_decode"));
+    quillStreams(varrow::Quill1Compression, folder(out, "quill1_decode"));
+    quillRoundTrips(folder(out, "quill_roundtrip"));
     pngFiles(folder(out, "png_read"));
     return failed ? 1 : 0;
 }

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "QuillEncode.h"
+#include "Varrow/VarrowCompress.h"
+#include "Varrow/VarrowFileLayout.h"
 
 namespace {
 
@@ -35,14 +36,14 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int32_t kind = quill::KindQuill1;
+  int32_t kind = varrow::Quill1Compression;
   bool bigEndian = false;
   std::vector<const char*> paths;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "-0"))
-      kind = quill::KindQuill0;
+      kind = varrow::Quill0Compression;
     else if (!std::strcmp(argv[i], "-1"))
-      kind = quill::KindQuill1;
+      kind = varrow::Quill1Compression;
     else if (!std::strcmp(argv[i], "--big-endian"))
       bigEndian = true;
     else if (argv[i][0] == '-')
@@ -57,9 +58,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillcompress: cannot read %s\n", paths[0]);
     return 1;
   }
-  std::string error;
-  if (!quill::CompressChunk(kind, bigEndian, in.data(), uint32_t(in.size()), out, &error)) {
-    std::fprintf(stderr, "quillcompress: %s\n", error.c_str());
+  if (!varrow::CompressDataChunk(kind, bigEndian, uint32_t(in.size()), in.data(), out)) {
+    std::fprintf(stderr, "quillcompress: cannot code %s\n", paths[0]);
     return 1;
   }
   if (!WriteFile(paths[1], out)) {

@@ -12,18 +12,6 @@
 
 namespace varrow {
 
-void AnimLog(int Type, const char* Origin, const char* Format, ...)
-{
-    log_callback Callback = GetLogCallback();
-    if (!Callback) return;
-    char Message[512];
-    va_list Args;
-    va_start(Args, Format);
-    std::vsnprintf(Message, sizeof(Message), Format, Args);
-    va_end(Args);
-    Callback(log_message_type(Type), Origin, Message);
-}
-
 float GetTrackMaskBoneWeight(const track_mask& Mask, int32_t BoneIndex)
 {
     if (BoneIndex >= 0 && BoneIndex < Mask.BoneCount && Mask.BoneWeights) return Mask.BoneWeights[BoneIndex];
@@ -586,7 +574,10 @@ bool IsAnimationUsed(const animation* Animation)
 
 void RemapAnimationBindingPointers(animation_binding& b, const animation* NewAnimation)
 {
-    if (!NewAnimation) return; // "NewAnimationPointer" is not allowed to be NULL
+    if (!NewAnimation) {
+        AnimLog(ErrorLogMessage, "Binding", "%s is not allowed to be NULL", "NewAnimationPointer");
+        return;
+    }
     std::lock_guard<std::recursive_mutex> Guard(CacheLock());
     Cache.Root = Remove(Cache.Root, &b);
     b.ID.Animation = NewAnimation;

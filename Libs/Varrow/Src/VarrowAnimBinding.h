@@ -5,6 +5,7 @@
 
 #include "VarrowAnimSampling.h"
 #include "VarrowControl.h"
+#include "VarrowLog.h"
 
 namespace varrow {
 
@@ -134,6 +135,8 @@ void SetTrackGroupLOD(controlled_animation_builder& Builder, int32_t TrackGroupI
                       float Scale);
 void SetTrackMatchRule(controlled_animation_builder& Builder, int32_t TrackGroupIndex, const char* TrackPattern,
                        const char* BonePattern);
+// Whether a builder has a target of that index; logs the range message when it has not.
+bool TargetIndexOk(const controlled_animation_builder& Builder, int32_t TrackGroupIndex);
 void SetTrackMatchMapping(controlled_animation_builder& Builder, int32_t TrackGroupIndex,
                           const int32_t* MappingFromTrackToBone, int32_t MapCount);
 animation_binding* GetAnimationBindingFromControlBinding(model_control_binding& Binding);
@@ -142,8 +145,5 @@ bool CheckLODTransform(const bound_transform_track& Track, const transform_track
 void AccumulateControlledAnimation(controlled_animation& State, const sample_context& Context, float Weight,
                                    const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, local_pose& Pose,
                                    float AllowedError, const int32_t* SparseBoneArray);
-
-// Messages of the runtime go to the installed log callback, if any.
-void AnimLog(int Type, const char* Origin, const char* Format, ...);
 
 } // namespace varrow

@@ -77,8 +77,14 @@ void AnimationAccumulateBindingState(model_control_binding& b, int32_t FirstBone
 void AnimationBuildDirect(model_control_binding& b, int32_t BoneCount, const float* Offset4x4, world_pose& World,
                           float AllowedError)
 {
-    if (!Offset4x4) return;                                       // "Offset4x4" is not allowed to be NULL
-    if (reinterpret_cast<uintptr_t>(Offset4x4) % 16 != 0) return; // IS_ALIGNED_16(Offset4x4)
+    if (!Offset4x4) {
+        AnimLog(ErrorLogMessage, "Control", "%s is not allowed to be NULL", "Offset4x4");
+        return;
+    }
+    if (reinterpret_cast<uintptr_t>(Offset4x4) % 16 != 0) {
+        AnimLog(ErrorLogMessage, "Control", "%s was not true", "IS_ALIGNED_16(Offset4x4)");
+        return;
+    }
     controlled_animation& s = StateOf(b);
     if (!s.AnimationBinding) return;
     const animation_binding& ab = *s.AnimationBinding;
@@ -142,11 +148,6 @@ bool AnimationControlIsMirrored(model_control_binding& b)
     return s.AnimationBinding && s.MirrorSpecification;
 }
 
-bool TargetIndexOk(const controlled_animation_builder& Builder, int32_t i)
-{
-    return i >= 0 && i < Builder.TrackCount; // "TrackGroupIndex" out of range
-}
-
 inline char Lower(char c)
 {
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
@@ -160,6 +161,13 @@ bool SameNameIgnoringCase(const char* a, const char* b)
 }
 
 } // namespace
+
+bool TargetIndexOk(const controlled_animation_builder& Builder, int32_t i)
+{
+    if (i >= 0 && i < Builder.TrackCount) return true;
+    AnimLog(ErrorLogMessage, "Control", "%s %d is out of range [0, %d)", "TrackGroupIndex", i, Builder.TrackCount);
+    return false;
+}
 
 const model_control_callbacks ControlledAnimationCallbacks = {
     AnimationGetControlledAnimation,  AnimationGetControlledPose,      AnimationGetSPUControlledAnimation,
@@ -409,17 +417,27 @@ void SetTrackMatchRule(controlled_animation_builder& Builder, int32_t i, const c
 
 void SetTrackMatchMapping(controlled_animation_builder& Builder, int32_t i, const int32_t* Mapping, int32_t MapCount)
 {
-    if (!Mapping || !TargetIndexOk(Builder, i)) return;
+    auto Null = [](const char* Name) { AnimLog(ErrorLogMessage, "Control", "%s is not allowed to be NULL", Name); };
+    auto NotTrue = [](const char* Condition) { AnimLog(ErrorLogMessage, "Control", "%s was not true", Condition); };
+    if (!Mapping) return Null("MappingFromTrackToBone");
+    if (!TargetIndexOk(Builder, i)) return;
     controlled_animation_track_target& t = Builder.Tracks[i];
-    if (!t.OnInstance || !t.BindingID.Animation) return;
+    if (!t.OnInstance) return Null("TrackTarget.OnInstance");
+    if (!t.BindingID.Animation) return Null("TrackTarget.BindingID.Animation");
     const animation& a = *t.BindingID.Animation;
-    int32_t g = t.BindingID.SourceTrackGroupIndex;
-    if (g < 0 || g >= a.TrackGroupCount || !a.TrackGroups[g]) return;
+    const int32_t g = t.BindingID.SourceTrackGroupIndex;
+    if (g < 0 || g >= a.TrackGroupCount) {
+        AnimLog(ErrorLogMessage, "Control", "%s %d is out of range [0, %d)", "TrackGroupIndex", g, a.TrackGroupCount);
+        return;
+    }
+    if (!a.TrackGroups[g]) return Null("TrackGroup");
     const skeleton* s = t.OnInstance->Skeleton;
-    if (!s) return;
-    if (MapCount != a.TrackGroups[g]->TransformTrackCount) return; // "MapCount == TrackGroup.TransformTrackCount"
+    if (!s) return Null("Skeleton");
+    if (MapCount != a.TrackGroups[g]->TransformTrackCount) return NotTrue("MapCount == TrackGroup.TransformTrackCount");
     for (int32_t k = 0; k < MapCount; ++k)
-        if (Mapping[k] != -1 && (Mapping[k] < 0 || Mapping[k] >= s->BoneCount)) return;
+        if (Mapping[k] != -1 && (Mapping[k] < 0 || Mapping[k] >= s->BoneCount))
+            return NotTrue("MappingFromTrackToBone[TrackIdx] == -1 || (MappingFromTrackToBone[TrackIdx] >= 0 && "
+                           "MappingFromTrackToBone[TrackIdx] < Skeleton->BoneCount)");
     t.BindingID.TrackMapping = Mapping;
 }
 
@@ -455,8 +473,15 @@ const track_mask* GetControlTrackGroupModelMask(control& c, const model_instance
 
 const track_mask* GetControlTrackGroupTrackMask(control& c, const animation* Animation, int32_t TrackGroupIndex)
 {
-    if (!Animation) return nullptr;                                                           // "Animation"
-    if (TrackGroupIndex < 0 || TrackGroupIndex >= Animation->TrackGroupCount) return nullptr; // "TrackGroupIndex"
+    if (!Animation) {
+        AnimLog(ErrorLogMessage, "Control", "%s is not allowed to be NULL", "Animation");
+        return nullptr;
+    }
+    if (TrackGroupIndex < 0 || TrackGroupIndex >= Animation->TrackGroupCount) {
+        AnimLog(ErrorLogMessage, "Control", "%s %d is out of range [0, %d)", "TrackGroupIndex", TrackGroupIndex,
+                Animation->TrackGroupCount);
+        return nullptr;
+    }
     for (model_control_binding* b = c.BindingSentinel.ControlNext; b != &c.BindingSentinel; b = b->ControlNext) {
         if (!b->Callbacks || !b->Callbacks->GetControlledAnimation) continue;
         auto* s = static_cast<controlled_animation*>(b->Callbacks->GetControlledAnimation(*b));

@@ -28,7 +28,10 @@ void AdditiveBlendRanged(local_pose& Into, const local_pose& Additive, const loc
     if (BoneStart < 0 || BoneCount < 0) return;
     int32_t End = BoneStart + BoneCount;
     if (Into.BoneCount < End || Additive.BoneCount < End || Base.BoneCount < End) return;
-    if (!(Amount >= 0 && Amount <= 1)) return; // "Amount"
+    if (!(Amount >= 0 && Amount <= 1)) {
+        AnimLog(ErrorLogMessage, "Pose", "%s %f is out of range [%f, %f]", "Amount", double(Amount), 0.0, 1.0);
+        return;
+    }
     transform Identity;
     MakeIdentity(Identity);
     for (int32_t i = BoneStart; i < End; ++i) {

@@ -166,10 +166,7 @@ void AccumulateMirroredAnimation(controlled_animation& s, const sample_context& 
 void SetTrackGroupMirrorSpecification(controlled_animation_builder& Builder, int32_t i,
                                       const mirror_specification* Specification)
 {
-    if (i < 0 || i >= Builder.TrackCount) {
-        AnimLog(ErrorLogMessage, "Control", "%s %d is out of range [0, %d)", "TrackGroupIndex", i, Builder.TrackCount);
-        return;
-    }
+    if (!TargetIndexOk(Builder, i)) return;
     controlled_animation_track_target& t = Builder.Tracks[i];
     if (!t.OnInstance) {
         AnimLog(ErrorLogMessage, "Control", "%s is not allowed to be NULL",
@@ -177,9 +174,7 @@ void SetTrackGroupMirrorSpecification(controlled_animation_builder& Builder, int
         return;
     }
     t.MirrorSpecification = Specification;
-    if (Specification && !CreateMirrorTransformCache(*t.OnInstance))
-        AnimLog(ErrorLogMessage, "Control", "CreateMirrorTransformCache: Unable to allocate a mirror cache of %d bones",
-                t.OnInstance->Skeleton ? t.OnInstance->Skeleton->BoneCount : 0);
+    if (Specification) CreateMirrorTransformCache(*t.OnInstance);
 }
 
 // ---- Layouts of the local pose

@@ -55,6 +55,35 @@ animation_lod_builder* CalculateAnimationLODBegin(animation& Animation, float Ma
     return b;
 }
 
+namespace {
+
+// Whether a played binding can be measured against the mesh binding; the refusals say why not.
+bool BindingMeasurable(const animation_binding* ab, const mesh_binding& MeshBinding)
+{
+    auto Null = [](const char* Name) {
+        AnimLog(ErrorLogMessage, "Binding", "%s is not allowed to be NULL", Name);
+        return false;
+    };
+    if (!ab) return Null("AnimationBinding");
+    if (!ab->ID.OnModel) return Null("ID.OnModel");
+    const skeleton* OnSkeleton = ab->ID.OnModel->Skeleton;
+    if (!OnSkeleton) return Null("OnSkeleton");
+    if (ab->TrackBindingCount < 1 || ab->TrackBindingCount > OnSkeleton->BoneCount) {
+        AnimLog(ErrorLogMessage, "Binding", "%s %d is out of range [%d, %d]", "BoneCount", ab->TrackBindingCount, 1,
+                OnSkeleton->BoneCount);
+        return false;
+    }
+    if (!ab->TrackBindings) return Null("AnimationBinding.TrackBindings");
+    if (GetMeshBindingToSkeleton(MeshBinding) != OnSkeleton) {
+        AnimLog(ErrorLogMessage, "Binding", "%s was not true",
+                "GetMeshBindingToSkeleton((mesh_binding&)MeshBinding) == OnSkeleton");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void CalculateAnimationLODAddMeshBinding(animation_lod_builder& Builder, const model& Model,
                                          const mesh_binding& MeshBinding, float ManualScaler)
 {
@@ -72,8 +101,7 @@ void CalculateAnimationLODAddMeshBinding(animation_lod_builder& Builder, const m
     for (model_control_binding* b = Head.ModelNext; c && Full && Partial && FullWorld && PartialWorld && b != &Head;
          b = b->ModelNext) {
         animation_binding* ab = GetAnimationBindingFromControlBinding(*b);
-        if (!ab || !ab->ID.OnModel || ab->TrackBindingCount < 1 || ab->TrackBindingCount > n) continue;
-        if (GetMeshBindingToSkeleton(MeshBinding) != &Skeleton) continue;
+        if (!BindingMeasurable(ab, MeshBinding)) continue;
         for (int32_t j = 0; j < ab->TrackBindingCount; ++j) {
             bound_transform_track& t = ab->TrackBindings[j];
             if (t.SourceTrack) {

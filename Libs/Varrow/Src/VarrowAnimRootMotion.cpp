@@ -72,19 +72,26 @@ void QuaternionDifferenceToAngularVelocity(const float* From, const float* To, f
 void ComputeTotalDeltasFromBinding(const animation_binding* Binding, float* TotalPositionDelta,
                                    float* TotalOrientationDelta)
 {
-    if (!Binding || !TotalPositionDelta || !TotalOrientationDelta) return; // "%s is not allowed to be NULL"
+    if (!Binding || !TotalPositionDelta || !TotalOrientationDelta) {
+        AnimLog(ErrorLogMessage, "Binding", "%s is not allowed to be NULL",
+                !Binding              ? "Binding"
+                : !TotalPositionDelta ? "TotalPositionDelta"
+                                      : "TotalOrientationDelta");
+        return;
+    }
     for (int i = 0; i < 3; ++i) TotalPositionDelta[i] = TotalOrientationDelta[i] = 0;
     if (Binding->TrackBindingCount < 1 || !Binding->TrackBindings[0].SourceTrack) return;
+    // Keyframed curves count too: their knots are their keys.
     const transform_track& Track = *Binding->TrackBindings[0].SourceTrack;
     const curve2& P = Track.PositionCurve;
-    if (CurveIsSound(P, 3) && !CurveIsConstantOrIdentity(P) && !CurveIsKeyframed(P)) {
+    if (CurveIsSound(P, 3) && !CurveIsConstantOrIdentity(P) && CurveGetKnotCount(P) > 0) {
         float First[3], Last[3];
         CurveExtractKnotValue(P, 0, First, CurveIdentityPosition);
         CurveExtractKnotValue(P, CurveGetKnotCount(P) - 1, Last, CurveIdentityPosition);
         for (int i = 0; i < 3; ++i) TotalPositionDelta[i] = Last[i] - First[i];
     }
     const curve2& O = Track.OrientationCurve;
-    if (CurveIsSound(O, 4) && !CurveIsConstantOrIdentity(O) && !CurveIsKeyframed(O)) {
+    if (CurveIsSound(O, 4) && !CurveIsConstantOrIdentity(O) && CurveGetKnotCount(O) > 0) {
         float First[4], Last[4];
         CurveExtractKnotValue(O, 0, First, CurveIdentityOrientation);
         CurveExtractKnotValue(O, CurveGetKnotCount(O) - 1, Last, CurveIdentityOrientation);

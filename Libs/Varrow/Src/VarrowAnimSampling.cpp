@@ -6,6 +6,7 @@
 
 #include "VarrowBSpline.h"
 #include "VarrowCurveFormats.h"
+#include "VarrowLog.h"
 #include "VarrowPose.h"
 
 namespace varrow {
@@ -538,8 +539,15 @@ uint32_t Crc32(uint32_t Crc, const void* Bytes, size_t Count)
 
 uint32_t VectorTrackKeyForBone(const skeleton& Skeleton, int32_t BoneIndex, const char* TrackName)
 {
-    if (!TrackName) return 0;                                       // "TrackName" is not allowed to be NULL
-    if (BoneIndex < 0 || BoneIndex >= Skeleton.BoneCount) return 0; // "BoneIndex" out of range
+    if (!TrackName) {
+        AnimLog(ErrorLogMessage, "Track", "%s is not allowed to be NULL", "TrackName");
+        return 0;
+    }
+    if (BoneIndex < 0 || BoneIndex >= Skeleton.BoneCount) {
+        AnimLog(ErrorLogMessage, "Track", "%s %d is out of range [%d, %d]", "BoneIndex", BoneIndex, 0,
+                Skeleton.BoneCount);
+        return 0;
+    }
     uint32_t Crc = 0xFFFFFFFFu;
     for (int32_t b = BoneIndex, Steps = 0; b >= 0 && b < Skeleton.BoneCount && Steps <= Skeleton.BoneCount;
          b = Skeleton.Bones[b].ParentIndex, ++Steps) {

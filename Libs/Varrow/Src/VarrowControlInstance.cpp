@@ -3,6 +3,7 @@
 
 #include "VarrowControl.h"
 #include "VarrowGlobalList.h"
+#include "VarrowLog.h"
 #include "VarrowPose.h"
 
 namespace varrow {
@@ -147,11 +148,15 @@ model_instance* GetModelInstanceFromBinding(const model_control_binding& b)
 
 model_instance* InstantiateModel(const model* Model)
 {
-    if (!Model || !Model->Skeleton) return nullptr; // "Model.Skeleton" is not allowed to be NULL
+    if (!Model || !Model->Skeleton) {
+        AnimLog(ErrorLogMessage, "Control", "%s is not allowed to be NULL", Model ? "Model.Skeleton" : "Model");
+        return nullptr;
+    }
     if (!ParentsAreOrdered(*Model->Skeleton)) return nullptr;
     auto* Instance = static_cast<model_instance*>(VarrowAnimAllocate(16, int(sizeof(model_instance))));
     if (!Instance) return nullptr;
     if (reinterpret_cast<uintptr_t>(Instance) % 16 != 0) {
+        AnimLog(ErrorLogMessage, "Control", "%s was not true", "IS_ALIGNED_16(ModelInstance)");
         VarrowAnimFree(Instance);
         return nullptr;
     }
@@ -272,7 +277,10 @@ bool SampleSingleModelAnimationLODSparse(model_instance& Instance, control& c, i
 void SampleModelAnimationsAcceleratedLOD(model_instance& Instance, int32_t BoneCount, const float* Offset4x4,
                                          local_pose* Scratch, world_pose& Result, float AllowedError)
 {
-    if (!Scratch) return; // "&Scratch" is not allowed to be NULL
+    if (!Scratch) {
+        AnimLog(ErrorLogMessage, "Control", "%s is not allowed to be NULL", "&Scratch");
+        return;
+    }
     const skeleton& s = *Instance.Skeleton;
     int32_t n = BoneCount < s.BoneCount ? BoneCount : s.BoneCount;
     alignas(16) float Offset[16];
@@ -299,12 +307,16 @@ void SampleModelAnimationsAcceleratedLOD(model_instance& Instance, int32_t BoneC
 bool CreateMirrorTransformCache(model_instance& Instance)
 {
     if (Instance.MirrorTransformCache) return true;
-    if (!Instance.Model || !Instance.Skeleton) return false; // "Instance.Model" is not allowed to be NULL
+    if (!Instance.Model || !Instance.Skeleton) {
+        AnimLog(ErrorLogMessage, "Control", "%s is not allowed to be NULL", "Instance.Model");
+        return false;
+    }
     int32_t n = Instance.Skeleton->BoneCount;
     Instance.MirrorTransformCache =
         static_cast<transform*>(VarrowAnimAllocate(16, sizeof(transform) * size_t(n > 0 ? n : 1)));
-    // "CreateMirrorTransformCache: Unable to allocate a mirror cache of %d bones" when null
-    return Instance.MirrorTransformCache != nullptr;
+    if (Instance.MirrorTransformCache) return true;
+    AnimLog(ErrorLogMessage, "Control", "CreateMirrorTransformCache: Unable to allocate a mirror cache of %d bones", n);
+    return false;
 }
 
 model_instance* GetGlobalModelInstancesBegin()

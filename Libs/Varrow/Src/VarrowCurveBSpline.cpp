@@ -4,6 +4,7 @@
 
 #include "VarrowBSpline.h"
 #include "VarrowCurveFormats.h"
+#include "VarrowLog.h"
 
 namespace varrow {
 
@@ -472,7 +473,10 @@ int SamplePlainPositionOrientationInside(bool LoopAfter, const curve2& Position,
 void SampleBSpline(int Degree, int Dimension, bool Normalize, const float* Knots, const float* Controls, float t,
                    float* Result)
 {
-    if (Degree < 0 || Degree > MaxBSplineDegree) return; // "Degree" out of range [0, 4)
+    if (Degree < 0 || Degree > MaxBSplineDegree) {
+        AnimLog(ErrorLogMessage, "Curve", "%s %d is out of range [0, %d)", "Degree", Degree, MaxBSplineDegree + 1);
+        return;
+    }
     if (Dimension >= 0 && Dimension < 10) {
         bspline_evaluator* e = (Normalize ? NormalizedEvaluators : Evaluators)[Degree][Dimension];
         if (e) {

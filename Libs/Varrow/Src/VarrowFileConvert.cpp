@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Varrow/VarrowCompress.h"
 #include "Varrow/VarrowKit.h"
 #include "Varrow/VarrowTreeCopy.h"
 #include "VarrowFileInternal.h"
@@ -119,8 +120,9 @@ struct tree_file_options {
     uint32_t TypeTag = CurrentTypeTag;
     uint32_t ExtraTags[4] = {0, 0, 0, 0};
     uint32_t StringDatabaseCRC = 0;
-    const file* Placement = nullptr;            // sections of the records, or null for one section
-    const uint32_t* SectionAlignment = nullptr; // per section, or null
+    const file* Placement = nullptr;              // sections of the records, or null for one section
+    const uint32_t* SectionAlignment = nullptr;   // per section, or null
+    const uint32_t* SectionCompression = nullptr; // kind per section, or null for none
 };
 
 struct byte_sink {
@@ -144,7 +146,7 @@ struct byte_sink {
     }
 };
 
-// Serialises a host tree into a whole file image with uncompressed sections.
+// Serialises a host tree into a whole file image, each section stored with its compression kind.
 bool BuildTreeFile(const data_type_definition* RootType, const void* Root, const tree_file_options& Options,
                    std::vector<uint8_t>& Out)
 {
@@ -182,18 +184,28 @@ bool BuildTreeFile(const data_type_definition* RootType, const void* Root, const
     const size_t TableAt = Out.size();
     Out.resize(TableAt + size_t(Count) * sizeof(vrn_section), 0);
     std::vector<vrn_section> Table(static_cast<size_t>(Count));
+    std::vector<uint8_t> Stored;
     for (int32_t i = 0; i < Count; ++i) {
         W.AlignTo(Options.DiskAlignment);
         const tree_copy_section& S = Copier.Sections[size_t(i)];
         vrn_section& R = Table[size_t(i)];
-        R.Compression = NoCompression;
+        R.Compression = Options.SectionCompression ? Options.SectionCompression[i] : uint32_t(NoCompression);
         R.DataOffset = uint32_t(Out.size());
-        R.DataSize = R.ExpandedSize = uint32_t(S.Flat.size());
+        R.ExpandedSize = uint32_t(S.Flat.size());
         const uint32_t Wanted = Options.SectionAlignment ? Options.SectionAlignment[i] : 4;
         R.Alignment = std::max<uint32_t>(Wanted, uint32_t(Options.PointerBits / 8));
         R.First16Bit = S.First16Bit;
         R.First8Bit = S.First8Bit;
-        Out.insert(Out.end(), S.Flat.begin(), S.Flat.end());
+        if (R.Compression == NoCompression) {
+            R.DataSize = R.ExpandedSize;
+            Out.insert(Out.end(), S.Flat.begin(), S.Flat.end());
+            continue;
+        }
+        if (!CompressData(int32_t(R.Compression), !Options.LittleEndian, S.First16Bit, S.First8Bit, R.ExpandedSize,
+                          S.Flat.data(), Stored))
+            return false;
+        R.DataSize = uint32_t(Stored.size());
+        Out.insert(Out.end(), Stored.begin(), Stored.end());
     }
     for (int32_t i = 0; i < Count; ++i) {
         W.AlignTo(Options.DiskAlignment);
@@ -264,6 +276,25 @@ tree_file_options OptionsFromFile(const file& File, std::vector<uint32_t>& Align
     return Options;
 }
 
+// The kind each section of a loaded file is to be written with: the map's entry at the index of
+// its old kind when the map has one, else the old kind.  False, with the decoder's message, when
+// the section writer cannot write one of them.
+bool SectionKinds(const file& File, int32_t MapCount, const int32_t* CompressionMap, std::vector<uint32_t>& Kinds)
+{
+    Kinds.resize(size_t(File.SectionCount));
+    for (int32_t i = 0; i < File.SectionCount; ++i) {
+        const uint32_t Old = GetVRNSectionArray(File.Header)[i].Compression;
+        const int32_t New =
+            (CompressionMap && Old < uint32_t(std::max(MapCount, 0))) ? CompressionMap[Old] : int32_t(Old);
+        if (!CanCompressData(New)) {
+            Log(ErrorLogMessage, "Unrecognized compression type %d", int(New));
+            return false;
+        }
+        Kinds[size_t(i)] = uint32_t(New);
+    }
+    return true;
+}
+
 } // namespace
 
 bool ConvertFileInfoToRaw(const file_info* FileInfo, const char* Destination)
@@ -306,20 +337,15 @@ bool RecompressFile(const char* Source, const char* Destination, int32_t MapCoun
     file* File = ReadEntireFileFromReader(Reader);
     CloseFileReader(Reader);
     if (!File) return false;
-    // Every section is written stored as it is: this runtime carries no encoders.  A map entry
-    // asking for another kind is noted and the section stays uncompressed.
-    for (int32_t i = 0; i < File->SectionCount; ++i) {
-        const uint32_t Old = GetVRNSectionArray(File->Header)[i].Compression;
-        const int32_t New = (CompressionMap && int32_t(Old) < MapCount) ? CompressionMap[Old] : int32_t(Old);
-        if (New != NoCompression)
-            Log(NoteLogMessage, "RecompressFile: section %d is written without compression (kind %d asked)", i, New);
-    }
-    std::vector<uint32_t> Alignments;
-    const tree_file_options Options = OptionsFromFile(*File, Alignments);
+    // Every kind is checked before anything is written, so a refusal leaves the destination alone.
+    std::vector<uint32_t> Alignments, Kinds;
+    tree_file_options Options = OptionsFromFile(*File, Alignments);
+    bool Ok = SectionKinds(*File, MapCount, CompressionMap, Kinds);
+    Options.SectionCompression = Kinds.data();
     variant Root{};
     GetDataTreeFromFile(*File, &Root);
     std::vector<uint8_t> Image;
-    const bool Ok = BuildTreeFile(Root.Type, Root.Object, Options, Image) && WriteImageToFile(Destination, Image);
+    Ok = Ok && BuildTreeFile(Root.Type, Root.Object, Options, Image) && WriteImageToFile(Destination, Image);
     FreeFile(File);
     return Ok;
 }
@@ -353,15 +379,17 @@ bool PlatformConvertReaderToWriterAligned(file_reader* Reader, file_writer* Writ
     }
     file* File = ReadEntireFileFromReader(Reader);
     if (!File) return false;
-    std::vector<uint32_t> Alignments;
+    std::vector<uint32_t> Alignments, Kinds;
     tree_file_options Options = OptionsFromFile(*File, Alignments);
     Options.PointerBits = Bits;
     Options.LittleEndian = Little;
     Options.DiskAlignment = uint32_t(DiskAlignment);
+    bool Ok = SectionKinds(*File, 0, nullptr, Kinds);
+    Options.SectionCompression = Kinds.data();
     variant Root{};
     GetDataTreeFromFile(*File, &Root);
     std::vector<uint8_t> Image;
-    const bool Ok = BuildTreeFile(Root.Type, Root.Object, Options, Image) && WriteImage(Writer, Image);
+    Ok = Ok && BuildTreeFile(Root.Type, Root.Object, Options, Image) && WriteImage(Writer, Image);
     FreeFile(File);
     return Ok;
 }

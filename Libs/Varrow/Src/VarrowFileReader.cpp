@@ -345,6 +345,10 @@ void InitializeFileReader(close_file_reader_callback Close, read_at_most_callbac
 
 file_reader* CreatePlatformFileReader(const char* FileName)
 {
+    if (!FileName) {
+        Log(ErrorLogMessage, "%s is not allowed to be NULL", "FileName");
+        return nullptr;
+    }
     FILE* Stream = std::fopen(FileName, "rb");
     if (!Stream) {
         Log(ErrorLogMessage, "%s: %s", "fopen", std::strerror(errno));
@@ -681,7 +685,7 @@ file* ReadSectionsAndFixUp(file_reader* Reader, file* File)
     const int32_t Count = File->SectionCount;
     for (int32_t i = 0; i < Count; ++i) {
         if (!ReadSection(Reader, *File, i, nullptr, Convert)) {
-            Log(ErrorLogMessage, "ReadSectionsAndFixUp: Failed to load section: %d", i);
+            Log(ErrorLogMessage, "ReadEntireFileFromReader: Failed to load section: %d", i);
             FreeFile(File);
             return nullptr;
         }
@@ -694,7 +698,7 @@ file* ReadSectionsAndFixUp(file_reader* Reader, file* File)
         Ok = LoadFixupArray(Reader, Sections(*File)[i], Reversed, Records.Fixups[size_t(i)]);
         if (Ok && (Convert || Reversed)) {
             Ok = LoadMarshallingArray(Reader, Sections(*File)[i], Reversed, Records.Marshalls[size_t(i)]);
-            if (!Ok) Log(ErrorLogMessage, "ReadSectionsAndFixUp: unable to load marshalling array for section: %d", i);
+            if (!Ok) Log(ErrorLogMessage, "ReadEntireFile: unable to load marshalling array for section: %d", i);
         }
     }
 
@@ -704,7 +708,7 @@ file* ReadSectionsAndFixUp(file_reader* Reader, file* File)
             Ok = false;
         } else if (!PlatformConversion(FileBits, FileLittle, HostBits, HostLittle, false, *File, Records.Fixups.data(),
                                        Records.Marshalls.data())) {
-            Log(ErrorLogMessage, "ReadSectionsAndFixUp: PlatformConversion failed");
+            Log(ErrorLogMessage, "ReadRestOfFileFromReaderPointerSize: PlatformConversion failed");
             Ok = false;
         }
     }

@@ -78,6 +78,63 @@ const char* VarrowGetStandardSectionName(int32_t SectionIndex)
 {
     return GetStandardSectionName(SectionIndex);
 }
+varrow_bool32 VarrowNormalizeMagicValue(vrn_file_magic_value* Magic)
+{
+    return Magic && NormalizeMagicValue(*Magic) ? 1 : 0;
+}
+varrow_bool32 VarrowGetMagicValueForPlatform(int32_t PointerBits, varrow_bool32 IsLittleEndian,
+                                             vrn_file_magic_value* Magic)
+{
+    return Magic && GetMagicValueForPlatform(PointerBits, IsLittleEndian != 0, *Magic) ? 1 : 0;
+}
+void VarrowGetThisPlatformProperties(int32_t* PointerBits, varrow_bool32* IsLittleEndian)
+{
+    bool Little = false;
+    GetThisPlatformProperties(PointerBits, &Little);
+    if (IsLittleEndian) *IsLittleEndian = Little ? 1 : 0;
+}
+varrow_bool32 VarrowDoesMagicValueMatch(const vrn_file_magic_value* A, const vrn_file_magic_value* B,
+                                        varrow_bool32* IsReversed)
+{
+    if (!A || !B) return 0;
+    bool Reversed = false;
+    const bool Match = DoesMagicValueMatch(*A, *B, &Reversed);
+    if (IsReversed) *IsReversed = Reversed ? 1 : 0;
+    return Match ? 1 : 0;
+}
+vrn_section* VarrowGetVRNSectionArray(vrn_file_header* Header)
+{
+    return Header ? GetVRNSectionArray(Header) : nullptr;
+}
+void* VarrowDecodeVRNReference(void* const* Sections, const vrn_reference* Reference)
+{
+    return Sections && Reference ? DecodeVRNReference(Sections, *Reference) : nullptr;
+}
+void VarrowVRNFixUp(uint32_t Count, const vrn_pointer_fixup* Fixups, void* const* Sections, uint8_t* SectionData)
+{
+    VRNFixUp(Count, Fixups, Sections, SectionData);
+}
+void VarrowVRNMarshall(uint32_t Count, const vrn_mixed_marshalling_fixup* Records, void* const* Sections,
+                       uint8_t* SectionData)
+{
+    VRNMarshall(Count, Records, Sections, SectionData);
+}
+void VarrowReverseSection(uint32_t First16Bit, uint32_t First8Bit, uint32_t ExpandedSize, void* Data)
+{
+    ReverseSection(First16Bit, First8Bit, ExpandedSize, Data);
+}
+varrow_file_reader* VarrowCreatePlatformFileReader(const char* FileName)
+{
+    return CreatePlatformFileReader(FileName);
+}
+open_file_reader_callback VarrowGetDefaultFileReaderOpenCallback()
+{
+    return GetDefaultFileReaderOpenCallback();
+}
+void VarrowSetDefaultFileReaderOpenCallback(open_file_reader_callback Callback)
+{
+    SetDefaultFileReaderOpenCallback(Callback);
+}
 varrow_bool32 VarrowRecompressFile(const char* Source, const char* Destination, int32_t MapCount,
                                    const int32_t* CompressionMap)
 {

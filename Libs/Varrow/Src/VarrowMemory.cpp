@@ -101,16 +101,31 @@ log_callback GetLogCallback()
     return CurrentLogCallback();
 }
 
-void Log(log_message_type Type, const char* Format, ...)
+namespace {
+void LogArguments(log_message_type Type, const char* Origin, const char* Format, va_list Args)
 {
     log_callback Callback = CurrentLogCallback();
     if (!Callback) return;
     char Buffer[512];
+    std::vsnprintf(Buffer, sizeof(Buffer), Format, Args);
+    Callback(Type, Origin, Buffer);
+}
+} // namespace
+
+void Log(log_message_type Type, const char* Format, ...)
+{
     va_list Args;
     va_start(Args, Format);
-    std::vsnprintf(Buffer, sizeof(Buffer), Format, Args);
+    LogArguments(Type, "Varrow", Format, Args);
     va_end(Args);
-    Callback(Type, "Varrow", Buffer);
+}
+
+void AnimLog(int Type, const char* Origin, const char* Format, ...)
+{
+    va_list Args;
+    va_start(Args, Format);
+    LogArguments(log_message_type(Type), Origin, Format, Args);
+    va_end(Args);
 }
 
 } // namespace varrow

@@ -405,8 +405,15 @@ int32_t GetMeshBinding4x4ArraySize(const mesh_binding&, int32_t BoneCount)
 void BuildMeshBinding4x4Array(const mesh_binding& b, const world_pose& WorldPose, int32_t First, int32_t Count,
                               float* Matrices)
 {
-    if (First < 0 || First >= b.BoneBindingCount) return;        // "FirstBoneIndex"
-    if (Count < 0 || First + Count > b.BoneBindingCount) return; // "FirstBoneIndex + BoneCount"
+    if (First < 0 || First >= b.BoneBindingCount) {
+        AnimLog(ErrorLogMessage, "Mesh", "%s %d is out of range [0, %d)", "FirstBoneIndex", First, b.BoneBindingCount);
+        return;
+    }
+    if (Count < 0 || First + Count > b.BoneBindingCount) {
+        AnimLog(ErrorLogMessage, "Mesh", "%s %d is out of range [0, %d)", "FirstBoneIndex + BoneCount", First + Count,
+                b.BoneBindingCount + 1);
+        return;
+    }
     for (int32_t i = 0; i < Count; ++i) {
         int32_t FromBone = b.FromBoneIndices[First + i];
         int32_t ToBone = b.ToBoneIndices[First + i];

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "VarrowLog.h"
 #include "VarrowPose.h"
 
 namespace varrow {
@@ -56,7 +57,10 @@ int32_t GetResultingLocalPoseSize(int32_t BoneCount)
 
 local_pose* NewLocalPoseInPlace(int32_t BoneCount, void* Memory)
 {
-    if (!Memory || reinterpret_cast<uintptr_t>(Memory) % 16 != 0) return nullptr; // IS_ALIGNED_16(Memory)
+    if (!Memory || reinterpret_cast<uintptr_t>(Memory) % 16 != 0) {
+        AnimLog(ErrorLogMessage, "Pose", "%s was not true", "IS_ALIGNED_16(Memory)");
+        return nullptr;
+    }
     if (BoneCount < 0) BoneCount = 0;
     std::memset(Memory, 0, size_t(GetResultingLocalPoseSize(BoneCount)));
     auto* Pose = static_cast<local_pose*>(Memory);
@@ -132,8 +136,15 @@ float GetGlobalLODFadingFactor()
 void EndLocalPoseAccumulationLOD(local_pose& Pose, int32_t FirstBone, int32_t BoneCount, const skeleton& Skeleton,
                                  float AllowedError, const int32_t* SparseBoneArray)
 {
-    if (FirstBone < 0 || FirstBone >= Pose.BoneCount) return;            // "FirstBone"
-    if (BoneCount < 0 || FirstBone + BoneCount > Pose.BoneCount) return; // "FirstBone + BoneCount"
+    if (FirstBone < 0 || FirstBone >= Pose.BoneCount) {
+        AnimLog(ErrorLogMessage, "Pose", "%s %d is out of range [0, %d)", "FirstBone", FirstBone, Pose.BoneCount);
+        return;
+    }
+    if (BoneCount < 0 || FirstBone + BoneCount > Pose.BoneCount) {
+        AnimLog(ErrorLogMessage, "Pose", "%s %d is out of range [%d, %d]", "FirstBone + BoneCount",
+                FirstBone + BoneCount, 0, Pose.BoneCount);
+        return;
+    }
     float End = 0, Scaler = 0;
     if (Skeleton.LODType != 0)
         FindAllowedErrorNumbers(AllowedError, End, Scaler);
@@ -197,8 +208,15 @@ void BuildRestLocalPose(const skeleton& Skeleton, int32_t FirstBone, int32_t Bon
 
 void CopyLocalPoseBoneCount(const local_pose& Src, local_pose& Dst, int32_t BoneStart, int32_t BoneCount)
 {
-    if (BoneStart < 0 || BoneCount < 0) return;
-    if (Src.BoneCount < BoneStart + BoneCount || Dst.BoneCount < BoneStart + BoneCount) return;
+    const char* Failed = BoneStart < 0                           ? "BoneStart >= 0"
+                         : BoneCount < 0                         ? "BoneCount >= 0"
+                         : Src.BoneCount < BoneStart + BoneCount ? "Src.BoneCount >= BoneStart + BoneCount"
+                         : Dst.BoneCount < BoneStart + BoneCount ? "Dst.BoneCount >= BoneStart + BoneCount"
+                                                                 : nullptr;
+    if (Failed) {
+        AnimLog(ErrorLogMessage, "Pose", "%s was not true", Failed);
+        return;
+    }
     if (&Src != &Dst)
         std::memcpy(Dst.Transforms + BoneStart, Src.Transforms + BoneStart,
                     sizeof(local_pose_entry) * size_t(BoneCount));
@@ -219,7 +237,10 @@ void LinearBlendRanged(local_pose& Into, const local_pose& From, const local_pos
     if (BoneStart < 0 || BoneCount < 0) return;
     int32_t End = BoneStart + BoneCount;
     if (Into.BoneCount < End || From.BoneCount < End || To.BoneCount < End) return;
-    if (!(Amount >= 0 && Amount <= 1)) return; // "Amount"
+    if (!(Amount >= 0 && Amount <= 1)) {
+        AnimLog(ErrorLogMessage, "Pose", "%s %f is out of range [%f, %f]", "Amount", double(Amount), 0.0, 1.0);
+        return;
+    }
     if (Amount <= 0.001f) {
         CopyLocalPoseBoneCount(From, Into, BoneStart, BoneCount);
         return;
@@ -249,12 +270,19 @@ void GetWorldMatrixFromLocalPose(const skeleton& Skeleton, int32_t BoneIndex, co
                                  const float* Offset4x4, float* Result4x4, const int32_t*,
                                  const int32_t* SparseBoneArrayReverse)
 {
-    if (BoneIndex < 0 || BoneIndex >= Skeleton.BoneCount) return;
+    if (BoneIndex < 0 || BoneIndex >= Skeleton.BoneCount) {
+        AnimLog(ErrorLogMessage, "Pose", "%s %d is out of range [0, %d)", "BoneIndex", BoneIndex, Skeleton.BoneCount);
+        return;
+    }
     alignas(16) float M[16];
     std::memcpy(M, GlobalIdentity4x4, sizeof(M));
     for (int32_t b = BoneIndex; b != -1;) {
         int32_t Entry = SparseBoneArrayReverse ? SparseBoneArrayReverse[b] : b;
-        if (Entry < 0 || Entry >= Pose.BoneCount) return;
+        if (Entry < 0 || Entry >= Pose.BoneCount) {
+            AnimLog(ErrorLogMessage, "Pose", "%s %d is out of range [0, %d)",
+                    SparseBoneArrayReverse ? "SparseBoneArrayReverse[BoneIndex]" : "BoneIndex", Entry, Pose.BoneCount);
+            return;
+        }
         alignas(16) float C[16], Product[16];
         BuildCompositeTransform4x4(Pose.Transforms[Entry].Transform, C);
         ColumnMatrixMultiply4x3Impl(Product, M, C);

@@ -1,6 +1,7 @@
 // World poses: world matrices from local poses and composite (skinning) matrices.
 #include <cstring>
 
+#include "VarrowLog.h"
 #include "VarrowPose.h"
 
 namespace varrow {
@@ -117,6 +118,10 @@ world_pose* NewWorldPoseInPlace(int32_t BoneCount, int CompositeFlag, void* Memo
         reinterpret_cast<float*>(reinterpret_cast<char*>(Memory) + Align16(sizeof(world_pose)));
     Pose->CompositeTransformBuffer =
         CompositeFlag == IncludeComposites ? Pose->WorldTransformBuffer + 16 * BoneCount : nullptr;
+    if (reinterpret_cast<uintptr_t>(Pose->WorldTransformBuffer) % 16 != 0)
+        AnimLog(WarningLogMessage, "Pose", "world_pose WorldTransformBuffer is unaligned");
+    if (Pose->CompositeTransformBuffer && reinterpret_cast<uintptr_t>(Pose->CompositeTransformBuffer) % 16 != 0)
+        AnimLog(WarningLogMessage, "Pose", "world_pose CompositeTransformBuffer is unaligned");
     // Every matrix starts as the identity, so a bone never built reads as a valid matrix.
     int Count = BoneCount * (Pose->CompositeTransformBuffer ? 2 : 1);
     for (int i = 0; i < Count; ++i) std::memcpy(Pose->WorldTransformBuffer + 16 * i, GlobalIdentity4x4, 64);
@@ -185,8 +190,43 @@ void Composites(const skeleton& Skeleton, int32_t FirstBone, int32_t OnePastLast
 
 bool BoneRangeOk(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, const world_pose& Result)
 {
-    int32_t End = FirstBone + BoneCount;
-    return FirstBone >= 0 && BoneCount >= 0 && End <= Skeleton.BoneCount && End <= Result.BoneCount;
+    const int32_t End = FirstBone + BoneCount;
+    if (FirstBone >= 0 && BoneCount >= 0 && End <= Skeleton.BoneCount && End <= Result.BoneCount) return true;
+    const int32_t Limit = Skeleton.BoneCount < Result.BoneCount ? Skeleton.BoneCount : Result.BoneCount;
+    if (FirstBone < 0)
+        AnimLog(ErrorLogMessage, "Pose", "%s %d is out of range [%d, %d]", "FirstBone", FirstBone, 0, Limit);
+    else
+        AnimLog(ErrorLogMessage, "Pose", "%s %d is out of range [%d, %d]", "OnePastLastBone", End, FirstBone, Limit);
+    return false;
+}
+
+// The walk's two ranges: the valid local entries and the bones built.
+bool WalkRangesOk(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, int32_t OnePastLastValid,
+                  const local_pose& Pose, const world_pose& Result)
+{
+    if (OnePastLastValid < 0 || OnePastLastValid > Pose.BoneCount) {
+        AnimLog(ErrorLogMessage, "Pose", "%s %d is out of range [%d, %d]", "OnePastLastValidLocalBone",
+                OnePastLastValid, 0, Pose.BoneCount);
+        return false;
+    }
+    return BoneRangeOk(Skeleton, FirstBone, BoneCount, Result);
+}
+
+// The world matrices read and the buffer written by the composite-buffer builders.
+bool BuffersAligned(const world_pose& Pose, const float* Buffer)
+{
+    const char* Failed = reinterpret_cast<uintptr_t>(Pose.WorldTransformBuffer) % 16 ? "IS_ALIGNED_16(WorldBuffer)"
+                         : reinterpret_cast<uintptr_t>(Buffer) % 16                  ? "IS_ALIGNED_16(CompositeBuffer)"
+                                                                                     : nullptr;
+    if (Failed) AnimLog(ErrorLogMessage, "Pose", "%s was not true", Failed);
+    return !Failed;
+}
+
+bool CompositeBoneCountOk(int32_t BoneCount)
+{
+    if (BoneCount > 0) return true;
+    AnimLog(ErrorLogMessage, "Pose", "%s was not true", "BoneCount > 0");
+    return false;
 }
 } // namespace
 
@@ -195,8 +235,7 @@ void BuildWorldPoseNoCompositeLOD(const skeleton& Skeleton, int32_t FirstBone, i
                                   const float* Offset4x4, world_pose& Result)
 {
     int32_t OnePastLastValid = FirstValidLocalBone + ValidLocalBoneCount;
-    if (OnePastLastValid < 0 || OnePastLastValid > Pose.BoneCount) return; // "OnePastLastValidLocalBone"
-    if (!BoneRangeOk(Skeleton, FirstBone, BoneCount, Result)) return;      // "OnePastLastBone"
+    if (!WalkRangesOk(Skeleton, FirstBone, BoneCount, OnePastLastValid, Pose, Result)) return;
     alignas(16) float Scratch[16];
     Walk(Skeleton, FirstBone, FirstBone + BoneCount, OnePastLastValid, &Pose, AlignedOffset(Offset4x4, Scratch),
          Result);
@@ -205,9 +244,7 @@ void BuildWorldPoseNoCompositeLOD(const skeleton& Skeleton, int32_t FirstBone, i
 void BuildWorldPoseLOD(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, int32_t FirstValidLocalBone,
                        int32_t ValidLocalBoneCount, const local_pose& Pose, const float* Offset4x4, world_pose& Result)
 {
-    int32_t OnePastLastValid = FirstValidLocalBone + ValidLocalBoneCount;
-    if (OnePastLastValid < 0 || OnePastLastValid > Pose.BoneCount) return;
-    if (!BoneRangeOk(Skeleton, FirstBone, BoneCount, Result)) return;
+    if (!WalkRangesOk(Skeleton, FirstBone, BoneCount, FirstValidLocalBone + ValidLocalBoneCount, Pose, Result)) return;
     BuildWorldPoseNoCompositeLOD(Skeleton, FirstBone, BoneCount, FirstValidLocalBone, ValidLocalBoneCount, Pose,
                                  Offset4x4, Result);
     if (Result.CompositeTransformBuffer) Composites(Skeleton, FirstBone, FirstBone + BoneCount, Result);
@@ -227,7 +264,10 @@ void BuildWorldPoseNoComposite(const skeleton& Skeleton, int32_t FirstBone, int3
 
 void BuildWorldPoseComposites(const skeleton& Skeleton, int32_t FirstBone, int32_t BoneCount, world_pose& Result)
 {
-    if (!Result.CompositeTransformBuffer) return; // "Result.CompositeTransformBuffer"
+    if (!Result.CompositeTransformBuffer) {
+        AnimLog(ErrorLogMessage, "Pose", "%s is not allowed to be NULL", "Result.CompositeTransformBuffer");
+        return;
+    }
     if (!BoneRangeOk(Skeleton, FirstBone, BoneCount, Result)) return;
     Composites(Skeleton, FirstBone, FirstBone + BoneCount, Result);
 }
@@ -243,13 +283,13 @@ void BuildRestWorldPose(const skeleton& Skeleton, int32_t FirstBone, int32_t Bon
 
 float* AllocateCompositeBuffer(int32_t BoneCount)
 {
-    if (BoneCount <= 0) return nullptr; // "BoneCount > 0"
+    if (!CompositeBoneCountOk(BoneCount)) return nullptr;
     return static_cast<float*>(VarrowAnimAllocate(16, BoneCount * 16 * int(sizeof(float))));
 }
 
 float* AllocateCompositeBufferTransposed(int32_t BoneCount)
 {
-    if (BoneCount <= 0) return nullptr;
+    if (!CompositeBoneCountOk(BoneCount)) return nullptr;
     return static_cast<float*>(VarrowAnimAllocate(16, BoneCount * 12 * int(sizeof(float))));
 }
 
@@ -284,7 +324,10 @@ void UpdateWorldPoseChildren(const skeleton& Skeleton, int32_t ParentBone, local
                              world_pose& Result)
 {
     const int32_t n = Skeleton.BoneCount;
-    if (ParentBone < 0 || ParentBone >= n) return; // "ParentBone"
+    if (ParentBone < 0 || ParentBone >= n) {
+        AnimLog(ErrorLogMessage, "Pose", "%s %d is out of range [0, %d)", "ParentBone", ParentBone, n);
+        return;
+    }
     // Every bone rebuilt must have a local entry and a world matrix.
     const int32_t Limit = n < Pose.BoneCount ? (n < Result.BoneCount ? n : Result.BoneCount)
                                              : (Pose.BoneCount < Result.BoneCount ? Pose.BoneCount : Result.BoneCount);
@@ -312,7 +355,7 @@ void BuildCompositeBuffer(const skeleton& Skeleton, int32_t FirstBone, int32_t B
     if (!Buffer || FirstBone < 0 || BoneCount < 0) return;
     int32_t End = FirstBone + BoneCount;
     if (End > Skeleton.BoneCount || End > Pose.BoneCount) return;
-    if (reinterpret_cast<uintptr_t>(Buffer) % 16 != 0) return; // IS_ALIGNED_16(CompositeBuffer)
+    if (!BuffersAligned(Pose, Buffer)) return;
     for (int32_t i = FirstBone; i < End; ++i)
         BuildSingleCompositeFromWorldPose(Matrix16(Skeleton.Bones[i]), Pose.WorldTransformBuffer + 16 * i,
                                           Buffer + 16 * i);
@@ -324,7 +367,7 @@ void BuildCompositeBufferTransposed(const skeleton& Skeleton, int32_t FirstBone,
     if (!Buffer || FirstBone < 0 || BoneCount < 0) return;
     int32_t End = FirstBone + BoneCount;
     if (End > Skeleton.BoneCount || End > Pose.BoneCount) return;
-    if (reinterpret_cast<uintptr_t>(Buffer) % 16 != 0) return;
+    if (!BuffersAligned(Pose, Buffer)) return;
     for (int32_t i = FirstBone; i < End; ++i)
         BuildSingleCompositeFromWorldPoseTranspose(Matrix16(Skeleton.Bones[i]), Pose.WorldTransformBuffer + 16 * i,
                                                    Buffer + 12 * i);
@@ -335,7 +378,7 @@ void BuildIndexedCompositeBuffer(const skeleton& Skeleton, const world_pose& Pos
 {
     if (!Buffer || !Indices || IndexCount < 0) return;
     if (IndexCount > Skeleton.BoneCount || IndexCount > Pose.BoneCount) return;
-    if (reinterpret_cast<uintptr_t>(Buffer) % 16 != 0) return;
+    if (!BuffersAligned(Pose, Buffer)) return;
     for (int32_t k = 0; k < IndexCount; ++k) {
         int32_t i = Indices[k];
         if (i < 0 || i >= Skeleton.BoneCount || i >= Pose.BoneCount) continue;
@@ -349,7 +392,7 @@ void BuildIndexedCompositeBufferTransposed(const skeleton& Skeleton, const world
 {
     if (!Buffer || !Indices || IndexCount < 0) return;
     if (IndexCount > Skeleton.BoneCount || IndexCount > Pose.BoneCount) return;
-    if (reinterpret_cast<uintptr_t>(Buffer) % 16 != 0) return;
+    if (!BuffersAligned(Pose, Buffer)) return;
     for (int32_t k = 0; k < IndexCount; ++k) {
         int32_t i = Indices[k];
         if (i < 0 || i >= Skeleton.BoneCount || i >= Pose.BoneCount) continue;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Varrow/Varrow.h"
+#include "Varrow/VarrowCompress.h"
 #include "Varrow/VarrowTreeCopy.h"
 
 namespace varrow_writer {
@@ -99,10 +100,12 @@ bool WriteTree(const data_type_definition* RootType, const void* Root, const wri
         const uint32_t Kind = size_t(i) < Options.SectionCompression.size() ? Options.SectionCompression[size_t(i)]
                                                                              : NoCompression;
         if (Kind != NoCompression && !S.Flat.empty()) {
-            if (!Options.Compressor) return Fail(Error, "compression asked without a compressor");
-            if (!Options.Compressor(Kind, Options.BigEndian, S.Flat.data(), S.Flat.size(), S.First16Bit, S.First8Bit,
-                                    Stored[size_t(i)]))
-                return Fail(Error, "compressor failed");
+            const bool Ok = Options.Compressor
+                                ? Options.Compressor(Kind, Options.BigEndian, S.Flat.data(), S.Flat.size(),
+                                                     S.First16Bit, S.First8Bit, Stored[size_t(i)])
+                                : CompressData(int32_t(Kind), Options.BigEndian, S.First16Bit, S.First8Bit,
+                                               uint32_t(S.Flat.size()), S.Flat.data(), Stored[size_t(i)]);
+            if (!Ok) return Fail(Error, "compressor failed");
             Kinds[size_t(i)] = Kind;
         } else {
             Stored[size_t(i)] = S.Flat;

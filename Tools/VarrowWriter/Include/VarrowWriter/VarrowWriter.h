@@ -31,7 +31,8 @@ struct writer_options {
     uint32_t DiskAlignment = 4;
     uint32_t SectionAlignment = 4;
     int32_t SectionCount = varrow::StandardSectionCount;
-    // Compression kind per section index (missing entries: none) and the encoder for them.
+    // Compression kind per section index (missing entries: none) and the encoder for them
+    // (default: the library's section writer).
     std::vector<uint32_t> SectionCompression;
     section_compressor Compressor;
     section_placement Placement;       // default: everything in section 0
