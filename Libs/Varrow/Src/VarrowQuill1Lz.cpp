@@ -133,7 +133,8 @@ void Quill1Lz::Open(const Header& H, uint16_t* Storage)
     High.Open(int32_t(HighCount) - 1, H.HighDistanceSymbolLimit, Storage);
 }
 
-bool Quill1Lz::DecodeToken(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Limit)
+__attribute__((always_inline)) inline bool Quill1Lz::DecodeOne(Quill1RangeDecoder& Decoder, uint8_t* Out,
+                                                                uint32_t& Position, uint32_t Limit)
 {
     uint32_t Token = 0;
     if (!Length[PreviousToken].Decode(Decoder, 65, Token) || Token > 64) {
@@ -167,6 +168,29 @@ bool Quill1Lz::DecodeToken(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& 
     }
     PartPosition += Count;
     return true;
+}
+
+bool Quill1Lz::DecodeToken(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Limit)
+{
+    return DecodeOne(Decoder, Out, Position, Limit);
+}
+
+bool Quill1Lz::DecodeUntil(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Stop,
+                           uint32_t Limit)
+{
+    // The registers stay in a local copy for the whole loop.
+    Quill1RangeDecoder Local = Decoder;
+    uint32_t At = Position;
+    bool Ok = true;
+    while (At < Stop) {
+        if (!DecodeOne(Local, Out, At, Limit)) {
+            Ok = false;
+            break;
+        }
+    }
+    Decoder = Local;
+    Position = At;
+    return Ok;
 }
 
 } // namespace varrow

@@ -35,6 +35,8 @@ public:
     // Decodes one token as DecodeToken does, adapting the models, but writes nothing; Count is the
     // number of bytes the token stands for.  Literal contexts follow the part position.
     bool DecodeTokenSizeOnly(Quill1RangeDecoder& Decoder, uint32_t& Count);
+    // Decodes tokens while Position is below Stop, as DecodeToken one by one.
+    bool DecodeUntil(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Stop, uint32_t Limit);
 
     Quill1Model Literal[4];
     Quill1Model Length[65];
@@ -48,6 +50,9 @@ public:
     uint32_t LowCount = 0;
     uint32_t MidCount = 0;
     uint32_t HighCount = 0;
+
+private:
+    bool DecodeOne(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Limit);
 };
 
 // Length of a match token (1 to 64).

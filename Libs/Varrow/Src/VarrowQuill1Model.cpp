@@ -37,8 +37,36 @@ void Quill1Model::Open(int32_t ValueLimit, uint32_t SymbolLimitN, uint16_t* Stor
     for (uint16_t& Start : Lookup) {
         Start = 0;
     }
+    Favourite = 0;
+    FavouriteStart = 0;
+    FavouriteSize = CumEnd - CumBase;
 
     Quill1Limits(ValueLimit, RescaleLimit, MaxRebuildStep);
+}
+
+bool Quill1Model::DecodeEscape(Quill1RangeDecoder& Decoder, uint32_t NewBound, uint32_t& Value)
+{
+    if (SymbolCount != TableSymbolCount && Decoder.GetBitsValue(1, 2) == 1) {
+        const uint32_t K = Decoder.GetValue(SymbolCount - TableSymbolCount);
+        const uint32_t Slot = TableSymbolCount + 1 + K;
+        Counts[Slot] = uint16_t(Counts[Slot] + 2);
+        Total += 2;
+        Value = Symbols[Slot];
+        return true;
+    }
+    if (SymbolCount >= SymbolLimit || NewBound == 0) {
+        return false;
+    }
+    ++SymbolCount;
+    Counts[SymbolCount] = 2; // a free slot's count is 0
+    Total += 2;
+    if (SymbolCount == SymbolLimit) {
+        Total -= Counts[0];
+        Counts[0] = 0;
+    }
+    Value = Decoder.GetValue(NewBound);
+    Symbols[SymbolCount] = uint16_t(Value);
+    return true;
 }
 
 bool Quill1Model::Rebuild()
@@ -58,6 +86,16 @@ bool Quill1Model::Rebuild()
 
 void Quill1Model::RebuildLookup()
 {
+    uint32_t Widest = 0;
+    for (uint32_t j = 0; j <= TableSymbolCount; ++j) {
+        if (uint32_t(Cum[j + 1]) - Cum[j] > uint32_t(Cum[Widest + 1]) - Cum[Widest]) {
+            Widest = j;
+        }
+    }
+    Favourite = Widest;
+    FavouriteStart = uint32_t(Cum[Widest]) - CumBase;
+    FavouriteSize = uint32_t(Cum[Widest + 1]) - Cum[Widest];
+
     uint32_t J = 0;
     for (uint32_t b = 0; b < LookupSize; ++b) {
         const uint32_t From = CumBase + (b << (CumShift - LookupBits));

@@ -40,56 +40,46 @@ public:
     static constexpr uint32_t LookupBits = 6;
     static constexpr uint32_t LookupSize = 1u << LookupBits;
     uint16_t Lookup[LookupSize];
+    // The table's widest slot and its interval, tried before the search (rebuilt with the table).
+    uint32_t Favourite = 0;
+    uint32_t FavouriteStart = 0;
+    uint32_t FavouriteSize = 0;
 
 private:
     bool Rebuild();
+    // The escape's part of Decode: a symbol added since the last rebuild, or a new one.
+    bool DecodeEscape(Quill1RangeDecoder& Decoder, uint32_t NewBound, uint32_t& Value);
     void RebuildLookup();
 };
 
 // Inline for the decoding loop.
-inline bool Quill1Model::Decode(Quill1RangeDecoder& Decoder, uint32_t NewBound, uint32_t& Value)
+__attribute__((always_inline)) inline bool Quill1Model::Decode(Quill1RangeDecoder& Decoder, uint32_t NewBound,
+                                                                uint32_t& Value)
 {
     if (Total >= NextRebuild && !Rebuild()) {
         return false;
     }
-    const uint32_t F = Quill1CumBase + Decoder.GetBits(Quill1CumShift, (1u << Quill1CumShift));
-
-    // Slot J with Cum[J] <= F < Cum[J + 1]; Cum[0] <= F < Cum[TableSymbolCount + 1] always, and
-    // the table never passes it.
-    uint32_t J = Lookup[(F - Quill1CumBase) >> (Quill1CumShift - LookupBits)];
-    while (Cum[J + 1] <= F) {
-        ++J;
+    Decoder.Prepare(Quill1CumShift);
+    uint32_t J = Favourite;
+    // The favourite's interval comes from the model alone, so while this branch is predicted the
+    // next symbol does not wait for a division.
+    if (!Decoder.RemoveIfWithin(FavouriteStart, FavouriteSize, Quill1CumShift)) {
+        const uint32_t F = Quill1CumBase + Decoder.Quotient(1u << Quill1CumShift);
+        // Slot J with Cum[J] <= F < Cum[J + 1]; Cum[0] <= F < Cum[TableSymbolCount + 1] always,
+        // and the table never passes it.
+        J = Lookup[(F - Quill1CumBase) >> (Quill1CumShift - LookupBits)];
+        while (Cum[J + 1] <= F) {
+            ++J;
+        }
+        Decoder.Remove(Cum[J] - Quill1CumBase, uint32_t(Cum[J + 1]) - Cum[J], (1u << Quill1CumShift));
     }
-    Decoder.Remove(Cum[J] - Quill1CumBase, uint32_t(Cum[J + 1]) - Cum[J], (1u << Quill1CumShift));
     Counts[J] = uint16_t(Counts[J] + 1);
     Total += 1;
-    if (J >= 1) {
+    if (__builtin_expect(J >= 1, 1)) {
         Value = Symbols[J];
         return true;
     }
-
-    // Escape: either a symbol added since the table was built, or a new one.
-    if (SymbolCount != TableSymbolCount && Decoder.GetBitsValue(1, 2) == 1) {
-        const uint32_t K = Decoder.GetValue(SymbolCount - TableSymbolCount);
-        const uint32_t Slot = TableSymbolCount + 1 + K;
-        Counts[Slot] = uint16_t(Counts[Slot] + 2);
-        Total += 2;
-        Value = Symbols[Slot];
-        return true;
-    }
-    if (SymbolCount >= SymbolLimit || NewBound == 0) {
-        return false;
-    }
-    ++SymbolCount;
-    Counts[SymbolCount] = 2; // a free slot's count is 0
-    Total += 2;
-    if (SymbolCount == SymbolLimit) {
-        Total -= Counts[0];
-        Counts[0] = 0;
-    }
-    Value = Decoder.GetValue(NewBound);
-    Symbols[SymbolCount] = uint16_t(Value);
-    return true;
+    return DecodeEscape(Decoder, NewBound, Value);
 }
 
 } // namespace varrow

@@ -13,6 +13,12 @@ public:
 
     // Decodes against a total of 1 << Shift; keeps the quotient in Help for Remove.
     uint32_t GetBits(uint32_t Shift, uint32_t Total);
+    // GetBits in two steps: Prepare sets Help, Quotient gives the result.  Between them,
+    // RemoveIfWithin tests whether that result would lie in [Start, Start + Size) of 1 << Shift
+    // without dividing, and when it would, removes that interval as Remove does.
+    void Prepare(uint32_t Shift);
+    uint32_t Quotient(uint32_t Total) const;
+    bool RemoveIfWithin(uint32_t Start, uint32_t Size, uint32_t Shift);
     // Removes the decoded interval [Start, Start + Size) of Total.
     void Remove(uint32_t Start, uint32_t Size, uint32_t Total);
     // A uniform value in [0, N); N must be above 0.
@@ -73,12 +79,37 @@ inline void Quill1RangeDecoder::Renormalise()
     }
 }
 
-inline uint32_t Quill1RangeDecoder::GetBits(uint32_t Shift, uint32_t Total)
+inline void Quill1RangeDecoder::Prepare(uint32_t Shift)
 {
     Renormalise();
     Help = Range >> Shift;
+}
+
+inline uint32_t Quill1RangeDecoder::Quotient(uint32_t Total) const
+{
     const uint32_t Result = Code / Help;
     return Result < Total ? Result : Total - 1;
+}
+
+inline uint32_t Quill1RangeDecoder::GetBits(uint32_t Shift, uint32_t Total)
+{
+    Prepare(Shift);
+    return Quotient(Total);
+}
+
+inline bool Quill1RangeDecoder::RemoveIfWithin(uint32_t Start, uint32_t Size, uint32_t Shift)
+{
+    // min(Code / Help, Total - 1) >= A exactly when min(Code, Total * Help - 1) >= A * Help.
+    const uint64_t Top = (uint64_t(Help) << Shift) - 1;
+    const uint64_t Clamped = Code < Top ? Code : Top;
+    const uint64_t Low = uint64_t(Start) * Help;
+    const uint64_t Width = uint64_t(Size) * Help;
+    if (Clamped - Low >= Width) { // below Low too, wrapping
+        return false;
+    }
+    Code -= uint32_t(Low);
+    Range = (Start + Size < (1u << Shift)) ? uint32_t(Width) : Range - uint32_t(Low);
+    return true;
 }
 
 inline void Quill1RangeDecoder::Remove(uint32_t Start, uint32_t Size, uint32_t Total)
