@@ -4,7 +4,9 @@
 
 #include "VarrowQuill1Model.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace varrow {
 
@@ -52,15 +54,54 @@ public:
     uint32_t HighCount = 0;
 
 private:
+    const uint16_t* MidTables = nullptr; // Mid[0]'s table; the others follow at equal strides
     bool DecodeOne(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Limit);
 };
 
 // Length of a match token (1 to 64).
-uint32_t QuillMatchLength(uint32_t Token);
+inline uint32_t QuillMatchLength(uint32_t Token)
+{
+    static constexpr uint32_t LongLengths[4] = {128, 192, 256, 512};
+    return Token <= 60 ? Token + 1 : LongLengths[Token - 61];
+}
 
 // Copies Count bytes from Distance back to Out + Position, oldest first, and
 // advances Position; false when the match would reach before Out or past
-// Out + Limit.
-bool QuillCopyMatch(uint8_t* Out, uint32_t& Position, uint64_t Distance, uint32_t Count, uint32_t Limit);
+// Out + Limit.  Inline for the token loops.
+__attribute__((always_inline)) inline bool QuillCopyMatch(uint8_t* Out, uint32_t& Position, uint64_t Distance,
+                                                           uint32_t Count, uint32_t Limit)
+{
+    if (Distance > Position || Count > Limit - std::min(Position, Limit)) {
+        return false;
+    }
+    uint8_t* Dest = Out + Position;
+    const uint8_t* Source = Dest - Distance;
+    if (Distance >= 8 && Count <= 16 && Limit - Position >= 16) {
+        // Short matches, the commonest: two word copies, each reading only bytes already
+        // written; the bytes past the match are rewritten by the tokens after it.
+        uint64_t Word;
+        std::memcpy(&Word, Source, 8);
+        std::memcpy(Dest, &Word, 8);
+        std::memcpy(&Word, Source + 8, 8);
+        std::memcpy(Dest + 8, &Word, 8);
+    } else if (Distance >= Count) {
+        std::memcpy(Dest, Source, Count);
+    } else if (Distance >= 8) {
+        // Overlapping, but each 8-byte step reads only bytes already written.
+        uint32_t i = 0;
+        for (; i + 8 <= Count; i += 8) {
+            std::memcpy(Dest + i, Source + i, 8);
+        }
+        for (; i < Count; ++i) {
+            Dest[i] = Source[i];
+        }
+    } else {
+        for (uint32_t i = 0; i < Count; ++i) {
+            Dest[i] = Source[i];
+        }
+    }
+    Position += Count;
+    return true;
+}
 
 } // namespace varrow

@@ -21,7 +21,7 @@ void Quill1Model::Open(int32_t ValueLimit, uint32_t SymbolLimitN, uint16_t* Stor
     // storage is not cleared (large models stay untouched pages).
     Symbols = Storage;
     Counts = Storage + (SymbolLimitN + 1);
-    Cum = Storage + 2 * (SymbolLimitN + 1);
+    Cum = Storage + CumOffset(SymbolLimitN);
 
     SymbolLimit = SymbolLimitN;
     SymbolCount = 0;
@@ -31,7 +31,7 @@ void Quill1Model::Open(int32_t ValueLimit, uint32_t SymbolLimitN, uint16_t* Stor
     NextRebuild = 8;
     RebuildStep = 4;
     Cum[0] = CumBase;
-    for (int i = 1; i <= 5; ++i) {
+    for (uint32_t i = 1; i <= 1 + ScanPadding; ++i) {
         Cum[i] = CumEnd;
     }
     for (uint16_t& Start : Lookup) {
@@ -78,24 +78,21 @@ bool Quill1Model::Rebuild()
     if (Total == 0) {
         return false;
     }
-    Quill1RebuildTable(Counts, SymbolCount, Total, Cum, RebuildStep, MaxRebuildStep, NextRebuild);
+    const uint32_t Widest = Quill1RebuildTable(Counts, SymbolCount, Total, Cum, RebuildStep, MaxRebuildStep, NextRebuild);
     TableSymbolCount = SymbolCount;
+    Favourite = Widest;
+    FavouriteStart = uint32_t(Cum[Widest]) - CumBase;
+    FavouriteSize = uint32_t(Cum[Widest + 1]) - Cum[Widest];
+    // Decode reads 16 entries after any slot of the table.
+    for (uint32_t i = SymbolCount + 7; i <= SymbolCount + 1 + ScanPadding; ++i) {
+        Cum[i] = CumEnd;
+    }
     RebuildLookup();
     return true;
 }
 
 void Quill1Model::RebuildLookup()
 {
-    uint32_t Widest = 0;
-    for (uint32_t j = 0; j <= TableSymbolCount; ++j) {
-        if (uint32_t(Cum[j + 1]) - Cum[j] > uint32_t(Cum[Widest + 1]) - Cum[Widest]) {
-            Widest = j;
-        }
-    }
-    Favourite = Widest;
-    FavouriteStart = uint32_t(Cum[Widest]) - CumBase;
-    FavouriteSize = uint32_t(Cum[Widest + 1]) - Cum[Widest];
-
     uint32_t J = 0;
     for (uint32_t b = 0; b < LookupSize; ++b) {
         const uint32_t From = CumBase + (b << (CumShift - LookupBits));

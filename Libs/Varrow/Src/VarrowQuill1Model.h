@@ -2,6 +2,8 @@
 // Adaptive frequency model of Quill1 streams: an escape slot, counts kept in
 // 16 bits, and a cumulative table rebuilt at growing intervals.
 
+#include <emmintrin.h>
+
 #include <cstdint>
 
 #include "Varrow/VarrowQuillModelRules.h"
@@ -15,7 +17,12 @@ class Quill1RangeDecoder;
 class Quill1Model {
 public:
     // 16-bit words of storage a model with the given symbol limit uses.
-    static uint32_t StorageWords(uint32_t SymbolLimit) { return 2 * (SymbolLimit + 1) + SymbolLimit + 8; }
+    // 16-bit words of storage a model with the given symbol limit uses: its symbols, counts and
+    // cumulative table, and room to read 16 table entries after any slot.
+    static uint32_t StorageWords(uint32_t SymbolLimit) { return 2 * (SymbolLimit + 1) + SymbolLimit + 2 + ScanPadding; }
+    static constexpr uint32_t ScanPadding = 16;
+    // Tables of fewer slots are searched one slot at a time.
+    static constexpr uint32_t SmallTable = 32;
 
     // Opens with value limit V and symbol limit N on StorageWords(N) words.
     void Open(int32_t ValueLimit, uint32_t SymbolLimitN, uint16_t* Storage);
@@ -23,6 +30,22 @@ public:
     // Decodes one symbol.  A new symbol's value is read as a uniform value in
     // [0, NewBound) and kept.  False for a stream the model cannot follow.
     bool Decode(Quill1RangeDecoder& Decoder, uint32_t NewBound, uint32_t& Value);
+
+    // Asks for the model's fields and its table at Cum (the model's own, StorageWords(N) words
+    // after the model's storage starts), ahead of a decode.
+    void Prefetch(const uint16_t* CumTable, uint32_t SymbolLimitN) const
+    {
+        const char* Fields = reinterpret_cast<const char*>(this);
+        for (size_t i = 0; i < sizeof(Quill1Model); i += 64) {
+            __builtin_prefetch(Fields + i);
+        }
+        const char* Table = reinterpret_cast<const char*>(CumTable);
+        for (size_t i = 0; i < (SymbolLimitN + 2) * sizeof(uint16_t); i += 64) {
+            __builtin_prefetch(Table + i);
+        }
+    }
+    // Where Open puts the table in a model's storage.
+    static uint32_t CumOffset(uint32_t SymbolLimitN) { return 2 * (SymbolLimitN + 1); }
 
     uint32_t Total = 0;
     uint32_t NextRebuild = 0;
@@ -34,16 +57,16 @@ public:
     uint32_t SymbolLimit = 0;
     uint16_t* Symbols = nullptr; // SymbolLimit + 1
     uint16_t* Counts = nullptr;  // SymbolLimit + 1
-    uint16_t* Cum = nullptr;     // SymbolLimit + 8
+    uint16_t* Cum = nullptr;     // SymbolLimit + 2 + ScanPadding
+    // The table's widest slot and its interval, tried before the search (rebuilt with the table).
+    uint32_t Favourite = 0;
+    uint32_t FavouriteStart = 0;
+    uint32_t FavouriteSize = 0;
     // First slot to try for a frequency: the last slot whose Cum does not pass the start of the
     // frequency's 1/LookupSize of the range (rebuilt with the table).
     static constexpr uint32_t LookupBits = 6;
     static constexpr uint32_t LookupSize = 1u << LookupBits;
     uint16_t Lookup[LookupSize];
-    // The table's widest slot and its interval, tried before the search (rebuilt with the table).
-    uint32_t Favourite = 0;
-    uint32_t FavouriteStart = 0;
-    uint32_t FavouriteSize = 0;
 
 private:
     bool Rebuild();
@@ -68,8 +91,26 @@ __attribute__((always_inline)) inline bool Quill1Model::Decode(Quill1RangeDecode
         // Slot J with Cum[J] <= F < Cum[J + 1]; Cum[0] <= F < Cum[TableSymbolCount + 1] always,
         // and the table never passes it.
         J = Lookup[(F - Quill1CumBase) >> (Quill1CumShift - LookupBits)];
-        while (Cum[J + 1] <= F) {
-            ++J;
+        if (TableSymbolCount < SmallTable) {
+            while (Cum[J + 1] <= F) {
+                ++J;
+            }
+        } else {
+            // Large tables leave several slots to a lookup entry: sixteen entries after it at once,
+            // without a branch on the symbol (entries lie in [0x8000, 0xC000], in order as signed
+            // 16-bit values too).
+            const __m128i Key = _mm_set1_epi16(int16_t(uint16_t(F)));
+            const __m128i* Next = reinterpret_cast<const __m128i*>(Cum + J + 1);
+            const uint32_t Above = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_loadu_si128(Next), Key))) |
+                                   (uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_loadu_si128(Next + 1), Key))) << 16);
+            if (__builtin_expect(Above != 0, 1)) {
+                J += uint32_t(__builtin_ctz(Above)) / 2;
+            } else {
+                J += 16;
+                while (Cum[J + 1] <= F) {
+                    ++J;
+                }
+            }
         }
         Decoder.Remove(Cum[J] - Quill1CumBase, uint32_t(Cum[J + 1]) - Cum[J], (1u << Quill1CumShift));
     }

@@ -67,6 +67,9 @@ inline uint32_t Quill1RangeDecoder::NextByte()
 
 inline void Quill1RangeDecoder::Renormalise()
 {
+    if (Range > 0x800000u) {
+        return;
+    }
     if (Range == 0) { // unreachable from any input; keeps the loop finite
         Overrun = true;
         Range = 0x80000000u;
@@ -99,16 +102,17 @@ inline uint32_t Quill1RangeDecoder::GetBits(uint32_t Shift, uint32_t Total)
 
 inline bool Quill1RangeDecoder::RemoveIfWithin(uint32_t Start, uint32_t Size, uint32_t Shift)
 {
-    // min(Code / Help, Total - 1) >= A exactly when min(Code, Total * Help - 1) >= A * Help.
-    const uint64_t Top = (uint64_t(Help) << Shift) - 1;
-    const uint64_t Clamped = Code < Top ? Code : Top;
-    const uint64_t Low = uint64_t(Start) * Help;
-    const uint64_t Width = uint64_t(Size) * Help;
-    if (Clamped - Low >= Width) { // below Low too, wrapping
+    // Code / Help lies in [Start, Start + Size) exactly when Code lies in [Start, Start + Size) x
+    // Help.  The result GetBits clamps to 1 << Shift comes from a Code past that; it falls in no
+    // other interval than the top one, where it is left to the division (false).  Products stay
+    // below 2^31: Range does.
+    const uint32_t Low = Start * Help;
+    const uint32_t Width = Size * Help;
+    if (Code - Low >= Width) { // below Low too, wrapping
         return false;
     }
-    Code -= uint32_t(Low);
-    Range = (Start + Size < (1u << Shift)) ? uint32_t(Width) : Range - uint32_t(Low);
+    Code -= Low;
+    Range = (Start + Size < (1u << Shift)) ? Width : Range - Low;
     return true;
 }
 
