@@ -16,12 +16,11 @@ class Quill1RangeDecoder;
 
 class Quill1Model {
 public:
-    // 16-bit words of storage a model with the given symbol limit uses.
     // 16-bit words of storage a model with the given symbol limit uses: its symbols, counts and
     // cumulative table, and room to read 16 table entries after any slot.
     static uint32_t StorageWords(uint32_t SymbolLimit) { return 2 * (SymbolLimit + 1) + SymbolLimit + 2 + ScanPadding; }
     static constexpr uint32_t ScanPadding = 16;
-    // Tables of fewer slots are searched one slot at a time.
+    // Tables of fewer slots are searched one slot at a time from the lookup.
     static constexpr uint32_t SmallTable = 32;
 
     // Opens with value limit V and symbol limit N on StorageWords(N) words.
@@ -47,26 +46,27 @@ public:
     // Where Open puts the table in a model's storage.
     static uint32_t CumOffset(uint32_t SymbolLimitN) { return 2 * (SymbolLimitN + 1); }
 
+    // Fields a decode reads first, then the lookup, then the rest.
     uint32_t Total = 0;
     uint32_t NextRebuild = 0;
-    uint32_t MaxRebuildStep = 0;
-    uint32_t RebuildStep = 0;
-    uint32_t RescaleLimit = 0;
-    uint32_t SymbolCount = 0;
-    uint32_t TableSymbolCount = 0;
-    uint32_t SymbolLimit = 0;
-    uint16_t* Symbols = nullptr; // SymbolLimit + 1
-    uint16_t* Counts = nullptr;  // SymbolLimit + 1
-    uint16_t* Cum = nullptr;     // SymbolLimit + 2 + ScanPadding
     // The table's widest slot and its interval, tried before the search (rebuilt with the table).
     uint32_t Favourite = 0;
     uint32_t FavouriteStart = 0;
     uint32_t FavouriteSize = 0;
+    uint32_t TableSymbolCount = 0;
+    uint16_t* Cum = nullptr;     // SymbolLimit + 2 + ScanPadding
+    uint16_t* Counts = nullptr;  // SymbolLimit + 1
+    uint16_t* Symbols = nullptr; // SymbolLimit + 1
     // First slot to try for a frequency: the last slot whose Cum does not pass the start of the
     // frequency's 1/LookupSize of the range (rebuilt with the table).
     static constexpr uint32_t LookupBits = 6;
     static constexpr uint32_t LookupSize = 1u << LookupBits;
     uint16_t Lookup[LookupSize];
+    uint32_t SymbolCount = 0;
+    uint32_t SymbolLimit = 0;
+    uint32_t MaxRebuildStep = 0;
+    uint32_t RebuildStep = 0;
+    uint32_t RescaleLimit = 0;
 
 private:
     bool Rebuild();
@@ -84,10 +84,13 @@ __attribute__((always_inline)) inline bool Quill1Model::Decode(Quill1RangeDecode
     }
     Decoder.Prepare(Quill1CumShift);
     uint32_t J = Favourite;
+    // The division starts before the favourite is tried, so a mispredicted try overlaps it.
+    uint32_t Quotient = Decoder.Quotient(1u << Quill1CumShift);
+    asm("" : "+r"(Quotient));
     // The favourite's interval comes from the model alone, so while this branch is predicted the
-    // next symbol does not wait for a division.
+    // next symbol does not wait for the division.
     if (!Decoder.RemoveIfWithin(FavouriteStart, FavouriteSize, Quill1CumShift)) {
-        const uint32_t F = Quill1CumBase + Decoder.Quotient(1u << Quill1CumShift);
+        const uint32_t F = Quill1CumBase + Quotient;
         // Slot J with Cum[J] <= F < Cum[J + 1]; Cum[0] <= F < Cum[TableSymbolCount + 1] always,
         // and the table never passes it.
         J = Lookup[(F - Quill1CumBase) >> (Quill1CumShift - LookupBits)];
