@@ -48,6 +48,12 @@ void SampleTrackUUULocal(const sample_context& Context, const transform_track* S
 // for the caller (NormalizeQuaternionLength), as *Unnormalised then says.
 void SampleTrackUUULocalDeferred(const sample_context& Context, const transform_track* SourceTrack,
                                  const bound_transform_track& Track, transform& Result, bool* Unnormalised);
+// Whether a track's own curves can be sampled four tracks at a time (SamplePlainPositionOrientationBatch):
+// animated position and orientation curves with the same knots and an identity scale-shear.
+inline bool SamplesInBatches(const bound_transform_track& Track)
+{
+    return (Track.AscendingKnots & SameKnotsBit) && Track.TrackFlags == (TrackAnimated | TrackAnimated << 2);
+}
 void SampleTrackUUULocalAtTime0(const transform_track* SourceTrack, transform& Result);
 void SampleTrackPOLocal(const sample_context& Context, const transform_track* SourceTrack,
                         const bound_transform_track& Track, float* ResultPosition, float* ResultOrientation);

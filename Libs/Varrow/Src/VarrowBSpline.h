@@ -54,6 +54,18 @@ int SamplePlainPositionOrientationInside(bool LoopAfter, const curve2& Position,
                                          float* PositionResult, float* OrientationResult, uint16_t* KnotHint,
                                          bool* Unnormalised);
 
+// SamplePlainPositionOrientationInside for Count (1 to 4) tracks at once, each with its own curves
+// and knot hint; a sampled orientation above degree 0 comes out normalised, the four lengths taken
+// together.  Done[j] as that function's result for track j; Positions[j] holds three values and
+// Orientations[j] four.
+struct plain_track_request {
+    const curve2* Position;
+    const curve2* Orientation;
+    uint16_t* KnotHint;
+};
+void SamplePlainPositionOrientationBatch(int Count, bool LoopAfter, float t, const plain_track_request* Requests,
+                                         float (*Positions)[4], float (*Orientations)[4], int* Done);
+
 // The length normalisation of the normalised evaluators, for four values.
 inline void NormalizeQuaternionLength(float* r)
 {
