@@ -225,13 +225,15 @@ void AccumulateControlledAnimation(controlled_animation& s, const sample_context
         int Done[Chunk];
         for (int g = 0; g < BatchedCount; g += 4) {
             const int n = BatchedCount - g < 4 ? BatchedCount - g : 4;
-            plain_track_request Requests[4] = {};
+            const plain_pair* Pairs[4];
+            uint16_t* Hints[4];
             for (int j = 0; j < n; ++j) {
                 const bound_transform_track& t = *Batched[g + j].t;
-                Requests[j] = {&t.SourceTrack->PositionCurve, &t.SourceTrack->OrientationCurve, &t.KnotHint[0]};
+                Pairs[j] = &t.Pair;
+                Hints[j] = &t.KnotHint[0];
             }
-            SamplePlainPositionOrientationBatch(n, Context.OverflowLoop, Context.LocalClock, Requests, Positions + g,
-                                                Orientations + g, Done + g);
+            SamplePlainPairs(n, Context.OverflowLoop, Context.LocalClock, Pairs, Hints, Positions + g, Orientations + g,
+                             Done + g);
         }
         const __m128 One = _mm_set1_ps(1.0f);
         const __m128 Unit = _mm_setr_ps(0, 0, 0, 1);
@@ -266,6 +268,12 @@ void AccumulateControlledAnimation(controlled_animation& s, const sample_context
         if (wb <= 0.001f) continue;
         const float e = t.LODError;
         if (e > End && AllowedError < e && SamplesInBatches(t) && !Rebased && !(RootAtRest && b == 0)) {
+            // Its curves' values around the last knot found, asked for now: they are read when the
+            // batch is full.
+            const int32_t Hint = __atomic_load_n(&t.KnotHint[0], __ATOMIC_RELAXED);
+            __builtin_prefetch(t.Pair.Knots + Hint);
+            __builtin_prefetch(t.Pair.PositionControls + 3 * Hint);
+            __builtin_prefetch(t.Pair.OrientationControls + 4 * Hint);
             Batched[BatchedCount++] = {k, b, wb, &t};
             if (BatchedCount == Chunk) FlushBatched();
             continue;

@@ -486,29 +486,19 @@ int SamplePlainPositionOrientationInside(bool LoopAfter, const curve2& Position,
 }
 
 namespace {
-// One track of a batch: the knot found and the two curves.
-struct batch_track {
-    const curve_data_da_k32f_c32f* Position;
-    const curve_data_da_k32f_c32f* Orientation;
-    int Knot;
-};
-
-// Four tracks whose windows lie inside their curves, with position degree Dp and orientation degree
-// Dq: the basis weights four tracks at a time, the positions weighted track by track, the
-// orientations as four lanes of each component, then normalised together (above degree 0).  Every
-// lane takes the scalar evaluators' operations in their order.
+// Four pairs whose windows at their knots lie inside their curves, with position degree Dp and
+// orientation degree Dq: the basis weights four pairs at a time, the positions weighted pair by
+// pair, the orientations as four lanes of each component, then normalised together (above degree
+// 0).  Every lane takes the scalar evaluators' operations in their order.
 template <int Dp, int Dq>
-void SampleBatchInside(const batch_track* Tracks, float t, float (*Positions)[4], float (*Orientations)[4])
+void SampleFourPairs(const plain_pair* const* Pairs, const int* Knot, float t, float (*Positions)[4],
+                     float (*Orientations)[4])
 {
     constexpr int D = Dp > Dq ? Dp : Dq;
+    const float* k[4];
+    for (int j = 0; j < 4; ++j) k[j] = Pairs[j]->Knots + Knot[j];
     lanes Knots[2 * D + 1];
-    for (int s = -D; s < (D > 0 ? D : 1); ++s) {
-        const float* k0 = Tracks[0].Position->Knots + Tracks[0].Knot;
-        const float* k1 = Tracks[1].Position->Knots + Tracks[1].Knot;
-        const float* k2 = Tracks[2].Position->Knots + Tracks[2].Knot;
-        const float* k3 = Tracks[3].Position->Knots + Tracks[3].Knot;
-        Knots[D + s] = lanes(_mm_setr_ps(k0[s], k1[s], k2[s], k3[s]));
-    }
+    for (int s = -D; s < (D > 0 ? D : 1); ++s) Knots[D + s] = lanes(_mm_setr_ps(k[0][s], k[1][s], k[2][s], k[3][s]));
     const lanes Time(t);
     lanes Wp[Dp + 1], Wq[Dq + 1];
     CoefficientsOf<Dp, lanes>(Knots + D, Time, Wp + Dp);
@@ -517,7 +507,7 @@ void SampleBatchInside(const batch_track* Tracks, float t, float (*Positions)[4]
     alignas(16) float WeightsP[Dp + 1][4];
     for (int s = 0; s <= Dp; ++s) _mm_store_ps(WeightsP[s], Wp[s].v);
     for (int j = 0; j < 4; ++j) {
-        const float* c = Tracks[j].Position->Controls + 3 * Tracks[j].Knot;
+        const float* c = Pairs[j]->PositionControls + 3 * Knot[j];
         __m128 Sum = _mm_setzero_ps();
         for (int s = -Dp; s <= 0; ++s)
             Sum = _mm_add_ps(Sum, _mm_mul_ps(_mm_set1_ps(WeightsP[Dp + s][j]),
@@ -527,10 +517,10 @@ void SampleBatchInside(const batch_track* Tracks, float t, float (*Positions)[4]
 
     __m128 q[4] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
     for (int s = -Dq; s <= 0; ++s) {
-        __m128 x = _mm_loadu_ps(Tracks[0].Orientation->Controls + 4 * (Tracks[0].Knot + s));
-        __m128 y = _mm_loadu_ps(Tracks[1].Orientation->Controls + 4 * (Tracks[1].Knot + s));
-        __m128 z = _mm_loadu_ps(Tracks[2].Orientation->Controls + 4 * (Tracks[2].Knot + s));
-        __m128 w = _mm_loadu_ps(Tracks[3].Orientation->Controls + 4 * (Tracks[3].Knot + s));
+        __m128 x = _mm_loadu_ps(Pairs[0]->OrientationControls + 4 * (Knot[0] + s));
+        __m128 y = _mm_loadu_ps(Pairs[1]->OrientationControls + 4 * (Knot[1] + s));
+        __m128 z = _mm_loadu_ps(Pairs[2]->OrientationControls + 4 * (Knot[2] + s));
+        __m128 w = _mm_loadu_ps(Pairs[3]->OrientationControls + 4 * (Knot[3] + s));
         _MM_TRANSPOSE4_PS(x, y, z, w);
         const __m128 Weight = Wq[Dq + s].v;
         q[0] = _mm_add_ps(q[0], _mm_mul_ps(Weight, x));
@@ -553,65 +543,51 @@ void SampleBatchInside(const batch_track* Tracks, float t, float (*Positions)[4]
     for (int j = 0; j < 4; ++j) _mm_storeu_ps(Orientations[j], q[j]);
 }
 
-typedef void batch_sampler(const batch_track*, float, float (*)[4], float (*)[4]);
-#define VARROW_ROW(p) {SampleBatchInside<p, 0>, SampleBatchInside<p, 1>, SampleBatchInside<p, 2>, SampleBatchInside<p, 3>}
-batch_sampler* const BatchSamplers[4][4] = {VARROW_ROW(0), VARROW_ROW(1), VARROW_ROW(2), VARROW_ROW(3)};
+typedef void four_pair_sampler(const plain_pair* const*, const int*, float, float (*)[4], float (*)[4]);
+#define VARROW_ROW(p) {SampleFourPairs<p, 0>, SampleFourPairs<p, 1>, SampleFourPairs<p, 2>, SampleFourPairs<p, 3>}
+four_pair_sampler* const FourPairSamplers[4][4] = {VARROW_ROW(0), VARROW_ROW(1), VARROW_ROW(2), VARROW_ROW(3)};
 #undef VARROW_ROW
 } // namespace
 
-void SamplePlainPositionOrientationBatch(int Count, bool LoopAfter, float t, const plain_track_request* Requests,
-                                         float (*Positions)[4], float (*Orientations)[4], int* Done)
+void SamplePlainPairs(int Count, bool LoopAfter, float t, const plain_pair* const* Pairs, uint16_t* const* Hints,
+                      float (*Positions)[4], float (*Orientations)[4], int* Done)
 {
-    batch_track Tracks[4];
-    int Inside = 0; // tracks whose windows lie inside both curves, with the degrees of track 0
-    int Dp = -1, Dq = -1;
+    int Knot[4];
+    int Together = 0; // pairs whose windows lie inside both curves, with pair 0's degrees
+    const int Dp = Pairs[0]->PositionDegree, Dq = Pairs[0]->OrientationDegree;
     for (int j = 0; j < Count; ++j) {
-        const plain_track_request& r = Requests[j];
-        Done[j] = -1;
-        const curve_data_header* hp = CurveHeader(*r.Position);
-        const curve_data_header* ho = CurveHeader(*r.Orientation);
-        if (!hp || !ho || hp->Format != CurveFormatDaK32fC32f || ho->Format != CurveFormatDaK32fC32f) continue;
-        const auto* rp = reinterpret_cast<const curve_data_da_k32f_c32f*>(hp);
-        const auto* ro = reinterpret_cast<const curve_data_da_k32f_c32f*>(ho);
-        const int K = rp->KnotCount;
-        const int dp = hp->Degree, dq = ho->Degree;
-        if (K < 2 || ro->KnotCount != K || dp > MaxBSplineDegree || dq > MaxBSplineDegree) continue;
-        const int i = K <= 65535 ? FindKnotFromHintInline(K, rp->Knots, t, r.KnotHint) : FindKnot(K, rp->Knots, t);
+        const plain_pair& r = *Pairs[j];
+        const int K = r.KnotCount;
+        const int dp = r.PositionDegree, dq = r.OrientationDegree;
+        const int i = FindKnotFromHintInline(K, r.Knots, t, Hints[j]);
+        Knot[j] = i;
         const int Last = K - (LoopAfter ? 1 : 0);
         const bool PositionInside = dp == 0 || (i >= dp && i + dp <= Last);
         const bool OrientationInside = dq == 0 || (i >= dq && i + dq <= Last);
-        Tracks[j] = {rp, ro, i};
-        if (PositionInside && OrientationInside) {
-            if (j == 0) {
-                Dp = dp;
-                Dq = dq;
-            }
-            if (dp == Dp && dq == Dq) {
-                Done[j] = 3;
-                ++Inside;
-                continue;
-            }
+        if (PositionInside && OrientationInside && dp == Dp && dq == Dq) {
+            Done[j] = 3;
+            ++Together;
+            continue;
         }
         // On its own.
         Done[j] = 0;
         if (PositionInside &&
-            EvaluatePlainWindow(dp, 3, false, rp->Knots + i, rp->Controls + 3 * i, t, Positions[j], nullptr))
+            EvaluatePlainWindow(dp, 3, false, r.Knots + i, r.PositionControls + 3 * i, t, Positions[j], nullptr))
             Done[j] |= 1;
         if (OrientationInside &&
-            EvaluatePlainWindow(dq, 4, true, ro->Knots + i, ro->Controls + 4 * i, t, Orientations[j], nullptr))
+            EvaluatePlainWindow(dq, 4, true, r.Knots + i, r.OrientationControls + 4 * i, t, Orientations[j], nullptr))
             Done[j] |= 2;
     }
-    if (Inside == 4) {
-        BatchSamplers[Dp][Dq](Tracks, t, Positions, Orientations);
+    if (Together == 4) {
+        FourPairSamplers[Dp][Dq](Pairs, Knot, t, Positions, Orientations);
         return;
     }
     for (int j = 0; j < Count; ++j) {
         if (Done[j] != 3) continue;
-        const batch_track& b = Tracks[j];
-        EvaluatePlainWindow(Dp, 3, false, b.Position->Knots + b.Knot, b.Position->Controls + 3 * b.Knot, t,
-                            Positions[j], nullptr);
-        EvaluatePlainWindow(Dq, 4, true, b.Orientation->Knots + b.Knot, b.Orientation->Controls + 4 * b.Knot, t,
-                            Orientations[j], nullptr);
+        const plain_pair& r = *Pairs[j];
+        const int i = Knot[j];
+        EvaluatePlainWindow(Dp, 3, false, r.Knots + i, r.PositionControls + 3 * i, t, Positions[j], nullptr);
+        EvaluatePlainWindow(Dq, 4, true, r.Knots + i, r.OrientationControls + 4 * i, t, Orientations[j], nullptr);
     }
 }
 
