@@ -553,7 +553,8 @@ void SamplePlainPairs(int Count, bool LoopAfter, float t, const plain_pair* cons
                       float (*Positions)[4], float (*Orientations)[4], int* Done)
 {
     int Knot[4];
-    int Together = 0; // pairs whose windows lie inside both curves, with pair 0's degrees
+    bool Joins[4] = {}; // windows inside both curves, with pair 0's degrees
+    int Together = 0;
     const int Dp = Pairs[0]->PositionDegree, Dq = Pairs[0]->OrientationDegree;
     for (int j = 0; j < Count; ++j) {
         const plain_pair& r = *Pairs[j];
@@ -566,6 +567,7 @@ void SamplePlainPairs(int Count, bool LoopAfter, float t, const plain_pair* cons
         const bool OrientationInside = dq == 0 || (i >= dq && i + dq <= Last);
         if (PositionInside && OrientationInside && dp == Dp && dq == Dq) {
             Done[j] = 3;
+            Joins[j] = true;
             ++Together;
             continue;
         }
@@ -583,7 +585,7 @@ void SamplePlainPairs(int Count, bool LoopAfter, float t, const plain_pair* cons
         return;
     }
     for (int j = 0; j < Count; ++j) {
-        if (Done[j] != 3) continue;
+        if (!Joins[j]) continue;
         const plain_pair& r = *Pairs[j];
         const int i = Knot[j];
         EvaluatePlainWindow(Dp, 3, false, r.Knots + i, r.PositionControls + 3 * i, t, Positions[j], nullptr);
