@@ -79,6 +79,33 @@ private:
     uint32_t AddSymbol(uint32_t NewBound);
 };
 
+// Eight values from Values on: the lane (0 to 7) of the first whose running sum from Sum passes
+// Key (a target flipped by 0x8000), with Sum moved to the running sum before that lane; 8 when
+// none does, with Sum moved past all eight.  Running sums saturate at 0xFFFF, above any target,
+// and are exact up to the first one that passes it; the chunk's own sums do not wait for Sum.
+__attribute__((always_inline)) inline uint32_t FirstRunningSumPast(const uint16_t* Values, __m128i Key, uint32_t& Sum)
+{
+    const __m128i Flip = _mm_set1_epi16(int16_t(0x8000));
+    __m128i Sums = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Values));
+    Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 2));
+    Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 4));
+    Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 8));
+    const uint32_t ChunkSum = uint32_t(_mm_extract_epi16(Sums, 7));
+    Sums = _mm_adds_epu16(Sums, _mm_set1_epi16(int16_t(uint16_t(Sum))));
+    const uint32_t Past = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(Sums, Flip), Key)));
+    if (Past == 0) {
+        Sum += ChunkSum;
+        return 8;
+    }
+    const uint32_t Lane = uint32_t(__builtin_ctz(Past)) / 2;
+    if (Lane != 0) {
+        alignas(16) uint16_t Lanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(Lanes), Sums);
+        Sum = Lanes[Lane - 1];
+    }
+    return Lane;
+}
+
 inline void Quill0Model::AddToBuckets(uint32_t FromBucket, int32_t Amount)
 {
     // Lanes from FromBucket on get Amount, wrapping as 16-bit sums.
@@ -250,29 +277,13 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
         Lo += SumA + SumB;
         J += 16;
     }
-    // Eight used slots at a time: running sums saturate at 0xFFFF, above any
-    // target, and are exact up to the first one that passes it.  A chunk's own
-    // sums do not wait for Lo: eight used counts add up to at most the total,
-    // so Lo plus their sum is the chunk's last running sum.
+    // Eight used slots at a time (eight used counts add up to at most the total).
     while (J + 8 <= SymbolCount + 1) {
-        __m128i Sums = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Counts + J));
-        Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 2));
-        Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 4));
-        Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 8));
-        const uint32_t ChunkSum = uint32_t(_mm_extract_epi16(Sums, 7));
-        Sums = _mm_adds_epu16(Sums, _mm_set1_epi16(int16_t(uint16_t(Lo))));
-        const uint32_t Past = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(Sums, Flip), Key)));
-        if (Past != 0) {
-            const uint32_t Lane = uint32_t(__builtin_ctz(Past)) / 2;
-            if (Lane != 0) {
-                alignas(16) uint16_t Lanes[8];
-                _mm_store_si128(reinterpret_cast<__m128i*>(Lanes), Sums);
-                Lo = Lanes[Lane - 1];
-                J += Lane;
-            }
+        const uint32_t Lane = FirstRunningSumPast(Counts + J, Key, Lo);
+        if (Lane != 8) {
+            J += Lane;
             break;
         }
-        Lo += ChunkSum;
         J += 8;
         if (J > SymbolCount) {
             return false;
@@ -289,34 +300,15 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
 
 inline bool Quill0Model::FindInGroups(uint32_t Target, uint32_t& J, uint32_t& Lo) const
 {
-    // Eight groups at a time, as the slots below: running sums saturate above any target and are
-    // exact up to the first one that passes it.  Groups past the last used slot's sum to 0.
-    const __m128i Flip = _mm_set1_epi16(int16_t(0x8000));
+    // Eight groups at a time; groups past the last used slot's sum to 0.
     const __m128i Key = _mm_set1_epi16(int16_t(uint16_t(Target ^ 0x8000u)));
     const uint32_t LastGroup = SymbolCount >> GroupShift;
-    uint32_t G = J >> GroupShift;
-    uint32_t Sum = Lo;
-    while (G <= LastGroup) {
-        __m128i Sums = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Groups + G));
-        Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 2));
-        Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 4));
-        Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 8));
-        const uint32_t ChunkSum = uint32_t(_mm_extract_epi16(Sums, 7));
-        Sums = _mm_adds_epu16(Sums, _mm_set1_epi16(int16_t(uint16_t(Sum))));
-        const uint32_t Past = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(Sums, Flip), Key)));
-        if (Past != 0) {
-            const uint32_t Lane = uint32_t(__builtin_ctz(Past)) / 2;
-            if (Lane != 0) {
-                alignas(16) uint16_t Lanes[8];
-                _mm_store_si128(reinterpret_cast<__m128i*>(Lanes), Sums);
-                Sum = Lanes[Lane - 1];
-            }
+    for (uint32_t G = J >> GroupShift; G <= LastGroup; G += 8) {
+        const uint32_t Lane = FirstRunningSumPast(Groups + G, Key, Lo);
+        if (Lane != 8) {
             J = (G + Lane) << GroupShift;
-            Lo = Sum;
             return G + Lane <= LastGroup;
         }
-        Sum += ChunkSum;
-        G += 8;
     }
     return false;
 }

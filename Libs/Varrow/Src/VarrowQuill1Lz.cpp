@@ -151,19 +151,8 @@ bool Quill1Lz::DecodeToken(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& 
 bool Quill1Lz::DecodeUntil(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Stop,
                            uint32_t Limit)
 {
-    // The registers stay in a local copy for the whole loop.
-    Quill1RangeDecoder Local = Decoder;
-    uint32_t At = Position;
-    bool Ok = true;
-    while (At < Stop) {
-        if (!DecodeOne(Local, Out, At, Limit)) {
-            Ok = false;
-            break;
-        }
-    }
-    Decoder = Local;
-    Position = At;
-    return Ok;
+    return QuillDecodeTokens(Decoder, Position, Stop,
+                             [&](Quill1RangeDecoder& Local, uint32_t& At) { return DecodeOne(Local, Out, At, Limit); });
 }
 
 } // namespace varrow

@@ -58,6 +58,26 @@ private:
     bool DecodeOne(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Limit);
 };
 
+// Decodes tokens with Step(Decoder, Position) while Position is below Stop, the decoder's registers
+// in a local copy for the whole loop.  Step is the LZ layer's one-token decode.
+template <class DecoderType, class StepType>
+__attribute__((always_inline)) inline bool QuillDecodeTokens(DecoderType& Decoder, uint32_t& Position, uint32_t Stop,
+                                                             StepType&& Step)
+{
+    DecoderType Local = Decoder;
+    uint32_t At = Position;
+    bool Ok = true;
+    while (At < Stop) {
+        if (!Step(Local, At)) {
+            Ok = false;
+            break;
+        }
+    }
+    Decoder = Local;
+    Position = At;
+    return Ok;
+}
+
 // Length of a match token (1 to 64).
 inline uint32_t QuillMatchLength(uint32_t Token)
 {
