@@ -347,14 +347,14 @@ struct reference_loop {
             const __m128 xx = _mm_mul_ps(x, x), yy = _mm_mul_ps(y, y), zz = _mm_mul_ps(z, z);
             const __m128 xy = _mm_mul_ps(x, y), xz = _mm_mul_ps(x, z), yz = _mm_mul_ps(y, z);
             const __m128 xw = _mm_mul_ps(x, w), yw = _mm_mul_ps(y, w), zw = _mm_mul_ps(z, w);
-            __m128 Rows[4][4] = {
-                {_mm_sub_ps(One, _mm_mul_ps(Two, _mm_add_ps(yy, zz))), _mm_mul_ps(Two, _mm_add_ps(xy, zw)),
-                 _mm_mul_ps(Two, _mm_sub_ps(xz, yw)), Zero},
-                {_mm_mul_ps(Two, _mm_sub_ps(xy, zw)), _mm_sub_ps(One, _mm_mul_ps(Two, _mm_add_ps(xx, zz))),
-                 _mm_mul_ps(Two, _mm_add_ps(yz, xw)), Zero},
-                {_mm_mul_ps(Two, _mm_add_ps(xz, yw)), _mm_mul_ps(Two, _mm_sub_ps(yz, xw)),
-                 _mm_sub_ps(One, _mm_mul_ps(Two, _mm_add_ps(xx, yy))), Zero},
-                {P[0], P[1], P[2], One}};
+            __m128 Rows[4][4] = {{_mm_sub_ps(One, _mm_mul_ps(Two, _mm_add_ps(yy, zz))),
+                                  _mm_mul_ps(Two, _mm_add_ps(xy, zw)), _mm_mul_ps(Two, _mm_sub_ps(xz, yw)), Zero},
+                                 {_mm_mul_ps(Two, _mm_sub_ps(xy, zw)),
+                                  _mm_sub_ps(One, _mm_mul_ps(Two, _mm_add_ps(xx, zz))),
+                                  _mm_mul_ps(Two, _mm_add_ps(yz, xw)), Zero},
+                                 {_mm_mul_ps(Two, _mm_add_ps(xz, yw)), _mm_mul_ps(Two, _mm_sub_ps(yz, xw)),
+                                  _mm_sub_ps(One, _mm_mul_ps(Two, _mm_add_ps(xx, yy))), Zero},
+                                 {P[0], P[1], P[2], One}};
             // Four lanes of each row into one row per bone.
             for (int r = 0; r < 4; ++r) {
                 _MM_TRANSPOSE4_PS(Rows[r][0], Rows[r][1], Rows[r][2], Rows[r][3]);

@@ -346,11 +346,10 @@ TEST(VarrowFastPath, FourPairsEqualOneByOne)
                     const size_t b = Pairs[First + size_t(j)];
                     SCOPED_TRACE(testing::Message() << "bone " << b << " t " << t << (Loop ? " looped" : ""));
                     float Position[3], Orientation[4];
-                    const bool PositionDone = SamplePlainCurveInside(3, false, Loop, Tracks.Tracks[b].PositionCurve, t,
-                                                                     Position);
-                    const bool OrientationDone = SamplePlainCurveInside(4, true, Loop,
-                                                                        Tracks.Tracks[b].OrientationCurve, t,
-                                                                        Orientation);
+                    const bool PositionDone =
+                        SamplePlainCurveInside(3, false, Loop, Tracks.Tracks[b].PositionCurve, t, Position);
+                    const bool OrientationDone =
+                        SamplePlainCurveInside(4, true, Loop, Tracks.Tracks[b].OrientationCurve, t, Orientation);
                     ASSERT_EQ((PositionDone ? 1 : 0) | (OrientationDone ? 2 : 0), Done[j]);
                     if (PositionDone) {
                         ASSERT_TRUE(SameBits(Positions[j], Position, 3));
@@ -390,7 +389,8 @@ TEST(VarrowFastPath, ControlInBatchesEqualsTrackByTrack)
             BeginLocalPoseAccumulation(*Batched, 0, Bones, nullptr);
             BeginLocalPoseAccumulation(*OneByOne, 0, Bones, nullptr);
             for (float Weight : {0.6f, 0.4f}) {
-                AccumulateControlledAnimation(State, Context, Weight, Skeleton.Skeleton, 0, Bones, *Batched, 0, nullptr);
+                AccumulateControlledAnimation(State, Context, Weight, Skeleton.Skeleton, 0, Bones, *Batched, 0,
+                                              nullptr);
                 for (int32_t b = 0; b < Bones; ++b) {
                     transform T;
                     MakeIdentity(T);
@@ -439,8 +439,10 @@ TEST(VarrowFastPath, FourBonesAtATimeEqualBoneByBone)
             for (auto& Row : T.ScaleShear)
                 for (float& s : Row) s = Value(Random);
             const int Kind = int(Random() % 8);
-            T.Flags = Kind == 0 ? (PositionFlag | OrientationFlag | ScaleShearFlag)
-                                : Kind == 1 ? PositionFlag : Kind == 2 ? OrientationFlag : PositionFlag | OrientationFlag;
+            T.Flags = Kind == 0   ? (PositionFlag | OrientationFlag | ScaleShearFlag)
+                      : Kind == 1 ? PositionFlag
+                      : Kind == 2 ? OrientationFlag
+                                  : PositionFlag | OrientationFlag;
         }
         alignas(16) float Offset[16];
         for (float& o : Offset) o = Value(Random);

@@ -208,7 +208,8 @@ void AccumulateControlledAnimation(controlled_animation& s, const sample_context
             T.Orientation[0] = T.Orientation[1] = T.Orientation[2] = 0;
             T.Orientation[3] = 1;
         }
-        if (Rebased) RebaseTransform(*static_cast<const retargeter*>(ab.Retargeter), Skeleton.Bones[b].ParentIndex < 0, T);
+        if (Rebased)
+            RebaseTransform(*static_cast<const retargeter*>(ab.Retargeter), Skeleton.Bones[b].ParentIndex < 0, T);
         AccumulateLocalTransform(Pose, k, b, w, Skeleton, QuaternionMode, T);
     };
     auto Flush = [&]() {

@@ -530,9 +530,9 @@ void SampleFourPairs(const plain_pair* const* Pairs, const int* Knot, float t, f
     }
     if (Dq > 0) {
         // ((x^2 + y^2) + z^2) + w^2 and 1 / sqrt of it in double, as NormalizeQuaternionLength.
-        const __m128 Sum = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(q[0], q[0]), _mm_mul_ps(q[1], q[1])),
-                                                 _mm_mul_ps(q[2], q[2])),
-                                      _mm_mul_ps(q[3], q[3]));
+        const __m128 Sum =
+            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(q[0], q[0]), _mm_mul_ps(q[1], q[1])), _mm_mul_ps(q[2], q[2])),
+                       _mm_mul_ps(q[3], q[3]));
         const __m128d One = _mm_set1_pd(1.0);
         const __m128d Low = _mm_div_pd(One, _mm_sqrt_pd(_mm_cvtps_pd(Sum)));
         const __m128d High = _mm_div_pd(One, _mm_sqrt_pd(_mm_cvtps_pd(_mm_movehl_ps(Sum, Sum))));
@@ -544,7 +544,10 @@ void SampleFourPairs(const plain_pair* const* Pairs, const int* Knot, float t, f
 }
 
 typedef void four_pair_sampler(const plain_pair* const*, const int*, float, float (*)[4], float (*)[4]);
-#define VARROW_ROW(p) {SampleFourPairs<p, 0>, SampleFourPairs<p, 1>, SampleFourPairs<p, 2>, SampleFourPairs<p, 3>}
+#define VARROW_ROW(p)                                                                                                  \
+    {                                                                                                                  \
+        SampleFourPairs<p, 0>, SampleFourPairs<p, 1>, SampleFourPairs<p, 2>, SampleFourPairs<p, 3>                     \
+    }
 four_pair_sampler* const FourPairSamplers[4][4] = {VARROW_ROW(0), VARROW_ROW(1), VARROW_ROW(2), VARROW_ROW(3)};
 #undef VARROW_ROW
 } // namespace

@@ -76,8 +76,8 @@ __attribute__((always_inline)) inline void AccumulateLocalVectors(local_pose& Po
         OrientationWeight = -Weight;
     } else if (Mode == QuaternionModeNearRest || Mode == QuaternionModeNearSum) {
         alignas(16) float Q[4];
-        _mm_store_ps(Q, _mm_shuffle_ps(_mm_shuffle_ps(V[0], V[1], _MM_SHUFFLE(0, 0, 3, 3)), V[1],
-                                       _MM_SHUFFLE(2, 1, 2, 0)));
+        _mm_store_ps(
+            Q, _mm_shuffle_ps(_mm_shuffle_ps(V[0], V[1], _MM_SHUFFLE(0, 0, 3, 3)), V[1], _MM_SHUFFLE(2, 1, 2, 0)));
         const transform& R = Skeleton.Bones[BoneIndex].Transform;
         const float* Other = Mode == QuaternionModeNearSum && Started ? E.Transform.Orientation : R.Orientation;
         if (PoseDot4(Q, Other) < 0) OrientationWeight = -Weight;

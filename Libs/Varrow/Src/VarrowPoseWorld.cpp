@@ -198,12 +198,15 @@ void BuildFourPositionOrientation(const skeleton& Skeleton, int32_t First, const
     // QuaternionMatrix3x3Inline's arithmetic, lane by lane.
     const __m128 One = _mm_set1_ps(1.0f), Two = _mm_set1_ps(2.0f);
     auto Mul = [](__m128 a, __m128 b) { return _mm_mul_ps(a, b); };
-    __m128 M[9] = {
-        _mm_sub_ps(One, Mul(Two, _mm_add_ps(Mul(y, y), Mul(z, z)))), Mul(Two, _mm_sub_ps(Mul(x, y), Mul(z, w))),
-        Mul(Two, _mm_add_ps(Mul(x, z), Mul(y, w))),                  Mul(Two, _mm_add_ps(Mul(x, y), Mul(z, w))),
-        _mm_sub_ps(One, Mul(Two, _mm_add_ps(Mul(x, x), Mul(z, z)))), Mul(Two, _mm_sub_ps(Mul(y, z), Mul(x, w))),
-        Mul(Two, _mm_sub_ps(Mul(x, z), Mul(y, w))),                  Mul(Two, _mm_add_ps(Mul(y, z), Mul(x, w))),
-        _mm_sub_ps(One, Mul(Two, _mm_add_ps(Mul(x, x), Mul(y, y))))};
+    __m128 M[9] = {_mm_sub_ps(One, Mul(Two, _mm_add_ps(Mul(y, y), Mul(z, z)))),
+                   Mul(Two, _mm_sub_ps(Mul(x, y), Mul(z, w))),
+                   Mul(Two, _mm_add_ps(Mul(x, z), Mul(y, w))),
+                   Mul(Two, _mm_add_ps(Mul(x, y), Mul(z, w))),
+                   _mm_sub_ps(One, Mul(Two, _mm_add_ps(Mul(x, x), Mul(z, z)))),
+                   Mul(Two, _mm_sub_ps(Mul(y, z), Mul(x, w))),
+                   Mul(Two, _mm_sub_ps(Mul(x, z), Mul(y, w))),
+                   Mul(Two, _mm_add_ps(Mul(y, z), Mul(x, w))),
+                   _mm_sub_ps(One, Mul(Two, _mm_add_ps(Mul(x, x), Mul(y, y))))};
     // Columns of M per bone: Axis k of bone j is (M[k], M[3 + k], M[6 + k]) of lane j.
     __m128 Zero = _mm_setzero_ps();
     __m128 Columns[3][4];

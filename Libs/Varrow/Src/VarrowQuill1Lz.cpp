@@ -102,7 +102,7 @@ void Quill1Lz::Open(const Header& H, uint16_t* Storage)
 }
 
 __attribute__((always_inline)) inline bool Quill1Lz::DecodeOne(Quill1RangeDecoder& Decoder, uint8_t* Out,
-                                                                uint32_t& Position, uint32_t Limit)
+                                                               uint32_t& Position, uint32_t Limit)
 {
     uint32_t Token = 0;
     if (!Length[PreviousToken].Decode(Decoder, 65, Token) || Token > 64) {
@@ -148,8 +148,7 @@ bool Quill1Lz::DecodeToken(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& 
     return DecodeOne(Decoder, Out, Position, Limit);
 }
 
-bool Quill1Lz::DecodeUntil(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Stop,
-                           uint32_t Limit)
+bool Quill1Lz::DecodeUntil(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Stop, uint32_t Limit)
 {
     return QuillDecodeTokens(Decoder, Position, Stop,
                              [&](Quill1RangeDecoder& Local, uint32_t& At) { return DecodeOne(Local, Out, At, Limit); });

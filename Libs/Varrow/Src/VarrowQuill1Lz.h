@@ -89,7 +89,7 @@ inline uint32_t QuillMatchLength(uint32_t Token)
 // advances Position; false when the match would reach before Out or past
 // Out + Limit.  Inline for the token loops.
 __attribute__((always_inline)) inline bool QuillCopyMatch(uint8_t* Out, uint32_t& Position, uint64_t Distance,
-                                                           uint32_t Count, uint32_t Limit)
+                                                          uint32_t Count, uint32_t Limit)
 {
     if (Distance > Position || Count > Limit - std::min(Position, Limit)) {
         return false;

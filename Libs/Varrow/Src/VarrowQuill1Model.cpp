@@ -78,7 +78,8 @@ bool Quill1Model::Rebuild()
     if (Total == 0) {
         return false;
     }
-    const uint32_t Widest = Quill1RebuildTable(Counts, SymbolCount, Total, Cum, RebuildStep, MaxRebuildStep, NextRebuild);
+    const uint32_t Widest =
+        Quill1RebuildTable(Counts, SymbolCount, Total, Cum, RebuildStep, MaxRebuildStep, NextRebuild);
     TableSymbolCount = SymbolCount;
     Favourite = Widest;
     FavouriteStart = uint32_t(Cum[Widest]) - CumBase;

@@ -77,7 +77,7 @@ private:
 
 // Inline for the decoding loop.
 __attribute__((always_inline)) inline bool Quill1Model::Decode(Quill1RangeDecoder& Decoder, uint32_t NewBound,
-                                                                uint32_t& Value)
+                                                               uint32_t& Value)
 {
     if (Total >= NextRebuild && !Rebuild()) {
         return false;
