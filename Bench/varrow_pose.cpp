@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <xmmintrin.h>
 
 #include <algorithm>
 #include <chrono>
@@ -197,66 +198,181 @@ struct animated_instance {
     }
 };
 
-// The same work with no runtime around it: two clips of linear keys per bone (position lerp,
-// quaternion nlerp), blended 0.5/0.5 with the shorter-arc sign, renormalised, composed into a
-// matrix and multiplied onto the parent's world matrix.
+// The same work with no runtime around it, in the structure the fastest runtimes use: tracks four
+// at a time, structure of arrays, no branch per track.  Two clips of linear keys per bone (position
+// lerp, quaternion nlerp), blended 0.5/0.5 with the shorter-arc sign, renormalised, turned into
+// local matrices and multiplied onto the parents' world matrices.
+//
+// Each clip channel keeps, for every track, the two keys around the clock in a cache laid out four
+// tracks wide.  Its keys are stored in the order the cache needs them: the first two of every track,
+// then each later key ordered by the time of the key before it in its track.  Moving the clock
+// forward copies only the keys just passed into their lanes; everything after that is four lanes
+// per instruction until the local matrices are transposed into rows for the walk down the bones.
 struct reference_loop {
-    struct clip {
-        float Knots[2][KnotCount];
-        float Orientation[KnotCount * 4];
-        float Position[KnotCount * 3];
-        int Cursor = 0;
+    static constexpr int Groups = (BoneCount + 3) / 4;
+
+    struct alignas(16) lanes {
+        float T0[4], T1[4];       // left and right key times
+        float V0[4][4], V1[4][4]; // [component][lane]
     };
-    std::vector<clip> Clips[2];
+
+    // One channel of one clip: Width 3 (positions) or 4 (orientations).
+    struct channel {
+        int Width = 0;
+        std::vector<float> Time, After, Value; // per key: time, time of the key before it, Width values
+        std::vector<int> Track;
+        std::vector<lanes> Cache; // one per group
+        size_t Cursor = 0;
+        float Clock = -1;
+
+        // Keys of BoneCount tracks, Knots[b] and Values[b] for track b.
+        void Build(int ChannelWidth, const std::vector<std::vector<float>>& Knots,
+                   const std::vector<std::vector<float>>& Values)
+        {
+            Width = ChannelWidth;
+            struct key {
+                float Time, After;
+                int Track, Index;
+            };
+            std::vector<key> Later;
+            for (int b = 0; b < BoneCount; ++b)
+                for (int k = 0; k < 2; ++k) Push(Knots[b][k], 0, b, &Values[b][size_t(Width * k)]);
+            for (int b = 0; b < BoneCount; ++b)
+                for (int k = 2; k < int(Knots[b].size()); ++k) Later.push_back({Knots[b][k], Knots[b][k - 1], b, k});
+            std::stable_sort(Later.begin(), Later.end(), [](const key& a, const key& b) { return a.After < b.After; });
+            for (const key& k : Later) Push(k.Time, k.After, k.Track, &Values[k.Track][size_t(Width * k.Index)]);
+            lanes Empty{};
+            for (float& t : Empty.T1) t = 1;
+            Cache.assign(Groups, Empty);
+        }
+        void Push(float KeyTime, float KeyAfter, int KeyTrack, const float* KeyValue)
+        {
+            Time.push_back(KeyTime);
+            After.push_back(KeyAfter);
+            Track.push_back(KeyTrack);
+            Value.insert(Value.end(), KeyValue, KeyValue + Width);
+        }
+        void Take(size_t k)
+        {
+            lanes& c = Cache[size_t(Track[k] / 4)];
+            const int l = Track[k] % 4;
+            c.T0[l] = c.T1[l];
+            c.T1[l] = Time[k];
+            for (int j = 0; j < Width; ++j) {
+                c.V0[j][l] = c.V1[j][l];
+                c.V1[j][l] = Value[k * size_t(Width) + size_t(j)];
+            }
+        }
+        void Seek(float t)
+        {
+            if (t < Clock) { // a new loop: the first two keys of every track again
+                for (Cursor = 0; Cursor < 2 * size_t(BoneCount); ++Cursor) Take(Cursor);
+            }
+            Clock = t;
+            while (Cursor < Time.size() && After[Cursor] <= t) Take(Cursor++);
+        }
+        // The four lanes' values at t, Width vectors.
+        void Sample(int Group, __m128 t, __m128* Out) const
+        {
+            const lanes& c = Cache[size_t(Group)];
+            const __m128 T0 = _mm_load_ps(c.T0);
+            const __m128 u = _mm_div_ps(_mm_sub_ps(t, T0), _mm_sub_ps(_mm_load_ps(c.T1), T0));
+            for (int j = 0; j < Width; ++j) {
+                const __m128 V0 = _mm_load_ps(c.V0[j]);
+                Out[j] = _mm_add_ps(V0, _mm_mul_ps(u, _mm_sub_ps(_mm_load_ps(c.V1[j]), V0)));
+            }
+        }
+    };
+
+    struct clip {
+        channel Position, Orientation;
+    };
+    clip Clips[2];
     std::vector<int> Parents;
     std::vector<float> World;
-    reference_loop() : Parents(BoneCount), World(16 * size_t(BoneCount)) {
+    std::vector<float> Local; // rows of every bone's local matrix
+
+    reference_loop() : Parents(BoneCount), World(16 * size_t(BoneCount)), Local(16 * size_t(BoneCount))
+    {
         const float Phases[2] = {0.0f, 1.0f};
         for (int c = 0; c < 2; ++c) {
-            Clips[c].resize(BoneCount);
+            std::vector<std::vector<float>> Knots(BoneCount, std::vector<float>(KnotCount));
+            std::vector<std::vector<float>> Orientations(BoneCount, std::vector<float>(4 * KnotCount));
+            std::vector<std::vector<float>> Positions(BoneCount, std::vector<float>(3 * KnotCount));
             for (int b = 0; b < BoneCount; ++b) {
-                MakeKeys(4, Phases[c] + 0.1f * float(b), Clips[c][b].Knots[0], Clips[c][b].Orientation);
-                MakeKeys(3, Phases[c] - 0.1f * float(b), Clips[c][b].Knots[1], Clips[c][b].Position);
+                MakeKeys(4, Phases[c] + 0.1f * float(b), Knots[b].data(), Orientations[b].data());
+                MakeKeys(3, Phases[c] - 0.1f * float(b), Knots[b].data(), Positions[b].data());
             }
+            Clips[c].Position.Build(3, Knots, Positions);
+            Clips[c].Orientation.Build(4, Knots, Orientations);
         }
         for (int b = 0; b < BoneCount; ++b) Parents[b] = b == 0 ? -1 : (b - 1) / 2;
     }
-    static int Segment(const float* Knots, int& Cursor, float t) {
-        if (t < Knots[Cursor]) Cursor = 0;
-        while (Cursor + 2 < KnotCount && Knots[Cursor + 1] <= t) ++Cursor;
-        return Cursor;
+
+    static __m128 InverseLength(const __m128* q)
+    {
+        __m128 Sum = _mm_mul_ps(q[0], q[0]);
+        for (int j = 1; j < 4; ++j) Sum = _mm_add_ps(Sum, _mm_mul_ps(q[j], q[j]));
+        return _mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(Sum));
     }
-    void Frame(float Clock, const float* Offset) {
-        const float t = Clock - std::floor(Clock);
-        for (int b = 0; b < BoneCount; ++b) {
-            float P[3] = {0, 0, 0}, Q[4] = {0, 0, 0, 0};
-            for (int c = 0; c < 2; ++c) {
-                clip& k = Clips[c][b];
-                const int i = Segment(k.Knots[0], k.Cursor, t);
-                const float u = (t - k.Knots[0][i]) / (k.Knots[0][i + 1] - k.Knots[0][i]);
-                const float* q0 = k.Orientation + 4 * i;
-                const float* p0 = k.Position + 3 * i;
-                float q[4];
-                for (int j = 0; j < 4; ++j) q[j] = q0[j] + u * (q0[4 + j] - q0[j]);
-                const float Inv = 1.0f / std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
-                const float Sign = (q[0] * Q[0] + q[1] * Q[1] + q[2] * Q[2] + q[3] * Q[3]) < 0 ? -0.5f : 0.5f;
-                for (int j = 0; j < 4; ++j) Q[j] += Sign * Inv * q[j];
-                for (int j = 0; j < 3; ++j) P[j] += 0.5f * (p0[j] + u * (p0[3 + j] - p0[j]));
+
+    void Frame(float Clock, const float* Offset)
+    {
+        const float Time = Clock - std::floor(Clock);
+        for (clip& c : Clips) {
+            c.Position.Seek(Time);
+            c.Orientation.Seek(Time);
+        }
+        const __m128 t = _mm_set1_ps(Time);
+        const __m128 Half = _mm_set1_ps(0.5f);
+        const __m128 SignBit = _mm_set1_ps(-0.0f);
+        const __m128 Zero = _mm_setzero_ps(), One = _mm_set1_ps(1.0f), Two = _mm_set1_ps(2.0f);
+        for (int g = 0; g < Groups; ++g) {
+            __m128 P[3] = {Zero, Zero, Zero}, Q[4] = {Zero, Zero, Zero, Zero};
+            for (const clip& c : Clips) {
+                __m128 p[3], q[4];
+                c.Position.Sample(g, t, p);
+                c.Orientation.Sample(g, t, q);
+                // Shorter arc: the sign of the dot product with the sum so far (the first is kept).
+                __m128 Dot = _mm_mul_ps(q[0], Q[0]);
+                for (int j = 1; j < 4; ++j) Dot = _mm_add_ps(Dot, _mm_mul_ps(q[j], Q[j]));
+                const __m128 Weight =
+                    _mm_xor_ps(_mm_mul_ps(Half, InverseLength(q)), _mm_and_ps(_mm_cmplt_ps(Dot, Zero), SignBit));
+                for (int j = 0; j < 4; ++j) Q[j] = _mm_add_ps(Q[j], _mm_mul_ps(Weight, q[j]));
+                for (int j = 0; j < 3; ++j) P[j] = _mm_add_ps(P[j], _mm_mul_ps(Half, p[j]));
             }
-            const float Inv = 1.0f / std::sqrt(Q[0] * Q[0] + Q[1] * Q[1] + Q[2] * Q[2] + Q[3] * Q[3]);
-            const float x = Q[0] * Inv, y = Q[1] * Inv, z = Q[2] * Inv, w = Q[3] * Inv;
-            const float L[16] = {1 - 2 * (y * y + z * z), 2 * (x * y + z * w),     2 * (x * z - y * w),     0,
-                                 2 * (x * y - z * w),     1 - 2 * (x * x + z * z), 2 * (y * z + x * w),     0,
-                                 2 * (x * z + y * w),     2 * (y * z - x * w),     1 - 2 * (x * x + y * y), 0,
-                                 P[0],                    P[1],                    P[2],                    1};
+            const __m128 Inv = InverseLength(Q);
+            const __m128 x = _mm_mul_ps(Q[0], Inv), y = _mm_mul_ps(Q[1], Inv), z = _mm_mul_ps(Q[2], Inv),
+                         w = _mm_mul_ps(Q[3], Inv);
+            const __m128 xx = _mm_mul_ps(x, x), yy = _mm_mul_ps(y, y), zz = _mm_mul_ps(z, z);
+            const __m128 xy = _mm_mul_ps(x, y), xz = _mm_mul_ps(x, z), yz = _mm_mul_ps(y, z);
+            const __m128 xw = _mm_mul_ps(x, w), yw = _mm_mul_ps(y, w), zw = _mm_mul_ps(z, w);
+            __m128 Rows[4][4] = {{_mm_sub_ps(One, _mm_mul_ps(Two, _mm_add_ps(yy, zz))),
+                                  _mm_mul_ps(Two, _mm_add_ps(xy, zw)), _mm_mul_ps(Two, _mm_sub_ps(xz, yw)), Zero},
+                                 {_mm_mul_ps(Two, _mm_sub_ps(xy, zw)),
+                                  _mm_sub_ps(One, _mm_mul_ps(Two, _mm_add_ps(xx, zz))),
+                                  _mm_mul_ps(Two, _mm_add_ps(yz, xw)), Zero},
+                                 {_mm_mul_ps(Two, _mm_add_ps(xz, yw)), _mm_mul_ps(Two, _mm_sub_ps(yz, xw)),
+                                  _mm_sub_ps(One, _mm_mul_ps(Two, _mm_add_ps(xx, yy))), Zero},
+                                 {P[0], P[1], P[2], One}};
+            // Four lanes of each row into one row per bone.
+            for (int r = 0; r < 4; ++r) {
+                _MM_TRANSPOSE4_PS(Rows[r][0], Rows[r][1], Rows[r][2], Rows[r][3]);
+                for (int l = 0; l < 4; ++l) _mm_store_ps(&Local[16 * size_t(4 * g + l) + 4 * size_t(r)], Rows[r][l]);
+            }
+        }
+        for (int b = 0; b < BoneCount; ++b) {
             const float* A = Parents[b] < 0 ? Offset : &World[16 * size_t(Parents[b])];
-            float* R = &World[16 * size_t(b)];
-            for (int r = 0; r < 4; ++r)
-                for (int j = 0; j < 3; ++j)
-                    R[4 * r + j] = L[4 * r] * A[j] + L[4 * r + 1] * A[4 + j] + L[4 * r + 2] * A[8 + j] +
-                                   (r == 3 ? A[12 + j] : 0.0f);
-            R[3] = R[7] = R[11] = 0;
-            R[15] = 1;
+            const __m128 A0 = _mm_loadu_ps(A), A1 = _mm_loadu_ps(A + 4), A2 = _mm_loadu_ps(A + 8),
+                         A3 = _mm_loadu_ps(A + 12);
+            for (int r = 0; r < 4; ++r) {
+                const __m128 L = _mm_load_ps(&Local[16 * size_t(b) + 4 * size_t(r)]);
+                __m128 R = _mm_mul_ps(_mm_shuffle_ps(L, L, 0x00), A0);
+                R = _mm_add_ps(R, _mm_mul_ps(_mm_shuffle_ps(L, L, 0x55), A1));
+                R = _mm_add_ps(R, _mm_mul_ps(_mm_shuffle_ps(L, L, 0xAA), A2));
+                R = _mm_add_ps(R, _mm_mul_ps(_mm_shuffle_ps(L, L, 0xFF), A3));
+                _mm_storeu_ps(&World[16 * size_t(b) + 4 * size_t(r)], R);
+            }
         }
         benchmark::DoNotOptimize(World[16 * (BoneCount - 1) + 12]);
     }

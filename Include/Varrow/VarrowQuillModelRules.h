@@ -167,17 +167,25 @@ inline uint32_t Quill1Rescale(uint16_t* Symbols, uint16_t* Counts, uint32_t& Sym
 }
 
 // Rebuilds a Quill1 model's cumulative table (SymbolCount + 7 entries) from its counts (Total > 0)
-// and sets when the next rebuild comes.
-inline void Quill1RebuildTable(const uint16_t* Counts, uint32_t SymbolCount, uint32_t Total, uint16_t* Cum,
-                               uint32_t& RebuildStep, uint32_t MaxRebuildStep, uint32_t& NextRebuild)
+// and sets when the next rebuild comes.  Returns the first slot of the widest interval.
+inline uint32_t Quill1RebuildTable(const uint16_t* Counts, uint32_t SymbolCount, uint32_t Total, uint16_t* Cum,
+                                   uint32_t& RebuildStep, uint32_t MaxRebuildStep, uint32_t& NextRebuild)
 {
     const uint32_t Scale = 0x20000u / Total;
     uint32_t Sum = Quill1CumBase;
     Cum[0] = uint16_t(Sum);
+    uint32_t Widest = 0;
+    uint32_t WidestCount = 0;
     for (uint32_t i = 0; i <= SymbolCount; ++i) {
         Sum += (uint32_t(Counts[i]) * Scale) >> 3;
         Cum[i + 1] = uint16_t(Sum);
+        if (Counts[i] > WidestCount) {
+            WidestCount = Counts[i];
+            Widest = i;
+        }
     }
+    // The last interval ends at the table's end, so it may have grown.
+    if (Quill1CumEnd - Cum[SymbolCount] > uint32_t(Cum[Widest + 1]) - Cum[Widest]) Widest = SymbolCount;
     for (uint32_t i = SymbolCount + 1; i <= SymbolCount + 6; ++i) Cum[i] = uint16_t(Quill1CumEnd);
     if (2 * RebuildStep <= MaxRebuildStep) {
         RebuildStep *= 2;
@@ -185,6 +193,7 @@ inline void Quill1RebuildTable(const uint16_t* Counts, uint32_t SymbolCount, uin
     } else {
         NextRebuild = Total + MaxRebuildStep;
     }
+    return Widest;
 }
 
 } // namespace varrow

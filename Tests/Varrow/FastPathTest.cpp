@@ -2,10 +2,14 @@
 // sampled straight from their arrays, and bone world matrices built inline.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
+
+#include "AnimFixtures.h"
 
 #include "Varrow/VarrowTransform.h"
 #include "VarrowAnimBinding.h"
@@ -248,4 +252,222 @@ TEST(VarrowFastPath, PositionAndOrientationWithOneSearchEqualOneByOne)
             }
         }
     }
+}
+
+namespace {
+
+// Tracks of their own knots and controls for the four-track paths: bone b's curves have degrees
+// Degrees[b] (position, orientation); odd bones' orientation knots differ slightly from their
+// position knots, so those tracks take the one-by-one path.
+struct batch_tracks {
+    static constexpr int KnotCount = 12;
+    std::vector<std::vector<float>> Knots, OrientationKnots, Positions, Orientations;
+    std::vector<curve_data_da_k32f_c32f> PositionRecords, OrientationRecords;
+    std::vector<curve_data_da_identity> Identities;
+    std::vector<transform_track> Tracks;
+    std::vector<bound_transform_track> Bound;
+    float Duration = 0;
+
+    batch_tracks(const std::vector<std::pair<int, int>>& Degrees)
+    {
+        const size_t n = Degrees.size();
+        Knots.resize(n);
+        OrientationKnots.resize(n);
+        Positions.resize(n);
+        Orientations.resize(n);
+        PositionRecords.resize(n);
+        OrientationRecords.resize(n);
+        Identities.resize(n);
+        Tracks.resize(n);
+        Bound.resize(n);
+        std::mt19937 Random(unsigned(7 + n));
+        std::uniform_real_distribution<float> Value(-1.5f, 1.5f), Step(0.05f, 0.25f);
+        for (size_t b = 0; b < n; ++b) {
+            float At = 0;
+            for (int k = 0; k < KnotCount; ++k) Knots[b].push_back(At += Step(Random));
+            OrientationKnots[b] = Knots[b];
+            if (b % 2 == 1 && b > 4) OrientationKnots[b][5] += 0.01f;
+            Duration = std::max(Duration, Knots[b].back());
+            for (int k = 0; k < 3 * KnotCount; ++k) Positions[b].push_back(Value(Random));
+            for (int k = 0; k < 4 * KnotCount; ++k) Orientations[b].push_back(Value(Random));
+            transform_track& t = Tracks[b];
+            CurveMakeStaticDaK32fC32f(&t.PositionCurve, &PositionRecords[b], KnotCount, Degrees[b].first, 3,
+                                      Knots[b].data(), Positions[b].data());
+            CurveMakeStaticDaK32fC32f(&t.OrientationCurve, &OrientationRecords[b], KnotCount, Degrees[b].second, 4,
+                                      OrientationKnots[b].data(), Orientations[b].data());
+            Identities[b].CurveDataHeader.Format = 2;
+            Identities[b].Dimension = 9;
+            t.ScaleShearCurve = curve2{CurveDataDaIdentityType, &Identities[b].CurveDataHeader};
+            Bound[b] = bound_transform_track{};
+            Bound[b].SourceTrack = &t;
+            ComputeTrackFlags(Bound[b], &t);
+            Bound[b].SourceTrackIndex = int16_t(b);
+            Bound[b].QuaternionMode = uint8_t(b % 4);
+            Bound[b].LODError = 1;
+        }
+    }
+};
+
+} // namespace
+
+// Four plain pairs sampled together give, where they answer, the bits of sampling each track on
+// its own; mixed degrees, fewer than four, windows crossing a looped end and the clock running
+// on, jumping back and leaving the curves included.
+TEST(VarrowFastPath, FourPairsEqualOneByOne)
+{
+    const std::vector<std::pair<int, int>> Degrees = {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {2, 3}, {2, 3}, {2, 3},
+                                                      {2, 3}, {0, 2}, {0, 2}, {3, 0}, {3, 0}, {1, 1}, {2, 1}};
+    batch_tracks Tracks(Degrees);
+    std::vector<size_t> Pairs; // the tracks that make plain pairs
+    for (size_t b = 0; b < Degrees.size(); ++b)
+        if (Tracks.Bound[b].AscendingKnots & PairBit) Pairs.push_back(b);
+    ASSERT_EQ(Pairs.size(), Degrees.size() - 5);
+    for (bool Loop : {false, true}) {
+        sample_context Context{};
+        Context.LocalDuration = Tracks.Duration;
+        Context.UnderflowLoop = Context.OverflowLoop = Loop;
+        float t = -0.1f;
+        for (int Frame = 0; Frame < 240; ++Frame) {
+            t = Frame % 47 == 20 ? t * 0.4f : t + Tracks.Duration / 90;
+            if (t > Tracks.Duration + 0.1f) t -= Tracks.Duration + 0.2f;
+            Context.LocalClock = t;
+            for (size_t First = 0; First < Pairs.size(); First += 4) {
+                const int Count = int(std::min<size_t>(4, Pairs.size() - First) - (Frame % 5 == 0 ? 1 : 0));
+                const plain_pair* Batch[4];
+                uint16_t* Hints[4];
+                for (int j = 0; j < Count; ++j) {
+                    Batch[j] = &Tracks.Bound[Pairs[First + size_t(j)]].Pair;
+                    Hints[j] = &Tracks.Bound[Pairs[First + size_t(j)]].KnotHint[0];
+                }
+                float Positions[4][4], Orientations[4][4];
+                int Done[4];
+                SamplePlainPairs(Count, Loop, t, Batch, Hints, Positions, Orientations, Done);
+                for (int j = 0; j < Count; ++j) {
+                    const size_t b = Pairs[First + size_t(j)];
+                    SCOPED_TRACE(testing::Message() << "bone " << b << " t " << t << (Loop ? " looped" : ""));
+                    float Position[3], Orientation[4];
+                    const bool PositionDone =
+                        SamplePlainCurveInside(3, false, Loop, Tracks.Tracks[b].PositionCurve, t, Position);
+                    const bool OrientationDone =
+                        SamplePlainCurveInside(4, true, Loop, Tracks.Tracks[b].OrientationCurve, t, Orientation);
+                    ASSERT_EQ((PositionDone ? 1 : 0) | (OrientationDone ? 2 : 0), Done[j]);
+                    if (PositionDone) {
+                        ASSERT_TRUE(SameBits(Positions[j], Position, 3));
+                    }
+                    if (OrientationDone) {
+                        ASSERT_TRUE(SameBits(Orientations[j], Orientation, 4));
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A control's tracks added to a pose in batches of four leave every entry with the bits, flags,
+// weight and count of sampling and adding each track on its own, in every quaternion mode, for a
+// first contribution and a second one.
+TEST(VarrowFastPath, ControlInBatchesEqualsTrackByTrack)
+{
+    const std::vector<std::pair<int, int>> Degrees = {{1, 1}, {1, 1}, {2, 3}, {1, 1}, {1, 1}, {3, 3}, {3, 3},
+                                                      {3, 3}, {3, 3}, {0, 2}, {1, 1}, {1, 1}, {2, 2}};
+    batch_tracks Tracks(Degrees);
+    animtest::test_skeleton Skeleton = animtest::Chain(int(Degrees.size()));
+    const int32_t Bones = Skeleton.Skeleton.BoneCount;
+    animation_binding Binding{};
+    Binding.TrackBindingCount = Bones;
+    Binding.TrackBindings = Tracks.Bound.data();
+    controlled_animation State{};
+    State.AnimationBinding = &Binding;
+    local_pose* Batched = NewLocalPose(Bones);
+    local_pose* OneByOne = NewLocalPose(Bones);
+    for (bool Loop : {false, true}) {
+        sample_context Context{};
+        Context.LocalDuration = Tracks.Duration;
+        Context.UnderflowLoop = Context.OverflowLoop = Loop;
+        for (int Frame = 0; Frame < 120; ++Frame) {
+            Context.LocalClock = float(Frame) * Tracks.Duration / 100 - 0.05f;
+            BeginLocalPoseAccumulation(*Batched, 0, Bones, nullptr);
+            BeginLocalPoseAccumulation(*OneByOne, 0, Bones, nullptr);
+            for (float Weight : {0.6f, 0.4f}) {
+                AccumulateControlledAnimation(State, Context, Weight, Skeleton.Skeleton, 0, Bones, *Batched, 0,
+                                              nullptr);
+                for (int32_t b = 0; b < Bones; ++b) {
+                    transform T;
+                    MakeIdentity(T);
+                    SampleTrackUUULocal(Context, &Tracks.Tracks[size_t(b)], Tracks.Bound[size_t(b)], T);
+                    AccumulateLocalTransform(*OneByOne, b, b, Weight, Skeleton.Skeleton,
+                                             Tracks.Bound[size_t(b)].QuaternionMode, T);
+                }
+            }
+            for (int32_t b = 0; b < Bones; ++b) {
+                SCOPED_TRACE(testing::Message() << "bone " << b << " frame " << Frame << (Loop ? " looped" : ""));
+                const local_pose_entry& a = Batched->Transforms[b];
+                const local_pose_entry& e = OneByOne->Transforms[b];
+                ASSERT_EQ(e.Transform.Flags, a.Transform.Flags);
+                ASSERT_TRUE(SameBits(e.Transform.Position, a.Transform.Position, 16));
+                ASSERT_EQ(e.Weight, a.Weight);
+                ASSERT_EQ(e.Count, a.Count);
+            }
+        }
+    }
+    FreeLocalPose(Batched);
+    FreeLocalPose(OneByOne);
+}
+
+// World matrices built four position-orientation bones at a time (parents inside and before the
+// four) equal the bone-by-bone builder's bits; bones with a scale-shear or position only break the
+// fours up.  The 4x3 product equals its element-by-element sums.
+TEST(VarrowFastPath, FourBonesAtATimeEqualBoneByBone)
+{
+    std::mt19937 Random(12);
+    std::uniform_real_distribution<float> Value(-1.2f, 1.2f);
+    const int32_t Bones = 14;
+    std::vector<std::pair<std::string, int>> Hierarchy;
+    std::vector<transform> Rest;
+    for (int32_t i = 0; i < Bones; ++i) {
+        Hierarchy.push_back({"b" + std::to_string(i), i == 0 ? -1 : int(Random() % unsigned(i))});
+        Rest.push_back(animtest::Identity());
+    }
+    animtest::test_skeleton Skeleton(Hierarchy, Rest);
+    local_pose* Pose = NewLocalPose(Bones);
+    for (int Case = 0; Case < 20; ++Case) {
+        for (int32_t i = 0; i < Bones; ++i) {
+            transform& T = Pose->Transforms[i].Transform;
+            MakeIdentity(T);
+            for (float& p : T.Position) p = Value(Random);
+            for (float& q : T.Orientation) q = Value(Random);
+            for (auto& Row : T.ScaleShear)
+                for (float& s : Row) s = Value(Random);
+            const int Kind = int(Random() % 8);
+            T.Flags = Kind == 0   ? (PositionFlag | OrientationFlag | ScaleShearFlag)
+                      : Kind == 1 ? PositionFlag
+                      : Kind == 2 ? OrientationFlag
+                                  : PositionFlag | OrientationFlag;
+        }
+        alignas(16) float Offset[16];
+        for (float& o : Offset) o = Value(Random);
+        Offset[3] = Offset[7] = Offset[11] = 0;
+        Offset[15] = 1;
+        world_pose* World = NewWorldPose(Bones);
+        BuildWorldPose(Skeleton.Skeleton, 0, Bones, *Pose, Offset, *World);
+        std::vector<float> Expected(16 * size_t(Bones));
+        for (int32_t i = 0; i < Bones; ++i) {
+            const int32_t p = Skeleton.Bones[size_t(i)].ParentIndex;
+            BuildBoneWorldMatrix(Pose->Transforms[i].Transform, p >= 0 ? &Expected[16 * size_t(p)] : Offset,
+                                 &Expected[16 * size_t(i)]);
+            ASSERT_TRUE(SameBits(GetWorldPose4x4(*World, i), &Expected[16 * size_t(i)], 16)) << Case << " " << i;
+            const float* a = reinterpret_cast<const float*>(Skeleton.Bones[size_t(i)].InverseWorldTransform);
+            const float* w = &Expected[16 * size_t(i)];
+            float Plain[16];
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    Plain[4 * r + c] = a[4 * r] * w[c] + a[4 * r + 1] * w[4 + c] + a[4 * r + 2] * w[8 + c];
+            for (int c = 0; c < 3; ++c) Plain[12 + c] = a[12] * w[c] + a[13] * w[4 + c] + a[14] * w[8 + c] + w[12 + c];
+            Plain[3] = Plain[7] = Plain[11] = 0;
+            Plain[15] = 1;
+            ASSERT_TRUE(SameBits(GetWorldPoseComposite4x4(*World, i), Plain, 16)) << Case << " " << i;
+        }
+        FreeWorldPose(World);
+    }
+    FreeLocalPose(Pose);
 }

@@ -334,8 +334,14 @@ void ComputeTrackFlags(bound_transform_track& Track, const transform_track* Sour
         const curve_data_da_k32f_c32f* p = CurveGetContentsOfDaK32fC32f(SourceTrack->PositionCurve);
         const curve_data_da_k32f_c32f* o = CurveGetContentsOfDaK32fC32f(SourceTrack->OrientationCurve);
         if (p->KnotCount == o->KnotCount &&
-            (p->Knots == o->Knots || std::memcmp(p->Knots, o->Knots, sizeof(float) * size_t(p->KnotCount)) == 0))
+            (p->Knots == o->Knots || std::memcmp(p->Knots, o->Knots, sizeof(float) * size_t(p->KnotCount)) == 0)) {
             Track.AscendingKnots = uint8_t(Track.AscendingKnots | SameKnotsBit);
+            const uint8_t dp = p->CurveDataHeader.Degree, dq = o->CurveDataHeader.Degree;
+            if (dp <= MaxBSplineDegree && dq <= MaxBSplineDegree) {
+                Track.Pair = {p->Knots, p->Controls, o->Controls, p->KnotCount, dp, dq};
+                Track.AscendingKnots = uint8_t(Track.AscendingKnots | PairBit);
+            }
+        }
     }
     SampleTrackUUULocalAtTime0(SourceTrack, Track.LODTransform);
 }

@@ -12,6 +12,9 @@ namespace varrow {
 
 namespace {
 
+// What MakeIdentity writes, as a constant to copy.
+const transform Identity = {0, {0, 0, 0}, {0, 0, 0, 1}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+
 static_assert(sizeof(controlled_animation) <= sizeof(model_control_binding::DerivedState),
               "controlled animation fits a binding");
 
@@ -184,7 +187,8 @@ void AccumulateControlledAnimation(controlled_animation& s, const sample_context
     float End, Scaler;
     FindAllowedErrorNumbers(AllowedError, End, Scaler);
     // Bones are sampled a few at a time and their quaternions normalised together, so the square
-    // roots of neighbouring bones overlap; then each is added to the pose in bone order.
+    // roots of neighbouring bones overlap; then each is added to the pose in bone order.  Tracks
+    // that sample in batches go four at a time, straight into the pose.
     struct pending {
         transform T;
         int32_t k, b;
@@ -195,22 +199,71 @@ void AccumulateControlledAnimation(controlled_animation& s, const sample_context
     constexpr int Batch = 8;
     pending Pending[Batch];
     int Count = 0;
+    struct batched {
+        int32_t k, b;
+        float w;
+        const bound_transform_track* t;
+    };
+    // Up to eight groups of four sampled before any is added, so the groups' work overlaps.
+    constexpr int Chunk = 32;
+    batched Batched[Chunk];
+    int BatchedCount = 0;
+    const bool Rebased = ab.Retargeter != nullptr;
+    const bool RootAtRest = s.AccumulationMode == ConstantOffsetAccumulationRoot;
+    auto Accumulate = [&](int32_t k, int32_t b, float w, int QuaternionMode, transform& T) {
+        if (RootAtRest && b == 0) {
+            T.Position[0] = T.Position[1] = T.Position[2] = 0;
+            T.Orientation[0] = T.Orientation[1] = T.Orientation[2] = 0;
+            T.Orientation[3] = 1;
+        }
+        if (Rebased)
+            RebaseTransform(*static_cast<const retargeter*>(ab.Retargeter), Skeleton.Bones[b].ParentIndex < 0, T);
+        AccumulateLocalTransform(Pose, k, b, w, Skeleton, QuaternionMode, T);
+    };
     auto Flush = [&]() {
         for (int i = 0; i < Count; ++i)
             if (Pending[i].Unnormalised) NormalizeQuaternionLength(Pending[i].T.Orientation);
         for (int i = 0; i < Count; ++i) {
             pending& p = Pending[i];
-            transform& T = p.T;
-            if (s.AccumulationMode == ConstantOffsetAccumulationRoot && p.b == 0) {
-                T.Position[0] = T.Position[1] = T.Position[2] = 0;
-                T.Orientation[0] = T.Orientation[1] = T.Orientation[2] = 0;
-                T.Orientation[3] = 1;
-            }
-            if (ab.Retargeter)
-                RebaseTransform(*static_cast<const retargeter*>(ab.Retargeter), Skeleton.Bones[p.b].ParentIndex < 0, T);
-            AccumulateLocalTransform(Pose, p.k, p.b, p.w, Skeleton, p.QuaternionMode, T);
+            Accumulate(p.k, p.b, p.w, p.QuaternionMode, p.T);
         }
         Count = 0;
+    };
+    auto FlushBatched = [&]() {
+        float Positions[Chunk][4], Orientations[Chunk][4];
+        int Done[Chunk];
+        for (int g = 0; g < BatchedCount; g += 4) {
+            const int n = BatchedCount - g < 4 ? BatchedCount - g : 4;
+            const plain_pair* Pairs[4];
+            uint16_t* Hints[4];
+            for (int j = 0; j < n; ++j) {
+                const bound_transform_track& t = *Batched[g + j].t;
+                Pairs[j] = &t.Pair;
+                Hints[j] = &t.KnotHint[0];
+            }
+            SamplePlainPairs(n, Context.OverflowLoop, Context.LocalClock, Pairs, Hints, Positions + g, Orientations + g,
+                             Done + g);
+        }
+        const __m128 One = _mm_set1_ps(1.0f);
+        const __m128 Unit = _mm_setr_ps(0, 0, 0, 1);
+        for (int j = 0; j < BatchedCount; ++j) {
+            const batched& p = Batched[j];
+            if (Done[j] == 3) {
+                // Position, orientation and an identity scale-shear as sixteen floats in a row.
+                const __m128 P = _mm_loadu_ps(Positions[j]), Q = _mm_loadu_ps(Orientations[j]);
+                const __m128 V[4] = {
+                    _mm_shuffle_ps(P, _mm_shuffle_ps(P, Q, _MM_SHUFFLE(0, 0, 2, 2)), _MM_SHUFFLE(2, 0, 1, 0)),
+                    _mm_shuffle_ps(Q, _mm_shuffle_ps(Q, One, _MM_SHUFFLE(0, 0, 3, 3)), _MM_SHUFFLE(2, 0, 2, 1)), Unit,
+                    Unit};
+                AccumulateLocalVectors(Pose, p.k, p.b, p.w, Skeleton, p.t->QuaternionMode,
+                                       PositionFlag | OrientationFlag, V);
+            } else { // a window crossing the curves' ends: the general way
+                transform T = Identity;
+                SampleTrackUUULocal(Context, p.t->SourceTrack, *p.t, T);
+                AccumulateLocalTransform(Pose, p.k, p.b, p.w, Skeleton, p.t->QuaternionMode, T);
+            }
+        }
+        BatchedCount = 0;
     };
     for (int32_t k = FirstBone; k < FirstBone + BoneCount; ++k) {
         int32_t b = SparseBoneArray ? SparseBoneArray[k] : k;
@@ -222,10 +275,21 @@ void AccumulateControlledAnimation(controlled_animation& s, const sample_context
         if (s.TrackMask) wb *= GetTrackMaskBoneWeight(*s.TrackMask, t.SourceTrackIndex);
         if (s.ModelMask) wb *= GetTrackMaskBoneWeight(*s.ModelMask, b);
         if (wb <= 0.001f) continue;
+        const float e = t.LODError;
+        if (e > End && AllowedError < e && SamplesInBatches(t) && !Rebased && !(RootAtRest && b == 0)) {
+            // Its curves' values around the last knot found, asked for now: they are read when the
+            // batch is full.
+            const int32_t Hint = __atomic_load_n(&t.KnotHint[0], __ATOMIC_RELAXED);
+            __builtin_prefetch(t.Pair.Knots + Hint);
+            __builtin_prefetch(t.Pair.PositionControls + 3 * Hint);
+            __builtin_prefetch(t.Pair.OrientationControls + 4 * Hint);
+            Batched[BatchedCount++] = {k, b, wb, &t};
+            if (BatchedCount == Chunk) FlushBatched();
+            continue;
+        }
         pending& p = Pending[Count];
         transform& T = p.T;
         p.Unnormalised = false;
-        const float e = t.LODError;
         if (e <= End) {
             T = t.LODTransform;
         } else if (AllowedError >= e) {
@@ -244,6 +308,7 @@ void AccumulateControlledAnimation(controlled_animation& s, const sample_context
         p.QuaternionMode = t.QuaternionMode;
         if (++Count == Batch) Flush();
     }
+    if (BatchedCount > 0) FlushBatched();
     Flush();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "VarrowAnimBase.h"
+#include "VarrowBSpline.h"
 
 namespace varrow {
 
@@ -24,16 +25,19 @@ typedef void track_sampler(const sample_context& Context, const transform_track*
 
 enum curve_kind_bits { TrackIdentity = 0, TrackConstant = 1, TrackKeyframed = 2, TrackAnimated = 3 };
 constexpr uint8_t SameKnotsBit = 4;
+constexpr uint8_t PairBit = 8;
 
 struct bound_transform_track {
     int16_t SourceTrackIndex;
     uint8_t QuaternionMode;
     uint8_t TrackFlags;     // bits 0-1 position, 2-3 orientation, 4-5 scale-shear
     uint8_t AscendingKnots; // bit 0 position, 1 orientation: float knots in the knot search's order;
-                            // SameKnotsBit: both, and their knots the same values
+                            // SameKnotsBit: both, and their knots the same values;
+                            // PairBit: SameKnotsBit, degrees 0 to 3, and Pair holds them
     // Where the last sample of each of those curves found its knot; read and written relaxed, as
     // bindings are shared between instances that may sample on other threads.
     mutable uint16_t KnotHint[2];
+    plain_pair Pair;
     const transform_track* SourceTrack;
     track_sampler* Sampler;
     float LODError;
@@ -48,6 +52,12 @@ void SampleTrackUUULocal(const sample_context& Context, const transform_track* S
 // for the caller (NormalizeQuaternionLength), as *Unnormalised then says.
 void SampleTrackUUULocalDeferred(const sample_context& Context, const transform_track* SourceTrack,
                                  const bound_transform_track& Track, transform& Result, bool* Unnormalised);
+// Whether a track's own curves are sampled four tracks at a time (SamplePlainPairs): animated position
+// and orientation curves that make a plain pair, and an identity scale-shear.
+inline bool SamplesInBatches(const bound_transform_track& Track)
+{
+    return (Track.AscendingKnots & PairBit) && Track.TrackFlags == (TrackAnimated | TrackAnimated << 2);
+}
 void SampleTrackUUULocalAtTime0(const transform_track* SourceTrack, transform& Result);
 void SampleTrackPOLocal(const sample_context& Context, const transform_track* SourceTrack,
                         const bound_transform_track& Track, float* ResultPosition, float* ResultOrientation);

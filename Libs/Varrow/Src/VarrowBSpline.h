@@ -54,6 +54,24 @@ int SamplePlainPositionOrientationInside(bool LoopAfter, const curve2& Position,
                                          float* PositionResult, float* OrientationResult, uint16_t* KnotHint,
                                          bool* Unnormalised);
 
+// A track's position and orientation curves when both are float-keyed with the same knots: their
+// arrays and degrees (0 to 3), read without the curve records.
+struct plain_pair {
+    const float* Knots;
+    const float* PositionControls;
+    const float* OrientationControls;
+    int32_t KnotCount; // 2 to 65535
+    uint8_t PositionDegree;
+    uint8_t OrientationDegree;
+};
+
+// SamplePlainPositionOrientationInside for Count (1 to 4) such pairs at once, each with its own knot
+// hint; the weights and the orientations' normalisation (above degree 0, in double as the
+// normalised evaluators) run on four lanes.  Done[j] as that function's result for pair j;
+// Positions[j] holds three values and Orientations[j] four.
+void SamplePlainPairs(int Count, bool LoopAfter, float t, const plain_pair* const* Pairs, uint16_t* const* Hints,
+                      float (*Positions)[4], float (*Orientations)[4], int* Done);
+
 // The length normalisation of the normalised evaluators, for four values.
 inline void NormalizeQuaternionLength(float* r)
 {

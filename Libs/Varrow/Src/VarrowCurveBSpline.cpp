@@ -1,4 +1,6 @@
 // Knot search, window assembly and B-spline evaluation.
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -189,48 +191,62 @@ bool ConstructBSplineBuffers(int Dimension, const curve2* PriorCurve, const curv
 
 namespace {
 
-// The basis weights of degrees 0 to 3, inline in the evaluators.
-template <int Degree>
-inline void CoefficientsOf(const float* k, float t, float* w)
+// The basis weights of degrees 0 to 3, inline in the evaluators; Number is float, or four lanes
+// of floats (lanes) computed with the same operations in the same order.
+template <int Degree, typename Number>
+inline void CoefficientsOf(const Number* k, Number t, Number* w)
 {
+    const Number One = Number(1.0f);
     switch (Degree) {
     case 0:
-        w[0] = 1;
+        w[0] = One;
         return;
     case 1: {
-        float u = (t - k[-1]) / (k[0] - k[-1]);
-        w[-1] = 1 - u;
+        Number u = (t - k[-1]) / (k[0] - k[-1]);
+        w[-1] = One - u;
         w[0] = u;
         return;
     }
     case 2: {
-        float A = (t - k[-1]) / (k[0] - k[-1]);
-        float B = (t - k[-2]) / (k[0] - k[-2]);
-        float C = (t - k[-1]) / (k[1] - k[-1]);
-        float P = A + B - A * B;
-        w[-2] = 1 - P;
+        Number A = (t - k[-1]) / (k[0] - k[-1]);
+        Number B = (t - k[-2]) / (k[0] - k[-2]);
+        Number C = (t - k[-1]) / (k[1] - k[-1]);
+        Number P = A + B - A * B;
+        w[-2] = One - P;
         w[-1] = P - A * C;
         w[0] = A * C;
         return;
     }
     default: {
-        float E = (t - k[-3]) / (k[0] - k[-3]);
-        float F = (t - k[-1]) / (k[0] - k[-1]);
-        float G = (t - k[-2]) / (k[0] - k[-2]);
-        float H = (1 - F) * (1 - G);
-        float J = (t - k[-2]) / (k[1] - k[-2]);
-        float Q = G * (1 - F);
-        float R = (t - k[-1]) / (k[1] - k[-1]);
-        float S = F * (1 - R);
-        float X = (t - k[-1]) / (k[2] - k[-1]);
-        w[-3] = (1 - E) * H;
-        w[-2] = E * H + (1 - J) * Q + (1 - J) * S;
-        w[-1] = J * Q + J * S + (1 - X) * (F * R);
+        Number E = (t - k[-3]) / (k[0] - k[-3]);
+        Number F = (t - k[-1]) / (k[0] - k[-1]);
+        Number G = (t - k[-2]) / (k[0] - k[-2]);
+        Number H = (One - F) * (One - G);
+        Number J = (t - k[-2]) / (k[1] - k[-2]);
+        Number Q = G * (One - F);
+        Number R = (t - k[-1]) / (k[1] - k[-1]);
+        Number S = F * (One - R);
+        Number X = (t - k[-1]) / (k[2] - k[-1]);
+        w[-3] = (One - E) * H;
+        w[-2] = E * H + (One - J) * Q + (One - J) * S;
+        w[-1] = J * Q + J * S + (One - X) * (F * R);
         w[0] = X * (F * R);
         return;
     }
     }
 }
+
+// Four floats, one per track of a batch.
+struct lanes {
+    __m128 v;
+    lanes() = default;
+    explicit lanes(float f) : v(_mm_set1_ps(f)) {}
+    explicit lanes(__m128 x) : v(x) {}
+    friend lanes operator+(lanes a, lanes b) { return lanes(_mm_add_ps(a.v, b.v)); }
+    friend lanes operator-(lanes a, lanes b) { return lanes(_mm_sub_ps(a.v, b.v)); }
+    friend lanes operator*(lanes a, lanes b) { return lanes(_mm_mul_ps(a.v, b.v)); }
+    friend lanes operator/(lanes a, lanes b) { return lanes(_mm_div_ps(a.v, b.v)); }
+};
 
 } // namespace
 
@@ -238,16 +254,16 @@ void Coefficients(int Degree, const float* k, float t, float* w)
 {
     switch (Degree) {
     case 0:
-        CoefficientsOf<0>(k, t, w);
+        CoefficientsOf<0, float>(k, t, w);
         return;
     case 1:
-        CoefficientsOf<1>(k, t, w);
+        CoefficientsOf<1, float>(k, t, w);
         return;
     case 2:
-        CoefficientsOf<2>(k, t, w);
+        CoefficientsOf<2, float>(k, t, w);
         return;
     case 3:
-        CoefficientsOf<3>(k, t, w);
+        CoefficientsOf<3, float>(k, t, w);
         return;
     default: {
         // Cox-de Boor recursion; basis j of degree p spans knots k[j-1] .. k[j+p].
@@ -292,7 +308,7 @@ void Evaluate(int, const float* k, const float* c, float t, float* r)
 {
     float Weights[4];
     float* w = Weights + Degree;
-    CoefficientsOf<Degree>(k, t, w);
+    CoefficientsOf<Degree, float>(k, t, w);
     for (int j = 0; j < Dim; ++j) {
         float Sum = 0;
         for (int s = -Degree; s <= 0; ++s) Sum += w[s] * c[s * Dim + j];
@@ -312,7 +328,7 @@ void EvaluateGeneral(int D, bool Normalize, const float* k, const float* c, floa
 {
     float Weights[4];
     float* w = Weights + Degree;
-    CoefficientsOf<Degree>(k, t, w);
+    CoefficientsOf<Degree, float>(k, t, w);
     for (int j = 0; j < D; ++j) {
         float Sum = 0;
         for (int s = -Degree; s <= 0; ++s) Sum += w[s] * c[s * D + j];
@@ -468,6 +484,117 @@ int SamplePlainPositionOrientationInside(bool LoopAfter, const curve2& Position,
         EvaluatePlainWindow(dq, 4, true, ro->Knots + i, ro->Controls + 4 * i, t, OrientationResult, Unnormalised))
         Done |= 2;
     return Done;
+}
+
+namespace {
+// Four pairs whose windows at their knots lie inside their curves, with position degree Dp and
+// orientation degree Dq: the basis weights four pairs at a time, the positions weighted pair by
+// pair, the orientations as four lanes of each component, then normalised together (above degree
+// 0).  Every lane takes the scalar evaluators' operations in their order.
+template <int Dp, int Dq>
+void SampleFourPairs(const plain_pair* const* Pairs, const int* Knot, float t, float (*Positions)[4],
+                     float (*Orientations)[4])
+{
+    constexpr int D = Dp > Dq ? Dp : Dq;
+    const float* k[4];
+    for (int j = 0; j < 4; ++j) k[j] = Pairs[j]->Knots + Knot[j];
+    lanes Knots[2 * D + 1];
+    for (int s = -D; s < (D > 0 ? D : 1); ++s) Knots[D + s] = lanes(_mm_setr_ps(k[0][s], k[1][s], k[2][s], k[3][s]));
+    const lanes Time(t);
+    lanes Wp[Dp + 1], Wq[Dq + 1];
+    CoefficientsOf<Dp, lanes>(Knots + D, Time, Wp + Dp);
+    CoefficientsOf<Dq, lanes>(Knots + D, Time, Wq + Dq);
+
+    alignas(16) float WeightsP[Dp + 1][4];
+    for (int s = 0; s <= Dp; ++s) _mm_store_ps(WeightsP[s], Wp[s].v);
+    for (int j = 0; j < 4; ++j) {
+        const float* c = Pairs[j]->PositionControls + 3 * Knot[j];
+        __m128 Sum = _mm_setzero_ps();
+        for (int s = -Dp; s <= 0; ++s)
+            Sum = _mm_add_ps(Sum, _mm_mul_ps(_mm_set1_ps(WeightsP[Dp + s][j]),
+                                             _mm_setr_ps(c[3 * s], c[3 * s + 1], c[3 * s + 2], 0.0f)));
+        _mm_storeu_ps(Positions[j], Sum);
+    }
+
+    __m128 q[4] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
+    for (int s = -Dq; s <= 0; ++s) {
+        __m128 x = _mm_loadu_ps(Pairs[0]->OrientationControls + 4 * (Knot[0] + s));
+        __m128 y = _mm_loadu_ps(Pairs[1]->OrientationControls + 4 * (Knot[1] + s));
+        __m128 z = _mm_loadu_ps(Pairs[2]->OrientationControls + 4 * (Knot[2] + s));
+        __m128 w = _mm_loadu_ps(Pairs[3]->OrientationControls + 4 * (Knot[3] + s));
+        _MM_TRANSPOSE4_PS(x, y, z, w);
+        const __m128 Weight = Wq[Dq + s].v;
+        q[0] = _mm_add_ps(q[0], _mm_mul_ps(Weight, x));
+        q[1] = _mm_add_ps(q[1], _mm_mul_ps(Weight, y));
+        q[2] = _mm_add_ps(q[2], _mm_mul_ps(Weight, z));
+        q[3] = _mm_add_ps(q[3], _mm_mul_ps(Weight, w));
+    }
+    if (Dq > 0) {
+        // ((x^2 + y^2) + z^2) + w^2 and 1 / sqrt of it in double, as NormalizeQuaternionLength.
+        const __m128 Sum =
+            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(q[0], q[0]), _mm_mul_ps(q[1], q[1])), _mm_mul_ps(q[2], q[2])),
+                       _mm_mul_ps(q[3], q[3]));
+        const __m128d One = _mm_set1_pd(1.0);
+        const __m128d Low = _mm_div_pd(One, _mm_sqrt_pd(_mm_cvtps_pd(Sum)));
+        const __m128d High = _mm_div_pd(One, _mm_sqrt_pd(_mm_cvtps_pd(_mm_movehl_ps(Sum, Sum))));
+        const __m128 Factor = _mm_movelh_ps(_mm_cvtpd_ps(Low), _mm_cvtpd_ps(High));
+        for (__m128& Component : q) Component = _mm_mul_ps(Component, Factor);
+    }
+    _MM_TRANSPOSE4_PS(q[0], q[1], q[2], q[3]);
+    for (int j = 0; j < 4; ++j) _mm_storeu_ps(Orientations[j], q[j]);
+}
+
+typedef void four_pair_sampler(const plain_pair* const*, const int*, float, float (*)[4], float (*)[4]);
+#define VARROW_ROW(p)                                                                                                  \
+    {                                                                                                                  \
+        SampleFourPairs<p, 0>, SampleFourPairs<p, 1>, SampleFourPairs<p, 2>, SampleFourPairs<p, 3>                     \
+    }
+four_pair_sampler* const FourPairSamplers[4][4] = {VARROW_ROW(0), VARROW_ROW(1), VARROW_ROW(2), VARROW_ROW(3)};
+#undef VARROW_ROW
+} // namespace
+
+void SamplePlainPairs(int Count, bool LoopAfter, float t, const plain_pair* const* Pairs, uint16_t* const* Hints,
+                      float (*Positions)[4], float (*Orientations)[4], int* Done)
+{
+    int Knot[4];
+    bool Joins[4] = {}; // windows inside both curves, with pair 0's degrees
+    int Together = 0;
+    const int Dp = Pairs[0]->PositionDegree, Dq = Pairs[0]->OrientationDegree;
+    for (int j = 0; j < Count; ++j) {
+        const plain_pair& r = *Pairs[j];
+        const int K = r.KnotCount;
+        const int dp = r.PositionDegree, dq = r.OrientationDegree;
+        const int i = FindKnotFromHintInline(K, r.Knots, t, Hints[j]);
+        Knot[j] = i;
+        const int Last = K - (LoopAfter ? 1 : 0);
+        const bool PositionInside = dp == 0 || (i >= dp && i + dp <= Last);
+        const bool OrientationInside = dq == 0 || (i >= dq && i + dq <= Last);
+        if (PositionInside && OrientationInside && dp == Dp && dq == Dq) {
+            Done[j] = 3;
+            Joins[j] = true;
+            ++Together;
+            continue;
+        }
+        // On its own.
+        Done[j] = 0;
+        if (PositionInside &&
+            EvaluatePlainWindow(dp, 3, false, r.Knots + i, r.PositionControls + 3 * i, t, Positions[j], nullptr))
+            Done[j] |= 1;
+        if (OrientationInside &&
+            EvaluatePlainWindow(dq, 4, true, r.Knots + i, r.OrientationControls + 4 * i, t, Orientations[j], nullptr))
+            Done[j] |= 2;
+    }
+    if (Together == 4) {
+        FourPairSamplers[Dp][Dq](Pairs, Knot, t, Positions, Orientations);
+        return;
+    }
+    for (int j = 0; j < Count; ++j) {
+        if (!Joins[j]) continue;
+        const plain_pair& r = *Pairs[j];
+        const int i = Knot[j];
+        EvaluatePlainWindow(Dp, 3, false, r.Knots + i, r.PositionControls + 3 * i, t, Positions[j], nullptr);
+        EvaluatePlainWindow(Dq, 4, true, r.Knots + i, r.OrientationControls + 4 * i, t, Orientations[j], nullptr);
+    }
 }
 
 void SampleBSpline(int Degree, int Dimension, bool Normalize, const float* Knots, const float* Controls, float t,

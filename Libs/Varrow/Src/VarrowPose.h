@@ -61,62 +61,66 @@ inline float PoseDot4(const float* a, const float* b)
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
 }
 
-// Adds Weight x T into a pose entry (the first contribution of a traversal replaces it); inline
-// in the per-frame loops.
-inline void AccumulateLocalTransform(local_pose& Pose, int32_t EntryIndex, int32_t BoneIndex, float Weight,
-                                     const skeleton& Skeleton, int Mode, const transform& T)
+// Adds Weight x T into a pose entry (the first contribution of a traversal replaces it), T given as
+// its flags and its sixteen floats in a row (position, orientation, scale-shear) in four vectors;
+// inline in the per-frame loops.
+__attribute__((always_inline)) inline void AccumulateLocalVectors(local_pose& Pose, int32_t EntryIndex,
+                                                                  int32_t BoneIndex, float Weight,
+                                                                  const skeleton& Skeleton, int Mode, uint32_t Flags,
+                                                                  const __m128* V)
 {
     local_pose_entry& E = Pose.Transforms[EntryIndex];
-    const transform& R = Skeleton.Bones[BoneIndex].Transform;
     const bool Started = E.TraversalID == Pose.TraversalID;
     float OrientationWeight = Weight;
-    switch (Mode) {
-    case QuaternionModeNegate:
+    if (Mode == QuaternionModeNegate) {
         OrientationWeight = -Weight;
-        break;
-    case QuaternionModeNearRest:
-        if (PoseDot4(T.Orientation, R.Orientation) < 0) OrientationWeight = -Weight;
-        break;
-    case QuaternionModeNearSum:
-        if (PoseDot4(T.Orientation, Started ? E.Transform.Orientation : R.Orientation) < 0) OrientationWeight = -Weight;
-        break;
-    default:
-        break;
+    } else if (Mode == QuaternionModeNearRest || Mode == QuaternionModeNearSum) {
+        alignas(16) float Q[4];
+        _mm_store_ps(
+            Q, _mm_shuffle_ps(_mm_shuffle_ps(V[0], V[1], _MM_SHUFFLE(0, 0, 3, 3)), V[1], _MM_SHUFFLE(2, 1, 2, 0)));
+        const transform& R = Skeleton.Bones[BoneIndex].Transform;
+        const float* Other = Mode == QuaternionModeNearSum && Started ? E.Transform.Orientation : R.Orientation;
+        if (PoseDot4(Q, Other) < 0) OrientationWeight = -Weight;
     }
     transform& D = E.Transform;
-    // Position, orientation and scale-shear are sixteen floats in a row: four lanes at a time,
-    // each lane with its own weight (the orientation's lanes 3 to 6).
+    // Four lanes at a time, each lane with its own weight (the orientation's lanes 3 to 6).  A first
+    // contribution of weight 1 is T itself: multiplying by 1 leaves every value as it is.
     static_assert(offsetof(transform, Orientation) == offsetof(transform, Position) + 12 &&
                       offsetof(transform, ScaleShear) == offsetof(transform, Orientation) + 16,
                   "the transform's floats are in a row");
     const __m128 W = _mm_set1_ps(Weight);
     const __m128 W0 = _mm_setr_ps(Weight, Weight, Weight, OrientationWeight);
     const __m128 W1 = _mm_setr_ps(OrientationWeight, OrientationWeight, OrientationWeight, Weight);
-    const float* TF = T.Position;
     float* DF = D.Position;
     if (Started) {
-        D.Flags |= T.Flags;
-        _mm_storeu_ps(DF, _mm_add_ps(_mm_loadu_ps(DF), _mm_mul_ps(W0, _mm_loadu_ps(TF))));
-        _mm_storeu_ps(DF + 4, _mm_add_ps(_mm_loadu_ps(DF + 4), _mm_mul_ps(W1, _mm_loadu_ps(TF + 4))));
-        _mm_storeu_ps(DF + 8, _mm_add_ps(_mm_loadu_ps(DF + 8), _mm_mul_ps(W, _mm_loadu_ps(TF + 8))));
-        _mm_storeu_ps(DF + 12, _mm_add_ps(_mm_loadu_ps(DF + 12), _mm_mul_ps(W, _mm_loadu_ps(TF + 12))));
+        D.Flags |= Flags;
+        _mm_storeu_ps(DF, _mm_add_ps(_mm_loadu_ps(DF), _mm_mul_ps(W0, V[0])));
+        _mm_storeu_ps(DF + 4, _mm_add_ps(_mm_loadu_ps(DF + 4), _mm_mul_ps(W1, V[1])));
+        _mm_storeu_ps(DF + 8, _mm_add_ps(_mm_loadu_ps(DF + 8), _mm_mul_ps(W, V[2])));
+        _mm_storeu_ps(DF + 12, _mm_add_ps(_mm_loadu_ps(DF + 12), _mm_mul_ps(W, V[3])));
         E.Weight += Weight;
         E.Count += 1;
         return;
     }
-    if (Weight == 1.0f) {
-        D = T;
-        for (int i = 0; i < 4; ++i) D.Orientation[i] = OrientationWeight * T.Orientation[i];
-    } else {
-        D.Flags = T.Flags;
-        _mm_storeu_ps(DF, _mm_mul_ps(W0, _mm_loadu_ps(TF)));
-        _mm_storeu_ps(DF + 4, _mm_mul_ps(W1, _mm_loadu_ps(TF + 4)));
-        _mm_storeu_ps(DF + 8, _mm_mul_ps(W, _mm_loadu_ps(TF + 8)));
-        _mm_storeu_ps(DF + 12, _mm_mul_ps(W, _mm_loadu_ps(TF + 12)));
-    }
+    D.Flags = Flags;
+    _mm_storeu_ps(DF, _mm_mul_ps(W0, V[0]));
+    _mm_storeu_ps(DF + 4, _mm_mul_ps(W1, V[1]));
+    _mm_storeu_ps(DF + 8, _mm_mul_ps(W, V[2]));
+    _mm_storeu_ps(DF + 12, _mm_mul_ps(W, V[3]));
     E.Weight = Weight;
     E.Count = 1;
     E.TraversalID = Pose.TraversalID;
+}
+
+// Adds Weight x T into a pose entry (the first contribution of a traversal replaces it).
+__attribute__((always_inline)) inline void AccumulateLocalTransform(local_pose& Pose, int32_t EntryIndex,
+                                                                    int32_t BoneIndex, float Weight,
+                                                                    const skeleton& Skeleton, int Mode,
+                                                                    const transform& T)
+{
+    const float* TF = T.Position;
+    const __m128 V[4] = {_mm_loadu_ps(TF), _mm_loadu_ps(TF + 4), _mm_loadu_ps(TF + 8), _mm_loadu_ps(TF + 12)};
+    AccumulateLocalVectors(Pose, EntryIndex, BoneIndex, Weight, Skeleton, Mode, T.Flags, V);
 }
 
 void EndLocalPoseAccumulationLOD(local_pose& Pose, int32_t FirstBone, int32_t BoneCount, const skeleton& Skeleton,

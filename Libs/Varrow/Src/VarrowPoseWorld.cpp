@@ -17,6 +17,21 @@ inline uintptr_t Align16(uintptr_t a)
 
 void ColumnMatrixMultiply4x3Impl_Generic(float* d, const float* a, const float* b)
 {
+#if defined(__SSE2__)
+    // Each row of the result as a0 x b's row 0 + a1 x row 1 + a2 x row 2 (+ b's row 3), element by
+    // element the sums below.
+    const __m128 b0 = _mm_loadu_ps(b), b1 = _mm_loadu_ps(b + 4), b2 = _mm_loadu_ps(b + 8), b3 = _mm_loadu_ps(b + 12);
+    const __m128 Keep = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    __m128 Rows[4];
+    for (int row = 0; row < 4; ++row) {
+        __m128 r = _mm_mul_ps(_mm_set1_ps(a[4 * row]), b0);
+        r = _mm_add_ps(r, _mm_mul_ps(_mm_set1_ps(a[4 * row + 1]), b1));
+        r = _mm_add_ps(r, _mm_mul_ps(_mm_set1_ps(a[4 * row + 2]), b2));
+        Rows[row] = _mm_and_ps(r, Keep);
+    }
+    Rows[3] = _mm_or_ps(_mm_and_ps(_mm_add_ps(Rows[3], b3), Keep), _mm_set_ps(1, 0, 0, 0));
+    for (int row = 0; row < 4; ++row) _mm_storeu_ps(d + 4 * row, Rows[row]);
+#else
     float r[16];
     for (int row = 0; row < 3; ++row)
         for (int c = 0; c < 3; ++c)
@@ -25,6 +40,7 @@ void ColumnMatrixMultiply4x3Impl_Generic(float* d, const float* a, const float* 
     r[3] = r[7] = r[11] = 0;
     r[15] = 1;
     std::memcpy(d, r, sizeof(r));
+#endif
 }
 
 // Dest's columns as rows: for each axis r, column r of A x B (three rows of four).
@@ -169,15 +185,88 @@ float* GetWorldPoseComposite4x4Array(const world_pose& Pose)
 }
 
 namespace {
+// Whether BuildBoneWorldMatrix takes the position-orientation builder for a transform.
+inline bool PositionOrientationOnly(const transform& T)
+{
+    return (T.Flags & (ScaleShearFlag | OrientationFlag)) == OrientationFlag;
+}
+
+// BuildPositionOrientationWorldInline for bones First .. First + 3 (each one's parent before it):
+// the rotations of the four quaternions on four lanes, then each bone's rows onto its parent.
+void BuildFourPositionOrientation(const skeleton& Skeleton, int32_t First, const local_pose& Pose, const float* Root,
+                                  world_pose& Result)
+{
+    const local_pose_entry* E = Pose.Transforms + First;
+    __m128 x = _mm_loadu_ps(E[0].Transform.Orientation), y = _mm_loadu_ps(E[1].Transform.Orientation),
+           z = _mm_loadu_ps(E[2].Transform.Orientation), w = _mm_loadu_ps(E[3].Transform.Orientation);
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    // QuaternionMatrix3x3Inline's arithmetic, lane by lane.
+    const __m128 One = _mm_set1_ps(1.0f), Two = _mm_set1_ps(2.0f);
+    auto Mul = [](__m128 a, __m128 b) { return _mm_mul_ps(a, b); };
+    __m128 M[9] = {_mm_sub_ps(One, Mul(Two, _mm_add_ps(Mul(y, y), Mul(z, z)))),
+                   Mul(Two, _mm_sub_ps(Mul(x, y), Mul(z, w))),
+                   Mul(Two, _mm_add_ps(Mul(x, z), Mul(y, w))),
+                   Mul(Two, _mm_add_ps(Mul(x, y), Mul(z, w))),
+                   _mm_sub_ps(One, Mul(Two, _mm_add_ps(Mul(x, x), Mul(z, z)))),
+                   Mul(Two, _mm_sub_ps(Mul(y, z), Mul(x, w))),
+                   Mul(Two, _mm_sub_ps(Mul(x, z), Mul(y, w))),
+                   Mul(Two, _mm_add_ps(Mul(y, z), Mul(x, w))),
+                   _mm_sub_ps(One, Mul(Two, _mm_add_ps(Mul(x, x), Mul(y, y))))};
+    // Columns of M per bone: Axis k of bone j is (M[k], M[3 + k], M[6 + k]) of lane j.
+    __m128 Zero = _mm_setzero_ps();
+    __m128 Columns[3][4];
+    for (int k = 0; k < 3; ++k) {
+        __m128 a = M[k], b = M[3 + k], c = M[6 + k], d = Zero;
+        _MM_TRANSPOSE4_PS(a, b, c, d);
+        Columns[k][0] = a;
+        Columns[k][1] = b;
+        Columns[k][2] = c;
+        Columns[k][3] = d;
+    }
+    const __m128 Keep = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    const __m128 Last = _mm_set_ps(1, 0, 0, 0);
+    for (int j = 0; j < 4; ++j) {
+        const int32_t i = First + j;
+        const int32_t p = Skeleton.Bones[i].ParentIndex;
+        const float* Parent = (p >= 0 && p < i) ? Result.WorldTransformBuffer + 16 * p : Root;
+        float* Out = Result.WorldTransformBuffer + 16 * i;
+        const __m128 p0 = _mm_loadu_ps(Parent), p1 = _mm_loadu_ps(Parent + 4), p2 = _mm_loadu_ps(Parent + 8),
+                     p3 = _mm_loadu_ps(Parent + 12);
+        for (int k = 0; k < 3; ++k) {
+            const __m128 c = Columns[k][j];
+            __m128 r = _mm_mul_ps(_mm_shuffle_ps(c, c, 0x00), p0);
+            r = _mm_add_ps(r, _mm_mul_ps(_mm_shuffle_ps(c, c, 0x55), p1));
+            r = _mm_add_ps(r, _mm_mul_ps(_mm_shuffle_ps(c, c, 0xAA), p2));
+            _mm_storeu_ps(Out + 4 * k, _mm_and_ps(r, Keep));
+        }
+        const float* Position = E[j].Transform.Position;
+        __m128 t = _mm_mul_ps(_mm_set1_ps(Position[0]), p0);
+        t = _mm_add_ps(t, _mm_mul_ps(_mm_set1_ps(Position[1]), p1));
+        t = _mm_add_ps(t, _mm_mul_ps(_mm_set1_ps(Position[2]), p2));
+        t = _mm_add_ps(t, p3);
+        _mm_storeu_ps(Out + 12, _mm_or_ps(_mm_and_ps(t, Keep), Last));
+    }
+}
+
 void Walk(const skeleton& Skeleton, int32_t FirstBone, int32_t OnePastLastBone, int32_t OnePastLastValidLocalBone,
           const local_pose* Pose, const float* Root, world_pose& Result)
 {
-    for (int32_t i = FirstBone; i < OnePastLastBone; ++i) {
+    for (int32_t i = FirstBone; i < OnePastLastBone;) {
+        if (Pose && i + 4 <= OnePastLastBone && i + 4 <= OnePastLastValidLocalBone) {
+            const local_pose_entry* E = Pose->Transforms + i;
+            if (PositionOrientationOnly(E[0].Transform) && PositionOrientationOnly(E[1].Transform) &&
+                PositionOrientationOnly(E[2].Transform) && PositionOrientationOnly(E[3].Transform)) {
+                BuildFourPositionOrientation(Skeleton, i, *Pose, Root, Result);
+                i += 4;
+                continue;
+            }
+        }
         const bone& Bone = Skeleton.Bones[i];
         int32_t p = Bone.ParentIndex;
         const float* Parent = (p >= 0 && p < i) ? Result.WorldTransformBuffer + 16 * p : Root;
         const transform& T = (Pose && i < OnePastLastValidLocalBone) ? Pose->Transforms[i].Transform : Bone.Transform;
         BuildBoneWorldMatrix(T, Parent, Result.WorldTransformBuffer + 16 * i);
+        ++i;
     }
 }
 

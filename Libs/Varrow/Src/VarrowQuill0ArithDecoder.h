@@ -15,6 +15,19 @@ public:
     // The target in [0, Total) for a symbol decoded against Total; false when
     // the registers do not give one.
     bool Target(uint32_t Total, uint32_t& Result);
+    // Whether the registers give a target at all (Code within [Low, High]).
+    bool HasTarget() const { return Code >= Low && Code <= High; }
+    // Whether the target for Total (HasTarget) lies in [Start, Start + Size),
+    // found by multiplying, not dividing.
+    bool TargetWithin(uint32_t Total, uint32_t Start, uint32_t Size) const
+    {
+        // Target = (N - 1) / R with N = (Code - Low + 1) x Total, R the range:
+        // Target >= Start exactly when N > Start x R, and below Start + Size
+        // exactly when N <= (Start + Size) x R.
+        const uint64_t R = uint64_t(High) - Low + 1;
+        const uint64_t N = (uint64_t(Code) - Low + 1) * Total;
+        return N - uint64_t(Start) * R - 1 < uint64_t(Size) * R;
+    }
     // Narrows to [Start, Start + Size) of Total and renormalises.
     void Narrow(uint32_t Start, uint32_t Size, uint32_t Total) { Narrow(Start, Size, Total, Reciprocal(Total)); }
     // The same, given Reciprocal(Total), which can be taken before the symbol is known.
@@ -75,13 +88,17 @@ private:
         BitsLeft += 32;
     }
 
-    static uint64_t Reciprocal64(uint64_t D) { return ~uint64_t(0) / (D != 0 ? D : 1); }
-
-    // The range Narrow left before its shift (0 when crossed), that shift,
-    // and Reciprocal64(Width).
-    uint64_t Width = 0;
-    uint32_t WidthShift = 0;
-    uint64_t WidthReciprocal = 0;
+    // N / D for a quotient known to be below 2^32 (D above 0).
+    static uint32_t DivideBelow2To32(uint64_t N, uint32_t D)
+    {
+#if defined(__x86_64__)
+        uint32_t Quotient, Remainder;
+        asm("divl %4" : "=a"(Quotient), "=d"(Remainder) : "a"(uint32_t(N)), "d"(uint32_t(N >> 32)), "rm"(D));
+        return Quotient;
+#else
+        return uint32_t(N / D);
+#endif
+    }
     const uint8_t* Next = nullptr;
     const uint8_t* End = nullptr;
     uint64_t Pending = 0; // unread bits from the top down
@@ -99,9 +116,6 @@ inline void Quill0ArithDecoder::Start(const uint8_t* Begin, const uint8_t* EndOf
     Code = TakeBits(31);
     Low = 0;
     High = Mask;
-    Width = 0;
-    WidthShift = 0;
-    WidthReciprocal = 0;
 }
 
 inline bool Quill0ArithDecoder::Target(uint32_t Total, uint32_t& Result)
@@ -111,18 +125,12 @@ inline bool Quill0ArithDecoder::Target(uint32_t Total, uint32_t& Result)
     }
     const uint64_t R = uint64_t(High) - Low + 1;
     const uint64_t N = (uint64_t(Code) - Low + 1) * Total - 1;
-    uint64_t T = 0;
-    if (R == Width << WidthShift) {
-        // The range is the width Narrow left times 2^WidthShift, and the
-        // width's reciprocal was taken before the shift was known.
-        T = Divide(N >> WidthShift, Width, WidthReciprocal);
-    } else {
-        T = N / R;
-    }
+    // N < R x Total, so the quotient is below Total and a 64-by-32-bit division gives it.
+    const uint32_t T = DivideBelow2To32(N, uint32_t(R));
     if (T >= Total) {
         return false;
     }
-    Result = uint32_t(T);
+    Result = T;
     return true;
 }
 
@@ -145,9 +153,6 @@ __attribute__((always_inline)) inline void Quill0ArithDecoder::Narrow(uint32_t S
     const uint32_t Steps = uint32_t(__builtin_clz(~Below));
     const uint32_t Shift = Shared + Steps;
     const uint64_t Flip = Steps != 0 ? Half : 0;
-    Width = H >= L ? H - L + 1 : 0;
-    WidthShift = Shift;
-    WidthReciprocal = Reciprocal64(Width);
     L = ((L << Shift) & Mask) ^ Flip;
     H = (((H << Shift) | ((uint64_t(1) << Shift) - 1)) & Mask) ^ Flip;
     C = (((C << Shift) | TakeBits(Shift)) & Mask) ^ Flip;

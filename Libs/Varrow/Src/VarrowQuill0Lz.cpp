@@ -118,19 +118,8 @@ bool Quill0Lz::DecodeToken(Quill0ArithDecoder& Decoder, uint8_t* Out, uint32_t& 
 bool Quill0Lz::DecodeUntil(Quill0ArithDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Stop,
                            uint32_t Limit)
 {
-    // The registers stay in a local copy for the whole loop.
-    Quill0ArithDecoder Local = Decoder;
-    uint32_t At = Position;
-    bool Ok = true;
-    while (At < Stop) {
-        if (!DecodeOne(Local, Out, At, Limit)) {
-            Ok = false;
-            break;
-        }
-    }
-    Decoder = Local;
-    Position = At;
-    return Ok;
+    return QuillDecodeTokens(Decoder, Position, Stop,
+                             [&](Quill0ArithDecoder& Local, uint32_t& At) { return DecodeOne(Local, Out, At, Limit); });
 }
 
 } // namespace varrow

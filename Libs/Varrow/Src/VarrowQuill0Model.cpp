@@ -23,11 +23,14 @@ void Quill0Model::Open(uint32_t SymbolLimitN, uint16_t* Storage)
     // storage is not cleared (large models stay untouched pages).
     Symbols = Storage;
     Counts = Storage + (SymbolLimitN + 1);
+    Groups = Counts + (SymbolLimitN + 1) + ScanPadding;
+    std::fill(Groups, Groups + GroupWords(SymbolLimitN), uint16_t(0));
     std::memset(BucketEnd, 0, sizeof BucketEnd);
     SymbolCount = 0;
     SymbolLimit = SymbolLimitN;
     Layout(SymbolLimitN + 1);
     Counts[0] = 3;
+    Groups[0] = 3;
     SetFavourite(0);
     if (BucketSize != 0) {
         std::fill(BucketEnd, BucketEnd + 16, uint16_t(3));
@@ -40,7 +43,9 @@ void Quill0Model::Rescale()
 {
     quill0_buckets Buckets;
     uint32_t Dropped = 0;
+    const uint32_t Before = SymbolCount;
     Quill0Rescale(Symbols, Counts, SymbolCount, SymbolLimit, Buckets, BucketEnd, Dropped);
+    SumGroups(Before);
     Shift = Buckets.Shift;
     BucketSize = Buckets.BucketSize;
     BucketedLimit = Buckets.BucketedLimit;
@@ -50,6 +55,14 @@ void Quill0Model::Rescale()
         Goal = 1;
     }
     SetFavourite(SymbolCount == 0 ? 0 : Goal);
+}
+
+void Quill0Model::SumGroups(uint32_t Through)
+{
+    std::fill(Groups, Groups + (Through >> GroupShift) + 1, uint16_t(0));
+    for (uint32_t Slot = 0; Slot <= SymbolCount; ++Slot) {
+        Groups[Slot >> GroupShift] = uint16_t(Groups[Slot >> GroupShift] + Counts[Slot]);
+    }
 }
 
 void Quill0Model::SetFavourite(uint32_t Slot)
@@ -77,8 +90,10 @@ uint32_t Quill0Model::AddSymbol(uint32_t NewBound)
     const uint32_t M = ++SymbolCount;
     AddToBuckets(BucketOf(M), 2);
     Counts[M] = 2; // a free slot's count is 0
+    Groups[M >> GroupShift] = uint16_t(Groups[M >> GroupShift] + 2);
     if (SymbolCount == SymbolLimit) {
         AddToBuckets(BucketOf(0), -int32_t(Counts[0]));
+        Groups[0] = uint16_t(Groups[0] - Counts[0]);
         Counts[0] = 0;
     }
     return M;

@@ -8,6 +8,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace varrow {
@@ -15,9 +16,19 @@ namespace varrow {
 class Quill0Model {
 public:
     // 16-bit words of storage a model with the given symbol limit uses: its
-    // symbols and counts, and room to read 16 counts from any used slot.
-    static uint32_t StorageWords(uint32_t SymbolLimit) { return 2 * (SymbolLimit + 1) + ScanPadding; }
+    // symbols and counts, room to read 16 counts from any used slot, and the
+    // group sums.
+    static uint32_t StorageWords(uint32_t SymbolLimit)
+    {
+        return 2 * (SymbolLimit + 1) + ScanPadding + GroupWords(SymbolLimit);
+    }
     static constexpr uint32_t ScanPadding = 16;
+    // Counts are also summed in groups of GroupSlots slots (from slot 0), so a
+    // bucket of many slots is searched group by group; room to read 8 sums
+    // from any group.
+    static constexpr uint32_t GroupShift = 4;
+    static constexpr uint32_t GroupSlots = 1u << GroupShift;
+    static uint32_t GroupWords(uint32_t SymbolLimit) { return ((SymbolLimit + 1) >> GroupShift) + 1 + 8; }
     // Models with fewer used slots than this are searched from slot 0.
     static constexpr uint32_t SmallModelSlots = 16;
 
@@ -47,9 +58,15 @@ public:
     uint32_t BeforeLast = 0;
     uint16_t* Symbols = nullptr; // SymbolLimit + 1
     uint16_t* Counts = nullptr;  // SymbolLimit + 1
+    uint16_t* Groups = nullptr;  // sum of the used slots' counts of each group
 
 private:
     void Layout(uint32_t SlotCount);
+    // Sums the groups afresh, clearing those up to the one of slot Through.
+    void SumGroups(uint32_t Through);
+    // The slot holding Target in a bucket from slot J on (a multiple of GroupSlots), Lo being
+    // the sum before J; false when the counts do not hold it.
+    bool FindInGroups(uint32_t Target, uint32_t& J, uint32_t& Lo) const;
     void Rescale();
     void AddToBuckets(uint32_t FromBucket, int32_t Amount);
     void SetFavourite(uint32_t Slot);
@@ -61,6 +78,33 @@ private:
     // Gives a new symbol its slot (returned), or 0 when the model cannot.
     uint32_t AddSymbol(uint32_t NewBound);
 };
+
+// Eight values from Values on: the lane (0 to 7) of the first whose running sum from Sum passes
+// Key (a target flipped by 0x8000), with Sum moved to the running sum before that lane; 8 when
+// none does, with Sum moved past all eight.  Running sums saturate at 0xFFFF, above any target,
+// and are exact up to the first one that passes it; the chunk's own sums do not wait for Sum.
+__attribute__((always_inline)) inline uint32_t FirstRunningSumPast(const uint16_t* Values, __m128i Key, uint32_t& Sum)
+{
+    const __m128i Flip = _mm_set1_epi16(int16_t(0x8000));
+    __m128i Sums = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Values));
+    Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 2));
+    Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 4));
+    Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 8));
+    const uint32_t ChunkSum = uint32_t(_mm_extract_epi16(Sums, 7));
+    Sums = _mm_adds_epu16(Sums, _mm_set1_epi16(int16_t(uint16_t(Sum))));
+    const uint32_t Past = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(Sums, Flip), Key)));
+    if (Past == 0) {
+        Sum += ChunkSum;
+        return 8;
+    }
+    const uint32_t Lane = uint32_t(__builtin_ctz(Past)) / 2;
+    if (Lane != 0) {
+        alignas(16) uint16_t Lanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(Lanes), Sums);
+        Sum = Lanes[Lane - 1];
+    }
+    return Lane;
+}
 
 inline void Quill0Model::AddToBuckets(uint32_t FromBucket, int32_t Amount)
 {
@@ -83,6 +127,7 @@ __attribute__((always_inline)) inline bool Quill0Model::Take(Quill0ArithDecoder&
     const uint32_t Size = Counts[Slot];
     Decoder.Narrow(Start, Size, T, TReciprocal);
     Counts[Slot] = uint16_t(Size + 1);
+    Groups[Slot >> GroupShift] = uint16_t(Groups[Slot >> GroupShift] + 1);
     BeforeLast = Last;
     Last = Slot;
     if (Slot >= 1) {
@@ -112,28 +157,29 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
     }
     const uint32_t T = Total();
     uint64_t TReciprocal = Quill0ArithDecoder::Reciprocal(T);
-    // Taken here, beside the target's division, not where Narrow needs it.
+    // Taken here, not where Narrow needs it.
     asm("" : "+r"(TReciprocal));
-    uint32_t Target = 0;
-    if (!Decoder.Target(T, Target)) {
+    if (!Decoder.HasTarget()) {
         return false;
     }
-    // Any search below finds the slot whose range holds Target (the running
-    // sums from the bucket ends), and only a used slot holds one.
+    // Any search below finds the slot whose range holds the target (the
+    // running sums from the bucket ends), and only a used slot holds one.
 
-    // The favourite first.  Its range comes from the model alone, so while the
-    // branch is predicted the narrowing does not wait for the target.
+    // The favourite first, tried without the target's division.  Its range
+    // comes from the model alone, so while the branch is predicted the
+    // narrowing does not wait for the test either.
     {
         const uint32_t Bucket = FavouriteBucket;
         const uint32_t Start = (Bucket == 0 ? 0u : uint32_t(BucketEnd[Bucket - 1])) +
                                (FavouriteAfterEscape ? uint32_t(Counts[0]) : 0u);
-        if (Target - Start < Counts[Favourite]) {
+        if (Decoder.TargetWithin(T, Start, Counts[Favourite])) {
             AddToBuckets(Bucket, 1);
             return Take(Decoder, Favourite, Start, T, TReciprocal, NewBound, Value);
         }
     }
     // Then the slot decoded before the last one, when few slots of its bucket
-    // lie before it: their sum is taken from the counts alone, as above.
+    // lie before it: their sum is taken from the counts alone, and it is
+    // tried without the division too.
     {
         const uint32_t Slot = BeforeLast;
         const uint32_t Bucket = BucketOf(Slot);
@@ -152,11 +198,15 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
             Sum = _mm_add_epi32(Sum, _mm_shuffle_epi32(Sum, 0xB1));
             const uint32_t Start =
                 (Bucket == 0 ? 0u : uint32_t(BucketEnd[Bucket - 1])) + uint32_t(_mm_cvtsi128_si32(Sum));
-            if (Target - Start < Counts[Slot]) {
+            if (Decoder.TargetWithin(T, Start, Counts[Slot])) {
                 AddToBuckets(Bucket, 1);
                 return Take(Decoder, Slot, Start, T, TReciprocal, NewBound, Value);
             }
         }
+    }
+    uint32_t Target = 0;
+    if (!Decoder.Target(T, Target)) {
+        return false;
     }
     // Few used slots: a scan from slot 0, whose values do not wait for the
     // target either.
@@ -189,6 +239,13 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
     if (J > SymbolCount) {
         return false;
     }
+    // Many used slots in the bucket: its groups first, then the group's slots below.
+    const uint32_t BucketStop = K < 15 ? std::min((K + 1) << Shift, SymbolCount + 1) : SymbolCount + 1;
+    if (BucketStop - J > 2 * GroupSlots && (J & (GroupSlots - 1)) == 0) {
+        if (!FindInGroups(Target, J, Lo)) {
+            return false;
+        }
+    }
     // Sixteen used slots at once, without a branch between their two halves.
     // Sixteen used counts add up to at most the total, so no sum wraps or
     // saturates, and Lo <= Target: a slot's running sum passes Target when its
@@ -220,29 +277,13 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
         Lo += SumA + SumB;
         J += 16;
     }
-    // Eight used slots at a time: running sums saturate at 0xFFFF, above any
-    // target, and are exact up to the first one that passes it.  A chunk's own
-    // sums do not wait for Lo: eight used counts add up to at most the total,
-    // so Lo plus their sum is the chunk's last running sum.
+    // Eight used slots at a time (eight used counts add up to at most the total).
     while (J + 8 <= SymbolCount + 1) {
-        __m128i Sums = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Counts + J));
-        Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 2));
-        Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 4));
-        Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 8));
-        const uint32_t ChunkSum = uint32_t(_mm_extract_epi16(Sums, 7));
-        Sums = _mm_adds_epu16(Sums, _mm_set1_epi16(int16_t(uint16_t(Lo))));
-        const uint32_t Past = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(Sums, Flip), Key)));
-        if (Past != 0) {
-            const uint32_t Lane = uint32_t(__builtin_ctz(Past)) / 2;
-            if (Lane != 0) {
-                alignas(16) uint16_t Lanes[8];
-                _mm_store_si128(reinterpret_cast<__m128i*>(Lanes), Sums);
-                Lo = Lanes[Lane - 1];
-                J += Lane;
-            }
+        const uint32_t Lane = FirstRunningSumPast(Counts + J, Key, Lo);
+        if (Lane != 8) {
+            J += Lane;
             break;
         }
-        Lo += ChunkSum;
         J += 8;
         if (J > SymbolCount) {
             return false;
@@ -255,6 +296,21 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
         }
     }
     return Take(Decoder, J, Lo, T, TReciprocal, NewBound, Value);
+}
+
+inline bool Quill0Model::FindInGroups(uint32_t Target, uint32_t& J, uint32_t& Lo) const
+{
+    // Eight groups at a time; groups past the last used slot's sum to 0.
+    const __m128i Key = _mm_set1_epi16(int16_t(uint16_t(Target ^ 0x8000u)));
+    const uint32_t LastGroup = SymbolCount >> GroupShift;
+    for (uint32_t G = J >> GroupShift; G <= LastGroup; G += 8) {
+        const uint32_t Lane = FirstRunningSumPast(Groups + G, Key, Lo);
+        if (Lane != 8) {
+            J = (G + Lane) << GroupShift;
+            return G + Lane <= LastGroup;
+        }
+    }
+    return false;
 }
 
 } // namespace varrow

@@ -31,39 +31,6 @@ uint32_t LengthGroup(uint32_t Model)
 }
 } // namespace
 
-uint32_t QuillMatchLength(uint32_t Token)
-{
-    static const uint32_t LongLengths[4] = {128, 192, 256, 512};
-    return Token <= 60 ? Token + 1 : LongLengths[Token - 61];
-}
-
-bool QuillCopyMatch(uint8_t* Out, uint32_t& Position, uint64_t Distance, uint32_t Count, uint32_t Limit)
-{
-    if (Distance > Position || Count > Limit - std::min(Position, Limit)) {
-        return false;
-    }
-    uint8_t* Dest = Out + Position;
-    const uint8_t* Source = Dest - Distance;
-    if (Distance >= Count) {
-        std::memcpy(Dest, Source, Count);
-    } else if (Distance >= 8) {
-        // Overlapping, but each 8-byte step reads only bytes already written.
-        uint32_t i = 0;
-        for (; i + 8 <= Count; i += 8) {
-            std::memcpy(Dest + i, Source + i, 8);
-        }
-        for (; i < Count; ++i) {
-            Dest[i] = Source[i];
-        }
-    } else {
-        for (uint32_t i = 0; i < Count; ++i) {
-            Dest[i] = Source[i];
-        }
-    }
-    Position += Count;
-    return true;
-}
-
 Quill1Lz::Header Quill1Lz::ReadHeader(const uint32_t Words[3])
 {
     Header H;
@@ -124,6 +91,7 @@ void Quill1Lz::Open(const Header& H, uint16_t* Storage)
         Length[m].Open(64, N, Storage);
         Storage += Quill1Model::StorageWords(N);
     }
+    MidTables = Storage + Quill1Model::CumOffset(MidCount);
     for (uint32_t i = 0; i < HighCount; ++i) {
         Mid[i].Open(int32_t(MidCount) - 1, MidCount, Storage);
         Storage += Quill1Model::StorageWords(MidCount);
@@ -133,7 +101,8 @@ void Quill1Lz::Open(const Header& H, uint16_t* Storage)
     High.Open(int32_t(HighCount) - 1, H.HighDistanceSymbolLimit, Storage);
 }
 
-bool Quill1Lz::DecodeToken(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Limit)
+__attribute__((always_inline)) inline bool Quill1Lz::DecodeOne(Quill1RangeDecoder& Decoder, uint8_t* Out,
+                                                               uint32_t& Position, uint32_t Limit)
 {
     uint32_t Token = 0;
     if (!Length[PreviousToken].Decode(Decoder, 65, Token) || Token > 64) {
@@ -157,8 +126,13 @@ bool Quill1Lz::DecodeToken(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& 
     uint32_t HighPart = 0;
     uint32_t MidPart = 0;
     if (!Low.Decode(Decoder, LowCount, LowPart) || !High.Decode(Decoder, (M >> 10) + 1, HighPart) ||
-        HighPart >= HighCount || !Mid[HighPart].Decode(Decoder, M < 1024 ? (M >> 2) + 1 : 256, MidPart) ||
-        Decoder.Failed()) {
+        HighPart >= HighCount) {
+        return false;
+    }
+    // One of many mid-distance models, likely out of the nearest cache: its fields and table are
+    // asked for together, not one after the other.
+    Mid[HighPart].Prefetch(MidTables + size_t(HighPart) * Quill1Model::StorageWords(MidCount), MidCount);
+    if (!Mid[HighPart].Decode(Decoder, M < 1024 ? (M >> 2) + 1 : 256, MidPart) || Decoder.Failed()) {
         return false;
     }
     const uint32_t Distance = HighPart * 1024 + MidPart * 4 + LowPart + 1;
@@ -167,6 +141,17 @@ bool Quill1Lz::DecodeToken(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& 
     }
     PartPosition += Count;
     return true;
+}
+
+bool Quill1Lz::DecodeToken(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Limit)
+{
+    return DecodeOne(Decoder, Out, Position, Limit);
+}
+
+bool Quill1Lz::DecodeUntil(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Stop, uint32_t Limit)
+{
+    return QuillDecodeTokens(Decoder, Position, Stop,
+                             [&](Quill1RangeDecoder& Local, uint32_t& At) { return DecodeOne(Local, Out, At, Limit); });
 }
 
 } // namespace varrow

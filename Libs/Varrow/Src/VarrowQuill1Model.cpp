@@ -21,7 +21,7 @@ void Quill1Model::Open(int32_t ValueLimit, uint32_t SymbolLimitN, uint16_t* Stor
     // storage is not cleared (large models stay untouched pages).
     Symbols = Storage;
     Counts = Storage + (SymbolLimitN + 1);
-    Cum = Storage + 2 * (SymbolLimitN + 1);
+    Cum = Storage + CumOffset(SymbolLimitN);
 
     SymbolLimit = SymbolLimitN;
     SymbolCount = 0;
@@ -31,14 +31,42 @@ void Quill1Model::Open(int32_t ValueLimit, uint32_t SymbolLimitN, uint16_t* Stor
     NextRebuild = 8;
     RebuildStep = 4;
     Cum[0] = CumBase;
-    for (int i = 1; i <= 5; ++i) {
+    for (uint32_t i = 1; i <= 1 + ScanPadding; ++i) {
         Cum[i] = CumEnd;
     }
     for (uint16_t& Start : Lookup) {
         Start = 0;
     }
+    Favourite = 0;
+    FavouriteStart = 0;
+    FavouriteSize = CumEnd - CumBase;
 
     Quill1Limits(ValueLimit, RescaleLimit, MaxRebuildStep);
+}
+
+bool Quill1Model::DecodeEscape(Quill1RangeDecoder& Decoder, uint32_t NewBound, uint32_t& Value)
+{
+    if (SymbolCount != TableSymbolCount && Decoder.GetBitsValue(1, 2) == 1) {
+        const uint32_t K = Decoder.GetValue(SymbolCount - TableSymbolCount);
+        const uint32_t Slot = TableSymbolCount + 1 + K;
+        Counts[Slot] = uint16_t(Counts[Slot] + 2);
+        Total += 2;
+        Value = Symbols[Slot];
+        return true;
+    }
+    if (SymbolCount >= SymbolLimit || NewBound == 0) {
+        return false;
+    }
+    ++SymbolCount;
+    Counts[SymbolCount] = 2; // a free slot's count is 0
+    Total += 2;
+    if (SymbolCount == SymbolLimit) {
+        Total -= Counts[0];
+        Counts[0] = 0;
+    }
+    Value = Decoder.GetValue(NewBound);
+    Symbols[SymbolCount] = uint16_t(Value);
+    return true;
 }
 
 bool Quill1Model::Rebuild()
@@ -50,8 +78,16 @@ bool Quill1Model::Rebuild()
     if (Total == 0) {
         return false;
     }
-    Quill1RebuildTable(Counts, SymbolCount, Total, Cum, RebuildStep, MaxRebuildStep, NextRebuild);
+    const uint32_t Widest =
+        Quill1RebuildTable(Counts, SymbolCount, Total, Cum, RebuildStep, MaxRebuildStep, NextRebuild);
     TableSymbolCount = SymbolCount;
+    Favourite = Widest;
+    FavouriteStart = uint32_t(Cum[Widest]) - CumBase;
+    FavouriteSize = uint32_t(Cum[Widest + 1]) - Cum[Widest];
+    // Decode reads 16 entries after any slot of the table.
+    for (uint32_t i = SymbolCount + 7; i <= SymbolCount + 1 + ScanPadding; ++i) {
+        Cum[i] = CumEnd;
+    }
     RebuildLookup();
     return true;
 }

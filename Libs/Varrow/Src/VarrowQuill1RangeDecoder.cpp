@@ -31,7 +31,8 @@ uint32_t Quill1RangeDecoder::GetBitsValue(uint32_t Shift, uint32_t N)
 {
     Renormalise();
     const uint32_t H = Range >> Shift;
-    uint32_t V = Code / H;
+    // One fair bit (the only use) needs no division.
+    uint32_t V = N == 2 ? uint32_t(Code >= H) : Code / H;
     if (V > N - 1) {
         V = N - 1;
     }

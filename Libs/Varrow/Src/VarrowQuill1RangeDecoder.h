@@ -13,6 +13,12 @@ public:
 
     // Decodes against a total of 1 << Shift; keeps the quotient in Help for Remove.
     uint32_t GetBits(uint32_t Shift, uint32_t Total);
+    // GetBits in two steps: Prepare sets Help, Quotient gives the result.  Between them,
+    // RemoveIfWithin tests whether that result would lie in [Start, Start + Size) of 1 << Shift
+    // without dividing, and when it would, removes that interval as Remove does.
+    void Prepare(uint32_t Shift);
+    uint32_t Quotient(uint32_t Total) const;
+    bool RemoveIfWithin(uint32_t Start, uint32_t Size, uint32_t Shift);
     // Removes the decoded interval [Start, Start + Size) of Total.
     void Remove(uint32_t Start, uint32_t Size, uint32_t Total);
     // A uniform value in [0, N); N must be above 0.
@@ -61,6 +67,9 @@ inline uint32_t Quill1RangeDecoder::NextByte()
 
 inline void Quill1RangeDecoder::Renormalise()
 {
+    if (Range > 0x800000u) {
+        return;
+    }
     if (Range == 0) { // unreachable from any input; keeps the loop finite
         Overrun = true;
         Range = 0x80000000u;
@@ -73,12 +82,38 @@ inline void Quill1RangeDecoder::Renormalise()
     }
 }
 
-inline uint32_t Quill1RangeDecoder::GetBits(uint32_t Shift, uint32_t Total)
+inline void Quill1RangeDecoder::Prepare(uint32_t Shift)
 {
     Renormalise();
     Help = Range >> Shift;
+}
+
+inline uint32_t Quill1RangeDecoder::Quotient(uint32_t Total) const
+{
     const uint32_t Result = Code / Help;
     return Result < Total ? Result : Total - 1;
+}
+
+inline uint32_t Quill1RangeDecoder::GetBits(uint32_t Shift, uint32_t Total)
+{
+    Prepare(Shift);
+    return Quotient(Total);
+}
+
+inline bool Quill1RangeDecoder::RemoveIfWithin(uint32_t Start, uint32_t Size, uint32_t Shift)
+{
+    // Code / Help lies in [Start, Start + Size) exactly when Code lies in [Start, Start + Size) x
+    // Help.  The result GetBits clamps to 1 << Shift comes from a Code past that; it falls in no
+    // other interval than the top one, where it is left to the division (false).  Products stay
+    // below 2^31: Range does.
+    const uint32_t Low = Start * Help;
+    const uint32_t Width = Size * Help;
+    if (Code - Low >= Width) { // below Low too, wrapping
+        return false;
+    }
+    Code -= Low;
+    Range = (Start + Size < (1u << Shift)) ? Width : Range - Low;
+    return true;
 }
 
 inline void Quill1RangeDecoder::Remove(uint32_t Start, uint32_t Size, uint32_t Total)
