@@ -34,12 +34,14 @@ std::string hostUsage()
            "               [--start-state NAME]\n"
            "               [--content DIR]... [--scale N] [--headless] [--virtual-clock [MS_PER_FRAME]]\n"
            "               [--frames N] [--script FILE] [--screenshot-every N | --screenshot-at MS...]\n"
-           "               [--out DIR] [--game LIBRARY]\n"
+           "               [--out DIR] [--layout-report] [--game LIBRARY]\n"
            "  --scale N   window of N x 320x240 pixels, 1..8 (default 2); the mouse is\n"
            "              mapped back to 320x240; headless runs draw at 320x240 whatever N\n"
            "  --grade N   the player's school grade, 0..8 (default: none)\n"
            "  --start-state NAME  with --developer: start the developer state NAME\n"
-           "              (fps-test, load-scene-test) instead of the studio logo\n";
+           "              (fps-test, load-scene-test) instead of the studio logo\n"
+           "  --layout-report  beside each screenshot NAME.png, NAME.layout: the rectangle\n"
+           "              of every widget, text and picture the frame shows in 2D\n";
 }
 
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error)
@@ -117,6 +119,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
             }
         } else if (arg == "--out") {
             if (!value(options.out)) return false;
+        } else if (arg == "--layout-report") {
+            options.layoutReport = true;
         } else if (arg == "--game") {
             if (!value(options.game)) return false;
         } else if (arg == "--help" || arg == "-h") {

@@ -16,6 +16,10 @@ Application::Application(void*)
 
 Application::~Application()
 {
+    // Entered and never exited: the reporter still points here.
+    if (gameStateHandler != nullptr) {
+        CLayoutProbe::SetReporter(CLayoutProbe::Reporter());
+    }
     if (theApplication == this) {
         theApplication = nullptr;
     }
@@ -32,6 +36,7 @@ void Application::Enter()
     Debug::addListener(&debugOutput);
     Debug::addListener(&platformLog);
     gameStateHandler = new GameStateHandler();
+    CLayoutProbe::SetReporter([this](std::vector<tLayoutItem>& items) { return reportLayout(items); });
     pushFirstState();
 }
 
@@ -47,7 +52,34 @@ void Application::Update()
     if (gameStateHandler == nullptr || gameStateHandler->hasEnded()) {
         return;
     }
+    GameStatePtr drawing = gameStateHandler->getCurrentState();
     gameStateHandler->update(getApplicationTime());
+    drawingState = drawing;
+}
+
+bool Application::reportLayout(std::vector<tLayoutItem>& items) const
+{
+    const GameStatePtr state = drawingState.lock();
+    std::vector<UILayoutItem> layout;
+    if (!state || !state->describeLayout(layout)) {
+        return false;
+    }
+    static const char* const KINDS[3] = {"widget", "text", "image"};
+    for (const UILayoutItem& entry : layout) {
+        tLayoutItem item;
+        item.kind = KINDS[entry.kind];
+        item.name = entry.name;
+        item.left = entry.left;
+        item.bottom = entry.bottom;
+        item.right = entry.right;
+        item.top = entry.top;
+        item.boxWidth = entry.boxWidth;
+        item.boxHeight = entry.boxHeight;
+        item.contentWidth = entry.contentWidth;
+        item.contentHeight = entry.contentHeight;
+        items.push_back(item);
+    }
+    return true;
 }
 
 void Application::Suspend()
@@ -81,6 +113,8 @@ void Application::Exit()
         return;
     }
     exited = true;
+    CLayoutProbe::SetReporter(CLayoutProbe::Reporter());
+    drawingState.reset();
     Debug::write("Application::Exit()", 1);
     delete gameStateHandler;
     gameStateHandler = nullptr;
