@@ -1,6 +1,6 @@
 // Writes the adoption carousel's and the naming keyboard's content into a title folder:
 //   data/puppy_breed_data.json       the breeds ("breed", "first_set", "second_set")
-//   images/breeds/*_skin.png         one flat skin colour per breed
+//   images/breeds/*_skin.png         each breed's coat in the sample skin layout
 //   images/puppypicker_sheet.png, metadata/puppypicker.tex
 //                                    the left and right arrows (up, down)
 //   varrow/puppy_picker/puppypicker_environment.VR2
@@ -14,6 +14,7 @@
 // Runs after make_sample_title, whose "keyboard" directory it extends.
 
 #include "placeholder_parts.h"
+#include "puppy_coats.h"
 #include "screen_colours.h"
 #include "sheet_writer.h"
 
@@ -48,23 +49,18 @@ struct Breed {
     const char* ears;
     const char* tail;
     const char* size;
-    Rgba skin;
     const char* description;
 };
 
+// Their coats (colours and patterns) are puppy_coats.h's, shared with the dog picker's
+// breed pictures.
 const Breed BREEDS[] = {
-    {"Collie", "varrow/husky/ears_tipped.VR2", "varrow/husky/tail_med.VR2", "large", {200, 140, 60, 255},
-     "breed_collie.ogg"},
-    {"Beagle", "varrow/husky/ears_floppy.VR2", "varrow/husky/tail_med.VR2", "med", {170, 110, 60, 255},
-     "breed_beagle.ogg"},
-    {"Poodle", "varrow/husky/ears_floppy.VR2", "varrow/husky/tail_med.VR2", "small", {245, 240, 235, 255},
-     "breed_poodle.ogg"},
-    {"Boxer", "varrow/husky/ears_tipped.VR2", "varrow/husky/tail_med.VR2", "large", {190, 120, 70, 255},
-     "breed_boxer.ogg"},
-    {"Husky", "varrow/husky/ears_long.VR2", "varrow/husky/tail_med.VR2", "med", {150, 150, 160, 255},
-     "breed_husky.ogg"},
-    {"Pug", "varrow/husky/ears_floppy.VR2", "varrow/husky/tail_med.VR2", "small", {220, 190, 140, 255},
-     "breed_pug.ogg"},
+    {"Collie", "varrow/husky/ears_tipped.VR2", "varrow/husky/tail_med.VR2", "large", "breed_collie.ogg"},
+    {"Beagle", "varrow/husky/ears_floppy.VR2", "varrow/husky/tail_med.VR2", "med", "breed_beagle.ogg"},
+    {"Poodle", "varrow/husky/ears_floppy.VR2", "varrow/husky/tail_med.VR2", "small", "breed_poodle.ogg"},
+    {"Boxer", "varrow/husky/ears_tipped.VR2", "varrow/husky/tail_med.VR2", "large", "breed_boxer.ogg"},
+    {"Husky", "varrow/husky/ears_long.VR2", "varrow/husky/tail_med.VR2", "med", "breed_husky.ogg"},
+    {"Pug", "varrow/husky/ears_floppy.VR2", "varrow/husky/tail_med.VR2", "small", "breed_pug.ogg"},
 };
 
 std::string quoted(const std::string& text)
@@ -85,7 +81,7 @@ bool writeBreeds(const std::string& title)
             c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         }
         const std::string skin = "breeds/" + stem + "_skin.png";
-        ok = PlaceholderImage(8, 8, b.skin).writePng(title + "images/" + skin) && ok;
+        ok = puppy_coats::skinPicture(puppy_coats::coatOf(b.name)).writePng(title + "images/" + skin) && ok;
         json += first ? "" : ",\n";
         first = false;
         json += "    {\"name\": " + quoted(b.name) + ", \"body\": \"varrow/husky/long_nose.VR2\", \"breed\": " +

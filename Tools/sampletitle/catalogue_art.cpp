@@ -3,6 +3,7 @@
 // Sprite offsets are the lower-left corners in the owner's node, y up.
 #include "catalogue_art.h"
 
+#include "puppy_coats.h"
 #include "sheet_drawing.h"
 #include "sheet_writer.h"
 
@@ -189,6 +190,7 @@ struct Catalogue {
     bool smallIcons;   // the toy box's "_sm" icons too
     Colour colour;
     std::vector<Item> items;
+    bool portraits = false; // breed pictures in the breed's coat (puppy_coats.h), no label
 };
 
 std::string jsonText(const std::string& text)
@@ -230,8 +232,14 @@ bool writeIconScene(const std::string& title, const Catalogue& c)
         Colour shade = {static_cast<uint8_t>(c.colour[0] - (i * 13) % 60),
                         static_cast<uint8_t>(c.colour[1] - (i * 29) % 60),
                         static_cast<uint8_t>(c.colour[2] - (i * 7) % 60)};
-        box(sheet, left, top, left + 52, top + 52, 2, BLACK, shade);
-        drawCentred(sheet, left, top, left + 52, top + 52, it.label, 1, WHITE);
+        if (c.portraits) {
+            puppy_coats::drawPortrait([&](int x, int y, puppy_coats::Rgb8 p) { sheet.set(x, y, &p.r); }, left, top, 52,
+                                      puppy_coats::coatOf(it.name));
+            ring(sheet, left, top, left + 52, top + 52, 2, BLACK);
+        } else {
+            box(sheet, left, top, left + 52, top + 52, 2, BLACK, shade);
+            drawCentred(sheet, left, top, left + 52, top + 52, it.label, 1, WHITE);
+        }
         entries.push_back({c.scene + "/" + it.name + ".png", left, left + 52, top, top + 52, 10, 18});
         if (c.smallIcons) {
             int sl = static_cast<int>(i % 10) * 48, st = 300 + static_cast<int>(i / 10) * 48;
@@ -307,7 +315,8 @@ std::vector<Catalogue> catalogues()
         {4, 5, "rainbow", "RAINBOW", 35, 0, clip(2148), "", "", "shirts/shirt_rainbow.png"},
     }});
     // The player's puppies, chosen by breed name: the adoption's breeds and the
-    // intro puppies' "husky" that fixture saves use.
+    // intro puppies' "husky" that fixture saves use.  Their icons are pictures of
+    // the breeds in their coats, so that two puppies of like names are told apart.
     out.push_back({"player_dogs.json", "store_icons_dogs", false, {200, 180, 140}, {
         {0, 0, "Beagle", "BEAGLE", 0, 0, clip(2151), "", "", ""},
         {0, 1, "Poodle", "POODLE", 0, 0, clip(2152), "", "", ""},
@@ -319,6 +328,7 @@ std::vector<Catalogue> catalogues()
         {0, 7, "Pug", "PUG", 0, 0, clip(2158), "", "", ""},
         {0, 8, "husky", "HUSKY", 0, 0, clip(2159), "", "", ""},
     }});
+    out.back().portraits = true;
     // Badges (category 6, ids 0-36): the sound plays for one not yet earned.
     out.push_back({"badges.json", "store_icons_badges", false, {240, 210, 90}, {
         {6, 0, "badge_first_trick", "TRICK", 0, 0, clip(2161), "Sparkle_Sfx.ogg", "", ""},
