@@ -179,8 +179,8 @@ TEST_F(HouseControlsRun, NewPlayerLeavesTheHouseWithTheBackButton)
 {
     const std::string script = "46100 touch down 160 145\n"
                                "46150 touch up 160 145\n"
-                               "47500 touch down 50 225\n"
-                               "47550 touch up 50 225\n"
+                               "47500 touch down 42 199\n"
+                               "47550 touch up 42 199\n"
                                "55000 touch down 111 156\n"
                                "55050 touch up 111 156\n"
                                "55500 touch down 80 156\n"

@@ -51,7 +51,9 @@ void sideArrow(Sheet& sheet, int x0, int y0, int w, int h, bool left, const Colo
 }
 
 // ---- "store_menu" ----
-// Store layout (window at the origin): the base 320 x 240; tiles at x 140 and 215,
+// Store layout (window at the origin): the base, a panel 210 x 240 on the right of
+// the screen (x 110-320), so that the room and the puppy trying things on stay in
+// view on the left; tiles at x 140 and 215,
 // rows at y 132 and 52 (58 in the closet), boxes 72 x 74; arrows 18 x 36 either side
 // of the grid; exit 30 x 28 top right; title 140 x 24 above the grid; the piggy bank
 // 120 x 40 at (150, 4) with the coin count drawn by the window at (191, 24); the ok
@@ -65,16 +67,14 @@ bool writeStoreMenu(const std::string& title)
 {
     Sheet sheet;
     std::vector<Entry> entries;
-    const Colour wall = {245, 225, 180}, frame = {150, 90, 40}, counter = {190, 120, 60}, boxFill = {255, 248, 225},
+    const Colour wall = {245, 225, 180}, frame = {150, 90, 40}, boxFill = {255, 248, 225},
                  boxEdge = {170, 110, 50}, yellow = {255, 215, 40}, green = {60, 170, 70}, darkGreen = {30, 100, 40},
                  grey = {150, 150, 150}, red = {215, 55, 45}, darkRed = {130, 30, 25}, pink = {245, 160, 180},
                  blue = {70, 120, 200}, darkBlue = {40, 70, 130}, gold = {240, 190, 40}, toyWood = {200, 150, 90};
 
-    // Store base: a shop wall with a counter on the left.
-    box(sheet, 0, 0, 320, 240, 6, frame, wall);
-    fill(sheet, 12, 150, 126, 228, counter);
-    drawCentred(sheet, 12, 150, 126, 228, "SHOP", 3, WHITE);
-    entries.push_back({"store_menu/store_base.png", 0, 320, 0, 240, 0, 0});
+    // Store base: a plain panel; the window's own title says what it lists.
+    box(sheet, 0, 0, 210, 240, 6, frame, wall);
+    entries.push_back({"store_menu/store_base.png", 0, 210, 0, 240, 110, 0});
 
     // Tile box and its highlight ring.
     box(sheet, 320, 0, 392, 74, 3, boxEdge, boxFill);

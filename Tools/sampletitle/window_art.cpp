@@ -57,17 +57,20 @@ void star(Sheet& sheet, double cx, double cy, double radius, const Colour colour
 }
 
 // ---- "menu": the yes/no dialog ----
-// The pop-up, 190 x 120 at (0, 60) of the dialog node; yes and no, 70 x 34, at
-// (18, 72) and (102, 72); their highlight is a yellow frame over the button.
+// The pop-up, 150 x 120 at (4, 90) of the dialog node; yes and no, 64 x 32, at
+// (10, 100) and (80, 100); their highlight is a yellow frame over the button.  The
+// owners place the node at (0, -75) (adoption), (67, 0) (erasing), (65, -20) in a
+// catalogue window and (162, 16) in the dog picker's: in that room, x 0-158 and
+// y 75-224 of the node, the whole box stays on the screen for each of them.
 bool writeMenu(const std::string& title)
 {
     Sheet sheet;
     std::vector<Entry> entries;
     const Colour cream = {250, 240, 205}, brown = {130, 80, 30}, green = {60, 170, 70}, darkGreen = {30, 100, 40},
                  red = {210, 60, 50}, darkRed = {120, 30, 25}, yellow = {255, 220, 40};
-    box(sheet, 0, 0, 190, 120, 5, brown, cream);
-    drawCentred(sheet, 0, 8, 190, 50, "SURE?", 3, brown);
-    entries.push_back({"menu/dialog_pop_up.png", 0, 190, 0, 120, 0, 60});
+    box(sheet, 0, 0, 150, 120, 5, brown, cream);
+    drawCentred(sheet, 0, 14, 150, 60, "SURE?", 3, brown);
+    entries.push_back({"menu/dialog_pop_up.png", 0, 150, 0, 120, 4, 90});
 
     struct Answer {
         const char* name;
@@ -76,19 +79,19 @@ bool writeMenu(const std::string& title)
         const uint8_t* dark;
         int offsetX;
     };
-    const Answer answers[2] = {{"yes", "YES", green, darkGreen, 18}, {"no", "NO", red, darkRed, 102}};
+    const Answer answers[2] = {{"yes", "YES", green, darkGreen, 10}, {"no", "NO", red, darkRed, 80}};
     for (int a = 0; a < 2; ++a) {
         const Answer& answer = answers[a];
         int top = 130 + a * 40;
-        box(sheet, 0, top, 70, top + 34, 3, WHITE, answer.light);
-        drawCentred(sheet, 0, top, 70, top + 34, answer.label, 2, WHITE);
-        box(sheet, 80, top, 150, top + 34, 3, WHITE, answer.dark);
-        drawCentred(sheet, 80, top + 2, 150, top + 36, answer.label, 2, WHITE);
-        ring(sheet, 160, top, 230, top + 34, 4, yellow);
+        box(sheet, 0, top, 64, top + 32, 3, WHITE, answer.light);
+        drawCentred(sheet, 0, top, 64, top + 32, answer.label, 2, WHITE);
+        box(sheet, 80, top, 144, top + 32, 3, WHITE, answer.dark);
+        drawCentred(sheet, 80, top + 2, 144, top + 34, answer.label, 2, WHITE);
+        ring(sheet, 160, top, 224, top + 32, 4, yellow);
         const std::string base = std::string("menu/") + answer.name;
-        entries.push_back({base + "_up.png", 0, 70, top, top + 34, answer.offsetX, 72});
-        entries.push_back({base + "_down.png", 80, 150, top, top + 34, answer.offsetX, 72});
-        entries.push_back({base + "_hi.png", 160, 230, top, top + 34, answer.offsetX, 72});
+        entries.push_back({base + "_up.png", 0, 64, top, top + 32, answer.offsetX, 100});
+        entries.push_back({base + "_down.png", 80, 144, top, top + 32, answer.offsetX, 100});
+        entries.push_back({base + "_hi.png", 160, 224, top, top + 32, answer.offsetX, 100});
     }
     return writePng(title + "images/menu_sheet.png", sheet) &&
            writeFile(title + "metadata/menu.tex", texBlock("menu_sheet.png", entries));
