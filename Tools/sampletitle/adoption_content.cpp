@@ -6,7 +6,8 @@
 //   varrow/puppy_picker/puppypicker_environment.VR2
 //                                    a ground and a backdrop wall in the picker colours
 //   varrow/puppy_picker/puppypicker_exitsign.VR2
-//                                    the exit sign, a red board left of the focus spot
+//                                    the exit sign, a red board saying "EXIT" left of
+//                                    the focus spot
 //   images/keyboard_commands_sheet.png + a block appended to metadata/keyboard.tex
 //                                    the keyboard background and the four command keys
 //
@@ -38,6 +39,7 @@ using sheet_writer::Entry;
 using sheet_writer::texBlock;
 using placeholder_parts::corner;
 using placeholder_parts::makeFolders;
+using placeholder_parts::mapped;
 using placeholder_parts::quad;
 using placeholder_parts::rgb;
 using placeholder_parts::ring;
@@ -142,7 +144,10 @@ bool writeScene(const std::string& title)
     makeFolders(title + "images/textures");
     bool ok = PlaceholderImage(8, 8, rgb(PICKER_SCREEN)).writePng(title + "images/textures/picker_wall.png");
     ok = PlaceholderImage(8, 8, rgb(PICKER_GROUND)).writePng(title + "images/textures/picker_ground.png") && ok;
-    ok = PlaceholderImage(8, 8, rgb(PICKER_SIGN)).writePng(title + "images/textures/picker_exit_sign.png") && ok;
+    PlaceholderImage exitSign(64, 32, rgb(PICKER_SIGN));
+    ring(exitSign, 0, 0, 64, 32, 3, Rgba{250, 240, 210, 255});
+    exitSign.drawLabel("EXIT", 0, 0, 64, 32, 2, Rgba{250, 240, 210, 255});
+    ok = exitSign.writePng(title + "images/textures/picker_exit_sign.png") && ok;
     const varrow_writer::skinned_model ground =
         quad("picker_ground", "C:\\art\\picker\\picker_ground.png",
              {corner(-600, -140, 0, 0, 0, 1), corner(600, -140, 0, 0, 0, 1), corner(600, 300, 0, 0, 0, 1),
@@ -152,10 +157,11 @@ bool writeScene(const std::string& title)
              {corner(-900, 300, -50, 0, -1, 0), corner(900, 300, -50, 0, -1, 0), corner(900, 300, 700, 0, -1, 0),
               corner(-900, 300, 700, 0, -1, 0)});
     ok = writeModel({ground, wall}, title + "varrow/puppy_picker/puppypicker_environment.VR2") && ok;
+    // 26 x 16 units: about 60 x 38 pixels left of the puppy, clear of the left arrow.
     const varrow_writer::skinned_model sign =
         quad("picker_exit_sign", "C:\\art\\picker\\picker_exit_sign.png",
-             {corner(-40, -40, 4, 0, -1, 0), corner(-27, -40, 4, 0, -1, 0), corner(-27, -40, 18, 0, -1, 0),
-              corner(-40, -40, 18, 0, -1, 0)});
+             {mapped(-47, -40, 4, 0, 1), mapped(-21, -40, 4, 1, 1), mapped(-21, -40, 20, 1, 0),
+              mapped(-47, -40, 20, 0, 0)});
     return writeModel({sign}, title + "varrow/puppy_picker/puppypicker_exitsign.VR2") && ok;
 }
 

@@ -113,7 +113,7 @@ bool writeKeyboard(const std::string& title)
         for (int k = 0; rows[r][k] != '\0'; ++k, ++slot) {
             char c = rows[r][k];
             std::string key = c == '_' ? "dash" : std::string(1, static_cast<char>(c - 'A' + 'a'));
-            std::string label = c == '_' ? "-" : std::string(1, c);
+            std::string label(1, c);
             int left = (slot % 9) * 56, top = (slot / 9) * 30;
             box(sheet, left, top, left + 28, top + 28, 2, edge, face);
             drawCentred(sheet, left, top, left + 28, top + 28, label, 2, edge);
@@ -277,7 +277,8 @@ std::string writeTrophyCase(const std::string& title, bool& ok)
     box(sheet, 0, 0, 320, 240, 8, woodDark, wood);
     fill(sheet, 20, 150, 300, 162, shelf);
     const Colour gold = {250, 230, 160};
-    drawCentred(sheet, 0, 12, 320, 48, "TROPHIES", 3, gold);
+    // The trophy case and the collectibles case share the base: its title names both.
+    drawCentred(sheet, 0, 12, 320, 48, "MY SHOWCASE", 3, gold);
     entries.push_back({"housepopups/trophy_collectible_base.png", 0, 320, 0, 240, 0, 0});
 
     box(sheet, 320, 0, 386, 90, 3, woodDark, glass);
