@@ -198,13 +198,17 @@ skinned_model glassesModel()
     return oneBoneModel("round_glasses", mesh);
 }
 
+// The red ball, 16 across (three crossed boxes round it off): big enough to find
+// and to touch where it lies in the park, and still a mouthful for a puppy.
 skinned_model toyModel()
 {
     skinned_mesh mesh;
     mesh.Name = "ball_red";
     mesh.Bones = {"item_root"};
     mesh.DiffuseTextures = {ITEM_COLOURS};
-    addBox(mesh, 0, -2.5f, 2.5f, -2.5f, 2.5f, -2.5f, 2.5f, stripeU(0), 0.5f);
+    addBox(mesh, 0, -8, 8, -6, 6, -6, 6, stripeU(0), 0.5f);
+    addBox(mesh, 0, -6, 6, -8, 8, -6, 6, stripeU(0), 0.5f);
+    addBox(mesh, 0, -6, 6, -6, 6, -8, 8, stripeU(0), 0.5f);
     return oneBoneModel("ball_red", mesh);
 }
 

@@ -46,16 +46,6 @@ void arrow(Sheet& sheet, int x0, int y0, int size, bool up, const Colour colour)
     }
 }
 
-// A four-pointed star of `radius` around the centre, as sparkles are drawn.
-void star(Sheet& sheet, double cx, double cy, double radius, const Colour colour)
-{
-    for (int y = static_cast<int>(cy - radius); y <= static_cast<int>(cy + radius); ++y)
-        for (int x = static_cast<int>(cx - radius); x <= static_cast<int>(cx + radius); ++x) {
-            double dx = std::fabs(x + 0.5 - cx), dy = std::fabs(y + 0.5 - cy);
-            if (std::sqrt(dx) + std::sqrt(dy) <= std::sqrt(radius)) sheet.set(x, y, colour);
-        }
-}
-
 // ---- "menu": the yes/no dialog ----
 // The pop-up, 150 x 120 at (4, 90) of the dialog node; yes and no, 64 x 32, at
 // (10, 100) and (80, 100); their highlight is a yellow frame over the button.  The
@@ -129,26 +119,54 @@ bool writeKeyboard(const std::string& title)
 }
 
 // ---- "anim2d": the sparkle and the petting hearts ----
-// "hintwhite": four 56 x 56 frames of white stars growing and turning, drawn over
-// the sparkle's position (offset (0, -25)).
+// "hintwhite": four 48 x 48 frames of a white star in a gold halo, growing and
+// turning, drawn over the sparkle's position (offset (0, -12)).  The star fills its
+// frame and has a dark gold edge, so it is found on a white fridge and in the
+// house's room, where the hint sparkle stands far off at half size.  48 pixels keep
+// the screens' sparkles at (270, y) and over the catalogue's OK button on screen.
 const int SPARKLE_FRAMES = 4;
+const int SPARKLES_FRAMES = 48; // the "sparkles" animation, its last frame empty
+const int SPARKLE_SIZE = 48;
 const int HEART_FRAMES = 4;
+
+// A four-pointed star turned by `turn` radians: arms of half length `arm` tapering
+// from `waist` at the centre.
+bool inStar(double dx, double dy, double arm, double waist, double turn)
+{
+    const double u = std::fabs(dx * std::cos(turn) + dy * std::sin(turn));
+    const double v = std::fabs(-dx * std::sin(turn) + dy * std::cos(turn));
+    return (u <= arm && v <= waist * (1 - u / arm)) || (v <= arm && u <= waist * (1 - v / arm));
+}
+
+void sparkleFrame(Sheet& sheet, int left, int top, int k)
+{
+    const Colour halo = {180, 118, 16}, edge = {170, 100, 10}; // the halo premultiplied by its alpha
+    const double c = SPARKLE_SIZE / 2.0;
+    const double arm = c - 2 - 2 * (k % 2), turn = k * 0.3927; // a sixteenth of a turn per frame
+    for (int y = 0; y < SPARKLE_SIZE; ++y) {
+        for (int x = 0; x < SPARKLE_SIZE; ++x) {
+            const double dx = x + 0.5 - c, dy = y + 0.5 - c;
+            if (inStar(dx, dy, arm - 4, 6, turn)) {
+                sheet.set(left + x, top + y, WHITE);
+            } else if (inStar(dx, dy, arm, 9, turn)) {
+                sheet.set(left + x, top + y, edge);
+            } else if (dx * dx + dy * dy <= (c * 0.55) * (c * 0.55)) {
+                sheet.set(left + x, top + y, halo, 200);
+            }
+        }
+    }
+}
 
 bool writeAnim2d(const std::string& title)
 {
     Sheet sheet;
     std::vector<Entry> entries;
-    const Colour glow = {255, 250, 200};
     for (int k = 1; k <= SPARKLE_FRAMES; ++k) {
-        int left = (k - 1) * 56;
-        double big = 12 + 4 * (k % 2 ? k : 5 - k);
-        star(sheet, left + 28, 28, big, glow);
-        star(sheet, left + 28, 28, big * 0.6, WHITE);
-        star(sheet, left + 10 + 2 * k, 12, 6, WHITE);
-        star(sheet, left + 46 - 2 * k, 44, 5, WHITE);
+        int left = (k - 1) * SPARKLE_SIZE;
+        sparkleFrame(sheet, left, 0, k);
         char name[64];
         std::snprintf(name, sizeof(name), "anim2d/anim2d_hintwhite_%03d.png", k);
-        entries.push_back({name, left, left + 56, 0, 56, 0, -25});
+        entries.push_back({name, left, left + SPARKLE_SIZE, 0, SPARKLE_SIZE, 0, -12});
     }
     // "hearts": four 32 x 32 frames of a heart rising, shown when a puppy is petted.
     const Colour heartRed = {230, 40, 90};
@@ -168,13 +186,18 @@ bool writeAnim2d(const std::string& title)
         std::snprintf(name, sizeof(name), "anim2d/anim2d_hearts_%03d.png", k + 1);
         entries.push_back({name, left, left + 32, top, top + 32, 0, 0});
     }
-    // "sparkles": the bath's closing sparkles, the hintwhite frames drawn from their
-    // lower-left corner.
-    for (int k = 1; k <= SPARKLE_FRAMES; ++k) {
+    // "sparkles": four seconds (at the 12 frames a second characters play) of the
+    // hintwhite stars, drawn from their lower-left corner, then an empty frame, so
+    // that a sparkle played once (clamped) is gone when it ends.
+    for (int k = 1; k < SPARKLES_FRAMES; ++k) {
+        const int star = (k - 1) % SPARKLE_FRAMES;
         char name[64];
         std::snprintf(name, sizeof(name), "anim2d/anim2d_sparkles_%03d.png", k);
-        entries.push_back({name, (k - 1) * 56, k * 56, 0, 56, 0, 0});
+        entries.push_back({name, star * SPARKLE_SIZE, (star + 1) * SPARKLE_SIZE, 0, SPARKLE_SIZE, 0, 0});
     }
+    char emptyFrame[64];
+    std::snprintf(emptyFrame, sizeof(emptyFrame), "anim2d/anim2d_sparkles_%03d.png", SPARKLES_FRAMES);
+    entries.push_back({emptyFrame, 460, 460 + SPARKLE_SIZE, 460, 460 + SPARKLE_SIZE, 0, 0}); // a clear corner
     // Character record: name, its animations (directory, name, frames).
     std::string chr;
     putName(chr, "anim2d");
@@ -187,7 +210,7 @@ bool writeAnim2d(const std::string& title)
     putInt(chr, HEART_FRAMES);
     putName(chr, "anim2d");
     putName(chr, "sparkles");
-    putInt(chr, SPARKLE_FRAMES);
+    putInt(chr, SPARKLES_FRAMES);
     return writePng(title + "images/anim2d_sheet.png", sheet) &&
            writeFile(title + "metadata/anim2d.tex", texBlock("anim2d_sheet.png", entries)) &&
            writeFile(title + "metadata/anim2d.chr", chr);
