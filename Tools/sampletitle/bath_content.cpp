@@ -64,15 +64,15 @@ std::vector<Box> showRoom()
             {150, 300, 140, 150, -30, 240, CURTAIN}};
 }
 
-// The show's sign on the backstage wall, above the tools' column and left of the
-// puppy (about x 70-190, y 2-42 of the screen): the bath waits for a tool, the
+// The show's sign on the backstage wall, right of the tools' column and above the
+// puppy (about x 60-190, y 13-53 of the screen): the bath waits for a tool, the
 // shower first, and the arrow points at the tools.
 varrow_writer::skinned_model showSign()
 {
     using placeholder_parts::mapped;
     return placeholder_parts::quad("backstage_sign", "C:\\art\\dogshow_bathroom\\backstage_sign.png",
-                                   {mapped(-80, 138, 62, 0, 1), mapped(22, 138, 62, 1, 1), mapped(22, 138, 96, 1, 0),
-                                    mapped(-80, 138, 96, 0, 0)});
+                                   {mapped(-80, 138, 52, 0, 1), mapped(22, 138, 52, 1, 1), mapped(22, 138, 86, 1, 0),
+                                    mapped(-80, 138, 86, 0, 0)});
 }
 
 bool writeShowSign(const std::string& path)

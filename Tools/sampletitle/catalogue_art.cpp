@@ -58,7 +58,7 @@ void sideArrow(Sheet& sheet, int x0, int y0, int w, int h, bool left, const Colo
 // of the grid; exit 30 x 28 top right; title 140 x 24 above the grid; the piggy bank
 // 120 x 40 at (150, 4) with the coin count drawn by the window at (191, 24); the ok
 // button 34 x 30 moved by the window to (280, 6); the remove button 60 x 34 at
-// (150, 4).  Tile parts (tile's own node): the box at (0, 0); the price badge 44 x 22
+// (150, 4).  Tile parts (tile's own node): the box at (0, 0); the price badge 46 x 24
 // centred on (52, 6) with the number's place on its right; lock and shopping bag
 // 24 x 24 centred on (54, 8).  Toy box and picker (own node): bases 162 x 62 and
 // 112 x 62 at the origin, small boxes 46 x 46, small arrows 16 x 24 at the origin
@@ -82,10 +82,12 @@ bool writeStoreMenu(const std::string& title)
     ring(sheet, 392, 0, 464, 74, 4, yellow);
     entries.push_back({"store_menu/store_box_highlight.png", 392, 464, 0, 74, 0, 0});
 
-    // Price badge: a coin on the left, room for the number on the right.
-    box(sheet, 464, 0, 508, 22, 2, darkGreen, green);
-    disc(sheet, 474, 11, 7, gold);
-    entries.push_back({"store_menu/price_circle.png", 464, 508, 0, 22, 30, -5});
+    // Price badge, 46 x 24 round (52, 6) of the tile: a coin on the left, room for the
+    // number on the right, edged in yellow so it stands out from the tile.
+    box(sheet, 464, 0, 510, 24, 2, yellow, green);
+    disc(sheet, 475, 12, 8, gold);
+    ring(sheet, 466, 2, 508, 22, 1, darkGreen);
+    entries.push_back({"store_menu/price_circle.png", 464, 510, 0, 24, 29, -6});
 
     // Lock and shopping bag, 24 x 24.
     fill(sheet, 320, 90, 344, 114, BLACK);
@@ -233,13 +235,15 @@ bool writeIconScene(const std::string& title, const Catalogue& c)
                         static_cast<uint8_t>(c.colour[1] - (i * 29) % 60),
                         static_cast<uint8_t>(c.colour[2] - (i * 7) % 60)};
         if (c.portraits) {
-            puppy_coats::drawPortrait([&](int x, int y, puppy_coats::Rgb8 p) { sheet.set(x, y, &p.r); }, left, top, 52,
+            // The dog picker shows them in its small boxes: the small icons' size and place.
+            puppy_coats::drawPortrait([&](int x, int y, puppy_coats::Rgb8 p) { sheet.set(x, y, &p.r); }, left, top, 40,
                                       puppy_coats::coatOf(it.name));
-            ring(sheet, left, top, left + 52, top + 52, 2, BLACK);
-        } else {
-            box(sheet, left, top, left + 52, top + 52, 2, BLACK, shade);
-            drawCentred(sheet, left, top, left + 52, top + 52, it.label, 1, WHITE);
+            ring(sheet, left, top, left + 40, top + 40, 2, BLACK);
+            entries.push_back({c.scene + "/" + it.name + ".png", left, left + 40, top, top + 40, 3, 3});
+            continue;
         }
+        box(sheet, left, top, left + 52, top + 52, 2, BLACK, shade);
+        drawCentred(sheet, left, top, left + 52, top + 52, it.label, 1, WHITE);
         entries.push_back({c.scene + "/" + it.name + ".png", left, left + 52, top, top + 52, 10, 18});
         if (c.smallIcons) {
             int sl = static_cast<int>(i % 10) * 48, st = 300 + static_cast<int>(i / 10) * 48;

@@ -140,18 +140,22 @@ bool inStar(double dx, double dy, double arm, double waist, double turn)
 
 void sparkleFrame(Sheet& sheet, int left, int top, int k)
 {
-    const Colour halo = {180, 118, 16}, edge = {170, 100, 10}; // the halo premultiplied by its alpha
+    // The halo's colours are premultiplied by their alphas.
+    const Colour halo = {180, 118, 16}, haloRim = {100, 65, 9}, edge = {170, 100, 10};
     const double c = SPARKLE_SIZE / 2.0;
     const double arm = c - 2 - 2 * (k % 2), turn = k * 0.3927; // a sixteenth of a turn per frame
     for (int y = 0; y < SPARKLE_SIZE; ++y) {
         for (int x = 0; x < SPARKLE_SIZE; ++x) {
             const double dx = x + 0.5 - c, dy = y + 0.5 - c;
-            if (inStar(dx, dy, arm - 4, 6, turn)) {
+            const double r = std::sqrt(dx * dx + dy * dy);
+            if (inStar(dx, dy, arm - 5, 6, turn)) {
                 sheet.set(left + x, top + y, WHITE);
-            } else if (inStar(dx, dy, arm, 9, turn)) {
+            } else if (inStar(dx, dy, arm, 10, turn)) {
                 sheet.set(left + x, top + y, edge);
-            } else if (dx * dx + dy * dy <= (c * 0.55) * (c * 0.55)) {
+            } else if (r <= c * 0.5) {
                 sheet.set(left + x, top + y, halo, 200);
+            } else if (r <= c * 0.8) {
+                sheet.set(left + x, top + y, haloRim, 110); // fainter further out
             }
         }
     }
