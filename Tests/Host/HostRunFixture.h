@@ -4,6 +4,7 @@
 // save-file readers the runs check with.
 #pragma once
 
+#include "LayoutFit.h"
 #include "Screenshot.h"
 #include "screen_colours.h"
 
@@ -11,8 +12,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -57,12 +60,13 @@ protected:
     }
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
-    // Writes player 0's save with makesave's further options (puppies, tutorials ...).
-    void makeSave(const std::string& options)
+    // Writes player 0's save with makesave's further options (puppies, tutorials ...);
+    // the puppies' looks come from `looks` (a look list), by default the title's.
+    void makeSave(const std::string& options, const std::string& looks = "")
     {
+        const std::string lookList = looks.empty() ? buildDir + "/SampleTitle/data/intro_puppies_map.json" : looks;
         const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
-                                 "/data' --player 0 --looks '" + buildDir +
-                                 "/SampleTitle/data/intro_puppies_map.json' " + options + " > /dev/null";
+                                 "/data' --player 0 --looks '" + lookList + "' " + options + " > /dev/null";
         ASSERT_EQ(std::system(save.c_str()), 0);
     }
 
@@ -70,18 +74,39 @@ protected:
 
     // Runs the host on the sample title with our data folder and the options;
     // returns the exit code, with what it printed in `output`.  Paths are our own
-    // temporary and build folders.
+    // temporary and build folders.  Every screenshot of the run gets a layout
+    // report, and each report must pass the fit check.
     int runHost(const std::string& options, std::string& output)
     {
         const std::string logPath = dir + "/run.log";
         const std::string command = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" +
-                                    dir + "/data' " + options + " > '" + logPath + "' 2>&1";
+                                    dir + "/data' --layout-report " + options + " > '" + logPath + "' 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream in(logPath);
         std::stringstream text;
         text << in.rdbuf();
         output = text.str();
+        expectLayoutsFit();
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The fit check over every layout report the runs have written so far.
+    void expectLayoutsFit()
+    {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, error)) {
+            const std::filesystem::path& path = entry.path();
+            if (path.extension() != ".layout" || checkedReports.count(path.string()) != 0) {
+                continue;
+            }
+            checkedReports.insert(path.string());
+            std::ifstream report(path);
+            std::stringstream text;
+            text << report.rdbuf();
+            for (const std::string& fault : layoutFaults(text.str())) {
+                ADD_FAILURE() << path.filename().string() << ": " << fault;
+            }
+        }
     }
 
     // The run's output folder and script file, quoted for the command line.
@@ -128,6 +153,7 @@ protected:
 
 private:
     std::string tag_;
+    std::set<std::string> checkedReports;
 };
 
 inline const uint8_t* pixel(const std::vector<uint8_t>& rgba, int x, int y)
