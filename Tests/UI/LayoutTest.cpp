@@ -27,9 +27,9 @@ SpritePtr named(int w, int h, int x, int y, const std::string& name)
     return s;
 }
 
-const UILayoutItem* find(const std::vector<UILayoutItem>& items, const std::string& name)
+const tLayoutItem* find(const std::vector<tLayoutItem>& items, const std::string& name)
 {
-    for (const UILayoutItem& item : items) {
+    for (const tLayoutItem& item : items) {
         if (item.name == name) {
             return &item;
         }
@@ -37,7 +37,7 @@ const UILayoutItem* find(const std::vector<UILayoutItem>& items, const std::stri
     return nullptr;
 }
 
-void expectRect(const UILayoutItem* item, int left, int bottom, int right, int top)
+void expectRect(const tLayoutItem* item, int left, int bottom, int right, int top)
 {
     ASSERT_NE(nullptr, item);
     EXPECT_EQ(left, item->left) << item->name;
@@ -79,17 +79,17 @@ TEST(UILayout, WidgetsTextsPicturesAndHiddenSubtrees)
     root->addChild(tiled);
 
     root->update(0);
-    std::vector<UILayoutItem> items;
+    std::vector<tLayoutItem> items;
     UIManager().describeLayout(*root, items);
 
     ASSERT_EQ(4u, items.size());
     expectRect(find(items, "base.png"), 0, 0, 320, 240);
-    EXPECT_EQ(UILayoutItem::IMAGE, find(items, "base.png")->kind);
+    EXPECT_EQ("image", find(items, "base.png")->kind);
     expectRect(find(items, "ok_up.png"), 180, 40, 220, 60);
-    EXPECT_EQ(UILayoutItem::WIDGET, find(items, "ok_up.png")->kind);
-    const UILayoutItem* text = find(items, "A VERY LONG WORD");
+    EXPECT_EQ("widget", find(items, "ok_up.png")->kind);
+    const tLayoutItem* text = find(items, "A VERY LONG WORD");
     expectRect(text, 150, 75, 250, 105);
-    EXPECT_EQ(UILayoutItem::TEXT, text->kind);
+    EXPECT_EQ("text", text->kind);
     EXPECT_EQ(100, text->boxWidth);
     EXPECT_EQ(30, text->boxHeight);
     EXPECT_EQ(130, text->contentWidth) << "its widest line";

@@ -82,7 +82,7 @@ public:
 
     // The 2D layer of the frame this state drew last (its UI root, or the loading
     // screen while loading), for layout checks; false when that layer is gone.
-    bool describeLayout(std::vector<UILayoutItem>& items) const;
+    bool describeLayout(std::vector<tLayoutItem>& items) const;
 
     bool isSuspended() const { return suspended; }
     bool isReenterable() const { return reenterOnUncover; }

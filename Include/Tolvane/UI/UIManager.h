@@ -8,8 +8,8 @@
 #include <Tolvane/UI/SpeechOutput.h>
 #include <Tolvane/UI/UIBase.h>
 #include <Tolvane/UI/UIContainer.h>
-#include <Tolvane/UI/UILayoutItem.h>
 
+#include <CLayoutProbe.h>
 #include <tFixed.h>
 
 #include <cstdint>
@@ -73,10 +73,10 @@ public:
 
     // What the 2D scene under `top` shows, for layout checks: every shown widget
     // (the union of its shown pictures), every shown text with the room its lines
-    // take, and every other shown picture.  Hidden subtrees (cull mode 1) are
-    // skipped; world bounds must be current.  Rotations are not applied, as in
-    // world bounds.
-    void describeLayout(const Spatial& top, std::vector<UILayoutItem>& items) const;
+    // take, and every other shown picture, in screen pixels.  Hidden subtrees
+    // (cull mode 1) are skipped; world transforms must be current.  Rotations are
+    // not applied, as in world bounds.
+    void describeLayout(const Spatial& top, std::vector<tLayoutItem>& items) const;
 
     static constexpr uint32_t BLINK_PERIOD = 250;
 

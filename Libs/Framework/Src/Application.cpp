@@ -60,26 +60,7 @@ void Application::Update()
 bool Application::reportLayout(std::vector<tLayoutItem>& items) const
 {
     const GameStatePtr state = drawingState.lock();
-    std::vector<UILayoutItem> layout;
-    if (!state || !state->describeLayout(layout)) {
-        return false;
-    }
-    static const char* const KINDS[3] = {"widget", "text", "image"};
-    for (const UILayoutItem& entry : layout) {
-        tLayoutItem item;
-        item.kind = KINDS[entry.kind];
-        item.name = entry.name;
-        item.left = entry.left;
-        item.bottom = entry.bottom;
-        item.right = entry.right;
-        item.top = entry.top;
-        item.boxWidth = entry.boxWidth;
-        item.boxHeight = entry.boxHeight;
-        item.contentWidth = entry.contentWidth;
-        item.contentHeight = entry.contentHeight;
-        items.push_back(item);
-    }
-    return true;
+    return state && state->describeLayout(items);
 }
 
 void Application::Suspend()

@@ -278,7 +278,7 @@ void GameState::setupLoadingScreen(boost::shared_ptr<Node> node)
     }
 }
 
-bool GameState::describeLayout(std::vector<UILayoutItem>& items) const
+bool GameState::describeLayout(std::vector<tLayoutItem>& items) const
 {
     const boost::shared_ptr<Node> layer = drawnLayer.lock();
     if (!layer || exited) {

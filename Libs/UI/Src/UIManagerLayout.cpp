@@ -133,9 +133,9 @@ std::string widgetName(const UIBase& widget)
     return widget.name.empty() ? std::string(widget.getType().getName()) : widget.name;
 }
 
-UILayoutItem itemOf(UILayoutItem::Kind kind, const std::string& name, const Rect& rect)
+tLayoutItem itemOf(const char* kind, const std::string& name, const Rect& rect)
 {
-    UILayoutItem item;
+    tLayoutItem item;
     item.kind = kind;
     item.name = name;
     item.left = rect.left;
@@ -145,7 +145,7 @@ UILayoutItem itemOf(UILayoutItem::Kind kind, const std::string& name, const Rect
     return item;
 }
 
-void describe(const Spatial& spatial, bool insideWidget, std::vector<UILayoutItem>& items)
+void describe(const Spatial& spatial, bool insideWidget, std::vector<tLayoutItem>& items)
 {
     if (!isShown(spatial)) {
         return;
@@ -153,11 +153,11 @@ void describe(const Spatial& spatial, bool insideWidget, std::vector<UILayoutIte
     if (const UIBase* widget = dynamic_cast<const UIBase*>(&spatial)) {
         const Rect rect = shownRect(*widget);
         if (!rect.empty()) {
-            items.push_back(itemOf(UILayoutItem::WIDGET, widgetName(*widget), rect));
+            items.push_back(itemOf("widget", widgetName(*widget), rect));
         }
         insideWidget = true;
     } else if (const Text* text = dynamic_cast<const Text*>(&spatial)) {
-        UILayoutItem item = itemOf(UILayoutItem::TEXT, text->text, geometryRect(*text));
+        tLayoutItem item = itemOf("text", text->text, geometryRect(*text));
         item.boxWidth = text->width;
         item.boxHeight = text->height;
         for (const Text::TextLine& line : text->lines) {
@@ -167,13 +167,13 @@ void describe(const Spatial& spatial, bool insideWidget, std::vector<UILayoutIte
         items.push_back(item);
     } else if (const TiledBillboard* billboard = dynamic_cast<const TiledBillboard*>(&spatial)) {
         if (!insideWidget && billboard->getQuantity() > 0) {
-            items.push_back(itemOf(UILayoutItem::IMAGE, imageName(*billboard), imageRect(*billboard)));
+            items.push_back(itemOf("image", imageName(*billboard), imageRect(*billboard)));
         }
         return;
     } else if (const Geometry* geometry = dynamic_cast<const Geometry*>(&spatial)) {
         const Rect rect = geometryRect(*geometry);
         if (!insideWidget && !rect.empty()) {
-            items.push_back(itemOf(UILayoutItem::IMAGE, imageName(*geometry), rect));
+            items.push_back(itemOf("image", imageName(*geometry), rect));
         }
     }
     if (const Node* node = dynamic_cast<const Node*>(&spatial)) {
@@ -187,7 +187,7 @@ void describe(const Spatial& spatial, bool insideWidget, std::vector<UILayoutIte
 
 } // namespace
 
-void UIManager::describeLayout(const Spatial& top, std::vector<UILayoutItem>& items) const
+void UIManager::describeLayout(const Spatial& top, std::vector<tLayoutItem>& items) const
 {
     describe(top, false, items);
 }
