@@ -119,7 +119,7 @@ bool writeKeyboard(const std::string& title)
 }
 
 // ---- "anim2d": the sparkle and the petting hearts ----
-// "hintwhite": four 48 x 48 frames of a white star in a gold halo, growing and
+// "hintwhite": four 48 x 48 frames of a white star in an orange halo, growing and
 // turning, drawn over the sparkle's position (offset (0, -12)).  The star fills its
 // frame and has a dark gold edge, so it is found on a white fridge and in the
 // house's room, where the hint sparkle stands far off at half size.  48 pixels keep
@@ -140,8 +140,9 @@ bool inStar(double dx, double dy, double arm, double waist, double turn)
 
 void sparkleFrame(Sheet& sheet, int left, int top, int k)
 {
-    // The halo's colours are premultiplied by their alphas.
-    const Colour halo = {180, 118, 16}, haloRim = {100, 65, 9}, edge = {170, 100, 10};
+    // An orange halo, its colours premultiplied by their alphas: it shows on white and
+    // is not taken for the screens' yellow arrows.
+    const Colour halo = {200, 90, 20}, edge = {170, 100, 10};
     const double c = SPARKLE_SIZE / 2.0;
     const double arm = c - 2 - 2 * (k % 2), turn = k * 0.3927; // a sixteenth of a turn per frame
     for (int y = 0; y < SPARKLE_SIZE; ++y) {
@@ -152,10 +153,8 @@ void sparkleFrame(Sheet& sheet, int left, int top, int k)
                 sheet.set(left + x, top + y, WHITE);
             } else if (inStar(dx, dy, arm, 10, turn)) {
                 sheet.set(left + x, top + y, edge);
-            } else if (r <= c * 0.5) {
+            } else if (r <= c * 0.65) {
                 sheet.set(left + x, top + y, halo, 200);
-            } else if (r <= c * 0.8) {
-                sheet.set(left + x, top + y, haloRim, 110); // fainter further out
             }
         }
     }
