@@ -105,6 +105,8 @@ std::string hostUsage()
             "  --screenshot-every N  a screenshot every N frames (frame-NNNNNN.png)\n"
             "  --screenshot-at MS... a screenshot at each application time MS (at-MS.png)\n"
             "  --out DIR             the folder screenshots go to (default: the current folder)\n"
+            "  --layout-report       beside each screenshot NAME.png, NAME.layout: the rectangle of\n"
+            "                        every widget, text and picture the frame shows in 2D\n"
             "  --game LIBRARY        the game library (default: $SNORVEL_GAME, else libsnorvel.so in the\n"
             "                        host's parent folder or beside it)\n"
             "  --help, -h            this text\n"
@@ -222,6 +224,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
             }
         } else if (arg == "--out") {
             if (!value(options.out)) return false;
+        } else if (arg == "--layout-report") {
+            options.layoutReport = true;
         } else if (arg == "--game") {
             if (!value(options.game)) return false;
         } else if (arg == "--help" || arg == "-h") {

@@ -24,6 +24,7 @@ struct HostOptions {
     int screenshotEvery = 0;            // --screenshot-every N (frames)
     std::vector<uint32_t> screenshotAt; // --screenshot-at MS, repeatable
     std::string out = ".";              // --out DIR
+    bool layoutReport = false;          // --layout-report: NAME.layout beside each screenshot NAME.png
     std::string game;                   // --game FILE (libsnorvel.so); else $SNORVEL_GAME or next to the host
     bool help = false;
 };

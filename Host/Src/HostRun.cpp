@@ -1,6 +1,7 @@
 #include "HostRun.h"
 
 #include "HostKeys.h"
+#include "LayoutReport.h"
 #include "Screenshot.h"
 #include "ScreenshotSchedule.h"
 #include "Script.h"
@@ -171,6 +172,10 @@ void Host::screenshot(const std::string& name)
         return;
     }
     std::fprintf(stderr, "snorvel: screenshot %s at %u ms\n", path.c_str(), applicationTime());
+    if (options.layoutReport && !writeLayoutReport(path)) {
+        std::fprintf(stderr, "snorvel: could not write the layout report of %s\n", path.c_str());
+        failed = true;
+    }
 }
 
 void Host::waitForLoads()

@@ -10,9 +10,11 @@
 #include <Tolvane/Scene/Character.h>
 #include <Tolvane/Scene/Font.h>
 #include <Tolvane/Scene/Node.h>
+#include <Tolvane/Scene/Sprite.h>
 
 #include <CAppManager.h>
 #include <CKernelKox.h>
+#include <CLayoutProbe.h>
 #include <CLogFile.h>
 
 #include <cstdlib>
@@ -115,6 +117,48 @@ TEST_F(AppTest, NothingRunsAfterTheRunEndsAndExitRunsOnce)
     app->Exit();
     app->Update();
     EXPECT_EQ(log, (EventLog{"A.enter", "A.exit", "A.gone"}));
+}
+
+// The platform's layout probe describes the 2D layer of the state that drew the last
+// frame; in the frame the stack switches that state has left, so there is nothing
+// to describe; after Exit there is no reporter.
+TEST_F(AppTest, TheLayoutProbeDescribesTheStateThatDrewLast)
+{
+    start(1000, [&](GameStateHandler* handler) {
+        ProbeState* a = new ProbeState("A", true, &log);
+        a->onLoad = [](ProbeState& s) {
+            SpriteInfo info;
+            info.halfWidth = tFixed(20);
+            info.halfHeight = tFixed(10);
+            SpritePtr picture(new Sprite(info, TexturePtr()));
+            picture->spriteName = "a.png";
+            picture->setPosition(Vector3<tFixed>(tFixed(50), tFixed(40), tFixed(0)));
+            s.uiRoot->addChild(picture);
+        };
+        handler->push(a);
+    });
+    step();
+    step();
+    std::vector<tLayoutItem> items;
+    ASSERT_TRUE(CLayoutProbe::Report(items));
+    ASSERT_EQ(1u, items.size());
+    EXPECT_EQ("image", items[0].kind);
+    EXPECT_EQ("a.png", items[0].name);
+    EXPECT_EQ(30, items[0].left);
+    EXPECT_EQ(30, items[0].bottom);
+    EXPECT_EQ(70, items[0].right);
+    EXPECT_EQ(50, items[0].top);
+
+    Application::PushGameState(new ProbeState("B", true, &log));
+    step(); // A draws, then B takes over
+    EXPECT_FALSE(CLayoutProbe::Report(items));
+    step();
+    step();
+    EXPECT_TRUE(CLayoutProbe::Report(items));
+    EXPECT_TRUE(items.empty()) << "B shows nothing";
+
+    app->Exit();
+    EXPECT_FALSE(CLayoutProbe::Report(items));
 }
 
 TEST_F(AppTest, ExitWithStatesOnTheStackExitsAndDeletesThem)

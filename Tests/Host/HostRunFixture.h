@@ -4,6 +4,7 @@
 // save-file readers the runs check with.
 #pragma once
 
+#include "LayoutFit.h"
 #include "Screenshot.h"
 #include "screen_colours.h"
 
@@ -11,8 +12,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -36,8 +39,8 @@ const std::string TITLE_TO_MAP = "13000 button 0x10\n"
 // has taken over by 60 s.
 const std::string ADOPT_REX = "46100 touch down 160 145\n"
                               "46150 touch up 160 145\n"
-                              "47500 touch down 50 225\n"
-                              "47550 touch up 50 225\n"
+                              "47500 touch down 42 199\n"
+                              "47550 touch up 42 199\n"
                               "55000 touch down 111 156\n"
                               "55050 touch up 111 156\n"
                               "55500 touch down 80 156\n"
@@ -80,12 +83,13 @@ protected:
     }
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
-    // Writes player 0's save with makesave's further options (puppies, tutorials ...).
-    void makeSave(const std::string& options)
+    // Writes player 0's save with makesave's further options (puppies, tutorials ...);
+    // the puppies' looks come from `looks` (a look list), by default the title's.
+    void makeSave(const std::string& options, const std::string& looks = "")
     {
+        const std::string lookList = looks.empty() ? buildDir + "/SampleTitle/data/intro_puppies_map.json" : looks;
         const std::string save = "'" + buildDir + "/Tools/makesave/makesave' --data '" + dir +
-                                 "/data' --player 0 --looks '" + buildDir +
-                                 "/SampleTitle/data/intro_puppies_map.json' " + options + " > /dev/null";
+                                 "/data' --player 0 --looks '" + lookList + "' " + options + " > /dev/null";
         ASSERT_EQ(std::system(save.c_str()), 0);
     }
 
@@ -93,11 +97,12 @@ protected:
 
     // Runs the host on the sample title with our data folder and the options;
     // returns the exit code, with what it printed in `output`.  Paths are our own
-    // temporary and build folders.
+    // temporary and build folders.  Every screenshot of the run gets a layout
+    // report, and each report must pass the fit check.
     int runHost(const std::string& options, std::string& output)
     {
         return runCommand("'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" + dir +
-                              "/data' " + options,
+                              "/data' --layout-report " + options,
                           output);
     }
 
@@ -110,7 +115,27 @@ protected:
         std::stringstream text;
         text << in.rdbuf();
         output = text.str();
+        expectLayoutsFit();
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The fit check over every layout report the runs have written so far.
+    void expectLayoutsFit()
+    {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, error)) {
+            const std::filesystem::path& path = entry.path();
+            if (path.extension() != ".layout" || checkedReports.count(path.string()) != 0) {
+                continue;
+            }
+            checkedReports.insert(path.string());
+            std::ifstream report(path);
+            std::stringstream text;
+            text << report.rdbuf();
+            for (const std::string& fault : layoutFaults(text.str())) {
+                ADD_FAILURE() << path.filename().string() << ": " << fault;
+            }
+        }
     }
 
     // The run's output folder and script file, quoted for the command line.
@@ -157,6 +182,7 @@ protected:
 
 private:
     std::string tag_;
+    std::set<std::string> checkedReports;
 };
 
 inline const uint8_t* pixel(const std::vector<uint8_t>& rgba, int x, int y)

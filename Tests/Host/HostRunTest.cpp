@@ -308,8 +308,8 @@ TEST_F(HostRun, ReturningPlayerVisitsTheCreditsAndErasesTheProgress)
                                           "22000 button 0x10\n"
                                           "22050 button 0\n"
                                           "23000 screenshot erase.png\n"
-                                          "40000 touch down 120 150\n"
-                                          "40050 touch up 120 150\n"
+                                          "40000 touch down 109 124\n"
+                                          "40050 touch up 109 124\n"
                                           "41000 screenshot song.png\n"
                                           "70000 screenshot after.png\n"
                                           "70500 quit\n";
@@ -481,8 +481,9 @@ TEST_F(HostRun, ReturningPlayerGoesThroughTheHouseDoors)
     expectColour(pixel(closet, 10, 10), CLOSET_SCREEN.r, CLOSET_SCREEN.g, CLOSET_SCREEN.b, "closet");
     expectColour(pixel(locked, 10, 10), CLOSET_SCREEN.r, CLOSET_SCREEN.g, CLOSET_SCREEN.b,
                  "the hats do nothing during the first introduction");
-    // The hats window covers the room: its cream base.
-    expectColour(pixel(hats, 10, 10), 245, 225, 180, "hats window");
+    // The hats window on the right: its cream base; the room stays in view on the left.
+    expectColour(pixel(hats, 120, 60), 245, 225, 180, "hats window");
+    expectColour(pixel(hats, 10, 10), CLOSET_SCREEN.r, CLOSET_SCREEN.g, CLOSET_SCREEN.b, "the room beside it");
     expectColour(pixel(room, 10, 10), CLOSET_SCREEN.r, CLOSET_SCREEN.g, CLOSET_SCREEN.b, "window closed");
     expectColour(pixel(again, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "house again");
     // The map's ground, drawn lit (a little brighter than painted).

@@ -141,7 +141,7 @@ TEST_F(ParkHostRun, ReturningPlayerGoesToTheParkAndPlaysFetch)
         EXPECT_GT(count(*shot, 0, 0, 320, 110, isParkWall), 320 * 110 / 2) << "the park's far wall";
         EXPECT_GT(count(*shot, 0, 120, 320, 240, isPuppy), 1500) << "puppies on the lawn";
     }
-    EXPECT_GT(count(park, 150, 205, 190, 235, isBall), 5) << "the ball at its home spot";
+    EXPECT_GT(count(park, 150, 205, 190, 235, isBall), 200) << "the ball at its home spot, big enough to find";
     EXPECT_EQ(0, count(flying, 150, 205, 190, 235, isBall)) << "the ball has left";
     EXPECT_GT(count(flying, 100, 60, 240, 200, isBall), 5) << "the ball in the air";
     EXPECT_EQ(pointsBefore + 1, puppyPoints(dir + "/data/player0")) << "brought back: the first fetch's point";

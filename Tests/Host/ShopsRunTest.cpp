@@ -45,6 +45,17 @@ bool isWindowFrame(const uint8_t* p)
 {
     return p[0] > 150 && p[1] > 100 && p[2] < 120 && p[0] > p[2] + 60;
 }
+// Pixels of the columns x0 <= x < x1 that pass the test.
+int countColumns(const std::vector<uint8_t>& rgba, int x0, int x1, bool (*test)(const uint8_t*))
+{
+    int n = 0;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            n += test(pixel(rgba, x, y)) ? 1 : 0;
+        }
+    }
+    return n;
+}
 // The yes button's green in the purchase dialog.
 bool isYesGreen(const uint8_t* p)
 {
@@ -83,8 +94,8 @@ TEST_F(ShopsHostRun, ReturningPlayerBuysFoodAndVisitsTheClothingStore)
                                "58000 touch down 296 217\n" // buy
                                "58050 touch up 296 217\n"
                                "59000 screenshot dialog.png\n"
-                               "59500 touch down 117 170\n" // yes
-                               "59550 touch up 117 170\n"
+                               "59500 touch down 107 144\n" // yes
+                               "59550 touch up 107 144\n"
                                "62000 screenshot bought.png\n"
                                "62500 button 0x20\n"
                                "62550 button 0\n"
@@ -124,7 +135,8 @@ TEST_F(ShopsHostRun, ReturningPlayerBuysFoodAndVisitsTheClothingStore)
     EXPECT_GT(countPixels(map, isMapGround), 320 * 240 / 4) << "the map";
     EXPECT_GT(countPixels(shop, isShopWall), 320 * 240 / 5) << "the pet shop's wall";
     EXPECT_TRUE(isShopWall(pixel(shop, 200, 20)));
-    EXPECT_LT(countPixels(food, isShopWall), 320 * 240 / 50) << "the food window covers the room";
+    EXPECT_LT(countColumns(food, 112, 320, isShopWall), 208 * 240 / 50) << "the food window covers the right";
+    EXPECT_GT(countColumns(food, 0, 108, isShopWall), 1000) << "and leaves the room in view on the left";
     EXPECT_GT(countPixels(food, isWindowFrame), 320 * 240 / 10) << "the food window";
     EXPECT_GT(countPixels(dialog, isYesGreen), 500) << "the purchase dialog";
     EXPECT_LT(countPixels(bought, isYesGreen), countPixels(dialog, isYesGreen)) << "the dialog answered";

@@ -1,12 +1,13 @@
 // Writes the adoption carousel's and the naming keyboard's content into a title folder:
 //   data/puppy_breed_data.json       the breeds ("breed", "first_set", "second_set")
-//   images/breeds/*_skin.png         one flat skin colour per breed
+//   images/breeds/*_skin.png         each breed's coat in the sample skin layout
 //   images/puppypicker_sheet.png, metadata/puppypicker.tex
 //                                    the left and right arrows (up, down)
 //   varrow/puppy_picker/puppypicker_environment.VR2
 //                                    a ground and a backdrop wall in the picker colours
 //   varrow/puppy_picker/puppypicker_exitsign.VR2
-//                                    the exit sign, a red board left of the focus spot
+//                                    the exit sign, a red board saying "EXIT" left of
+//                                    the focus spot
 //   images/keyboard_commands_sheet.png + a block appended to metadata/keyboard.tex
 //                                    the keyboard background and the four command keys
 //
@@ -14,6 +15,7 @@
 // Runs after make_sample_title, whose "keyboard" directory it extends.
 
 #include "placeholder_parts.h"
+#include "puppy_coats.h"
 #include "screen_colours.h"
 #include "sheet_writer.h"
 
@@ -37,6 +39,7 @@ using sheet_writer::Entry;
 using sheet_writer::texBlock;
 using placeholder_parts::corner;
 using placeholder_parts::makeFolders;
+using placeholder_parts::mapped;
 using placeholder_parts::quad;
 using placeholder_parts::rgb;
 using placeholder_parts::ring;
@@ -48,23 +51,18 @@ struct Breed {
     const char* ears;
     const char* tail;
     const char* size;
-    Rgba skin;
     const char* description;
 };
 
+// Their coats (colours and patterns) are puppy_coats.h's, shared with the dog picker's
+// breed pictures.
 const Breed BREEDS[] = {
-    {"Collie", "varrow/husky/ears_tipped.VR2", "varrow/husky/tail_med.VR2", "large", {200, 140, 60, 255},
-     "breed_collie.ogg"},
-    {"Beagle", "varrow/husky/ears_floppy.VR2", "varrow/husky/tail_med.VR2", "med", {170, 110, 60, 255},
-     "breed_beagle.ogg"},
-    {"Poodle", "varrow/husky/ears_floppy.VR2", "varrow/husky/tail_med.VR2", "small", {245, 240, 235, 255},
-     "breed_poodle.ogg"},
-    {"Boxer", "varrow/husky/ears_tipped.VR2", "varrow/husky/tail_med.VR2", "large", {190, 120, 70, 255},
-     "breed_boxer.ogg"},
-    {"Husky", "varrow/husky/ears_long.VR2", "varrow/husky/tail_med.VR2", "med", {150, 150, 160, 255},
-     "breed_husky.ogg"},
-    {"Pug", "varrow/husky/ears_floppy.VR2", "varrow/husky/tail_med.VR2", "small", {220, 190, 140, 255},
-     "breed_pug.ogg"},
+    {"Collie", "varrow/husky/ears_tipped.VR2", "varrow/husky/tail_med.VR2", "large", "breed_collie.ogg"},
+    {"Beagle", "varrow/husky/ears_floppy.VR2", "varrow/husky/tail_med.VR2", "med", "breed_beagle.ogg"},
+    {"Poodle", "varrow/husky/ears_floppy.VR2", "varrow/husky/tail_med.VR2", "small", "breed_poodle.ogg"},
+    {"Boxer", "varrow/husky/ears_tipped.VR2", "varrow/husky/tail_med.VR2", "large", "breed_boxer.ogg"},
+    {"Husky", "varrow/husky/ears_long.VR2", "varrow/husky/tail_med.VR2", "med", "breed_husky.ogg"},
+    {"Pug", "varrow/husky/ears_floppy.VR2", "varrow/husky/tail_med.VR2", "small", "breed_pug.ogg"},
 };
 
 std::string quoted(const std::string& text)
@@ -85,7 +83,7 @@ bool writeBreeds(const std::string& title)
             c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         }
         const std::string skin = "breeds/" + stem + "_skin.png";
-        ok = PlaceholderImage(8, 8, b.skin).writePng(title + "images/" + skin) && ok;
+        ok = puppy_coats::skinPicture(puppy_coats::coatOf(b.name)).writePng(title + "images/" + skin) && ok;
         json += first ? "" : ",\n";
         first = false;
         json += "    {\"name\": " + quoted(b.name) + ", \"body\": \"varrow/husky/long_nose.VR2\", \"breed\": " +
@@ -146,7 +144,10 @@ bool writeScene(const std::string& title)
     makeFolders(title + "images/textures");
     bool ok = PlaceholderImage(8, 8, rgb(PICKER_SCREEN)).writePng(title + "images/textures/picker_wall.png");
     ok = PlaceholderImage(8, 8, rgb(PICKER_GROUND)).writePng(title + "images/textures/picker_ground.png") && ok;
-    ok = PlaceholderImage(8, 8, rgb(PICKER_SIGN)).writePng(title + "images/textures/picker_exit_sign.png") && ok;
+    PlaceholderImage exitSign(64, 32, rgb(PICKER_SIGN));
+    ring(exitSign, 0, 0, 64, 32, 3, Rgba{250, 240, 210, 255});
+    exitSign.drawLabel("EXIT", 0, 0, 64, 32, 2, Rgba{250, 240, 210, 255});
+    ok = exitSign.writePng(title + "images/textures/picker_exit_sign.png") && ok;
     const varrow_writer::skinned_model ground =
         quad("picker_ground", "C:\\art\\picker\\picker_ground.png",
              {corner(-600, -140, 0, 0, 0, 1), corner(600, -140, 0, 0, 0, 1), corner(600, 300, 0, 0, 0, 1),
@@ -156,10 +157,11 @@ bool writeScene(const std::string& title)
              {corner(-900, 300, -50, 0, -1, 0), corner(900, 300, -50, 0, -1, 0), corner(900, 300, 700, 0, -1, 0),
               corner(-900, 300, 700, 0, -1, 0)});
     ok = writeModel({ground, wall}, title + "varrow/puppy_picker/puppypicker_environment.VR2") && ok;
+    // 26 x 16 units: about 60 x 38 pixels left of the puppy, clear of the left arrow.
     const varrow_writer::skinned_model sign =
         quad("picker_exit_sign", "C:\\art\\picker\\picker_exit_sign.png",
-             {corner(-40, -40, 4, 0, -1, 0), corner(-27, -40, 4, 0, -1, 0), corner(-27, -40, 18, 0, -1, 0),
-              corner(-40, -40, 18, 0, -1, 0)});
+             {mapped(-47, -40, 4, 0, 1), mapped(-21, -40, 4, 1, 1), mapped(-21, -40, 20, 1, 0),
+              mapped(-47, -40, 20, 0, 0)});
     return writeModel({sign}, title + "varrow/puppy_picker/puppypicker_exitsign.VR2") && ok;
 }
 

@@ -13,6 +13,7 @@
 
 #include "CharacterDirectoryWriter.h"
 #include "box_models.h"
+#include "placeholder_parts.h"
 #include "screen_colours.h"
 #include "sheet_writer.h"
 
@@ -61,6 +62,33 @@ std::vector<Box> showRoom()
             {-300, 300, 150, 156, -30, 240, SHOW_WALL},
             {-300, -150, 140, 150, -30, 240, CURTAIN},
             {150, 300, 140, 150, -30, 240, CURTAIN}};
+}
+
+// The show's sign on the backstage wall, right of the tools' column and above the
+// puppy (about x 60-190, y 13-53 of the screen): the bath waits for a tool, the
+// shower first, and the arrow points at the tools.
+varrow_writer::skinned_model showSign()
+{
+    using placeholder_parts::mapped;
+    return placeholder_parts::quad("backstage_sign", "C:\\art\\dogshow_bathroom\\backstage_sign.png",
+                                   {mapped(-80, 138, 52, 0, 1), mapped(22, 138, 52, 1, 1), mapped(22, 138, 86, 1, 0),
+                                    mapped(-80, 138, 86, 0, 0)});
+}
+
+bool writeShowSign(const std::string& path)
+{
+    const Rgba board{250, 240, 210, 255}, ink{90, 20, 40, 255};
+    ContentWriters::PlaceholderImage sign(256, 84, board);
+    placeholder_parts::ring(sign, 0, 0, 256, 84, 4, ink);
+    // An arrow to the left, toward the tools.
+    for (int y = 0; y < 36; ++y) {
+        const int reach = 18 - (y < 18 ? 17 - y : y - 18);
+        sign.fillBox(28 - reach, 24 + y, reach, 1, ink);
+    }
+    sign.fillBox(28, 36, 14, 12, ink);
+    sign.drawLabel("PICK A TOOL", 44, 8, 208, 34, 2, ink);
+    sign.drawLabel("SHOWER FIRST", 44, 44, 208, 32, 2, ink);
+    return sign.writePng(path);
 }
 
 // ---- the armour ----
@@ -280,9 +308,10 @@ int main(int argc, char** argv)
     ok = box_models::writeModel(box_models::boxModel("bath01", bathRoom(), PALETTE),
                                 title + "varrow/bathroom/bath01.VR2") &&
          ok;
-    ok = box_models::writeModel(box_models::boxModel("backstage_BATH", showRoom(), PALETTE),
-                                title + "varrow/dogshow_bathroom/backstage_BATH.VR2") &&
+    ok = placeholder_parts::writeModels({box_models::boxModel("backstage_BATH", showRoom(), PALETTE), showSign()},
+                                        title + "varrow/dogshow_bathroom/backstage_BATH.VR2", "make_bath_content") &&
          ok;
+    ok = writeShowSign(title + "images/textures/backstage_sign.png") && ok;
     ok = writeArmour(title + "varrow/bathroom/armor.VR2") && ok;
     ok = writeTextures(title + "images/textures/") && ok;
     ok = writeBathroomSheet(title) && ok;

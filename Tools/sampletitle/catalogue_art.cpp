@@ -3,6 +3,7 @@
 // Sprite offsets are the lower-left corners in the owner's node, y up.
 #include "catalogue_art.h"
 
+#include "puppy_coats.h"
 #include "sheet_drawing.h"
 #include "sheet_writer.h"
 
@@ -50,12 +51,14 @@ void sideArrow(Sheet& sheet, int x0, int y0, int w, int h, bool left, const Colo
 }
 
 // ---- "store_menu" ----
-// Store layout (window at the origin): the base 320 x 240; tiles at x 140 and 215,
+// Store layout (window at the origin): the base, a panel 210 x 240 on the right of
+// the screen (x 110-320), so that the room and the puppy trying things on stay in
+// view on the left; tiles at x 140 and 215,
 // rows at y 132 and 52 (58 in the closet), boxes 72 x 74; arrows 18 x 36 either side
 // of the grid; exit 30 x 28 top right; title 140 x 24 above the grid; the piggy bank
 // 120 x 40 at (150, 4) with the coin count drawn by the window at (191, 24); the ok
 // button 34 x 30 moved by the window to (280, 6); the remove button 60 x 34 at
-// (150, 4).  Tile parts (tile's own node): the box at (0, 0); the price badge 44 x 22
+// (150, 4).  Tile parts (tile's own node): the box at (0, 0); the price badge 46 x 24
 // centred on (52, 6) with the number's place on its right; lock and shopping bag
 // 24 x 24 centred on (54, 8).  Toy box and picker (own node): bases 162 x 62 and
 // 112 x 62 at the origin, small boxes 46 x 46, small arrows 16 x 24 at the origin
@@ -64,16 +67,14 @@ bool writeStoreMenu(const std::string& title)
 {
     Sheet sheet;
     std::vector<Entry> entries;
-    const Colour wall = {245, 225, 180}, frame = {150, 90, 40}, counter = {190, 120, 60}, boxFill = {255, 248, 225},
+    const Colour wall = {245, 225, 180}, frame = {150, 90, 40}, boxFill = {255, 248, 225},
                  boxEdge = {170, 110, 50}, yellow = {255, 215, 40}, green = {60, 170, 70}, darkGreen = {30, 100, 40},
                  grey = {150, 150, 150}, red = {215, 55, 45}, darkRed = {130, 30, 25}, pink = {245, 160, 180},
                  blue = {70, 120, 200}, darkBlue = {40, 70, 130}, gold = {240, 190, 40}, toyWood = {200, 150, 90};
 
-    // Store base: a shop wall with a counter on the left.
-    box(sheet, 0, 0, 320, 240, 6, frame, wall);
-    fill(sheet, 12, 150, 126, 228, counter);
-    drawCentred(sheet, 12, 150, 126, 228, "SHOP", 3, WHITE);
-    entries.push_back({"store_menu/store_base.png", 0, 320, 0, 240, 0, 0});
+    // Store base: a plain panel; the window's own title says what it lists.
+    box(sheet, 0, 0, 210, 240, 6, frame, wall);
+    entries.push_back({"store_menu/store_base.png", 0, 210, 0, 240, 110, 0});
 
     // Tile box and its highlight ring.
     box(sheet, 320, 0, 392, 74, 3, boxEdge, boxFill);
@@ -81,10 +82,12 @@ bool writeStoreMenu(const std::string& title)
     ring(sheet, 392, 0, 464, 74, 4, yellow);
     entries.push_back({"store_menu/store_box_highlight.png", 392, 464, 0, 74, 0, 0});
 
-    // Price badge: a coin on the left, room for the number on the right.
-    box(sheet, 464, 0, 508, 22, 2, darkGreen, green);
-    disc(sheet, 474, 11, 7, gold);
-    entries.push_back({"store_menu/price_circle.png", 464, 508, 0, 22, 30, -5});
+    // Price badge, 46 x 24 round (52, 6) of the tile: a coin on the left, room for the
+    // number on the right, edged in yellow so it stands out from the tile.
+    box(sheet, 464, 0, 510, 24, 2, yellow, green);
+    disc(sheet, 475, 12, 8, gold);
+    ring(sheet, 466, 2, 508, 22, 1, darkGreen);
+    entries.push_back({"store_menu/price_circle.png", 464, 510, 0, 24, 29, -6});
 
     // Lock and shopping bag, 24 x 24.
     fill(sheet, 320, 90, 344, 114, BLACK);
@@ -189,6 +192,7 @@ struct Catalogue {
     bool smallIcons;   // the toy box's "_sm" icons too
     Colour colour;
     std::vector<Item> items;
+    bool portraits = false; // breed pictures in the breed's coat (puppy_coats.h), no label
 };
 
 std::string jsonText(const std::string& text)
@@ -230,6 +234,14 @@ bool writeIconScene(const std::string& title, const Catalogue& c)
         Colour shade = {static_cast<uint8_t>(c.colour[0] - (i * 13) % 60),
                         static_cast<uint8_t>(c.colour[1] - (i * 29) % 60),
                         static_cast<uint8_t>(c.colour[2] - (i * 7) % 60)};
+        if (c.portraits) {
+            // The dog picker shows them in its small boxes: the small icons' size and place.
+            puppy_coats::drawPortrait([&](int x, int y, puppy_coats::Rgb8 p) { sheet.set(x, y, &p.r); }, left, top, 40,
+                                      puppy_coats::coatOf(it.name));
+            ring(sheet, left, top, left + 40, top + 40, 2, BLACK);
+            entries.push_back({c.scene + "/" + it.name + ".png", left, left + 40, top, top + 40, 3, 3});
+            continue;
+        }
         box(sheet, left, top, left + 52, top + 52, 2, BLACK, shade);
         drawCentred(sheet, left, top, left + 52, top + 52, it.label, 1, WHITE);
         entries.push_back({c.scene + "/" + it.name + ".png", left, left + 52, top, top + 52, 10, 18});
@@ -307,7 +319,8 @@ std::vector<Catalogue> catalogues()
         {4, 5, "rainbow", "RAINBOW", 35, 0, clip(2148), "", "", "shirts/shirt_rainbow.png"},
     }});
     // The player's puppies, chosen by breed name: the adoption's breeds and the
-    // intro puppies' "husky" that fixture saves use.
+    // intro puppies' "husky" that fixture saves use.  Their icons are pictures of
+    // the breeds in their coats, so that two puppies of like names are told apart.
     out.push_back({"player_dogs.json", "store_icons_dogs", false, {200, 180, 140}, {
         {0, 0, "Beagle", "BEAGLE", 0, 0, clip(2151), "", "", ""},
         {0, 1, "Poodle", "POODLE", 0, 0, clip(2152), "", "", ""},
@@ -319,6 +332,7 @@ std::vector<Catalogue> catalogues()
         {0, 7, "Pug", "PUG", 0, 0, clip(2158), "", "", ""},
         {0, 8, "husky", "HUSKY", 0, 0, clip(2159), "", "", ""},
     }});
+    out.back().portraits = true;
     // Badges (category 6, ids 0-36): the sound plays for one not yet earned.
     out.push_back({"badges.json", "store_icons_badges", false, {240, 210, 90}, {
         {6, 0, "badge_first_trick", "TRICK", 0, 0, clip(2161), "Sparkle_Sfx.ogg", "", ""},

@@ -11,6 +11,7 @@
 // back wall at y = 140 in the closet's screen colour fills the rest above the floor.
 
 #include "box_models.h"
+#include "puppy_coats.h"
 #include "screen_colours.h"
 
 #include <cstdio>
@@ -90,24 +91,33 @@ std::vector<Box> glasses(int lens, float width, float height, int frame)
             {-1, 1, 2.25f, 2.75f, 0, 0.5f, frame}};
 }
 
-// A shirt painted over the white stripe of the sample skin (columns 17-63, rows
-// 72-159), with a pattern of its own and a label below.
+// A shirt over the whole shirt region of the sample skin (columns 17-236, rows
+// 72-159: the puppy's torso and neck), with a pattern of its own and a label below.
 bool writeShirt(const std::string& path, Rgba base, Rgba pattern, int kind, const std::string& label)
 {
+    using puppy_coats::REGION_BOTTOM;
+    using puppy_coats::REGION_LEFT;
+    using puppy_coats::REGION_RIGHT;
+    using puppy_coats::REGION_TOP;
+    const int width = REGION_RIGHT - REGION_LEFT, height = REGION_BOTTOM - REGION_TOP;
     PlaceholderImage shirt(256, 256, Rgba{0, 0, 0, 0});
-    shirt.fillBox(17, 72, 47, 88, base);
-    for (int k = 0; k < 6; ++k) {
-        switch (kind) {
-        case 0: // stripes
-            shirt.fillBox(17, 76 + k * 14, 47, 5, pattern);
-            break;
-        case 1: // dots
-            shirt.fillBox(22 + (k % 3) * 14, 80 + (k / 3) * 36, 6, 6, pattern);
-            break;
-        default: // a band
-            shirt.fillBox(17 + k * 8, 110, 4, 10, pattern);
-            break;
+    shirt.fillBox(REGION_LEFT, REGION_TOP, width, height, base);
+    switch (kind) {
+    case 0: // stripes
+        for (int y = REGION_TOP + 4; y < REGION_BOTTOM; y += 14) {
+            shirt.fillBox(REGION_LEFT, y, width, 5, pattern);
         }
+        break;
+    case 1: // dots
+        for (int y = REGION_TOP + 8; y + 6 < REGION_BOTTOM; y += 18) {
+            for (int x = REGION_LEFT + 5 + (y / 18 % 2) * 9; x + 6 < REGION_RIGHT; x += 18) {
+                shirt.fillBox(x, y, 6, 6, pattern);
+            }
+        }
+        break;
+    default: // a band
+        shirt.fillBox(REGION_LEFT, REGION_TOP + height / 2 - 6, width, 12, pattern);
+        break;
     }
     shirt.drawLabel(label, 0, 200, 256, 40, 2, Rgba{0, 0, 0, 255});
     return shirt.writePng(path);

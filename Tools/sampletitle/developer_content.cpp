@@ -11,6 +11,7 @@
 
 #include "CharacterDirectoryWriter.h"
 #include "box_models.h"
+#include "puppy_coats.h"
 #include "sheet_writer.h"
 
 #include <dirent.h>
@@ -69,13 +70,7 @@ bool writeHusky(const std::string& title)
     ok = copyRenamed(husky, "tail_med", "tail_fluffy") && ok;
 
     box_models::makeFolders(title + "images/husky");
-    // The sample skin's four stripes (u 0-0.25 ... 0.75-1) in husky greys.
-    ContentWriters::PlaceholderImage skin(64, 64, Rgba{255, 255, 255, 255});
-    skin.fillBox(0, 0, 16, 64, Rgba{240, 240, 245, 255});
-    skin.fillBox(16, 0, 16, 64, Rgba{110, 115, 125, 255});
-    skin.fillBox(32, 0, 16, 64, Rgba{35, 35, 40, 255});
-    skin.fillBox(48, 0, 16, 64, Rgba{180, 185, 195, 255});
-    ok = skin.writePng(title + "images/husky/husky_skin.png") && ok;
+    ok = puppy_coats::skinPicture(puppy_coats::HUSKY).writePng(title + "images/husky/husky_skin.png") && ok;
     ok = copyFile(title + "images/jackrussell/jack_russell_eye_sheet.png", title + "images/husky/husky_eye_sheet.png") &&
          ok;
     return ok;

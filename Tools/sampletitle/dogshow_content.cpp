@@ -15,6 +15,7 @@
 #include "JsonRecordWriter.h"
 #include "PlaceholderImageWriter.h"
 #include "box_models.h"
+#include "puppy_coats.h"
 #include "screen_colours.h"
 #include "sheet_writer.h"
 
@@ -84,15 +85,13 @@ const Contestant CONTESTANTS[8] = {
     {"Pepper", "dalmatian", "med_nose", "ears_tipped", "tail_med", "large"},
     {"Ziggy", "husky", "long_nose", "ears_wolf", "tail_fluffy", "med"}};
 
-// Four stripes (u 0-0.25 ... 0.75-1) as the sample skin has them.
+// The contestants' skins, in the coats of their breeds (puppy_coats.h).
 struct Skin {
     const char* breed;
-    Rgba stripes[4];
+    const char* coat;
 };
 
-const Skin SKINS[3] = {{"poodle", {{250, 225, 235, 255}, {230, 170, 200, 255}, {120, 60, 90, 255}, {245, 200, 220, 255}}},
-                       {"beagle", {{250, 245, 235, 255}, {170, 100, 40, 255}, {40, 30, 25, 255}, {210, 150, 80, 255}}},
-                       {"dalmatian", {{252, 252, 252, 255}, {30, 30, 30, 255}, {20, 20, 20, 255}, {235, 235, 235, 255}}}};
+const Skin SKINS[3] = {{"poodle", "Poodle"}, {"beagle", "Beagle"}, {"dalmatian", "Dalmatian"}};
 
 std::string skinOf(const std::string& breed)
 {
@@ -111,11 +110,9 @@ bool writeContestants(const std::string& title)
 {
     bool ok = true;
     for (const Skin& skin : SKINS) {
-        PlaceholderImage image(64, 64, Rgba{255, 255, 255, 255});
-        for (int s = 0; s < 4; ++s) {
-            image.fillBox(s * 16, 0, 16, 64, skin.stripes[s]);
-        }
-        ok = image.writePng(title + "images/dogshow/" + skin.breed + "_skin.png") && ok;
+        ok = puppy_coats::skinPicture(puppy_coats::coatOf(skin.coat))
+                 .writePng(title + "images/dogshow/" + skin.breed + "_skin.png") &&
+             ok;
     }
     std::vector<ContentWriters::LookEntry> looks;
     for (const Contestant& c : CONTESTANTS) {

@@ -255,14 +255,15 @@ bool writeButtons(const std::string& title)
                            {"ok_down.png", {30, 110, 30, 255}, {220, 220, 220, 255}},
                            {"ok_hi.png", {250, 230, 90, 255}, {40, 40, 40, 255}},
                            {"ok_gray.png", {140, 140, 140, 255}, {200, 200, 200, 255}}};
+    // 36 x 36: the stage stands the button at (282, 0), so it ends at the right edge.
     bool ok = true;
     for (const Face& face : faces) {
-        ContentWriters::PlaceholderImage image(64, 36, face.fill);
-        image.fillBox(0, 0, 64, 2, Rgba{20, 20, 20, 255});
-        image.fillBox(0, 34, 64, 2, Rgba{20, 20, 20, 255});
+        ContentWriters::PlaceholderImage image(36, 36, face.fill);
+        image.fillBox(0, 0, 36, 2, Rgba{20, 20, 20, 255});
+        image.fillBox(0, 34, 36, 2, Rgba{20, 20, 20, 255});
         image.fillBox(0, 0, 2, 36, Rgba{20, 20, 20, 255});
-        image.fillBox(62, 0, 2, 36, Rgba{20, 20, 20, 255});
-        image.drawLabel("OK", 4, 6, 56, 24, 2, face.ink);
+        image.fillBox(34, 0, 2, 36, Rgba{20, 20, 20, 255});
+        image.drawLabel("OK", 2, 6, 32, 24, 2, face.ink);
         ok = image.writePng(title + "images/math_game/" + face.file) && ok;
     }
     return ok;

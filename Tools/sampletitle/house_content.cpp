@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -72,6 +73,29 @@ bool writeBytes(const std::string& path, const std::string& bytes)
     return static_cast<bool>(out);
 }
 
+// An arrow pointing left or right in the w x h box: a head of half the width and a
+// shaft of a third of the height, edged in `ink`; the rest stays clear.
+void drawArrow(PlaceholderImage& sheet, int left, int top, int w, int h, bool pointsLeft, Rgba fill, Rgba ink)
+{
+    const double half = h / 2.0, head = w / 2.0;
+    // Inside the arrow shrunk by `s` pixels on every side.
+    auto inside = [&](int x, int y, double s) {
+        const double fromTip = (pointsLeft ? x : w - 1 - x) + 0.5, fromMiddle = std::fabs(y + 0.5 - half);
+        const bool inHead = fromTip < head && fromMiddle + s <= (fromTip - s) * half / head && fromMiddle <= half - s;
+        const bool inShaft = fromTip >= head - 1 && fromTip <= w - s && fromMiddle <= h / 6.0 + 1 - s;
+        return inHead || inShaft;
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (inside(x, y, 2)) {
+                sheet.set(left + x, top + y, fill);
+            } else if (inside(x, y, 0)) {
+                sheet.set(left + x, top + y, ink);
+            }
+        }
+    }
+}
+
 // "house": 512 x 512.  Row 0: digits ds_00-ds_09 (24 x 32); row 1: arrows, stylus,
 // A button; row 2: the coin and points pop-ups; rows 3-4: pouring frames.
 bool writeHouseSheet(const std::string& title)
@@ -102,11 +126,15 @@ bool writeHouseSheet(const std::string& title)
     };
     int x = 0;
     for (const Picture& p : row1) {
-        sheet.fillBox(x, 40, p.w, p.h, p.fill);
-        sheet.drawLabel(p.label, x, 40, p.w, p.h, 3, ink);
+        const std::string name = p.name;
+        if (name.compare(0, 6, "arrow_") == 0) {
+            drawArrow(sheet, x, 40, p.w, p.h, name.compare(0, 10, "arrow_left") == 0, p.fill, ink);
+        } else {
+            sheet.fillBox(x, 40, p.w, p.h, p.fill);
+            sheet.drawLabel(p.label, x, 40, p.w, p.h, 3, ink);
+        }
         entries.push_back({std::string("house/") + p.name + ".png", x, x + p.w, 40, 40 + p.h});
         // The arrows stand at the screen's left and right edges.
-        const std::string name = p.name;
         if (name.compare(0, 10, "arrow_left") == 0) {
             entries.back().offsetX = 2;
             entries.back().offsetY = 96;

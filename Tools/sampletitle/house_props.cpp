@@ -86,9 +86,10 @@ std::vector<Box> sideDoor(float y)
     return {{-612, -606, y - 35, y + 35, 0, 120, DOOR}, {-606, -602, y + 20, y + 26, 55, 61, DOOR_KNOB}};
 }
 
+// Behind the hint spot's sparkle at (-245, 90, 0), so the box does not hide it.
 std::vector<Box> toyBox(int colour)
 {
-    return {{-272, -228, 85, 110, 0, 22, colour}, {-274, -226, 83, 112, 22, 25, WOOD}};
+    return {{-272, -228, 100, 125, 0, 22, colour}, {-274, -226, 98, 127, 22, 25, WOOD}};
 }
 
 std::vector<Box> bowl(float x, int colour)

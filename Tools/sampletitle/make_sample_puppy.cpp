@@ -17,6 +17,7 @@
 
 #include "PlaceholderImageWriter.h"
 #include "VarrowWriter/SkinnedModel.h"
+#include "puppy_coats.h"
 
 #include <sys/stat.h>
 
@@ -33,11 +34,17 @@ using varrow_writer::turn_clip;
 
 const char* const SKIN = "C:\\art\\jackrussell\\jack_russell_skin.png";
 
-// Skin stripes (u centres): white, brown, black, tan.
-const float WHITE = 0.125f;
-const float BROWN = 0.375f;
-const float BLACK = 0.625f;
-const float TAN = 0.875f;
+// Where each part samples the skin (puppy_coats.h): the torso and the neck span the
+// shirt region; the others take one texel of their column above or below it.
+struct Texel {
+    float u, v;
+};
+const Texel COAT = {puppy_coats::COAT_U, puppy_coats::BELOW_V};
+const Texel HEAD = {puppy_coats::HEAD_U, puppy_coats::ABOVE_V};
+const Texel TAIL = {puppy_coats::HEAD_U, puppy_coats::BELOW_V};
+const Texel DARK = {puppy_coats::DARK_U, puppy_coats::ABOVE_V};
+const Texel MUZZLE = {puppy_coats::MUZZLE_U, puppy_coats::ABOVE_V};
+const Texel REGION = {-1, -1}; // the whole shirt region on every face
 
 // Every clip the puppy plays: the single-clip sequences and the steps of the scripts.
 const char* const CLIPS[] = {
@@ -97,9 +104,15 @@ std::vector<skinned_bone> skeleton()
             bone("dog_bone_ear_l", 3, 0, 6, 4),      bone("dog_bone_ear_r", 3, 0, 6, -4)};
 }
 
-// A box in the layout frame on one binding of the mesh, one flat skin colour.
-void addBox(skinned_mesh& mesh, int binding, float x0, float x1, float y0, float y1, float z0, float z1, float u)
+// A box in the layout frame on one binding of the mesh: one texel of the skin, or the
+// whole shirt region on each face.
+void addBox(skinned_mesh& mesh, int binding, float x0, float x1, float y0, float y1, float z0, float z1, Texel texel)
 {
+    const float size = static_cast<float>(puppy_coats::SKIN_SIZE);
+    const float regionU[2] = {puppy_coats::REGION_LEFT / size, puppy_coats::REGION_RIGHT / size};
+    const float regionV[2] = {puppy_coats::REGION_TOP / size, puppy_coats::REGION_BOTTOM / size};
+    const int cornerU[4] = {0, 1, 1, 0};
+    const int cornerV[4] = {1, 1, 0, 0};
     static const int FACES[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
     static const float NORMALS[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
     for (int f = 0; f < 6; ++f) {
@@ -112,8 +125,9 @@ void addBox(skinned_mesh& mesh, int binding, float x0, float x1, float y0, float
             toModel(NORMALS[f], v.Normal);
             v.BoneWeights[0] = 255;
             v.BoneIndices[0] = static_cast<uint8_t>(binding);
-            v.UV[0] = u;
-            v.UV[1] = 0.5f;
+            const bool region = texel.u < 0;
+            v.UV[0] = region ? regionU[cornerU[k]] : texel.u;
+            v.UV[1] = region ? regionV[cornerV[k]] : texel.v;
             mesh.Vertices.push_back(v);
         }
         const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
@@ -139,15 +153,15 @@ skinned_model body()
     mesh.Bones = {"dog_bone_spine", "dog_bone_neck", "dog_bone_head", "dog_bone_jaw",
                   "dog_bone_leg_fl", "dog_bone_leg_fr", "dog_bone_leg_bl", "dog_bone_leg_br"};
     mesh.DiffuseTextures = {SKIN};
-    addBox(mesh, 0, -16, 16, 14, 28, -6, 6, WHITE);  // torso
-    addBox(mesh, 1, 11, 18, 22, 32, -4, 4, WHITE);   // neck
-    addBox(mesh, 2, 12, 26, 30, 42, -5, 5, BROWN);   // head
-    addBox(mesh, 2, 30, 34, 33, 36, -2, 2, BLACK);   // nose
-    addBox(mesh, 3, 24, 33, 27, 33, -3, 3, TAN);     // muzzle and jaw
-    addBox(mesh, 4, 10, 14, 0, 16, 2, 6, WHITE);     // legs
-    addBox(mesh, 5, 10, 14, 0, 16, -6, -2, WHITE);
-    addBox(mesh, 6, -14, -10, 0, 16, 2, 6, WHITE);
-    addBox(mesh, 7, -14, -10, 0, 16, -6, -2, WHITE);
+    addBox(mesh, 0, -16, 16, 14, 28, -6, 6, REGION); // torso: back, sides, belly
+    addBox(mesh, 1, 11, 18, 22, 32, -4, 4, REGION);  // neck and chest
+    addBox(mesh, 2, 12, 26, 30, 42, -5, 5, HEAD);    // head
+    addBox(mesh, 2, 30, 34, 33, 36, -2, 2, DARK);    // nose
+    addBox(mesh, 3, 24, 33, 27, 33, -3, 3, MUZZLE);  // muzzle and jaw
+    addBox(mesh, 4, 10, 14, 0, 16, 2, 6, COAT);      // legs
+    addBox(mesh, 5, 10, 14, 0, 16, -6, -2, COAT);
+    addBox(mesh, 6, -14, -10, 0, 16, 2, 6, COAT);
+    addBox(mesh, 7, -14, -10, 0, 16, -6, -2, COAT);
     return modelNamed("med_nose", mesh); // the track group of every body clip
 }
 
@@ -158,14 +172,14 @@ skinned_model ears(const std::string& name)
     mesh.Bones = {"dog_bone_ear_l", "dog_bone_ear_r"};
     mesh.DiffuseTextures = {SKIN};
     if (name == "ears_tipped") { // short, upright
-        addBox(mesh, 0, 16, 21, 40, 48, 3, 5, BLACK);
-        addBox(mesh, 1, 16, 21, 40, 48, -5, -3, BLACK);
+        addBox(mesh, 0, 16, 21, 40, 48, 3, 5, DARK);
+        addBox(mesh, 1, 16, 21, 40, 48, -5, -3, DARK);
     } else if (name == "ears_long") { // hanging beside the head
-        addBox(mesh, 0, 15, 21, 26, 42, 5, 7, BLACK);
-        addBox(mesh, 1, 15, 21, 26, 42, -7, -5, BLACK);
+        addBox(mesh, 0, 15, 21, 26, 42, 5, 7, DARK);
+        addBox(mesh, 1, 15, 21, 26, 42, -7, -5, DARK);
     } else { // floppy: wide flaps
-        addBox(mesh, 0, 13, 23, 34, 42, 5, 11, BLACK);
-        addBox(mesh, 1, 13, 23, 34, 42, -11, -5, BLACK);
+        addBox(mesh, 0, 13, 23, 34, 42, 5, 11, DARK);
+        addBox(mesh, 1, 13, 23, 34, 42, -11, -5, DARK);
     }
     return modelNamed(name, mesh);
 }
@@ -176,7 +190,7 @@ skinned_model tail()
     mesh.Name = "tail_med";
     mesh.Bones = {"dog_bone_tail"};
     mesh.DiffuseTextures = {SKIN};
-    addBox(mesh, 0, -29, -15, 23, 27, -1.5f, 1.5f, BROWN);
+    addBox(mesh, 0, -29, -15, 23, 27, -1.5f, 1.5f, TAIL);
     return modelNamed("tail_med", mesh);
 }
 
@@ -277,13 +291,7 @@ bool write(const varrow_writer::fixture_tree& tree, const std::string& path)
 
 bool writeSkin(const std::string& path)
 {
-    using ContentWriters::Rgba;
-    ContentWriters::PlaceholderImage skin(64, 64, Rgba{255, 255, 255, 255});
-    skin.fillBox(0, 0, 16, 64, Rgba{250, 250, 245, 255});
-    skin.fillBox(16, 0, 16, 64, Rgba{140, 80, 30, 255});
-    skin.fillBox(32, 0, 16, 64, Rgba{25, 20, 20, 255});
-    skin.fillBox(48, 0, 16, 64, Rgba{215, 170, 110, 255});
-    return skin.writePng(path);
+    return puppy_coats::skinPicture(puppy_coats::JACK_RUSSELL).writePng(path);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "collectible_models.h"
 #include "catalogue_art.h"
 #include "dig_scenes.h"
+#include "sheet_drawing.h"
 #include "trick_shapes.h"
 #include "window_art.h"
 
@@ -899,8 +900,8 @@ int main(int argc, char** argv)
     ok &= writeFile(title + "metadata/gadrow.chr",
                     chrRecord("logo", {{"gadrow", "on", onFrames}, {"gadrow", "off", offFrames}}));
 
-    // "Splash": the title picture, 320x240: a sky-to-grass gradient, a sun and a
-    // row of stripes where the title would be.
+    // "Splash": the title picture, 320x240: a sky-to-grass gradient, a sun and the
+    // game's name in red block letters edged in white.
     Image splash(512, 512);
     for (int y = 0; y < 240; ++y) {
         for (int x = 0; x < 320; ++x) {
@@ -911,7 +912,21 @@ int main(int argc, char** argv)
             }
             double dx = x - 260, dy = y - 50;
             if (dx * dx + dy * dy < 28 * 28) splash.set(x, y, 255, 220, 40);
-            if (y > 80 && y < 120 && x > 40 && x < 220 && ((x - 40) / 20) % 2 == 0) splash.set(x, y, 200, 30, 60);
+        }
+    }
+    const std::string name = "SNORVEL";
+    const int scale = 6, nameLeft = (320 - sheet_drawing::textWidth(name, scale)) / 2, nameTop = 78;
+    for (int edge = 1; edge >= 0; --edge) {
+        for (size_t i = 0; i < name.size(); ++i) {
+            const char* rows = sheet_drawing::glyphRows(name[i]);
+            for (int cell = 0; rows != nullptr && cell < 35; ++cell) {
+                if (rows[cell] != '#') continue;
+                const int x0 = nameLeft + static_cast<int>(i) * 6 * scale + (cell % 5) * scale - 2 * edge;
+                const int y0 = nameTop + (cell / 5) * scale - 2 * edge;
+                for (int y = y0; y < y0 + scale + 4 * edge; ++y)
+                    for (int x = x0; x < x0 + scale + 4 * edge; ++x)
+                        edge ? splash.set(x, y, 255, 255, 255) : splash.set(x, y, 200, 30, 60);
+            }
         }
     }
     ok &= writePng(title + "images/Splash_sheet.png", splash);

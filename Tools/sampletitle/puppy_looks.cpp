@@ -4,14 +4,14 @@
 //
 // Usage: make_puppy_looks TITLE_FOLDER
 //
-// The skin has the layout of the body model's skin (four stripes across: white, brown,
-// black, tan; the body samples row 128), 256 x 256, so the shirt region (columns
-// 17-236, rows 72-159) covers every stripe's sampled row.  The shirts paint the white
-// stripe (torso, neck, legs) and leave the rest clear.
+// The skin has the layout of every sample skin (puppy_coats.h), 256 x 256: the shirt
+// region (columns 17-236, rows 72-159) covers the torso and the neck.  The shirts
+// paint the whole region and leave the rest clear.
 
 #include "CharacterDirectoryWriter.h"
 #include "PlaceholderImageWriter.h"
 #include "VarrowWriter/SkinnedModel.h"
+#include "puppy_coats.h"
 
 #include <sys/stat.h>
 
@@ -179,8 +179,9 @@ skinned_model hatEarsModel()
     mesh.Name = "ears_floppy_hats";
     mesh.Bones = {"item_root"};
     mesh.DiffuseTextures = {SKIN};
-    addBox(mesh, 0, 2.5f, 5.5f, -4, 4, -8, 0, 0.625f, 0.5f);
-    addBox(mesh, 0, -10.5f, -7.5f, -4, 4, -8, 0, 0.625f, 0.5f);
+    // The skin's dark column, above the shirt region, as the ears sample it.
+    addBox(mesh, 0, 2.5f, 5.5f, -4, 4, -8, 0, puppy_coats::DARK_U, puppy_coats::ABOVE_V);
+    addBox(mesh, 0, -10.5f, -7.5f, -4, 4, -8, 0, puppy_coats::DARK_U, puppy_coats::ABOVE_V);
     return oneBoneModel("ears_floppy_hats", mesh);
 }
 
@@ -197,32 +198,34 @@ skinned_model glassesModel()
     return oneBoneModel("round_glasses", mesh);
 }
 
+// The red ball, 16 across (three crossed boxes round it off): big enough to find
+// and to touch where it lies in the park, and still a mouthful for a puppy.
 skinned_model toyModel()
 {
     skinned_mesh mesh;
     mesh.Name = "ball_red";
     mesh.Bones = {"item_root"};
     mesh.DiffuseTextures = {ITEM_COLOURS};
-    addBox(mesh, 0, -2.5f, 2.5f, -2.5f, 2.5f, -2.5f, 2.5f, stripeU(0), 0.5f);
+    addBox(mesh, 0, -8, 8, -6, 6, -6, 6, stripeU(0), 0.5f);
+    addBox(mesh, 0, -6, 6, -8, 8, -6, 6, stripeU(0), 0.5f);
+    addBox(mesh, 0, -6, 6, -6, 6, -8, 8, stripeU(0), 0.5f);
     return oneBoneModel("ball_red", mesh);
 }
 
 bool writeSkin(const std::string& path)
 {
-    PlaceholderImage skin(256, 256, Rgba{250, 250, 245, 255});
-    skin.fillBox(0, 0, 64, 256, Rgba{250, 250, 245, 255});
-    skin.fillBox(64, 0, 64, 256, Rgba{140, 80, 30, 255});
-    skin.fillBox(128, 0, 64, 256, Rgba{25, 20, 20, 255});
-    skin.fillBox(192, 0, 64, 256, Rgba{215, 170, 110, 255});
-    skin.drawLabel("JACK RUSSELL SKIN", 0, 8, 256, 40, 2, Rgba{90, 90, 200, 255});
+    PlaceholderImage skin = puppy_coats::skinPicture(puppy_coats::JACK_RUSSELL);
+    // Below every texel the body samples.
+    skin.drawLabel("JACK RUSSELL SKIN", 0, 242, 256, 12, 1, Rgba{90, 90, 200, 255});
     return skin.writePng(path);
 }
 
-// One shirt: the white stripe's part of the shirt region in one colour, the rest clear.
+// One shirt: the whole shirt region in one colour, the rest clear.
 bool writeShirt(const std::string& path, Rgba colour, const std::string& label)
 {
     PlaceholderImage shirt(256, 256, Rgba{0, 0, 0, 0});
-    shirt.fillBox(17, 72, 47, 88, colour);
+    shirt.fillBox(puppy_coats::REGION_LEFT, puppy_coats::REGION_TOP, puppy_coats::REGION_RIGHT - puppy_coats::REGION_LEFT,
+                  puppy_coats::REGION_BOTTOM - puppy_coats::REGION_TOP, colour);
     shirt.drawLabel(label, 0, 200, 256, 40, 2, Rgba{0, 0, 0, 255});
     return shirt.writePng(path);
 }

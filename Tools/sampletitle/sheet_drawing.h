@@ -61,6 +61,7 @@ inline const char* glyphRows(char c)
     if (c >= 'A' && c <= 'Z') return letters[c - 'A'];
     if (c >= '0' && c <= '9') return digits[c - '0'];
     if (c == '-') return "               #####               ";
+    if (c == '_') return "                              #####";
     if (c == '?') return " ### #   #    #   #   #         #  ";
     if (c == '$') return "  #   #### # #  ###   # # ####   # ";
     return nullptr;

@@ -2,7 +2,7 @@
 //   images/title_subscreens_sheet.png + a block appended to metadata/menu.tex
 //       options base, title, credits and erase buttons (up, down, hi), the credits
 //       frame and the micromods check marks ("menu_icons/...")
-//   images/menu/credits_text.png      the tall credits image (256 wide)
+//   images/menu/credits_text.png      the tall credits image (180 wide)
 //   images/title_badges_icons_sheet.png, metadata/title_badges_icons.tex
 //   images/title_micromods_icons_sheet.png, metadata/title_micromods_icons.tex
 //   data/badges.json                  all 37 badges
@@ -99,17 +99,18 @@ bool writeScreensSheet(const std::string& title)
            sheet_writer::writeFile(title + "metadata/menu.tex", texBlock("title_subscreens_sheet.png", entries), true);
 }
 
-// 256 x 3584: the first line shows at the bottom of the screen on entry (its centre
-// starts at y -1750).
+// 180 x 3584: the first line shows at the bottom of the screen on entry (its centre
+// starts at y -1750).  The title centres it at x 228.5, so it runs from x 138.5 to
+// 318.5: any wider and the screen's right edge cuts the lines.
 bool writeCreditsText(const std::string& title)
 {
     mkdir((title + "images/menu").c_str(), 0755);
-    const int height = 3584;
-    PlaceholderImage image(256, height, rgb(CREDITS_SCREEN));
+    const int width = 180, height = 3584;
+    PlaceholderImage image(width, height, rgb(CREDITS_SCREEN));
     const char* lines[] = {"SNORVEL", "MADE BY", "THE SNORVEL TEAM", "ART", "SOUND", "PUPPIES", "THANK YOU"};
     int top = 0;
     for (int i = 0; top + 40 <= height; ++i, top += 120) {
-        image.drawLabel(lines[i % 7], 0, top, 256, 40, 3, i % 7 == 0 ? YELLOW : WHITE);
+        image.drawLabel(lines[i % 7], 0, top, width, 40, 2, i % 7 == 0 ? YELLOW : WHITE);
     }
     return image.writePng(title + "images/menu/credits_text.png");
 }

@@ -69,10 +69,12 @@ bool writeSidewalks(const std::string& title)
             ground.fillBox(x, 64, 2, 64, Rgba{130, 130, 125, 255});
         }
         ok &= ground.writePng(title + "images/textures/sidewalk_ground" + n + ".png");
-        // The wall behind the friends, in the sidewalk's screen colour, labelled.
+        // The wall behind the friends, in the sidewalk's screen colour, labelled on
+        // its right, where the mood question's thought bubble (the screen's upper
+        // left) leaves it in view.
         PlaceholderImage wall(256, 128, rgb(SIDEWALK_SCREEN));
         ring(wall, 0, 0, 256, 128, 3, INK);
-        wall.drawLabel("SIDEWALK " + n, 0, 84, 256, 30, 1, WHITE);
+        wall.drawLabel("SIDEWALK " + n, 140, 84, 48, 30, 1, WHITE);
         ok &= wall.writePng(title + "images/textures/sidewalk_backdrop" + n + ".png");
 
         const float groundCorners[4][3] = {{-400, -150, 0}, {400, -150, 0}, {400, 250, 0}, {-400, 250, 0}};
@@ -134,9 +136,10 @@ bool writeSocialSheet(const std::string& title)
     // The question mark, 30 x 42, in the middle of the cloud.
     questionMark(sheet, 120, 0, 6, Rgba{200, 40, 150, 255});
     entries.push_back({"social/question_mark.png", 120, 150, 0, 42, 40, 19});
-    // The mood question's thought bubble, 150 x 110.
+    // The mood question's thought bubble, 150 x 110, labelled in its lower part: the
+    // answer icons stand in its upper part (50 to 100 above its lower edge).
     cloud(sheet, 0, 100, 150, 110, Rgba{245, 245, 255, 255});
-    sheet.drawLabel("FEELING", 20, 130, 110, 40, 2, INK);
+    sheet.drawLabel("FEELING", 20, 175, 110, 20, 2, INK);
     entries.push_back({"social/thought_bubble_icon.png", 0, 150, 100, 210, 0, 0});
     return sheet.writePng(title + "images/social_visit_sheet.png") &&
            sheet_writer::writeFile(title + "metadata/social.tex", texBlock("social_visit_sheet.png", entries), true);

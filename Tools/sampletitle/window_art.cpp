@@ -46,28 +46,21 @@ void arrow(Sheet& sheet, int x0, int y0, int size, bool up, const Colour colour)
     }
 }
 
-// A four-pointed star of `radius` around the centre, as sparkles are drawn.
-void star(Sheet& sheet, double cx, double cy, double radius, const Colour colour)
-{
-    for (int y = static_cast<int>(cy - radius); y <= static_cast<int>(cy + radius); ++y)
-        for (int x = static_cast<int>(cx - radius); x <= static_cast<int>(cx + radius); ++x) {
-            double dx = std::fabs(x + 0.5 - cx), dy = std::fabs(y + 0.5 - cy);
-            if (std::sqrt(dx) + std::sqrt(dy) <= std::sqrt(radius)) sheet.set(x, y, colour);
-        }
-}
-
 // ---- "menu": the yes/no dialog ----
-// The pop-up, 190 x 120 at (0, 60) of the dialog node; yes and no, 70 x 34, at
-// (18, 72) and (102, 72); their highlight is a yellow frame over the button.
+// The pop-up, 150 x 120 at (4, 90) of the dialog node; yes and no, 64 x 32, at
+// (10, 100) and (80, 100); their highlight is a yellow frame over the button.  The
+// owners place the node at (0, -75) (adoption), (67, 0) (erasing), (65, -20) in a
+// catalogue window and (162, 16) in the dog picker's: in that room, x 0-158 and
+// y 75-224 of the node, the whole box stays on the screen for each of them.
 bool writeMenu(const std::string& title)
 {
     Sheet sheet;
     std::vector<Entry> entries;
     const Colour cream = {250, 240, 205}, brown = {130, 80, 30}, green = {60, 170, 70}, darkGreen = {30, 100, 40},
                  red = {210, 60, 50}, darkRed = {120, 30, 25}, yellow = {255, 220, 40};
-    box(sheet, 0, 0, 190, 120, 5, brown, cream);
-    drawCentred(sheet, 0, 8, 190, 50, "SURE?", 3, brown);
-    entries.push_back({"menu/dialog_pop_up.png", 0, 190, 0, 120, 0, 60});
+    box(sheet, 0, 0, 150, 120, 5, brown, cream);
+    drawCentred(sheet, 0, 14, 150, 60, "SURE?", 3, brown);
+    entries.push_back({"menu/dialog_pop_up.png", 0, 150, 0, 120, 4, 90});
 
     struct Answer {
         const char* name;
@@ -76,19 +69,19 @@ bool writeMenu(const std::string& title)
         const uint8_t* dark;
         int offsetX;
     };
-    const Answer answers[2] = {{"yes", "YES", green, darkGreen, 18}, {"no", "NO", red, darkRed, 102}};
+    const Answer answers[2] = {{"yes", "YES", green, darkGreen, 10}, {"no", "NO", red, darkRed, 80}};
     for (int a = 0; a < 2; ++a) {
         const Answer& answer = answers[a];
         int top = 130 + a * 40;
-        box(sheet, 0, top, 70, top + 34, 3, WHITE, answer.light);
-        drawCentred(sheet, 0, top, 70, top + 34, answer.label, 2, WHITE);
-        box(sheet, 80, top, 150, top + 34, 3, WHITE, answer.dark);
-        drawCentred(sheet, 80, top + 2, 150, top + 36, answer.label, 2, WHITE);
-        ring(sheet, 160, top, 230, top + 34, 4, yellow);
+        box(sheet, 0, top, 64, top + 32, 3, WHITE, answer.light);
+        drawCentred(sheet, 0, top, 64, top + 32, answer.label, 2, WHITE);
+        box(sheet, 80, top, 144, top + 32, 3, WHITE, answer.dark);
+        drawCentred(sheet, 80, top + 2, 144, top + 34, answer.label, 2, WHITE);
+        ring(sheet, 160, top, 224, top + 32, 4, yellow);
         const std::string base = std::string("menu/") + answer.name;
-        entries.push_back({base + "_up.png", 0, 70, top, top + 34, answer.offsetX, 72});
-        entries.push_back({base + "_down.png", 80, 150, top, top + 34, answer.offsetX, 72});
-        entries.push_back({base + "_hi.png", 160, 230, top, top + 34, answer.offsetX, 72});
+        entries.push_back({base + "_up.png", 0, 64, top, top + 32, answer.offsetX, 100});
+        entries.push_back({base + "_down.png", 80, 144, top, top + 32, answer.offsetX, 100});
+        entries.push_back({base + "_hi.png", 160, 224, top, top + 32, answer.offsetX, 100});
     }
     return writePng(title + "images/menu_sheet.png", sheet) &&
            writeFile(title + "metadata/menu.tex", texBlock("menu_sheet.png", entries));
@@ -110,7 +103,7 @@ bool writeKeyboard(const std::string& title)
         for (int k = 0; rows[r][k] != '\0'; ++k, ++slot) {
             char c = rows[r][k];
             std::string key = c == '_' ? "dash" : std::string(1, static_cast<char>(c - 'A' + 'a'));
-            std::string label = c == '_' ? "-" : std::string(1, c);
+            std::string label(1, c);
             int left = (slot % 9) * 56, top = (slot / 9) * 30;
             box(sheet, left, top, left + 28, top + 28, 2, edge, face);
             drawCentred(sheet, left, top, left + 28, top + 28, label, 2, edge);
@@ -126,26 +119,57 @@ bool writeKeyboard(const std::string& title)
 }
 
 // ---- "anim2d": the sparkle and the petting hearts ----
-// "hintwhite": four 56 x 56 frames of white stars growing and turning, drawn over
-// the sparkle's position (offset (0, -25)).
+// "hintwhite": four 48 x 48 frames of a white star in an orange halo, growing and
+// turning, drawn over the sparkle's position (offset (0, -12)).  The star fills its
+// frame and has a dark gold edge, so it is found on a white fridge and in the
+// house's room, where the hint sparkle stands far off at half size.  48 pixels keep
+// the screens' sparkles at (270, y) and over the catalogue's OK button on screen.
 const int SPARKLE_FRAMES = 4;
+const int SPARKLES_FRAMES = 48; // the "sparkles" animation, its last frame empty
+const int SPARKLE_SIZE = 48;
 const int HEART_FRAMES = 4;
+
+// A four-pointed star turned by `turn` radians: arms of half length `arm` tapering
+// from `waist` at the centre.
+bool inStar(double dx, double dy, double arm, double waist, double turn)
+{
+    const double u = std::fabs(dx * std::cos(turn) + dy * std::sin(turn));
+    const double v = std::fabs(-dx * std::sin(turn) + dy * std::cos(turn));
+    return (u <= arm && v <= waist * (1 - u / arm)) || (v <= arm && u <= waist * (1 - v / arm));
+}
+
+void sparkleFrame(Sheet& sheet, int left, int top, int k)
+{
+    // An orange halo, its colours premultiplied by their alphas: it shows on white and
+    // is not taken for the screens' yellow arrows.
+    const Colour halo = {200, 90, 20}, edge = {170, 100, 10};
+    const double c = SPARKLE_SIZE / 2.0;
+    const double arm = c - 2 - 2 * (k % 2), turn = k * 0.3927; // a sixteenth of a turn per frame
+    for (int y = 0; y < SPARKLE_SIZE; ++y) {
+        for (int x = 0; x < SPARKLE_SIZE; ++x) {
+            const double dx = x + 0.5 - c, dy = y + 0.5 - c;
+            const double r = std::sqrt(dx * dx + dy * dy);
+            if (inStar(dx, dy, arm - 5, 6, turn)) {
+                sheet.set(left + x, top + y, WHITE);
+            } else if (inStar(dx, dy, arm, 10, turn)) {
+                sheet.set(left + x, top + y, edge);
+            } else if (r <= c * 0.65) {
+                sheet.set(left + x, top + y, halo, 200);
+            }
+        }
+    }
+}
 
 bool writeAnim2d(const std::string& title)
 {
     Sheet sheet;
     std::vector<Entry> entries;
-    const Colour glow = {255, 250, 200};
     for (int k = 1; k <= SPARKLE_FRAMES; ++k) {
-        int left = (k - 1) * 56;
-        double big = 12 + 4 * (k % 2 ? k : 5 - k);
-        star(sheet, left + 28, 28, big, glow);
-        star(sheet, left + 28, 28, big * 0.6, WHITE);
-        star(sheet, left + 10 + 2 * k, 12, 6, WHITE);
-        star(sheet, left + 46 - 2 * k, 44, 5, WHITE);
+        int left = (k - 1) * SPARKLE_SIZE;
+        sparkleFrame(sheet, left, 0, k);
         char name[64];
         std::snprintf(name, sizeof(name), "anim2d/anim2d_hintwhite_%03d.png", k);
-        entries.push_back({name, left, left + 56, 0, 56, 0, -25});
+        entries.push_back({name, left, left + SPARKLE_SIZE, 0, SPARKLE_SIZE, 0, -12});
     }
     // "hearts": four 32 x 32 frames of a heart rising, shown when a puppy is petted.
     const Colour heartRed = {230, 40, 90};
@@ -165,13 +189,18 @@ bool writeAnim2d(const std::string& title)
         std::snprintf(name, sizeof(name), "anim2d/anim2d_hearts_%03d.png", k + 1);
         entries.push_back({name, left, left + 32, top, top + 32, 0, 0});
     }
-    // "sparkles": the bath's closing sparkles, the hintwhite frames drawn from their
-    // lower-left corner.
-    for (int k = 1; k <= SPARKLE_FRAMES; ++k) {
+    // "sparkles": four seconds (at the 12 frames a second characters play) of the
+    // hintwhite stars, drawn from their lower-left corner, then an empty frame, so
+    // that a sparkle played once (clamped) is gone when it ends.
+    for (int k = 1; k < SPARKLES_FRAMES; ++k) {
+        const int star = (k - 1) % SPARKLE_FRAMES;
         char name[64];
         std::snprintf(name, sizeof(name), "anim2d/anim2d_sparkles_%03d.png", k);
-        entries.push_back({name, (k - 1) * 56, k * 56, 0, 56, 0, 0});
+        entries.push_back({name, star * SPARKLE_SIZE, (star + 1) * SPARKLE_SIZE, 0, SPARKLE_SIZE, 0, 0});
     }
+    char emptyFrame[64];
+    std::snprintf(emptyFrame, sizeof(emptyFrame), "anim2d/anim2d_sparkles_%03d.png", SPARKLES_FRAMES);
+    entries.push_back({emptyFrame, 460, 460 + SPARKLE_SIZE, 460, 460 + SPARKLE_SIZE, 0, 0}); // a clear corner
     // Character record: name, its animations (directory, name, frames).
     std::string chr;
     putName(chr, "anim2d");
@@ -184,7 +213,7 @@ bool writeAnim2d(const std::string& title)
     putInt(chr, HEART_FRAMES);
     putName(chr, "anim2d");
     putName(chr, "sparkles");
-    putInt(chr, SPARKLE_FRAMES);
+    putInt(chr, SPARKLES_FRAMES);
     return writePng(title + "images/anim2d_sheet.png", sheet) &&
            writeFile(title + "metadata/anim2d.tex", texBlock("anim2d_sheet.png", entries)) &&
            writeFile(title + "metadata/anim2d.chr", chr);
@@ -274,7 +303,8 @@ std::string writeTrophyCase(const std::string& title, bool& ok)
     box(sheet, 0, 0, 320, 240, 8, woodDark, wood);
     fill(sheet, 20, 150, 300, 162, shelf);
     const Colour gold = {250, 230, 160};
-    drawCentred(sheet, 0, 12, 320, 48, "TROPHIES", 3, gold);
+    // The trophy case and the collectibles case share the base: its title names both.
+    drawCentred(sheet, 0, 12, 320, 48, "MY SHOWCASE", 3, gold);
     entries.push_back({"housepopups/trophy_collectible_base.png", 0, 320, 0, 240, 0, 0});
 
     box(sheet, 320, 0, 386, 90, 3, woodDark, glass);

@@ -2,10 +2,13 @@
 #define TOLVANE_APPLICATION_H
 
 #include <CAppInterface.h>
+#include <CLayoutProbe.h>
 
 #include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include <cstdint>
+#include <vector>
 
 namespace Tolvane {
 
@@ -44,8 +47,13 @@ public:
     uint32_t startTime;
 
 private:
+    // Reports the 2D layout of the frame last drawn to the platform's layout probe.
+    bool reportLayout(std::vector<tLayoutItem>& items) const;
+
     bool isSuspended;
     bool exited;
+    // The state that drew the last frame (the stack may have switched since).
+    boost::weak_ptr<GameState> drawingState;
 };
 
 } // namespace Tolvane

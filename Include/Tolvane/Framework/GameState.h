@@ -11,6 +11,7 @@
 
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include <atomic>
 #include <condition_variable>
@@ -19,6 +20,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Tolvane {
 
@@ -78,6 +80,10 @@ public:
     // Blocks until no loading thread of this state runs.  Not from load() itself.
     void waitForLoad();
 
+    // The 2D layer of the frame this state drew last (its UI root, or the loading
+    // screen while loading), for layout checks; false when that layer is gone.
+    bool describeLayout(std::vector<tLayoutItem>& items) const;
+
     bool isSuspended() const { return suspended; }
     bool isReenterable() const { return reenterOnUncover; }
     bool isExited() const { return exited; }
@@ -123,6 +129,7 @@ private:
     void propagateRenderStates(Spatial& top);
 
     std::unique_ptr<StateLoader> loader;
+    boost::weak_ptr<Node> drawnLayer;
     StateStacks renderStateStacks;
     LightList renderLights;
 };

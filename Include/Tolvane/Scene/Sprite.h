@@ -5,6 +5,8 @@
 #include <Tolvane/Scene/Texture.h>
 #include <Tolvane/Scene/TriangleMesh.h>
 
+#include <string>
+
 namespace Tolvane {
 
 // A textured quad sized in pixels and centred on its own origin (y up, z 0), showing
@@ -19,6 +21,10 @@ public:
     // The quad of info; texture on unit 0 (may be null).
     Sprite(const SpriteInfo& info, TexturePtr texture);
     ~Sprite() override;
+
+    // The sprite name it was fetched by (SpriteManager::getSprite); empty for a
+    // sprite made otherwise.  Read by layout reports only.
+    std::string spriteName;
 };
 
 } // namespace Tolvane

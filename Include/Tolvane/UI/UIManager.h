@@ -9,9 +9,11 @@
 #include <Tolvane/UI/UIBase.h>
 #include <Tolvane/UI/UIContainer.h>
 
+#include <CLayoutProbe.h>
 #include <tFixed.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace Tolvane {
 
@@ -68,6 +70,13 @@ public:
     // Drops the scene, widgets, containers and blink controller without calling
     // any widget.
     void clear();
+
+    // What the 2D scene under `top` shows, for layout checks: every shown widget
+    // (the union of its shown pictures), every shown text with the room its lines
+    // take, and every other shown picture, in screen pixels.  Hidden subtrees
+    // (cull mode 1) are skipped; world transforms must be current.  Rotations are
+    // not applied, as in world bounds.
+    void describeLayout(const Spatial& top, std::vector<tLayoutItem>& items) const;
 
     static constexpr uint32_t BLINK_PERIOD = 250;
 

@@ -16,6 +16,10 @@ Application::Application(void*)
 
 Application::~Application()
 {
+    // Entered and never exited: the reporter still points here.
+    if (gameStateHandler != nullptr) {
+        CLayoutProbe::SetReporter(CLayoutProbe::Reporter());
+    }
     if (theApplication == this) {
         theApplication = nullptr;
     }
@@ -32,6 +36,7 @@ void Application::Enter()
     Debug::addListener(&debugOutput);
     Debug::addListener(&platformLog);
     gameStateHandler = new GameStateHandler();
+    CLayoutProbe::SetReporter([this](std::vector<tLayoutItem>& items) { return reportLayout(items); });
     pushFirstState();
 }
 
@@ -47,7 +52,15 @@ void Application::Update()
     if (gameStateHandler == nullptr || gameStateHandler->hasEnded()) {
         return;
     }
+    GameStatePtr drawing = gameStateHandler->getCurrentState();
     gameStateHandler->update(getApplicationTime());
+    drawingState = drawing;
+}
+
+bool Application::reportLayout(std::vector<tLayoutItem>& items) const
+{
+    const GameStatePtr state = drawingState.lock();
+    return state && state->describeLayout(items);
 }
 
 void Application::Suspend()
@@ -81,6 +94,8 @@ void Application::Exit()
         return;
     }
     exited = true;
+    CLayoutProbe::SetReporter(CLayoutProbe::Reporter());
+    drawingState.reset();
     Debug::write("Application::Exit()", 1);
     delete gameStateHandler;
     gameStateHandler = nullptr;

@@ -278,6 +278,16 @@ void GameState::setupLoadingScreen(boost::shared_ptr<Node> node)
     }
 }
 
+bool GameState::describeLayout(std::vector<tLayoutItem>& items) const
+{
+    const boost::shared_ptr<Node> layer = drawnLayer.lock();
+    if (!layer || exited) {
+        return false;
+    }
+    uiManager.describeLayout(*layer, items);
+    return true;
+}
+
 void GameState::popGameState()
 {
     if (isLoaded() && !popped) {
@@ -400,6 +410,7 @@ void GameState::idle(unsigned int now)
             loadingScreen.reset();
             sceneCuller.computeVisible(sceneRoot);
             uiCuller.computeVisible(uiRoot);
+            drawnLayer = uiRoot;
             firstFrameDrawn = true;
         }
     } else if (loadingScreen) {
@@ -407,10 +418,12 @@ void GameState::idle(unsigned int now)
         propagateRenderStates(*loadingScreen);
         sceneCuller.visible.clear();
         uiCuller.computeVisible(loadingScreen);
+        drawnLayer = loadingScreen;
     } else {
         // Exited: draw nothing.
         sceneCuller.visible.clear();
         uiCuller.visible.clear();
+        drawnLayer.reset();
     }
 
     if (renderer != nullptr) {

@@ -165,6 +165,7 @@ SpritePtr SpriteManager::getSprite(const std::string& name, PixelFormat::Type fo
     SpriteInfo info;
     TexturePtr texture = getSpriteTexture(name, format, info);
     SpritePtr sprite(new Sprite(info, texture));
+    sprite->spriteName = name;
     // The quad's lower-left corner at the offsets.
     sprite->setPosition(Vector3<tFixed>(info.halfWidth + info.offsetX, info.halfHeight + info.offsetY, tFixed()));
     return sprite;

@@ -218,7 +218,7 @@ TEST_F(TitleSubScreens, CreditsRiseFromTheirStartAndStopPastTheTop)
     EXPECT_EQ(tFixed(228.5f), start.x);
     EXPECT_EQ(tFixed(-1750), start.y);
     EXPECT_EQ(256, menu->creditsText->tileSize);
-    EXPECT_EQ(256, menu->creditsText->imageWidth);
+    EXPECT_EQ(180, menu->creditsText->imageWidth) << "the sample's credits, narrow enough for the screen";
     run->runFor(1000);
     EXPECT_NEAR(-1730.0, menu->creditsText->localTransform.translation.y.raw() / 65536.0, 0.5);
 

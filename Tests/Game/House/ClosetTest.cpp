@@ -655,12 +655,16 @@ TEST_F(ClosetTest, TheClosetOnScreen)
     EXPECT_NEAR(CLOSET_SCREEN.r, wall[0], 20);
     EXPECT_NEAR(CLOSET_SCREEN.g, wall[1], 20);
     EXPECT_NEAR(CLOSET_SCREEN.b, wall[2], 20);
-    // The hats window over the room.
+    // The hats window over the right of the room; the room stays in view on the left.
+    const std::array<int, 4> roomRight = run->pixel(122, 10);
     closet->hatsCallback(UIEventArgs(10, 10, nullptr));
     run->runFor(100);
     run->screenshot("closet_hats.png");
-    const std::array<int, 4> window = run->pixel(10, 10);
-    EXPECT_GT(std::abs(window[0] - wall[0]) + std::abs(window[1] - wall[1]) + std::abs(window[2] - wall[2]), 30);
+    const std::array<int, 4> window = run->pixel(122, 10);
+    EXPECT_GT(std::abs(window[0] - roomRight[0]) + std::abs(window[1] - roomRight[1]) +
+                  std::abs(window[2] - roomRight[2]),
+              30);
+    EXPECT_EQ(wall, run->pixel(10, 10));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// Two puppies of one cached skin drawn headless through the OpenGL ES back end: the
-// one in a shirt and a cowboy hat shows the shirt's colour, the other none of it.
-// Frames are written to build/Testing/looks_*.png.
+// Puppies drawn headless through the OpenGL ES back end: two of one cached skin, the
+// one in a shirt and a cowboy hat shows the shirt's colour, the other none of it; and
+// every breed of the sample title's adoption file, each in its own coat, shows a
+// shirt on its back and chest.  Frames are written to build/Testing/looks_*.png.
 
 #include "PuppyFixture.h"
 #include "TitleFolder.h"
@@ -11,6 +12,8 @@
 
 #include <Tolvane/Scene/Camera.h>
 #include <Tolvane/Scene/GraphicsCuller.h>
+
+#include <CJSonFile.h>
 
 #include <GLES/gl.h>
 
@@ -64,6 +67,18 @@ protected:
     }
 
     static bool shirtBlue(const RGBA& c) { return c[2] > 180 && c[0] < 60 && c[1] < 120; }
+
+    // The frame drawn last, row by row from the bottom.
+    static std::vector<RGBA> frame()
+    {
+        std::vector<RGBA> pixels;
+        for (int py = 0; py < 240; ++py) {
+            for (int px = 0; px < 320; ++px) {
+                pixels.push_back(RenderTest::pixel(px, py));
+            }
+        }
+        return pixels;
+    }
 
     static int count(int fromX, int toX, bool (*test)(const RGBA&))
     {
@@ -133,4 +148,56 @@ TEST_F(LooksPixelTest, OnlyTheDressedPuppyShowsTheShirt)
     EXPECT_EQ(0, right) << "no shirt on the other";
     // The undressed puppy's white coat is there.
     EXPECT_GT(count(160, 320, [](const RGBA& c) { return c[0] > 230 && c[1] > 230 && c[2] > 220; }), 300);
+}
+
+// Each adoption breed, seen from its left: a shirt painted into its skin changes the
+// torso and neck on screen (columns 125-199, rows 100-139 from the bottom), not the
+// head or the legs; and no two breeds look the same without one.
+TEST_F(LooksPixelTest, EveryBreedWearsAShirtOnItsBackAndChestAndTheBreedsDiffer)
+{
+    Zuq::CJSonFile file(sampleTitle() + "data/puppy_breed_data.json", 0);
+    ASSERT_TRUE(file.Load());
+    const Zuq::Value breeds = file.GetRoot()["breed"];
+    ASSERT_EQ(6u, breeds.size());
+    std::vector<std::vector<RGBA>> plainFrames;
+    for (unsigned i = 0; i < breeds.size(); ++i) {
+        PuppyData look;
+        look.load(breeds[i]);
+        look.size.clear(); // all of one size, so the frames compare
+        SCOPED_TRACE(look.name);
+        root.reset(new Node());
+        PuppyPtr puppy(new Puppy(nullptr, scenes, boost::shared_ptr<Camera>(), look, false, nullptr));
+        root->addChild(puppy);
+        root->update(1000);
+        draw();
+        const std::vector<RGBA> plain = frame();
+        puppy->setShirt(scenes.getTexture("shirts/shirt_stripes.png"));
+        ASSERT_TRUE(puppy->hasShirt());
+        root->update(1000);
+        draw();
+        save("shirt_" + look.name);
+        const std::vector<RGBA> dressed = frame();
+        int onBody = 0, elsewhere = 0;
+        for (int py = 0; py < 240; ++py) {
+            for (int px = 0; px < 320; ++px) {
+                const size_t at = static_cast<size_t>(py) * 320 + px;
+                if (plain[at] != dressed[at]) {
+                    (px >= 125 && px < 200 && py >= 100 && py < 140 ? onBody : elsewhere) += 1;
+                }
+            }
+        }
+        EXPECT_GT(onBody, 800) << "the shirt on the torso and neck (about 1700 pixels)";
+        EXPECT_EQ(0, elsewhere) << "nothing but the body changes";
+        puppy->removeShirt();
+        plainFrames.push_back(plain);
+    }
+    for (size_t a = 0; a < plainFrames.size(); ++a) {
+        for (size_t b = a + 1; b < plainFrames.size(); ++b) {
+            int differing = 0;
+            for (size_t at = 0; at < plainFrames[a].size(); ++at) {
+                differing += plainFrames[a][at] != plainFrames[b][at] ? 1 : 0;
+            }
+            EXPECT_GT(differing, 1000) << "breeds " << a << " and " << b;
+        }
+    }
 }

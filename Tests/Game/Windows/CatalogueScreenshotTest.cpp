@@ -49,11 +49,12 @@ TEST_F(CatalogueScreenshots, FoodShopPage)
     stew->onRelease(250, 150);
     run.frame();
     EXPECT_FALSE(run.screenshot("catalogue_food_shop.png").empty());
-    // Screen pixels: x from the left, y from the top.  The shop wall, a tile's icon,
-    // the counter, the enabled ok button.
-    EXPECT_GT(distance(run.pixel(60, 60), clear), 60);
+    // Screen pixels: x from the left, y from the top.  The window's panel on the
+    // right (the scene shows on the left), a tile's icon, the enabled ok button.
+    EXPECT_GT(distance(run.pixel(122, 60), clear), 60);
+    EXPECT_EQ(run.pixel(60, 60), clear);
     EXPECT_GT(distance(run.pixel(176, 64), clear), 60);
-    EXPECT_GT(distance(run.pixel(176, 64), run.pixel(60, 60)), 30);
+    EXPECT_GT(distance(run.pixel(176, 64), run.pixel(122, 60)), 30);
     const std::array<int, 4> ok = run.pixel(297, 218);
     EXPECT_GT(ok[1], ok[0]) << "green ok button";
     // The stew is chosen: its yellow highlight ring.
@@ -85,9 +86,10 @@ TEST_F(CatalogueScreenshots, ToyShopAskingToBuy)
     run.frame();
     EXPECT_FALSE(run.screenshot("catalogue_toy_shop_dialog.png").empty());
     EXPECT_EQ(host->uiManager.activeUIScene, window.buyDialog);
-    // The dialog's yes (green) and no (red) buttons over the window.
-    const std::array<int, 4> yes = run.pixel(65 + 18 + 5, 240 - (40 + 72 - 60 + 17));
-    const std::array<int, 4> no = run.pixel(65 + 102 + 5, 240 - (40 + 72 - 60 + 17));
+    // The dialog's yes (green) and no (red) buttons over the window: the dialog at
+    // (65, -20), its buttons at (10, 100) and (80, 100), 64 x 32.
+    const std::array<int, 4> yes = run.pixel(65 + 10 + 5, 240 - (-20 + 100 + 16));
+    const std::array<int, 4> no = run.pixel(65 + 80 + 5, 240 - (-20 + 100 + 16));
     EXPECT_GT(yes[1], yes[0]);
     EXPECT_GT(no[0], no[1]);
 }

@@ -57,7 +57,7 @@ TEST_F(HousePopUpScreenshots, DialogOverTheScene)
     EXPECT_GT(distance(run.pixel(160, 120), scene), 60);
     EXPECT_GT(distance(run.pixel(10, 230), clear), 60);
     // Yes (green) and no (red) buttons.
-    std::array<int, 4> yes = run.pixel(95, 150), no = run.pixel(180, 150);
+    std::array<int, 4> yes = run.pixel(81, 124), no = run.pixel(151, 124);
     EXPECT_GT(yes[1], yes[0]);
     EXPECT_GT(no[0], no[1]);
 }
