@@ -1,6 +1,10 @@
 # Shared build settings and helpers.
 
 add_compile_options(-Wall -Wextra)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # CreateApp, the entry the platform finds by its C name, returns a C++ object by design.
+  add_compile_options(-Wno-return-type-c-linkage)
+endif()
 
 # lld links the many test programs, each holding the whole game, in a fraction of the time.
 find_program(TOLVANE_LLD ld.lld)

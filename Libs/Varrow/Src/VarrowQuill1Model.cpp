@@ -12,7 +12,6 @@ namespace {
 constexpr uint32_t CumBase = Quill1CumBase;
 constexpr uint32_t CumEnd = Quill1CumEnd;
 constexpr uint32_t CumShift = Quill1CumShift;
-constexpr uint32_t CumTotal = 1u << CumShift;
 } // namespace
 
 void Quill1Model::Open(int32_t ValueLimit, uint32_t SymbolLimitN, uint16_t* Storage)

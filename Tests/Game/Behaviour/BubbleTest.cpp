@@ -12,7 +12,6 @@ namespace {
 
 typedef std::vector<std::pair<int, std::string>> Timeline;
 
-const int HUNGER = 1;
 
 } // namespace
 

@@ -11,7 +11,7 @@ namespace Tolvane {
 // A puppy's look: the model files, textures, outfit and size a Puppy is dressed
 // from.  Each field is named after the JSON key that fills it; an empty field
 // leaves the Puppy's own default.
-class PuppyData : public JSONData {
+class PuppyData final : public JSONData {
 public:
     PuppyData() = default;
     PuppyData(const PuppyData&) = default;
