@@ -3,6 +3,8 @@
 // tiles.  Checks that prices stay 0-999, coins 0-999 and store indexes dense.
 // Seeds: the sample title's eight catalogue files (Tools/sampletitle).
 
+#include "FuzzScratch.h"
+
 #include "Progress/SnorvelPlayer.h"
 #include "Windows/InventoryItem.h"
 #include "Windows/StoreWindow.h"
@@ -16,13 +18,10 @@
 #include <CSystemData.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -45,9 +44,7 @@ const std::string& scratchName()
             CSystemData::Instance()->SetCurrentTitlePath(TOLVANE_BUILD_DIR "/SampleTitle/");
         }
         Quendral::Kavo::CAudioKox::SetDefaultBackend(Quendral::Kavo::CAudioKox::kBackendSimulated);
-        const std::string path = "/tmp/fuzz_catalogue_" + std::to_string(getpid()) + ".json";
-        name = std::filesystem::relative(path, Tolvane::System::getPath()).string();
-        std::atexit([] { std::remove(("/tmp/fuzz_catalogue_" + std::to_string(getpid()) + ".json").c_str()); });
+        name = std::filesystem::relative(FuzzScratch::folder() + "catalogue.json", Tolvane::System::getPath()).string();
     }
     return name;
 }

@@ -5,6 +5,8 @@
 // the announcement hold no empty clip.
 // Seeds: the sample title's three requirement files (Tools/sampletitle).
 
+#include "FuzzScratch.h"
+
 #include "DogShow/DogShowState.h"
 #include "DogShow/DogShowState_Stage2.h"
 #include "Progress/SnorvelPlayer.h"
@@ -14,13 +16,9 @@
 #include <Tolvane/Foundation/System.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -38,8 +36,7 @@ const std::string& scratchPath()
         if (CSystemData::Instance()->GetCurrentTitlePath().raw().empty()) {
             CSystemData::Instance()->SetCurrentTitlePath(TOLVANE_BUILD_DIR "/SampleTitle/");
         }
-        path = "/tmp/fuzz_dressup_" + std::to_string(getpid()) + ".json";
-        std::atexit([] { std::remove(("/tmp/fuzz_dressup_" + std::to_string(getpid()) + ".json").c_str()); });
+        path = FuzzScratch::folder() + "requirements.json";
     }
     return path;
 }

@@ -4,6 +4,8 @@
 // 2 microdownloads.bin, 4 data.bin) and, for each file present in that order, a
 // 2-byte little-endian length and the bytes (Tools/makesave writes the seeds).
 
+#include "FuzzScratch.h"
+
 #include "Progress/FixedText.h"
 #include "Progress/SnorvelPlayer.h"
 
@@ -25,38 +27,16 @@ typedef std::vector<uint8_t> Bytes;
 
 const char* const FILES[3] = {"achievements.bin", "microdownloads.bin", "data.bin"};
 
-std::string& rootFolder()
-{
-    static std::string root;
-    return root;
-}
-
-void removeRoot()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(rootFolder(), ignored);
-}
-
 // The player folder, set up once per process.
 const std::string& saveFolder()
 {
-    static std::string folder;
-    if (folder.empty()) {
-        // In memory where there is such a folder: every save syncs its files.
-        char memory[] = "/dev/shm/snorvel-fuzz-save-XXXXXX";
-        char disk[] = "/tmp/snorvel-fuzz-save-XXXXXX";
-        char* pattern = mkdtemp(memory) != nullptr ? memory : mkdtemp(disk);
-        if (pattern == nullptr) {
-            std::abort();
-        }
-        rootFolder() = pattern;
-        std::atexit(removeRoot);
+    static const std::string folder = [] {
         CSystemData* system = CSystemData::Instance();
-        system->SetDataPath(rootFolder());
+        system->SetDataPath(FuzzScratch::folder());
         system->SetCurrentPlayer(0);
-        CLogFile::Instance()->SetPath(rootFolder() + "/log.json");
-        folder = system->GetLocalDataPath(0, system->GetCurrentGamePackageID()).raw();
-    }
+        CLogFile::Instance()->SetPath(FuzzScratch::folder() + "log.json");
+        return system->GetLocalDataPath(0, system->GetCurrentGamePackageID()).raw();
+    }();
     return folder;
 }
 

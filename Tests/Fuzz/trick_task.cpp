@@ -2,6 +2,8 @@
 // is small, and feeds every line scripted strokes: from each end, from the middle,
 // far off the line, and touches on lines that do not exist.
 
+#include "FuzzScratch.h"
+
 #include "Windows/Task.h"
 
 #include <Tolvane/Scene/Node.h>
@@ -12,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
 // Lines with more points than this get no dots (one sprite per point).
@@ -23,8 +23,7 @@ const size_t MAX_DRAGS = 64;
 
 std::string scratchPath()
 {
-    static std::string path = "/tmp/fuzz_trick_task_" + std::to_string(getpid()) + ".task";
-    return path;
+    return FuzzScratch::folder() + "shape.task";
 }
 
 Tolvane::SceneManager& scene()
