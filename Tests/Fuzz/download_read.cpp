@@ -3,6 +3,7 @@
 // inside the one given, and the lists hold no more items than the description has.
 // Seeds: Tools/sampletitle (make_sample_content --fuzz-seeds).
 
+#include "FuzzDraws.h"
 #include "FuzzScratch.h"
 
 #include "Progress/BreedDownload.h"
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::ofstream out(folder + "download.json", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
+    seedDrawsFromInput(data, size);
     // No player selected: nothing is read from or written to a save folder.
     Tolvane::SnorvelPlayer player;
     player.onNew();

@@ -4,6 +4,7 @@
 // 2 microdownloads.bin, 4 data.bin) and, for each file present in that order, a
 // 2-byte little-endian length and the bytes (Tools/makesave writes the seeds).
 
+#include "FuzzDraws.h"
 #include "FuzzScratch.h"
 
 #include "Progress/FixedText.h"
@@ -17,7 +18,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,8 +42,11 @@ const std::string& saveFolder()
 
 Bytes readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    Bytes bytes(in ? static_cast<size_t>(in.tellg()) : 0);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 void check(bool condition)
@@ -108,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0) {
         return -1;
     }
+    seedDrawsFromInput(data, size);
     uint8_t flags = data[0];
     size_t at = 1;
     for (int i = 0; i < 3; ++i) {

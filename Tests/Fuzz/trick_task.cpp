@@ -7,10 +7,13 @@
 #include "Windows/Task.h"
 
 #include <Tolvane/Scene/Node.h>
+#include <Tolvane/Scene/PixelFormat.h>
 #include <Tolvane/Scene/SceneManager.h>
+#include <Tolvane/Scene/Texture.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,18 @@ std::string scratchPath()
 Tolvane::SceneManager& scene()
 {
     static Tolvane::SceneManager manager(TOLVANE_BUILD_DIR "/SampleTitle/");
+    // Its cache holds a texture only while someone does: the dot images (the title's
+    // "task" folder) are held here, so that they are decoded once, not for every input.
+    static const std::vector<Tolvane::TexturePtr> held = [] {
+        std::vector<Tolvane::TexturePtr> images;
+        for (const auto& entry : std::filesystem::directory_iterator(manager.getTitleFolder() + "images/task")) {
+            if (Tolvane::TexturePtr texture = manager.getTexture("task/" + entry.path().filename().string())) {
+                texture->convertTo(Tolvane::PixelFormat::RGBA4444);
+                images.push_back(texture);
+            }
+        }
+        return images;
+    }();
     return manager;
 }
 
