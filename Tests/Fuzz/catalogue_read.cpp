@@ -193,7 +193,8 @@ std::vector<BuiltWindow>& builtWindows()
     return *windows;
 }
 
-// Puts the window back as it was built and gives it this input's services.
+// Puts the window back as it was built and gives it this input's services.  (The
+// coin text is only ever written: each write draws it anew.)
 void prepare(BuiltWindow& built, Tolvane::SceneManager& scene, Tolvane::AudioPlayer& audio, Tolvane::UIManager& ui,
              Tolvane::SnorvelPlayer& player)
 {
@@ -213,7 +214,6 @@ void prepare(BuiltWindow& built, Tolvane::SceneManager& scene, Tolvane::AudioPla
     window.firstVisibleColumn = 0;
     window.itemsClicked = 0;
     window.resetNumClicksForFlavorSpeech();
-    window.refreshMoney();
 }
 
 void exercise(const Tolvane::StoreWindowPtr& window, Tolvane::UIManager& ui, Tolvane::SnorvelPlayer& player)
