@@ -2,31 +2,48 @@
 // through it, chooses every tile, tries to buy each, answers the dialog and removes
 // tiles.  Checks that prices stay 0-999, coins 0-999 and store indexes dense.
 // Seeds: the sample title's eight catalogue files (Tools/sampletitle).
+//
+// What does not depend on the input is made once: the windows (frames, buy dialogs,
+// fonts, sparkle), the title's images and stand-ins for its sounds.  Before each
+// input every window is put back as it was built and given the input's own scene
+// manager, player, audio player and UI manager, so an input runs the same way
+// whatever ran before it.
+
+#include "FuzzDraws.h"
+#include "FuzzScratch.h"
 
 #include "Progress/SnorvelPlayer.h"
 #include "Windows/InventoryItem.h"
 #include "Windows/StoreWindow.h"
 
+#include <Tolvane/Foundation/MissingAssets.h>
 #include <Tolvane/Foundation/System.h>
+#include <Tolvane/Foundation/Transform.h>
 #include <Tolvane/Framework/AudioPlayer.h>
+#include <Tolvane/Scene/Node.h>
+#include <Tolvane/Scene/PixelFormat.h>
 #include <Tolvane/Scene/SceneManager.h>
+#include <Tolvane/Scene/Texture.h>
 #include <Tolvane/UI/UIManager.h>
 
+#include <CAudioFileInfo.h>
 #include <CAudioKox.h>
+#include <CKernelKox.h>
 #include <CSystemData.h>
 
 #include <cstdint>
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
 const int KINDS[] = {0x402, 0x801, 0x1001, 0x600, 0x4, 0x8, 0x10, 0x20, 0x80, 0x100, 0x40};
+const size_t KIND_COUNT = sizeof(KINDS) / sizeof(KINDS[0]);
 
 void check(bool condition)
 {
@@ -45,18 +62,163 @@ const std::string& scratchName()
             CSystemData::Instance()->SetCurrentTitlePath(TOLVANE_BUILD_DIR "/SampleTitle/");
         }
         Quendral::Kavo::CAudioKox::SetDefaultBackend(Quendral::Kavo::CAudioKox::kBackendSimulated);
-        const std::string path = "/tmp/fuzz_catalogue_" + std::to_string(getpid()) + ".json";
-        name = std::filesystem::relative(path, Tolvane::System::getPath()).string();
-        std::atexit([] { std::remove(("/tmp/fuzz_catalogue_" + std::to_string(getpid()) + ".json").c_str()); });
+        // A clock that stands still: no sound ends part-way through an input.
+        Quendral::Kavo::CKernelKox::EnableVirtualClock(true);
+        name = std::filesystem::relative(FuzzScratch::folder() + "catalogue.json", Tolvane::System::getPath()).string();
     }
     return name;
 }
 
-void exercise(int kind, Tolvane::SceneManager& scene, Tolvane::AudioPlayer& audio, Tolvane::SnorvelPlayer& player)
+typedef std::vector<std::pair<std::string, Tolvane::TexturePtr>> Images;
+
+// Every image of the title, decoded once and converted as the windows show them.
+// Each input gets a scene manager of its own (the scenes its file names must not
+// outlive it), which finds these in its cache instead of decoding the sheets again.
+const Images& titleImages()
+{
+    static const Images* images = [] {
+        Images* all = new Images();
+        const std::filesystem::path folder = Tolvane::System::getPath() + "images/";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".png") {
+                continue;
+            }
+            Tolvane::TexturePtr texture = Tolvane::Texture::fromFile(entry.path().string());
+            if (texture) {
+                texture->convertTo(Tolvane::PixelFormat::RGBA4444);
+                all->emplace_back(entry.path().lexically_relative(folder).string(), texture);
+            }
+        }
+        return all;
+    }();
+    return *images;
+}
+
+// WAV stand-ins for the title's Ogg Vorbis sounds, of the same playing time (8-bit
+// mono at 1000 Hz: one byte a millisecond), made once; searched before the title's
+// own folder.  The simulated audio module reads a file's length on every start and
+// an input starts hundreds of sounds: a WAV header is read many times faster than an
+// Ogg Vorbis set-up, and every sound still starts, or fails, as it would.
+const std::string& soundStandIns()
+{
+    static const std::string folder = [] {
+        const std::string root = FuzzScratch::folder() + "sounds/";
+        const std::filesystem::path sounds = Tolvane::System::getPath() + "audio/";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(sounds)) {
+            Quendral::Kavo::CAudioFileInfo info;
+            if (!entry.is_regular_file() || !info.Read(entry.path().string()) ||
+                info.GetFormat() != Quendral::Kavo::CAudioFileInfo::kOggVorbis) {
+                continue; // the title's own file answers as before
+            }
+            const std::filesystem::path to = root / entry.path().lexically_relative(sounds);
+            std::filesystem::create_directories(to.parent_path());
+            const uint32_t bytes = info.GetLengthMSecs();
+            std::vector<unsigned char> wav(44 + bytes, 0x80);
+            auto put = [&wav](size_t at, uint32_t value, int width) {
+                for (int i = 0; i < width; ++i) {
+                    wav[at + i] = static_cast<unsigned char>(value >> (8 * i));
+                }
+            };
+            std::memcpy(&wav[0], "RIFF", 4);
+            put(4, 36 + bytes, 4);
+            std::memcpy(&wav[8], "WAVEfmt ", 8);
+            put(16, 16, 4);   // format chunk size
+            put(20, 1, 2);    // PCM
+            put(22, 1, 2);    // channels
+            put(24, 1000, 4); // frames a second
+            put(28, 1000, 4); // bytes a second
+            put(32, 1, 2);    // bytes a frame
+            put(34, 8, 2);    // bits a sample
+            std::memcpy(&wav[36], "data", 4);
+            put(40, bytes, 4);
+            std::ofstream(to, std::ios::binary)
+                .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+        }
+        return root;
+    }();
+    return folder;
+}
+
+// The profile every input starts from: some of everything.
+boost::shared_ptr<Tolvane::SnorvelPlayer> newPlayer()
+{
+    boost::shared_ptr<Tolvane::SnorvelPlayer> player(new Tolvane::SnorvelPlayer());
+    player->onNew();
+    player->onReset();
+    player->money = 40;
+    player->badges[2] = 1;
+    player->microDownloadSwitches[1] = 0;
+    player->microDownloadSwitches[2] = 1;
+    return player;
+}
+
+// A window built once, with what an input changes of its nodes as it was built.
+struct BuiltWindow {
+    Tolvane::StoreWindowPtr window;
+    std::vector<std::pair<Tolvane::Spatial*, Tolvane::CullingMode::Type>> shown;
+    std::vector<std::pair<Tolvane::Spatial*, Tolvane::Transform>> placed;
+};
+
+void record(Tolvane::Spatial* node, BuiltWindow& built)
+{
+    built.shown.emplace_back(node, node->cullMode);
+    built.placed.emplace_back(node, node->localTransform);
+    if (Tolvane::Node* parent = Tolvane::typeCast<Tolvane::Node>(node)) {
+        for (const Tolvane::SpatialPtr& child : parent->children) {
+            if (child) {
+                record(child.get(), built);
+            }
+        }
+    }
+}
+
+// One window of every kind, built from a scene manager of their own that no input
+// reaches.  Never freed: nothing is torn down while the process exits.
+std::vector<BuiltWindow>& builtWindows()
+{
+    static Tolvane::SceneManager* scene = new Tolvane::SceneManager(Tolvane::System::getPath());
+    static std::vector<BuiltWindow>* windows = [] {
+        using namespace Tolvane;
+        boost::shared_ptr<SnorvelPlayer> previous = SnorvelPlayer::currentPlayer;
+        SnorvelPlayer::setCurrentPlayerData(newPlayer());
+        auto* all = new std::vector<BuiltWindow>(KIND_COUNT);
+        for (size_t k = 0; k < KIND_COUNT; ++k) {
+            BuiltWindow& built = (*all)[k];
+            built.window.reset(new StoreWindow(scene, nullptr, KINDS[k], nullptr));
+            record(built.window.get(), built);
+        }
+        SnorvelPlayer::setCurrentPlayerData(previous);
+        return all;
+    }();
+    return *windows;
+}
+
+// Puts the window back as it was built and gives it this input's services.  (The
+// coin text is only ever written: each write draws it anew.)
+void prepare(BuiltWindow& built, Tolvane::SceneManager& scene, Tolvane::AudioPlayer& audio, Tolvane::UIManager& ui,
+             Tolvane::SnorvelPlayer& player)
+{
+    for (const auto& node : built.shown) {
+        node.first->cullMode = node.second;
+    }
+    for (const auto& node : built.placed) {
+        node.first->localTransform = node.second;
+    }
+    Tolvane::StoreWindow& window = *built.window;
+    window.sceneManager = &scene;
+    window.audioPlayer = &audio;
+    window.uiManager = &ui;
+    window.playerData = &player;
+    window.itemContainer->items.clear();
+    window.numItems = 0;
+    window.firstVisibleColumn = 0;
+    window.itemsClicked = 0;
+    window.resetNumClicksForFlavorSpeech();
+}
+
+void exercise(const Tolvane::StoreWindowPtr& window, Tolvane::UIManager& ui, Tolvane::SnorvelPlayer& player)
 {
     using namespace Tolvane;
-    UIManager ui;
-    StoreWindowPtr window(new StoreWindow(&scene, &audio, kind, &ui));
     const std::vector<std::string> names = {"Beagle", "kibble", "", "red_ball"};
     window->addItemsFromJSONEx(scratchName(), names);
     window->updateVisibleButtons();
@@ -95,7 +257,6 @@ void exercise(int kind, Tolvane::SceneManager& scene, Tolvane::AudioPlayer& audi
         window->removeItemFromStore(window->numItems / 2);
     }
     window->onExitPressed(UIEventArgs(1, 1, nullptr));
-    audio.stopAllAudio();
 }
 
 } // namespace
@@ -108,26 +269,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::ofstream out(System::getPath() + name, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    SceneManager scene(System::getPath());
+    static bool ready = [] {
+        // The first input waits for the set-up; the sounds are made meanwhile.
+        std::thread sounds(soundStandIns);
+        titleImages();
+        builtWindows();
+        sounds.join();
+        return true;
+    }();
+    (void)ready;
+    std::vector<BuiltWindow>& windows = builtWindows();
+    const std::string& sounds = soundStandIns();
 
-    // A profile of our own with some of everything, put back afterwards.
+    // The scenes a window loads for itself come first, as when it is built.
+    SceneManager scene(System::getPath());
+    for (const auto& image : titleImages()) {
+        scene.addManagedTexture(image.first, image.second);
+    }
+    scene.addSceneInfo("store_menu");
+    scene.addSceneInfo("anim2d");
+    seedDrawsFromInput(data, size);
+
     boost::shared_ptr<SnorvelPlayer> previous = SnorvelPlayer::currentPlayer;
-    boost::shared_ptr<SnorvelPlayer> player(new SnorvelPlayer());
-    player->onNew();
-    player->onReset();
-    player->money = 40;
-    player->badges[2] = 1;
-    player->microDownloadSwitches[1] = 0;
-    player->microDownloadSwitches[2] = 1;
+    boost::shared_ptr<SnorvelPlayer> player = newPlayer();
     SnorvelPlayer::setCurrentPlayerData(player);
     {
         AudioPlayer audio;
-        for (int kind : KINDS) {
-            exercise(kind, scene, audio, *player);
+        audio.addAudioPath(sounds);
+        for (BuiltWindow& built : windows) {
+            UIManager ui;
+            prepare(built, scene, audio, ui, *player);
+            exercise(built.window, ui, *player);
+            // The tiles stay in the item node after being taken out of the store.
+            built.window->itemNode->removeAllChildren();
+            audio.stopAllAudio();
         }
     }
     // The simulated module must not outlive the platform clock at exit.
     AudioPlayer::releaseInstance();
     SnorvelPlayer::setCurrentPlayerData(previous);
+    MissingAssets::clear(); // names from the data would pile up
     return 0;
 }

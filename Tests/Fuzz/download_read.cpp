@@ -3,47 +3,18 @@
 // inside the one given, and the lists hold no more items than the description has.
 // Seeds: Tools/sampletitle (make_sample_content --fuzz-seeds).
 
+#include "FuzzDraws.h"
+#include "FuzzScratch.h"
+
 #include "Progress/BreedDownload.h"
 #include "Progress/ClosetItemDownload.h"
 #include "Progress/SnorvelPlayer.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace {
-
-std::string& rootFolder()
-{
-    static std::string root;
-    return root;
-}
-
-void removeRoot()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(rootFolder(), ignored);
-}
-
-// The content folder, made once per process; ends with "/".
-const std::string& contentFolder()
-{
-    static std::string folder;
-    if (folder.empty()) {
-        char memory[] = "/dev/shm/snorvel-fuzz-download-XXXXXX";
-        char disk[] = "/tmp/snorvel-fuzz-download-XXXXXX";
-        char* pattern = mkdtemp(memory) != nullptr ? memory : mkdtemp(disk);
-        if (pattern == nullptr) {
-            std::abort();
-        }
-        rootFolder() = pattern;
-        std::atexit(removeRoot);
-        folder = rootFolder() + "/";
-    }
-    return folder;
-}
 
 void check(bool condition)
 {
@@ -56,11 +27,12 @@ void check(bool condition)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string& folder = contentFolder();
+    const std::string& folder = FuzzScratch::folder(); // the content folder
     {
         std::ofstream out(folder + "download.json", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
+    seedDrawsFromInput(data, size);
     // No player selected: nothing is read from or written to a save folder.
     Tolvane::SnorvelPlayer player;
     player.onNew();

@@ -5,6 +5,9 @@
 // the announcement hold no empty clip.
 // Seeds: the sample title's three requirement files (Tools/sampletitle).
 
+#include "FuzzDraws.h"
+#include "FuzzScratch.h"
+
 #include "DogShow/DogShowState.h"
 #include "DogShow/DogShowState_Stage2.h"
 #include "Progress/SnorvelPlayer.h"
@@ -13,14 +16,12 @@
 #include <CSystemData.h>
 #include <Tolvane/Foundation/System.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -38,10 +39,36 @@ const std::string& scratchPath()
         if (CSystemData::Instance()->GetCurrentTitlePath().raw().empty()) {
             CSystemData::Instance()->SetCurrentTitlePath(TOLVANE_BUILD_DIR "/SampleTitle/");
         }
-        path = "/tmp/fuzz_dressup_" + std::to_string(getpid()) + ".json";
-        std::atexit([] { std::remove(("/tmp/fuzz_dressup_" + std::to_string(getpid()) + ".json").c_str()); });
+        path = FuzzScratch::folder() + "requirements.json";
     }
     return path;
+}
+
+// A fresh profile as the current one.
+boost::shared_ptr<Tolvane::SnorvelPlayer> newPlayer()
+{
+    boost::shared_ptr<Tolvane::SnorvelPlayer> player(new Tolvane::SnorvelPlayer());
+    player->onNew();
+    player->onReset();
+    Tolvane::SnorvelPlayer::setCurrentPlayerData(player);
+    return player;
+}
+
+// The show the stage belongs to, built once: it reads the title's contestants, and
+// the stage only records its stars in it.  It keeps the profile it was built with.
+// Neither is freed: nothing is torn down while the process exits.
+boost::shared_ptr<Tolvane::SnorvelPlayer>* showPlayer = nullptr;
+
+Tolvane::DogShowState& show()
+{
+    static Tolvane::DogShowState* show = [] {
+        boost::shared_ptr<Tolvane::SnorvelPlayer> previous = Tolvane::SnorvelPlayer::currentPlayer;
+        showPlayer = new boost::shared_ptr<Tolvane::SnorvelPlayer>(newPlayer());
+        auto* built = new Tolvane::DogShowState();
+        Tolvane::SnorvelPlayer::setCurrentPlayerData(previous);
+        return built;
+    }();
+    return *show;
 }
 
 void noEmptyClip(const std::vector<std::string>& list)
@@ -103,14 +130,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Zuq::CJSonFile file(path, 0);
     file.Load();
 
+    DogShowState& dogShow = show();
+    seedDrawsFromInput(data, size);
+    // The encouragement draws follow the last ones of the program run.
+    std::fill(std::begin(DogShowState_Stage2::last_rand), std::end(DogShowState_Stage2::last_rand), 0);
+
     boost::shared_ptr<SnorvelPlayer> previous = SnorvelPlayer::currentPlayer;
-    boost::shared_ptr<SnorvelPlayer> player(new SnorvelPlayer());
-    player->onNew();
-    player->onReset();
-    SnorvelPlayer::setCurrentPlayerData(player);
+    boost::shared_ptr<SnorvelPlayer> player = newPlayer();
     {
-        DogShowState show;
-        DogShowState_Stage2 stage(show);
+        DogShowState_Stage2 stage(dogShow);
         for (int level = 0; level <= 4; ++level) {
             for (int tag : {0, 4, 12, 29}) {
                 exercise(stage, file, level, tag);

@@ -3,6 +3,8 @@
 // from the root, from "breed_data" and from "breed" elements (the breed file of the
 // adoption carousel, with its "first_set" and "second_set" name lists, is a seed).
 
+#include "FuzzDraws.h"
+
 #include "Progress/JSONMapData.h"
 #include "Puppy/PuppyData.h"
 #include "Puppy/PuppyDataMap.h"
@@ -32,6 +34,7 @@ size_t walk(const Zuq::Value& value, int depth)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    seedDrawsFromInput(data, size);
     Zuq::Value root = Zuq::Value::Parse(std::string(reinterpret_cast<const char*>(data), size));
     walk(root, 6);
 

@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the PNG reader through a file, as the texture manager does.
 
+#include "FuzzScratch.h"
+
 #include <Tolvane/Scene/Texture.h>
 
 #include <cstdint>
@@ -12,14 +14,11 @@
 
 #include <zlib.h>
 
-#include <unistd.h>
-
 namespace {
 
 std::string scratchPath()
 {
-    static std::string path = "/tmp/fuzz_png_read_" + std::to_string(getpid()) + ".png";
-    return path;
+    return FuzzScratch::folder() + "image.png";
 }
 
 uint32_t bigEndian(const uint8_t* p)

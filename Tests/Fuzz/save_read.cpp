@@ -5,6 +5,9 @@
 // 2 microdownloads.bin, 4 data.bin) and, for each file present in that order, a
 // 2-byte little-endian length and the bytes (Tools/makesave writes the seeds).
 
+#include "FuzzDraws.h"
+#include "FuzzScratch.h"
+
 #include "Progress/FixedText.h"
 #include "Progress/SnorvelPlayer.h"
 
@@ -16,7 +19,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,45 +28,26 @@ typedef std::vector<uint8_t> Bytes;
 
 const char* const FILES[3] = {"achievements.bin", "microdownloads.bin", "data.bin"};
 
-std::string& rootFolder()
-{
-    static std::string root;
-    return root;
-}
-
-void removeRoot()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(rootFolder(), ignored);
-}
-
 // The player folder, set up once per process.
 const std::string& saveFolder()
 {
-    static std::string folder;
-    if (folder.empty()) {
-        // In memory where there is such a folder: every save syncs its files.
-        char memory[] = "/dev/shm/snorvel-fuzz-save-XXXXXX";
-        char disk[] = "/tmp/snorvel-fuzz-save-XXXXXX";
-        char* pattern = mkdtemp(memory) != nullptr ? memory : mkdtemp(disk);
-        if (pattern == nullptr) {
-            std::abort();
-        }
-        rootFolder() = pattern;
-        std::atexit(removeRoot);
+    static const std::string folder = [] {
         CSystemData* system = CSystemData::Instance();
-        system->SetDataPath(rootFolder());
+        system->SetDataPath(FuzzScratch::folder());
         system->SetCurrentPlayer(0);
-        CLogFile::Instance()->SetPath(rootFolder() + "/log.json");
-        folder = system->GetLocalDataPath(0, system->GetCurrentGamePackageID()).raw();
-    }
+        CLogFile::Instance()->SetPath(FuzzScratch::folder() + "log.json");
+        return system->GetLocalDataPath(0, system->GetCurrentGamePackageID()).raw();
+    }();
     return folder;
 }
 
 Bytes readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    Bytes bytes(in ? static_cast<size_t>(in.tellg()) : 0);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 void check(bool condition)
@@ -133,6 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     std::filesystem::create_directories(folder, ignored);
+    seedDrawsFromInput(data, size);
     uint8_t flags = data[0];
     size_t at = 1;
     Bytes written[3];

@@ -2,17 +2,20 @@
 // is small, and feeds every line scripted strokes: from each end, from the middle,
 // far off the line, and touches on lines that do not exist.
 
+#include "FuzzScratch.h"
+
 #include "Windows/Task.h"
 
 #include <Tolvane/Scene/Node.h>
+#include <Tolvane/Scene/PixelFormat.h>
 #include <Tolvane/Scene/SceneManager.h>
+#include <Tolvane/Scene/Texture.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -23,13 +26,24 @@ const size_t MAX_DRAGS = 64;
 
 std::string scratchPath()
 {
-    static std::string path = "/tmp/fuzz_trick_task_" + std::to_string(getpid()) + ".task";
-    return path;
+    return FuzzScratch::folder() + "shape.task";
 }
 
 Tolvane::SceneManager& scene()
 {
     static Tolvane::SceneManager manager(TOLVANE_BUILD_DIR "/SampleTitle/");
+    // Its cache holds a texture only while someone does: the dot images (the title's
+    // "task" folder) are held here, so that they are decoded once, not for every input.
+    static const std::vector<Tolvane::TexturePtr> held = [] {
+        std::vector<Tolvane::TexturePtr> images;
+        for (const auto& entry : std::filesystem::directory_iterator(manager.getTitleFolder() + "images/task")) {
+            if (Tolvane::TexturePtr texture = manager.getTexture("task/" + entry.path().filename().string())) {
+                texture->convertTo(Tolvane::PixelFormat::RGBA4444);
+                images.push_back(texture);
+            }
+        }
+        return images;
+    }();
     return manager;
 }
 
