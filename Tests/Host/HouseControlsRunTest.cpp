@@ -239,7 +239,7 @@ TEST_F(HouseControlsRun, AHatThatEarnsATitleLeavesTheHouseFreeToLeave)
     ASSERT_TRUE(load("dressed.png", dressed));
     ASSERT_TRUE(load("back.png", back));
     ASSERT_TRUE(load("left.png", left));
-    EXPECT_TRUE(near(pixel(hats, 10, 10), 245, 225, 180)) << "the hats window";
+    EXPECT_TRUE(near(pixel(hats, 120, 60), 245, 225, 180)) << "the hats window";
     EXPECT_TRUE(near(pixel(dressed, 10, 10), CLOSET_SCREEN.r, CLOSET_SCREEN.g, CLOSET_SCREEN.b)) << "the closet";
     EXPECT_TRUE(near(pixel(back, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b)) << "back in the house";
     EXPECT_GT(countPixels(left, isMapGroundLoose), 320 * 240 / 4) << "0x100 leaves the house for the town map";

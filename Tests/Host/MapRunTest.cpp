@@ -102,11 +102,11 @@ bool isSparkleWhite(const uint8_t* p)
     return p[0] > 235 && p[1] > 235 && p[2] > 235;
 }
 
-// The sparkle's glow around its white stars (255, 250, 200), which nothing else on the
-// map shows.
-bool isSparkleGlow(const uint8_t* p)
+// The dark gold edge of the sparkle's white star (170, 102, 0), which nothing else on
+// the map shows.
+bool isSparkleEdge(const uint8_t* p)
 {
-    return p[0] > 245 && p[1] >= 238 && p[2] >= 180 && p[2] <= 220;
+    return std::abs(p[0] - 170) < 12 && std::abs(p[1] - 102) < 12 && p[2] < 20;
 }
 
 // The meeting spots' red hydrant.
@@ -149,20 +149,20 @@ Box boxOf(const std::vector<uint8_t>& rgba, bool (*test)(const uint8_t*), int x0
 }
 
 // Meeting spot 8 in the middle of the screen: its sparkle stands on its hydrant.  The
-// sample title's sparkle is a 56-pixel frame with its stars in the middle: the frame
+// sample title's sparkle is a 48-pixel frame with its star in the middle: the frame
 // around the stars overlaps the hydrant (the focused spot sits in the middle of the
 // screen; other red props stand near its edges).
 void expectSparkleOnTheHydrant(const std::vector<uint8_t>& shot)
 {
     const Box hydrant = boxOf(shot, isHydrant, 80, 240, 60, 220);
-    const Box stars = boxOf(shot, isSparkleGlow);
+    const Box stars = boxOf(shot, isSparkleEdge);
     ASSERT_GE(hydrant.right, hydrant.left) << "the hydrant";
     ASSERT_GE(stars.right, stars.left) << "the meeting spot's sparkle";
     Box frame;
-    frame.left = (stars.left + stars.right) / 2 - 28;
-    frame.right = frame.left + 56;
-    frame.top = (stars.top + stars.bottom) / 2 - 28;
-    frame.bottom = frame.top + 56;
+    frame.left = (stars.left + stars.right) / 2 - 24;
+    frame.right = frame.left + 48;
+    frame.top = (stars.top + stars.bottom) / 2 - 24;
+    frame.bottom = frame.top + 48;
     EXPECT_TRUE(frame.overlaps(hydrant)) << "sparkle frame x " << frame.left << "-" << frame.right << " y " << frame.top
                                          << "-" << frame.bottom << ", hydrant x " << hydrant.left << "-"
                                          << hydrant.right << " y " << hydrant.top << "-" << hydrant.bottom;
@@ -277,14 +277,14 @@ TEST_F(MapHostRun, AnIdleReturningPlayerHearsASuggestion)
     EXPECT_GT(countPixels(suggestion, isMapGround), 320 * 240 / 8) << "still the map";
     EXPECT_GT(countPixels(suggestion, isSparkleWhite), countPixels(still, isSparkleWhite) + 20)
         << "the suggested place sparkles";
-    // Most of the four sparkles' glow lies over the park's playground.
+    // Most of the four sparkles' stars lie over the park's playground.
     const Box park = boxOf(suggestion, isPlayground);
     ASSERT_GT(countPixels(suggestion, isPlayground), 2000) << "the dog park in the middle";
     int over = 0;
     int glow = 0;
     for (int y = 0; y < 240; ++y) {
         for (int x = 0; x < 320; ++x) {
-            if (isSparkleGlow(pixel(suggestion, x, y))) {
+            if (isSparkleEdge(pixel(suggestion, x, y))) {
                 ++glow;
                 over += x >= park.left && x <= park.right && y >= park.top && y <= park.bottom ? 1 : 0;
             }
