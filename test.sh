@@ -4,7 +4,8 @@
 #   ./test.sh --whole   run each test program of build/ whole, once, in a shuffled order
 #                       (tests may not depend on what another test of the program left behind)
 #   ./test.sh --asan    the tests built with clang, AddressSanitizer + UBSan, in build-asan/,
-#                       with the libFuzzer targets beside them (their seeds are replayed as tests)
+#                       with the libFuzzer targets beside them (their seeds are replayed as tests);
+#                       each test program runs whole, shuffled
 #   ./test.sh --tsan    the threading tests, built with ThreadSanitizer in build-tsan/
 #   ./test.sh --fuzz    fuzz each libFuzzer target of build-asan/ for $FUZZ_SECONDS (60) s
 #                       from its seeds; --asan builds the targets first if needed
@@ -72,6 +73,18 @@ fuzz() {
   return $failed
 }
 
+# whole DIR: each test program of DIR/ run whole, once, in a shuffled order, side by side (one
+# per core) from the program's own folder, as ctest runs its tests; the host's program (the
+# longest) first, then the largest.  A program's output is shown when it fails.
+whole() {
+  local dir=$1
+  [ -d "$dir/Tests" ] || { echo "$dir/ is missing: run ./test.sh first" >&2; exit 2; }
+  { ls "$dir/Tests/Test_Host" 2>/dev/null || true
+    ls -S "$dir"/Tests/Test_* "$dir"/Tests/Game/Test_Game_* | grep -v -e '\.cmake$' -e '/Test_Host$'; } |
+    xargs -P "$jobs" -I{} bash -c 'cd "$(dirname {})" && out=$(timeout 1800 "./$(basename {})" --gtest_shuffle --gtest_brief=1 2>&1) &&
+      echo "passed whole: {}" || { echo "$out"; echo "FAILED whole: {}"; exit 1; }'
+}
+
 case "$mode" in
   "")
     configure build
@@ -79,11 +92,7 @@ case "$mode" in
     ctest --test-dir build --output-on-failure -j "$jobs"
     ;;
   --whole)
-    [ -d build ] || { echo "build/ is missing: run ./test.sh first" >&2; exit 2; }
-    # Programs side by side, one per core; each one's output is shown when it fails.
-    ls build/Tests/Test_* build/Tests/Game/Test_Game_* | grep -v '\.cmake$' |
-      xargs -P "$jobs" -I{} bash -c 'cd build/Tests && out=$("../../{}" --gtest_shuffle --gtest_brief=1 2>&1) &&
-        echo "passed whole: {}" || { echo "$out"; echo "FAILED whole: {}"; exit 1; }'
+    whole build
     ;;
   --asan)
     content
@@ -92,8 +101,11 @@ case "$mode" in
     # intercept_tls_get_addr=0: LeakSanitizer's tracer otherwise crashes on a stale
     # dynamic-TLS block that Mesa's drivers leave behind (depends on the environment's
     # layout, so it comes and goes); leaks are still found.
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
-      ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    # The test programs each run whole (shuffled), which also shows what one test leaves for
+    # the next; ctest runs the rest (seed replays, layering checks, scripted runs).
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1
+    whole build-asan
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE gtest
     ;;
   --tsan)
     content
