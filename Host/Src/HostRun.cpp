@@ -16,6 +16,7 @@
 #include <CSystemData.h>
 #include <KavoOpenGLConfig.h>
 
+#include <GLES/gl.h>
 #include <SDL.h>
 
 #include <boost/shared_ptr.hpp>
@@ -426,6 +427,11 @@ int Host::run(const char* argv0)
         postHeldTouch();
 
         app->Update();
+        if (KavoOpenGLConfig::currentMode() == KavoOpenGLConfig::HEADLESS) {
+            // A pbuffer's swap draws nothing: without this the driver queues every
+            // frame's commands, and memory grows for as long as the run lasts.
+            glFinish();
+        }
         if (frame == 0 && sdlVideo) {
             int width = 0, height = 0;
             if (SDL_Window* window = SDL_GL_GetCurrentWindow()) {

@@ -75,6 +75,8 @@ public:
     // The scale of the last set-up made (1 when none is valid); what the two
     // readers above use.
     static int currentScale() { return activeScale; }
+    // The mode of the last set-up made (HEADLESS when none is valid).
+    static Mode currentMode() { return activeMode; }
 
     uint32_t vertexMemoryMiB;
     uint32_t textureMemoryMiB;
@@ -85,6 +87,7 @@ private:
     void destroy();
 
     static int activeScale;
+    static Mode activeMode;
 
     Mode mode;
     int scale;

@@ -18,6 +18,7 @@ KavoOpenGLConfig::Mode KavoOpenGLConfig::requestedMode = KavoOpenGLConfig::HEADL
 std::string KavoOpenGLConfig::windowTitle = "Snorvel";
 int KavoOpenGLConfig::requestedScale = 1;
 int KavoOpenGLConfig::activeScale = 1;
+KavoOpenGLConfig::Mode KavoOpenGLConfig::activeMode = KavoOpenGLConfig::HEADLESS;
 
 namespace {
 
@@ -79,6 +80,7 @@ KavoOpenGLConfig::KavoOpenGLConfig(uint32_t vertexMiB, uint32_t textureMiB)
         }
     }
     activeScale = valid ? scale : 1;
+    activeMode = valid ? mode : HEADLESS;
 }
 
 KavoOpenGLConfig::~KavoOpenGLConfig()
@@ -196,6 +198,7 @@ void KavoOpenGLConfig::destroy()
 {
     if (valid) {
         activeScale = 1;
+        activeMode = HEADLESS;
     }
     if (window != nullptr || sdlContext != nullptr) {
         if (sdlContext != nullptr) {
