@@ -18,8 +18,9 @@ namespace Kavo {
 // Two ways to get there, chosen by the host before the first renderer is made:
 // - HEADLESS: EGL on Mesa's surfaceless platform (or the default display when
 //   that is missing) with a pbuffer.  What tests and headless runs use.
-// - WINDOW: an SDL2 window with an ES 1.1 context, for play with a display.
-//   When no window can be had, it falls back to HEADLESS.
+// - WINDOW: an SDL2 window with an ES 1.1 context, for play with a display (SDL2
+//   is loaded then, not before).  When no window can be had, it falls back to
+//   HEADLESS.
 //
 // The game keeps working in 320x240 units: the back end multiplies what it
 // gives glViewport/glScissor by getScale(), and readFrame()/readPixel() sample

@@ -1,4 +1,5 @@
-// What a headless run costs: its peak memory stays flat however long it runs.
+// What a headless run costs: its peak memory stays flat however long it runs, and
+// it loads neither SDL2 nor SDL2_mixer unless a window or the mixer is used.
 #include "HostRunFixture.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,24 @@ protected:
         }
         return usage.ru_maxrss;
     }
+
+    // The shared libraries a run opened, as the dynamic loader reports them.
+    std::string loadedLibraries(const std::string& options)
+    {
+        std::string output;
+        EXPECT_EQ(0, runCommand("LD_DEBUG=files '" + buildDir + "/Host/snorvel' --title '" + buildDir +
+                                    "/SampleTitle' --data '" + dir + "/data' " + options,
+                                output));
+        std::string libraries;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t at = line.find("file=");
+            if (at != std::string::npos && line.find("generating link map") != std::string::npos) {
+                libraries += line.substr(at + 5, line.find(' ', at) - at - 5) + "\n";
+            }
+        }
+        return libraries;
+    }
 };
 
 TEST_F(HeadlessRun, PeakMemoryOfTheTitleScreenDoesNotGrowWithTheRun)
@@ -59,6 +78,26 @@ TEST_F(HeadlessRun, PeakMemoryOfTheTitleScreenDoesNotGrowWithTheRun)
     ASSERT_GT(shortRun, 0);
     ASSERT_GT(longRun, 0);
     EXPECT_LE(longRun, shortRun + shortRun / 10) << "peak KiB after 30 s: " << shortRun << ", after 150 s: " << longRun;
+}
+
+TEST_F(HeadlessRun, SdlAndTheMixerLoadOnlyWhenUsed)
+{
+    const std::string sdl = "libSDL2-2.0.so";
+    const std::string mixer = "libSDL2_mixer";
+    // Headless on the virtual clock: simulated audio, no window.
+    std::string loaded = loadedLibraries("--headless --virtual-clock --frames 30");
+    EXPECT_NE(std::string::npos, loaded.find("libEGL")) << loaded;
+    EXPECT_EQ(std::string::npos, loaded.find(sdl)) << loaded;
+    EXPECT_EQ(std::string::npos, loaded.find(mixer)) << loaded;
+    // A window (SDL's offscreen driver under CTest), still with simulated audio.
+    loaded = loadedLibraries("--virtual-clock --frames 30");
+    EXPECT_NE(std::string::npos, loaded.find(sdl)) << loaded;
+    EXPECT_EQ(std::string::npos, loaded.find(mixer)) << loaded;
+    // Headless on the real clock: the studio logo's sound (at about 0.6 s) plays
+    // through the mixer.
+    writeScript("3000 quit\n");
+    loaded = loadedLibraries("--headless " + scriptOption() + " " + outOption());
+    EXPECT_NE(std::string::npos, loaded.find(mixer)) << loaded;
 }
 
 } // namespace
