@@ -15,8 +15,9 @@
 #include <CLoadTracker.h>
 #include <CSystemData.h>
 #include <KavoOpenGLConfig.h>
+#include <SdlLibrary.h>
 
-#include <SDL.h>
+#include <GLES/gl.h>
 
 #include <boost/shared_ptr.hpp>
 
@@ -120,6 +121,8 @@ private:
     int touchX = 0;
     int touchY = 0;
     bool touchPosted = false; // a record went out this frame
+    // SDL, loaded for a window only.
+    const SdlFunctions* sdl = nullptr;
     bool sdlVideo = false;
     int shotCount = 0;
     bool failed = false;
@@ -211,7 +214,7 @@ void Host::resume()
 bool Host::pollWindow()
 {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (sdl->SDL_PollEvent(&event)) {
         switch (event.type) {
         case SDL_QUIT:
             return false;
@@ -365,7 +368,8 @@ int Host::run(const char* argv0)
     // Headless frames are drawn at 320x240 whatever the scale.
     KavoOpenGLConfig::requestedScale = options.headless ? 1 : options.scale;
     if (!options.headless) {
-        sdlVideo = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        sdl = SdlLibrary::Sdl();
+        sdlVideo = sdl != nullptr && sdl->SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     }
 
     std::string library = findGameLibrary(options, argv0);
@@ -426,10 +430,15 @@ int Host::run(const char* argv0)
         postHeldTouch();
 
         app->Update();
+        if (KavoOpenGLConfig::currentMode() == KavoOpenGLConfig::HEADLESS) {
+            // A pbuffer's swap draws nothing: without this the driver queues every
+            // frame's commands, and memory grows for as long as the run lasts.
+            glFinish();
+        }
         if (frame == 0 && sdlVideo) {
             int width = 0, height = 0;
-            if (SDL_Window* window = SDL_GL_GetCurrentWindow()) {
-                SDL_GetWindowSize(window, &width, &height);
+            if (SDL_Window* window = sdl->SDL_GL_GetCurrentWindow()) {
+                sdl->SDL_GetWindowSize(window, &width, &height);
             }
             std::fprintf(stderr, "snorvel: window %dx%d, scale %d\n", width, height, KavoOpenGLConfig::currentScale());
         }
@@ -480,7 +489,7 @@ int Host::run(const char* argv0)
     app->Exit();
     app.reset();
     if (sdlVideo) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        sdl->SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
     // The library stays loaded: objects it made may still be released at exit.
     return failed ? 1 : 0;

@@ -18,8 +18,9 @@ namespace Kavo {
 // Two ways to get there, chosen by the host before the first renderer is made:
 // - HEADLESS: EGL on Mesa's surfaceless platform (or the default display when
 //   that is missing) with a pbuffer.  What tests and headless runs use.
-// - WINDOW: an SDL2 window with an ES 1.1 context, for play with a display.
-//   When no window can be had, it falls back to HEADLESS.
+// - WINDOW: an SDL2 window with an ES 1.1 context, for play with a display (SDL2
+//   is loaded then, not before).  When no window can be had, it falls back to
+//   HEADLESS.
 //
 // The game keeps working in 320x240 units: the back end multiplies what it
 // gives glViewport/glScissor by getScale(), and readFrame()/readPixel() sample
@@ -75,6 +76,8 @@ public:
     // The scale of the last set-up made (1 when none is valid); what the two
     // readers above use.
     static int currentScale() { return activeScale; }
+    // The mode of the last set-up made (HEADLESS when none is valid).
+    static Mode currentMode() { return activeMode; }
 
     uint32_t vertexMemoryMiB;
     uint32_t textureMemoryMiB;
@@ -85,6 +88,7 @@ private:
     void destroy();
 
     static int activeScale;
+    static Mode activeMode;
 
     Mode mode;
     int scale;

@@ -1,9 +1,7 @@
 #include "CSdlMixerAudio.h"
 
 #include "CAudioEventMessage.h"
-
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "SdlLibrary.h"
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +16,11 @@ namespace Kavo {
 namespace {
 
 std::atomic<CSdlMixerAudio*> current{nullptr};
+
+// SDL2 and SDL2_mixer, loaded by the first engine; every call below runs on an
+// engine that found them.
+const SdlFunctions* sdl = nullptr;
+const MixerFunctions* mix = nullptr;
 
 int mixVolume(tAudioVolume volume)
 {
@@ -42,12 +45,18 @@ std::shared_ptr<CSdlMixerAudio> CSdlMixerAudio::Acquire()
 
 CSdlMixerAudio::CSdlMixerAudio() : channels(kChannels)
 {
+    sdl = SdlLibrary::Sdl();
+    mix = SdlLibrary::Mixer();
+    if (sdl == nullptr || mix == nullptr) {
+        std::fprintf(stderr, "audio: cannot load SDL2_mixer: %s\n", SdlLibrary::LoadError().c_str());
+        return;
+    }
     quietAlsa();
     std::string error;
     if (!openMixer(error)) {
         // No sound device: SDL's dummy driver plays every sound silently in real
         // time, so sounds still take their length and report their end.
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        sdl->SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         std::string dummyError;
         if (!openMixer(dummyError)) {
             std::fprintf(stderr, "audio: cannot open the mixer: %s\n", error.c_str());
@@ -58,23 +67,23 @@ CSdlMixerAudio::CSdlMixerAudio() : channels(kChannels)
             std::fprintf(stderr, "no sound device: playing silently\n");
         }
     }
-    Mix_AllocateChannels(kChannels);
+    mix->Mix_AllocateChannels(kChannels);
     current.store(this);
-    Mix_ChannelFinished(&CSdlMixerAudio::channelFinished);
+    mix->Mix_ChannelFinished(&CSdlMixerAudio::channelFinished);
     open = true;
 }
 
 bool CSdlMixerAudio::openMixer(std::string& error)
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
+    if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = sdl->SDL_GetError();
         return false;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        error = Mix_GetError();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mix->Mix_Init(MIX_INIT_OGG);
+    if (mix->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = sdl->SDL_GetError();
+        mix->Mix_Quit();
+        sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     return true;
@@ -111,14 +120,14 @@ CSdlMixerAudio::~CSdlMixerAudio()
         return;
     }
     StopAllAudio();
-    Mix_ChannelFinished(nullptr);
+    mix->Mix_ChannelFinished(nullptr);
     current.store(nullptr);
     for (auto& entry : chunks) {
-        Mix_FreeChunk(entry.second);
+        mix->Mix_FreeChunk(entry.second);
     }
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mix->Mix_CloseAudio();
+    mix->Mix_Quit();
+    sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void CSdlMixerAudio::channelFinished(int channel)
@@ -166,7 +175,7 @@ Mix_Chunk* CSdlMixerAudio::chunkFor(const std::string& path)
     if (it != chunks.end()) {
         return it->second;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = mix->Mix_LoadWAV(path.c_str());
     if (chunk != nullptr) {
         chunks[path] = chunk; // failures are not cached: the file may appear later
     }
@@ -194,7 +203,7 @@ tAudioID CSdlMixerAudio::StartAudio(const std::string& path, tAudioPriority prio
     }
     int channel = -1;
     for (int i = 0; i < kChannels && channel < 0; ++i) {
-        if (!taken[i] && Mix_Playing(i) == 0) {
+        if (!taken[i] && mix->Mix_Playing(i) == 0) {
             channel = i;
         }
     }
@@ -216,7 +225,7 @@ tAudioID CSdlMixerAudio::StartAudio(const std::string& path, tAudioPriority prio
     int frequency = 44100;
     Uint16 format = 0;
     int outChannels = 2;
-    if (Mix_QuerySpec(&frequency, &format, &outChannels) != 0) {
+    if (mix->Mix_QuerySpec(&frequency, &format, &outChannels) != 0) {
         frameBytes = static_cast<uint32_t>(SDL_AUDIO_BITSIZE(format) / 8 * outChannels);
     }
     if (frameBytes > 0 && frequency > 0) {
@@ -228,12 +237,12 @@ tAudioID CSdlMixerAudio::StartAudio(const std::string& path, tAudioPriority prio
         std::lock_guard<std::mutex> guard(mapLock);
         channels[channel] = c;
     }
-    Mix_Volume(channel, mixVolume(volume));
+    mix->Mix_Volume(channel, mixVolume(volume));
     int p = std::max(-127, std::min<int>(pan, 127));
     Uint8 left = static_cast<Uint8>(p > 0 ? 255 - 2 * p : 255);
     Uint8 right = static_cast<Uint8>(p < 0 ? 255 + 2 * p : 255);
-    Mix_SetPanning(channel, left, right);
-    if (Mix_PlayChannel(channel, chunk, c.info.looped ? -1 : 0) < 0) {
+    mix->Mix_SetPanning(channel, left, right);
+    if (mix->Mix_PlayChannel(channel, chunk, c.info.looped ? -1 : 0) < 0) {
         std::lock_guard<std::mutex> guard(mapLock);
         channels[channel] = Channel();
         return kNoAudioID;
@@ -253,7 +262,7 @@ void CSdlMixerAudio::StopAudio(tAudioID id)
         }
         channels[channel].halted = true;
     }
-    Mix_HaltChannel(channel);
+    mix->Mix_HaltChannel(channel);
     // The hook has run (or the sound had ended); make sure the channel is free.
     std::lock_guard<std::mutex> guard(mapLock);
     if (channels[channel].id == id) {
@@ -273,7 +282,7 @@ void CSdlMixerAudio::StopAllAudio()
             c.halted = true;
         }
     }
-    Mix_HaltChannel(-1);
+    mix->Mix_HaltChannel(-1);
     std::lock_guard<std::mutex> guard(mapLock);
     for (Channel& c : channels) {
         c = Channel();
@@ -309,14 +318,14 @@ void CSdlMixerAudio::SetAudioVolume(tAudioID id, tAudioVolume volume)
         }
         channels[channel].info.volume = std::min(volume, kAudioMaxVolume);
     }
-    Mix_Volume(channel, mixVolume(volume));
+    mix->Mix_Volume(channel, mixVolume(volume));
 }
 
 void CSdlMixerAudio::SetMasterVolume(tAudioVolume volume)
 {
     std::lock_guard<std::mutex> api(apiLock);
     if (open) {
-        Mix_MasterVolume(mixVolume(volume));
+        mix->Mix_MasterVolume(mixVolume(volume));
     }
 }
 
@@ -324,7 +333,7 @@ void CSdlMixerAudio::PauseAudioSystem()
 {
     std::lock_guard<std::mutex> api(apiLock);
     if (open) {
-        Mix_Pause(-1);
+        mix->Mix_Pause(-1);
     }
 }
 
@@ -332,7 +341,7 @@ void CSdlMixerAudio::ResumeAudioSystem()
 {
     std::lock_guard<std::mutex> api(apiLock);
     if (open) {
-        Mix_Resume(-1);
+        mix->Mix_Resume(-1);
     }
 }
 

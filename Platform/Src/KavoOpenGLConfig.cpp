@@ -1,8 +1,9 @@
 #include "KavoOpenGLConfig.h"
 
+#include "SdlLibrary.h"
+
 #include <EGL/eglext.h>
 #include <GLES/gl.h>
-#include <SDL.h>
 
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@ KavoOpenGLConfig::Mode KavoOpenGLConfig::requestedMode = KavoOpenGLConfig::HEADL
 std::string KavoOpenGLConfig::windowTitle = "Snorvel";
 int KavoOpenGLConfig::requestedScale = 1;
 int KavoOpenGLConfig::activeScale = 1;
+KavoOpenGLConfig::Mode KavoOpenGLConfig::activeMode = KavoOpenGLConfig::HEADLESS;
 
 namespace {
 
@@ -79,6 +81,7 @@ KavoOpenGLConfig::KavoOpenGLConfig(uint32_t vertexMiB, uint32_t textureMiB)
         }
     }
     activeScale = valid ? scale : 1;
+    activeMode = valid ? mode : HEADLESS;
 }
 
 KavoOpenGLConfig::~KavoOpenGLConfig()
@@ -158,30 +161,35 @@ bool KavoOpenGLConfig::createHeadless()
 
 bool KavoOpenGLConfig::createWindow()
 {
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+    const SdlFunctions* sdl = SdlLibrary::Sdl();
+    if (sdl == nullptr) {
+        error = "cannot load SDL2: " + SdlLibrary::LoadError();
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIDTH * scale,
-                              HEIGHT * scale, SDL_WINDOW_OPENGL);
+    sdl->SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (sdl->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = sdl->SDL_GetError();
+        return false;
+    }
+    sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+    sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    sdl->SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    sdl->SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    sdl->SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    window = sdl->SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIDTH * scale,
+                                   HEIGHT * scale, SDL_WINDOW_OPENGL);
     if (window == nullptr) {
-        error = SDL_GetError();
+        error = sdl->SDL_GetError();
         return false;
     }
-    sdlContext = SDL_GL_CreateContext(window);
+    sdlContext = sdl->SDL_GL_CreateContext(window);
     if (sdlContext == nullptr) {
-        error = SDL_GetError();
+        error = sdl->SDL_GetError();
         return false;
     }
-    if (SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(sdlContext)) != 0) {
-        error = SDL_GetError();
+    if (sdl->SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(sdlContext)) != 0) {
+        error = sdl->SDL_GetError();
         return false;
     }
     keepGLDriverLoaded();
@@ -196,16 +204,19 @@ void KavoOpenGLConfig::destroy()
 {
     if (valid) {
         activeScale = 1;
+        activeMode = HEADLESS;
     }
     if (window != nullptr || sdlContext != nullptr) {
+        // Only a loaded SDL made them.
+        const SdlFunctions* sdl = SdlLibrary::Sdl();
         if (sdlContext != nullptr) {
-            SDL_GL_MakeCurrent(window, nullptr);
-            SDL_GL_DeleteContext(static_cast<SDL_GLContext>(sdlContext));
+            sdl->SDL_GL_MakeCurrent(window, nullptr);
+            sdl->SDL_GL_DeleteContext(static_cast<SDL_GLContext>(sdlContext));
         }
         if (window != nullptr) {
-            SDL_DestroyWindow(window);
+            sdl->SDL_DestroyWindow(window);
         }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl->SDL_QuitSubSystem(SDL_INIT_VIDEO);
         window = nullptr;
         sdlContext = nullptr;
         // SDL's handles are SDL's to free.
@@ -238,7 +249,7 @@ void KavoOpenGLConfig::swapBuffers()
     if (display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE) {
         eglSwapBuffers(display, surface);
     } else if (window != nullptr) {
-        SDL_GL_SwapWindow(window);
+        SdlLibrary::Sdl()->SDL_GL_SwapWindow(window);
     }
 }
 
