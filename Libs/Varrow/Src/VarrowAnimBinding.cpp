@@ -346,6 +346,112 @@ void ComputeTrackFlags(bound_transform_track& Track, const transform_track* Sour
     SampleTrackUUULocalAtTime0(SourceTrack, Track.LODTransform);
 }
 
+namespace {
+// Tracks whose position and orientation curves may share a block: float keys, both with the same
+// knots, degrees 0 to 3.
+bool BlockCandidate(const transform_track& Track, const curve_data_da_k32f_c32f*& Position,
+                    const curve_data_da_k32f_c32f*& Orientation)
+{
+    Position = CurveGetContentsOfDaK32fC32f(Track.PositionCurve);
+    Orientation = CurveGetContentsOfDaK32fC32f(Track.OrientationCurve);
+    if (!Position || !Orientation || !Position->Knots || !Orientation->Knots) return false;
+    const int32_t K = Position->KnotCount;
+    return K >= 2 && K <= 65535 && Orientation->KnotCount == K &&
+           Position->CurveDataHeader.Degree <= MaxBSplineDegree &&
+           Orientation->CurveDataHeader.Degree <= MaxBSplineDegree &&
+           (Position->Knots == Orientation->Knots ||
+            std::memcmp(Position->Knots, Orientation->Knots, sizeof(float) * size_t(K)) == 0);
+}
+
+bool SameBlockKind(const float* KnotsA, int32_t KnotCountA, int DegreeA, int OrientationDegreeA, const float* KnotsB,
+                   int32_t KnotCountB, int DegreeB, int OrientationDegreeB)
+{
+    return KnotCountA == KnotCountB && DegreeA == DegreeB && OrientationDegreeA == OrientationDegreeB &&
+           (KnotsA == KnotsB || std::memcmp(KnotsA, KnotsB, sizeof(float) * size_t(KnotCountA)) == 0);
+}
+
+// Room for the blocks of a track group's tracks: each kind of knots and degrees in blocks of four.
+// Groups of very many tracks get none (the search for kinds goes over pairs of tracks).
+void PlanTrackBlocks(const track_group& Group, int32_t& Blocks, size_t& RowFloats)
+{
+    Blocks = 0;
+    RowFloats = 0;
+    const int32_t n = Group.TransformTrackCount;
+    if (n <= 0 || n > 1024 || !Group.TransformTracks) return;
+    const curve_data_da_k32f_c32f *p, *o, *pu, *ou;
+    auto Same = [&](const curve_data_da_k32f_c32f* p1, const curve_data_da_k32f_c32f* o1,
+                    const curve_data_da_k32f_c32f* p2, const curve_data_da_k32f_c32f* o2) {
+        return SameBlockKind(p1->Knots, p1->KnotCount, p1->CurveDataHeader.Degree, o1->CurveDataHeader.Degree,
+                             p2->Knots, p2->KnotCount, p2->CurveDataHeader.Degree, o2->CurveDataHeader.Degree);
+    };
+    for (int32_t t = 0; t < n; ++t) {
+        if (!BlockCandidate(Group.TransformTracks[t], p, o)) continue;
+        bool First = true;
+        for (int32_t u = 0; u < t && First; ++u)
+            if (BlockCandidate(Group.TransformTracks[u], pu, ou) && Same(p, o, pu, ou)) First = false;
+        if (!First) continue;
+        int32_t Members = 1;
+        for (int32_t u = t + 1; u < n; ++u)
+            if (BlockCandidate(Group.TransformTracks[u], pu, ou) && Same(p, o, pu, ou)) ++Members;
+        const int32_t Count = (Members + 3) / 4;
+        Blocks += Count;
+        RowFloats += size_t(Count) * size_t(p->KnotCount) * BlockRowFloats;
+    }
+}
+} // namespace
+
+void BuildTrackBlocks(animation_binding& b)
+{
+    b.BlockCount = 0;
+    b.OtherBoneCount = 0;
+    if (!b.OtherBones) return;
+    size_t RowsUsed = 0;
+    for (int32_t i = 0; i < b.TrackBindingCount; ++i) {
+        bound_transform_track& t = b.TrackBindings[i];
+        bool Placed = false;
+        if (SamplesInBatches(t)) {
+            const plain_pair& p = t.Pair;
+            for (int32_t j = 0; j < b.BlockCount && !Placed; ++j) {
+                track_block& k = b.Blocks[j];
+                if (k.Bones[3] >= 0 ||
+                    !SameBlockKind(k.Knots, k.KnotCount, k.PositionDegree, k.OrientationDegree, p.Knots, p.KnotCount,
+                                   p.PositionDegree, p.OrientationDegree))
+                    continue;
+                int l = 1;
+                while (k.Bones[l] >= 0) ++l;
+                k.Bones[l] = i;
+                Placed = true;
+            }
+            const size_t Rows = size_t(p.KnotCount) * BlockRowFloats;
+            if (!Placed && b.BlockCount < b.BlockCapacity && RowsUsed + Rows <= b.BlockRowCapacity) {
+                track_block& k = b.Blocks[b.BlockCount++];
+                k.Knots = p.Knots;
+                k.Rows = b.BlockRows + RowsUsed;
+                k.KnotCount = p.KnotCount;
+                k.PositionDegree = p.PositionDegree;
+                k.OrientationDegree = p.OrientationDegree;
+                k.KnotHint = 0;
+                k.Bones[0] = i;
+                k.Bones[1] = k.Bones[2] = k.Bones[3] = -1;
+                RowsUsed += Rows;
+                Placed = true;
+            }
+        }
+        if (!Placed) b.OtherBones[b.OtherBoneCount++] = i;
+    }
+    for (int32_t j = 0; j < b.BlockCount; ++j) {
+        const track_block& k = b.Blocks[j];
+        const plain_pair* Lanes[4];
+        for (int l = 0; l < 4; ++l) Lanes[l] = &b.TrackBindings[k.Bones[l] >= 0 ? k.Bones[l] : k.Bones[0]].Pair;
+        float* Row = const_cast<float*>(k.Rows);
+        for (int32_t r = 0; r < k.KnotCount; ++r, Row += BlockRowFloats)
+            for (int l = 0; l < 4; ++l) {
+                for (int c = 0; c < 3; ++c) Row[4 * c + l] = Lanes[l]->PositionControls[3 * r + c];
+                for (int c = 0; c < 4; ++c) Row[12 + 4 * c + l] = Lanes[l]->OrientationControls[4 * r + c];
+            }
+    }
+}
+
 bool AreTrackFlagsConsistent(const bound_transform_track& Track)
 {
     if (!Track.SourceTrack) return true;
@@ -369,14 +475,26 @@ animation_binding* AcquireAnimationBindingFromID(const animation_binding_identif
     if (!Group || !Skeleton || Skeleton->BoneCount < 0 || (Skeleton->BoneCount > 0 && !Skeleton->Bones)) return nullptr;
     if (Group->TransformTrackCount < 0 || (Group->TransformTrackCount > 0 && !Group->TransformTracks)) return nullptr;
     const int32_t BoneCount = Skeleton->BoneCount;
-    size_t Header = (sizeof(animation_binding) + 15) & ~size_t(15);
-    auto* b = static_cast<animation_binding*>(
-        VarrowAnimAllocate(16, Header + sizeof(bound_transform_track) * size_t(BoneCount)));
+    int32_t BlockCapacity;
+    size_t RowCapacity;
+    PlanTrackBlocks(*Group, BlockCapacity, RowCapacity);
+    // One block: the binding, its bound tracks, its track blocks, the other bones, the blocks' rows.
+    auto Up16 = [](size_t n) { return (n + 15) & ~size_t(15); };
+    const size_t Header = Up16(sizeof(animation_binding));
+    const size_t BlocksAt = Header + Up16(sizeof(bound_transform_track) * size_t(BoneCount));
+    const size_t OthersAt = BlocksAt + Up16(sizeof(track_block) * size_t(BlockCapacity));
+    const size_t RowsAt = OthersAt + Up16(sizeof(int32_t) * size_t(BoneCount));
+    auto* b = static_cast<animation_binding*>(VarrowAnimAllocate(16, RowsAt + sizeof(float) * RowCapacity));
     if (!b) return nullptr;
     std::memset(static_cast<void*>(b), 0, Header);
     b->ID = ID;
     b->TrackBindingCount = BoneCount;
     b->TrackBindings = reinterpret_cast<bound_transform_track*>(reinterpret_cast<char*>(b) + Header);
+    b->BlockCapacity = BlockCapacity;
+    b->Blocks = reinterpret_cast<track_block*>(reinterpret_cast<char*>(b) + BlocksAt);
+    b->OtherBones = reinterpret_cast<int32_t*>(reinterpret_cast<char*>(b) + OthersAt);
+    b->BlockRowCapacity = RowCapacity;
+    b->BlockRows = reinterpret_cast<float*>(reinterpret_cast<char*>(b) + RowsAt);
 
     const bool ByName = IsPlainWildcard(ID.TrackPattern) && IsPlainWildcard(ID.BonePattern) && !ID.TrackMapping;
     bool Keyframed = false;
@@ -433,6 +551,7 @@ animation_binding* AcquireAnimationBindingFromID(const animation_binding_identif
             MakeIdentity(t.LODTransform);
         }
     }
+    BuildTrackBlocks(*b);
     if (Keyframed)
         AnimLog(WarningLogMessage, "Binding",
                 "The track group \"%s\" has keyframed animation tracks, which are meant for preprocessing only.  "
@@ -601,6 +720,7 @@ void RemapAnimationBindingPointers(animation_binding& b, const animation* NewAni
         t.SourceTrack = &Group->TransformTracks[t.SourceTrackIndex];
         ComputeTrackFlags(t, t.SourceTrack);
     }
+    BuildTrackBlocks(b);
     Cache.Root = Insert(Cache.Root, &b);
 }
 

@@ -1,6 +1,8 @@
 // Knot search, B-spline windows and evaluation.
 #pragma once
 
+#include <xmmintrin.h>
+
 #include <cmath>
 #include <cstdint>
 
@@ -71,6 +73,27 @@ struct plain_pair {
 // Positions[j] holds three values and Orientations[j] four.
 void SamplePlainPairs(int Count, bool LoopAfter, float t, const plain_pair* const* Pairs, uint16_t* const* Hints,
                       float (*Positions)[4], float (*Orientations)[4], int* Done);
+
+// Four tracks whose position and orientation curves all have the same knots and degrees, their
+// controls laid out four tracks wide: for each knot, the three position components and then the
+// four orientation components, each as four lanes, lane l for the track of bone Bones[l].
+constexpr int BlockRowFloats = 28;
+struct track_block {
+    const float* Knots;
+    const float* Rows; // KnotCount rows of BlockRowFloats, 16-byte aligned
+    int32_t KnotCount; // 2 to 65535
+    uint8_t PositionDegree;
+    uint8_t OrientationDegree;
+    mutable uint16_t KnotHint; // read and written relaxed, as KnotHint of a bound track
+    int32_t Bones[4];          // -1 for an unused lane (its rows copy lane 0's)
+};
+
+// The knot the block's tracks' searches find at t; true when the window there lies inside both
+// curves of every track (SamplePlainPairs's Done 3), false when each track must take the general way.
+bool FindBlockWindow(const track_block& Block, bool LoopAfter, float t, int* Knot);
+// The block's positions (three vectors) and normalised orientations (four) at t with the window
+// FindBlockWindow accepted, lane l for lane l's track: the bits SamplePlainPairs gives that track.
+void SampleTrackBlock(const track_block& Block, int Knot, float t, __m128* Positions, __m128* Orientations);
 
 // The length normalisation of the normalised evaluators, for four values.
 inline void NormalizeQuaternionLength(float* r)

@@ -487,6 +487,20 @@ int SamplePlainPositionOrientationInside(bool LoopAfter, const curve2& Position,
 }
 
 namespace {
+// Four quaternions as four lanes of each component: ((x^2 + y^2) + z^2) + w^2 and 1 / sqrt of it in
+// double, as NormalizeQuaternionLength.
+inline void NormalizeFourQuaternions(__m128* q)
+{
+    const __m128 Sum =
+        _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(q[0], q[0]), _mm_mul_ps(q[1], q[1])), _mm_mul_ps(q[2], q[2])),
+                   _mm_mul_ps(q[3], q[3]));
+    const __m128d One = _mm_set1_pd(1.0);
+    const __m128d Low = _mm_div_pd(One, _mm_sqrt_pd(_mm_cvtps_pd(Sum)));
+    const __m128d High = _mm_div_pd(One, _mm_sqrt_pd(_mm_cvtps_pd(_mm_movehl_ps(Sum, Sum))));
+    const __m128 Factor = _mm_movelh_ps(_mm_cvtpd_ps(Low), _mm_cvtpd_ps(High));
+    for (int j = 0; j < 4; ++j) q[j] = _mm_mul_ps(q[j], Factor);
+}
+
 // Four pairs whose windows at their knots lie inside their curves, with position degree Dp and
 // orientation degree Dq: the basis weights four pairs at a time, the positions weighted pair by
 // pair, the orientations as four lanes of each component, then normalised together (above degree
@@ -529,17 +543,7 @@ void SampleFourPairs(const plain_pair* const* Pairs, const int* Knot, float t, f
         q[2] = _mm_add_ps(q[2], _mm_mul_ps(Weight, z));
         q[3] = _mm_add_ps(q[3], _mm_mul_ps(Weight, w));
     }
-    if (Dq > 0) {
-        // ((x^2 + y^2) + z^2) + w^2 and 1 / sqrt of it in double, as NormalizeQuaternionLength.
-        const __m128 Sum =
-            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(q[0], q[0]), _mm_mul_ps(q[1], q[1])), _mm_mul_ps(q[2], q[2])),
-                       _mm_mul_ps(q[3], q[3]));
-        const __m128d One = _mm_set1_pd(1.0);
-        const __m128d Low = _mm_div_pd(One, _mm_sqrt_pd(_mm_cvtps_pd(Sum)));
-        const __m128d High = _mm_div_pd(One, _mm_sqrt_pd(_mm_cvtps_pd(_mm_movehl_ps(Sum, Sum))));
-        const __m128 Factor = _mm_movelh_ps(_mm_cvtpd_ps(Low), _mm_cvtpd_ps(High));
-        for (__m128& Component : q) Component = _mm_mul_ps(Component, Factor);
-    }
+    if (Dq > 0) NormalizeFourQuaternions(q);
     _MM_TRANSPOSE4_PS(q[0], q[1], q[2], q[3]);
     for (int j = 0; j < 4; ++j) _mm_storeu_ps(Orientations[j], q[j]);
 }
@@ -595,6 +599,58 @@ void SamplePlainPairs(int Count, bool LoopAfter, float t, const plain_pair* cons
         EvaluatePlainWindow(Dp, 3, false, r.Knots + i, r.PositionControls + 3 * i, t, Positions[j], nullptr);
         EvaluatePlainWindow(Dq, 4, true, r.Knots + i, r.OrientationControls + 4 * i, t, Orientations[j], nullptr);
     }
+}
+
+namespace {
+// A block's window at knot i: one set of basis weights serves the four lanes, and each row of the
+// window is four lanes already, so every sum is one vector operation in the evaluators' order.
+template <int Dp, int Dq>
+void SampleBlock(const track_block& Block, int i, float t, __m128* Positions, __m128* Orientations)
+{
+    const float* k = Block.Knots + i;
+    float Wp[Dp + 1], Wq[Dq + 1];
+    CoefficientsOf<Dp, float>(k, t, Wp + Dp);
+    CoefficientsOf<Dq, float>(k, t, Wq + Dq);
+    const float* Row = Block.Rows + size_t(i) * BlockRowFloats;
+    __m128 p[3] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
+    for (int s = -Dp; s <= 0; ++s) {
+        const __m128 w = _mm_set1_ps(Wp[Dp + s]);
+        const float* r = Row + s * BlockRowFloats;
+        for (int j = 0; j < 3; ++j) p[j] = _mm_add_ps(p[j], _mm_mul_ps(w, _mm_load_ps(r + 4 * j)));
+    }
+    __m128 q[4] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
+    for (int s = -Dq; s <= 0; ++s) {
+        const __m128 w = _mm_set1_ps(Wq[Dq + s]);
+        const float* r = Row + s * BlockRowFloats + 12;
+        for (int j = 0; j < 4; ++j) q[j] = _mm_add_ps(q[j], _mm_mul_ps(w, _mm_load_ps(r + 4 * j)));
+    }
+    if (Dq > 0) NormalizeFourQuaternions(q);
+    for (int j = 0; j < 3; ++j) Positions[j] = p[j];
+    for (int j = 0; j < 4; ++j) Orientations[j] = q[j];
+}
+
+typedef void block_sampler(const track_block&, int, float, __m128*, __m128*);
+#define VARROW_ROW(p)                                                                                                  \
+    {                                                                                                                  \
+        SampleBlock<p, 0>, SampleBlock<p, 1>, SampleBlock<p, 2>, SampleBlock<p, 3>                                     \
+    }
+block_sampler* const BlockSamplers[4][4] = {VARROW_ROW(0), VARROW_ROW(1), VARROW_ROW(2), VARROW_ROW(3)};
+#undef VARROW_ROW
+} // namespace
+
+bool FindBlockWindow(const track_block& Block, bool LoopAfter, float t, int* Knot)
+{
+    const int K = Block.KnotCount;
+    const int i = FindKnotFromHintInline(K, Block.Knots, t, &Block.KnotHint);
+    *Knot = i;
+    const int Last = K - (LoopAfter ? 1 : 0);
+    const int dp = Block.PositionDegree, dq = Block.OrientationDegree;
+    return (dp == 0 || (i >= dp && i + dp <= Last)) && (dq == 0 || (i >= dq && i + dq <= Last));
+}
+
+void SampleTrackBlock(const track_block& Block, int Knot, float t, __m128* Positions, __m128* Orientations)
+{
+    BlockSamplers[Block.PositionDegree & 3][Block.OrientationDegree & 3](Block, Knot, t, Positions, Orientations);
 }
 
 void SampleBSpline(int Degree, int Dimension, bool Normalize, const float* Knots, const float* Controls, float t,
