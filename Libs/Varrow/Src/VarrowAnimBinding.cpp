@@ -347,57 +347,58 @@ void ComputeTrackFlags(bound_transform_track& Track, const transform_track* Sour
 }
 
 namespace {
-// Tracks whose position and orientation curves may share a block: float keys, both with the same
-// knots, degrees 0 to 3.
-bool BlockCandidate(const transform_track& Track, const curve_data_da_k32f_c32f*& Position,
-                    const curve_data_da_k32f_c32f*& Orientation)
+bool SameBlockKind(const track_block& Block, const plain_pair& p)
 {
-    Position = CurveGetContentsOfDaK32fC32f(Track.PositionCurve);
-    Orientation = CurveGetContentsOfDaK32fC32f(Track.OrientationCurve);
-    if (!Position || !Orientation || !Position->Knots || !Orientation->Knots) return false;
-    const int32_t K = Position->KnotCount;
-    return K >= 2 && K <= 65535 && Orientation->KnotCount == K &&
-           Position->CurveDataHeader.Degree <= MaxBSplineDegree &&
-           Orientation->CurveDataHeader.Degree <= MaxBSplineDegree &&
-           (Position->Knots == Orientation->Knots ||
-            std::memcmp(Position->Knots, Orientation->Knots, sizeof(float) * size_t(K)) == 0);
+    return Block.KnotCount == p.KnotCount && Block.PositionDegree == p.PositionDegree &&
+           Block.OrientationDegree == p.OrientationDegree &&
+           (Block.Knots == p.Knots || std::memcmp(Block.Knots, p.Knots, sizeof(float) * size_t(p.KnotCount)) == 0);
 }
 
-bool SameBlockKind(const float* KnotsA, int32_t KnotCountA, int DegreeA, int OrientationDegreeA, const float* KnotsB,
-                   int32_t KnotCountB, int DegreeB, int OrientationDegreeB)
+// Puts each of n bound tracks that samples in batches into the first block of its knots and
+// degrees with a free lane, or a new block while Capacity blocks and RowCapacity floats of rows
+// last (Rows null: rows only counted); the bones of the other tracks go to Others (when given).
+// Returns the number of blocks.
+int32_t GroupTracks(const bound_transform_track* Tracks, int32_t n, track_block* Blocks, int32_t Capacity,
+                    float* Rows, size_t RowCapacity, size_t& RowsUsed, int32_t* Others, int32_t& OtherCount)
 {
-    return KnotCountA == KnotCountB && DegreeA == DegreeB && OrientationDegreeA == OrientationDegreeB &&
-           (KnotsA == KnotsB || std::memcmp(KnotsA, KnotsB, sizeof(float) * size_t(KnotCountA)) == 0);
-}
-
-// Room for the blocks of a track group's tracks: each kind of knots and degrees in blocks of four.
-// Groups of very many tracks get none (the search for kinds goes over pairs of tracks).
-void PlanTrackBlocks(const track_group& Group, int32_t& Blocks, size_t& RowFloats)
-{
-    Blocks = 0;
-    RowFloats = 0;
-    const int32_t n = Group.TransformTrackCount;
-    if (n <= 0 || n > 1024 || !Group.TransformTracks) return;
-    const curve_data_da_k32f_c32f *p, *o, *pu, *ou;
-    auto Same = [&](const curve_data_da_k32f_c32f* p1, const curve_data_da_k32f_c32f* o1,
-                    const curve_data_da_k32f_c32f* p2, const curve_data_da_k32f_c32f* o2) {
-        return SameBlockKind(p1->Knots, p1->KnotCount, p1->CurveDataHeader.Degree, o1->CurveDataHeader.Degree,
-                             p2->Knots, p2->KnotCount, p2->CurveDataHeader.Degree, o2->CurveDataHeader.Degree);
-    };
-    for (int32_t t = 0; t < n; ++t) {
-        if (!BlockCandidate(Group.TransformTracks[t], p, o)) continue;
-        bool First = true;
-        for (int32_t u = 0; u < t && First; ++u)
-            if (BlockCandidate(Group.TransformTracks[u], pu, ou) && Same(p, o, pu, ou)) First = false;
-        if (!First) continue;
-        int32_t Members = 1;
-        for (int32_t u = t + 1; u < n; ++u)
-            if (BlockCandidate(Group.TransformTracks[u], pu, ou) && Same(p, o, pu, ou)) ++Members;
-        const int32_t Count = (Members + 3) / 4;
-        Blocks += Count;
-        RowFloats += size_t(Count) * size_t(p->KnotCount) * BlockRowFloats;
+    int32_t Count = 0;
+    RowsUsed = 0;
+    OtherCount = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const bound_transform_track& t = Tracks[i];
+        bool Placed = false;
+        if (SamplesInBatches(t)) {
+            for (int32_t j = 0; j < Count && !Placed; ++j) {
+                track_block& k = Blocks[j];
+                if (k.Bones[3] >= 0 || !SameBlockKind(k, t.Pair)) continue;
+                int l = 1;
+                while (k.Bones[l] >= 0) ++l;
+                k.Bones[l] = i;
+                Placed = true;
+            }
+            const size_t Size = size_t(t.Pair.KnotCount) * BlockRowFloats;
+            if (!Placed && Count < Capacity && RowsUsed + Size <= RowCapacity) {
+                track_block& k = Blocks[Count++];
+                k.Knots = t.Pair.Knots;
+                k.Rows = Rows ? Rows + RowsUsed : nullptr;
+                k.KnotCount = t.Pair.KnotCount;
+                k.PositionDegree = t.Pair.PositionDegree;
+                k.OrientationDegree = t.Pair.OrientationDegree;
+                k.KnotHint = 0;
+                k.Bones[0] = i;
+                k.Bones[1] = k.Bones[2] = k.Bones[3] = -1;
+                RowsUsed += Size;
+                Placed = true;
+            }
+        }
+        if (!Placed && Others) Others[OtherCount++] = i;
     }
+    return Count;
 }
+
+// Skeletons up to this many bones are bound on the stack first, so the binding's one block can be
+// sized for its track blocks.
+constexpr int32_t MaxBlockBones = 64;
 } // namespace
 
 void BuildTrackBlocks(animation_binding& b)
@@ -405,40 +406,9 @@ void BuildTrackBlocks(animation_binding& b)
     b.BlockCount = 0;
     b.OtherBoneCount = 0;
     if (!b.OtherBones) return;
-    size_t RowsUsed = 0;
-    for (int32_t i = 0; i < b.TrackBindingCount; ++i) {
-        bound_transform_track& t = b.TrackBindings[i];
-        bool Placed = false;
-        if (SamplesInBatches(t)) {
-            const plain_pair& p = t.Pair;
-            for (int32_t j = 0; j < b.BlockCount && !Placed; ++j) {
-                track_block& k = b.Blocks[j];
-                if (k.Bones[3] >= 0 ||
-                    !SameBlockKind(k.Knots, k.KnotCount, k.PositionDegree, k.OrientationDegree, p.Knots, p.KnotCount,
-                                   p.PositionDegree, p.OrientationDegree))
-                    continue;
-                int l = 1;
-                while (k.Bones[l] >= 0) ++l;
-                k.Bones[l] = i;
-                Placed = true;
-            }
-            const size_t Rows = size_t(p.KnotCount) * BlockRowFloats;
-            if (!Placed && b.BlockCount < b.BlockCapacity && RowsUsed + Rows <= b.BlockRowCapacity) {
-                track_block& k = b.Blocks[b.BlockCount++];
-                k.Knots = p.Knots;
-                k.Rows = b.BlockRows + RowsUsed;
-                k.KnotCount = p.KnotCount;
-                k.PositionDegree = p.PositionDegree;
-                k.OrientationDegree = p.OrientationDegree;
-                k.KnotHint = 0;
-                k.Bones[0] = i;
-                k.Bones[1] = k.Bones[2] = k.Bones[3] = -1;
-                RowsUsed += Rows;
-                Placed = true;
-            }
-        }
-        if (!Placed) b.OtherBones[b.OtherBoneCount++] = i;
-    }
+    size_t RowsUsed;
+    b.BlockCount = GroupTracks(b.TrackBindings, b.TrackBindingCount, b.Blocks, b.BlockCapacity, b.BlockRows,
+                               b.BlockRowCapacity, RowsUsed, b.OtherBones, b.OtherBoneCount);
     for (int32_t j = 0; j < b.BlockCount; ++j) {
         const track_block& k = b.Blocks[j];
         const plain_pair* Lanes[4];
@@ -475,31 +445,39 @@ animation_binding* AcquireAnimationBindingFromID(const animation_binding_identif
     if (!Group || !Skeleton || Skeleton->BoneCount < 0 || (Skeleton->BoneCount > 0 && !Skeleton->Bones)) return nullptr;
     if (Group->TransformTrackCount < 0 || (Group->TransformTrackCount > 0 && !Group->TransformTracks)) return nullptr;
     const int32_t BoneCount = Skeleton->BoneCount;
-    int32_t BlockCapacity;
-    size_t RowCapacity;
-    PlanTrackBlocks(*Group, BlockCapacity, RowCapacity);
-    // One block: the binding, its bound tracks, its track blocks, the other bones, the blocks' rows.
-    auto Up16 = [](size_t n) { return (n + 15) & ~size_t(15); };
-    const size_t Header = Up16(sizeof(animation_binding));
-    const size_t BlocksAt = Header + Up16(sizeof(bound_transform_track) * size_t(BoneCount));
-    const size_t OthersAt = BlocksAt + Up16(sizeof(track_block) * size_t(BlockCapacity));
-    const size_t RowsAt = OthersAt + Up16(sizeof(int32_t) * size_t(BoneCount));
-    auto* b = static_cast<animation_binding*>(VarrowAnimAllocate(16, RowsAt + sizeof(float) * RowCapacity));
-    if (!b) return nullptr;
-    std::memset(static_cast<void*>(b), 0, Header);
-    b->ID = ID;
-    b->TrackBindingCount = BoneCount;
-    b->TrackBindings = reinterpret_cast<bound_transform_track*>(reinterpret_cast<char*>(b) + Header);
-    b->BlockCapacity = BlockCapacity;
-    b->Blocks = reinterpret_cast<track_block*>(reinterpret_cast<char*>(b) + BlocksAt);
-    b->OtherBones = reinterpret_cast<int32_t*>(reinterpret_cast<char*>(b) + OthersAt);
-    b->BlockRowCapacity = RowCapacity;
-    b->BlockRows = reinterpret_cast<float*>(reinterpret_cast<char*>(b) + RowsAt);
+    // Small skeletons' tracks are bound on the stack, then moved into the binding's block with room
+    // for their track blocks; larger ones are bound in place, without blocks.
+    bound_transform_track Stack[MaxBlockBones];
+    const bool WithBlocks = BoneCount <= MaxBlockBones;
+    animation_binding* b = nullptr;
+    auto Make = [&](int32_t BlockCapacity, size_t RowCapacity) {
+        // One block: the binding, its bound tracks, its track blocks, the other bones, the rows.
+        auto Up16 = [](size_t n) { return (n + 15) & ~size_t(15); };
+        const size_t Header = Up16(sizeof(animation_binding));
+        const size_t BlocksAt = Header + Up16(sizeof(bound_transform_track) * size_t(BoneCount));
+        const size_t OthersAt = BlocksAt + Up16(sizeof(track_block) * size_t(BlockCapacity));
+        const size_t RowsAt = OthersAt + Up16(sizeof(int32_t) * size_t(BoneCount));
+        auto* n = static_cast<animation_binding*>(VarrowAnimAllocate(16, RowsAt + sizeof(float) * RowCapacity));
+        if (!n) return n;
+        std::memset(static_cast<void*>(n), 0, Header);
+        n->ID = ID;
+        n->TrackBindingCount = BoneCount;
+        char* Base = reinterpret_cast<char*>(n);
+        n->TrackBindings = reinterpret_cast<bound_transform_track*>(Base + Header);
+        n->BlockCapacity = BlockCapacity;
+        n->Blocks = reinterpret_cast<track_block*>(Base + BlocksAt);
+        n->OtherBones = reinterpret_cast<int32_t*>(Base + OthersAt);
+        n->BlockRowCapacity = RowCapacity;
+        n->BlockRows = reinterpret_cast<float*>(Base + RowsAt);
+        return n;
+    };
+    if (!WithBlocks && !(b = Make(0, 0))) return nullptr;
+    bound_transform_track* Tracks = WithBlocks ? Stack : b->TrackBindings;
 
     const bool ByName = IsPlainWildcard(ID.TrackPattern) && IsPlainWildcard(ID.BonePattern) && !ID.TrackMapping;
     bool Keyframed = false;
     for (int32_t i = 0; i < BoneCount; ++i) {
-        bound_transform_track& t = b->TrackBindings[i];
+        bound_transform_track& t = Tracks[i];
         std::memset(static_cast<void*>(&t), 0, sizeof(t));
         const bone& Bone = Skeleton->Bones[i];
         int32_t j = -1;
@@ -550,6 +528,15 @@ animation_binding* AcquireAnimationBindingFromID(const animation_binding_identif
             t.TrackFlags = 0;
             MakeIdentity(t.LODTransform);
         }
+    }
+    if (WithBlocks) {
+        track_block Plan[MaxBlockBones];
+        size_t Rows;
+        int32_t Others;
+        const int32_t Blocks = GroupTracks(Tracks, BoneCount, Plan, MaxBlockBones, nullptr, ~size_t(0), Rows, nullptr,
+                                           Others);
+        if (!(b = Make(Blocks, Rows))) return nullptr;
+        std::memcpy(static_cast<void*>(b->TrackBindings), Tracks, sizeof(bound_transform_track) * size_t(BoneCount));
     }
     BuildTrackBlocks(*b);
     if (Keyframed)

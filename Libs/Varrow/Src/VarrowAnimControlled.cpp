@@ -313,47 +313,49 @@ void AccumulateControlledAnimation(controlled_animation& s, const sample_context
         if (++Count == Batch) Flush();
     };
     if (ab.BlockCount > 0 && !SparseBoneArray && !Rebased) {
-        // Blocks of four tracks sampled together and added straight from registers; a lane whose
-        // bone is outside the range is left out, and one that must not take the block's values
-        // (a window crossing the curves' ends, a level of detail, the root held at rest) goes the
-        // bone-by-bone way.  Entry and bone indices are the same here.
+        // Blocks of four tracks sampled together, a few blocks ahead so that their work overlaps,
+        // and added straight from their rows; a lane whose bone is outside the range is left out,
+        // and one that must not take the block's values (a level of detail, the root held at rest)
+        // goes the bone-by-bone way.  Entry and bone indices are the same here.
         const int32_t EndBone = FirstBone + BoneCount;
-        const float Clock = Context.LocalClock;
-        const bool LoopAfter = Context.OverflowLoop;
         const __m128 One = _mm_set1_ps(1.0f);
         const __m128 Unit = _mm_setr_ps(0, 0, 0, 1);
-        for (int32_t g = 0; g < ab.BlockCount; ++g) {
-            const track_block& Block = ab.Blocks[g];
-            int Knot;
-            const bool Inside = FindBlockWindow(Block, LoopAfter, Clock, &Knot);
-            __m128 Rows[4][2];
-            if (Inside) {
+        constexpr int Ahead = 8;
+        for (int32_t g0 = 0; g0 < ab.BlockCount; g0 += Ahead) {
+            const int n = ab.BlockCount - g0 < Ahead ? int(ab.BlockCount - g0) : Ahead;
+            // Lane l of block j: its position and orientation, then its orientation's last three
+            // and the identity scale-shear's first, as the transform's first eight floats.
+            __m128 Rows[Ahead][4][2];
+            for (int j = 0; j < n; ++j) {
                 __m128 P[3], Q[4];
-                SampleTrackBlock(Block, Knot, Clock, P, Q);
-                // Lane l's position and orientation, then its orientation's last three and the
-                // first of the identity scale-shear, as the transform's first eight floats.
+                SampleTrackBlock(ab.Blocks[g0 + j], Context.UnderflowLoop, Context.OverflowLoop,
+                                 Context.LocalDuration, Context.LocalClock, P, Q);
                 __m128 First[4] = {P[0], P[1], P[2], Q[0]}, Second[4] = {Q[1], Q[2], Q[3], One};
                 _MM_TRANSPOSE4_PS(First[0], First[1], First[2], First[3]);
                 _MM_TRANSPOSE4_PS(Second[0], Second[1], Second[2], Second[3]);
                 for (int l = 0; l < 4; ++l) {
-                    Rows[l][0] = First[l];
-                    Rows[l][1] = Second[l];
+                    Rows[j][l][0] = First[l];
+                    Rows[j][l][1] = Second[l];
                 }
             }
-            for (int l = 0; l < 4; ++l) {
-                const int32_t b = Block.Bones[l];
-                if (b < FirstBone || b >= EndBone) continue; // an unused lane is -1
-                const bound_transform_track& t = ab.TrackBindings[b];
-                const float wb = WeightOf(t, b);
-                const float e = t.LODError;
-                if (!Inside || !(e > End && AllowedError < e) || (RootAtRest && b == 0) || b >= Skeleton.BoneCount ||
-                    b >= Pose.BoneCount) {
-                    PerBone(b, b);
-                    continue;
+            for (int j = 0; j < n; ++j) {
+                const track_block& Block = ab.Blocks[g0 + j];
+                for (int l = 0; l < 4; ++l) {
+                    const int32_t b = Block.Bones[l];
+                    if (b < FirstBone || b >= EndBone) continue; // an unused lane is -1
+                    const bound_transform_track& t = ab.TrackBindings[b];
+                    const float e = t.LODError;
+                    if (!(e > End && AllowedError < e) || (RootAtRest && b == 0) || b >= Skeleton.BoneCount ||
+                        b >= Pose.BoneCount) {
+                        PerBone(b, b);
+                        continue;
+                    }
+                    const float wb = WeightOf(t, b);
+                    if (wb <= 0.001f) continue;
+                    const __m128 V[4] = {Rows[j][l][0], Rows[j][l][1], Unit, Unit};
+                    AccumulateLocalVectors(Pose, b, b, wb, Skeleton, t.QuaternionMode, PositionFlag | OrientationFlag,
+                                           V);
                 }
-                if (wb <= 0.001f) continue;
-                const __m128 V[4] = {Rows[l][0], Rows[l][1], Unit, Unit};
-                AccumulateLocalVectors(Pose, b, b, wb, Skeleton, t.QuaternionMode, PositionFlag | OrientationFlag, V);
             }
         }
         for (int32_t j = 0; j < ab.OtherBoneCount; ++j) {

@@ -88,12 +88,12 @@ struct track_block {
     int32_t Bones[4];          // -1 for an unused lane (its rows copy lane 0's)
 };
 
-// The knot the block's tracks' searches find at t; true when the window there lies inside both
-// curves of every track (SamplePlainPairs's Done 3), false when each track must take the general way.
-bool FindBlockWindow(const track_block& Block, bool LoopAfter, float t, int* Knot);
-// The block's positions (three vectors) and normalised orientations (four) at t with the window
-// FindBlockWindow accepted, lane l for lane l's track: the bits SamplePlainPairs gives that track.
-void SampleTrackBlock(const track_block& Block, int Knot, float t, __m128* Positions, __m128* Orientations);
+// The block's positions (three vectors) and orientations (four) at t, lane l for lane l's track:
+// the bits SampleTrackUUULocal gives that track, each curve's window taken from the rows where it
+// lies inside the curve and assembled at the curve's ends otherwise, looped before and after as
+// asked, over a curve duration Duration.
+void SampleTrackBlock(const track_block& Block, bool LoopBefore, bool LoopAfter, float Duration, float t,
+                      __m128* Positions, __m128* Orientations);
 
 // The length normalisation of the normalised evaluators, for four values.
 inline void NormalizeQuaternionLength(float* r)

@@ -602,55 +602,151 @@ void SamplePlainPairs(int Count, bool LoopAfter, float t, const plain_pair* cons
 }
 
 namespace {
-// A block's window at knot i: one set of basis weights serves the four lanes, and each row of the
-// window is four lanes already, so every sum is one vector operation in the evaluators' order.
+// A block's windows: one set of basis weights per curve serves the four lanes, and each control of
+// a window is a row of four lanes, so every sum is one vector operation in the evaluators' order.
+// Kp and Kq point at the windows' knot Knots[i] (or its place in an assembled window); P[s] and
+// Q[s] at the position and orientation rows of the window's control s.
 template <int Dp, int Dq>
-void SampleBlock(const track_block& Block, int i, float t, __m128* Positions, __m128* Orientations)
+void SampleBlock(const float* Kp, const float* const* P, const float* Kq, const float* const* Q, float t,
+                 __m128* Positions, __m128* Orientations)
 {
-    const float* k = Block.Knots + i;
     float Wp[Dp + 1], Wq[Dq + 1];
-    CoefficientsOf<Dp, float>(k, t, Wp + Dp);
-    CoefficientsOf<Dq, float>(k, t, Wq + Dq);
-    const float* Row = Block.Rows + size_t(i) * BlockRowFloats;
+    CoefficientsOf<Dp, float>(Kp, t, Wp + Dp);
+    CoefficientsOf<Dq, float>(Kq, t, Wq + Dq);
     __m128 p[3] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
-    for (int s = -Dp; s <= 0; ++s) {
-        const __m128 w = _mm_set1_ps(Wp[Dp + s]);
-        const float* r = Row + s * BlockRowFloats;
-        for (int j = 0; j < 3; ++j) p[j] = _mm_add_ps(p[j], _mm_mul_ps(w, _mm_load_ps(r + 4 * j)));
+    for (int s = 0; s <= Dp; ++s) {
+        const __m128 w = _mm_set1_ps(Wp[s]);
+        for (int j = 0; j < 3; ++j) p[j] = _mm_add_ps(p[j], _mm_mul_ps(w, _mm_load_ps(P[s] + 4 * j)));
     }
     __m128 q[4] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
-    for (int s = -Dq; s <= 0; ++s) {
-        const __m128 w = _mm_set1_ps(Wq[Dq + s]);
-        const float* r = Row + s * BlockRowFloats + 12;
-        for (int j = 0; j < 4; ++j) q[j] = _mm_add_ps(q[j], _mm_mul_ps(w, _mm_load_ps(r + 4 * j)));
+    for (int s = 0; s <= Dq; ++s) {
+        const __m128 w = _mm_set1_ps(Wq[s]);
+        for (int j = 0; j < 4; ++j) q[j] = _mm_add_ps(q[j], _mm_mul_ps(w, _mm_load_ps(Q[s] + 4 * j)));
     }
     if (Dq > 0) NormalizeFourQuaternions(q);
     for (int j = 0; j < 3; ++j) Positions[j] = p[j];
     for (int j = 0; j < 4; ++j) Orientations[j] = q[j];
 }
 
-typedef void block_sampler(const track_block&, int, float, __m128*, __m128*);
+typedef void block_sampler(const float*, const float* const*, const float*, const float* const*, float, __m128*,
+                           __m128*);
 #define VARROW_ROW(p)                                                                                                  \
     {                                                                                                                  \
         SampleBlock<p, 0>, SampleBlock<p, 1>, SampleBlock<p, 2>, SampleBlock<p, 3>                                     \
     }
 block_sampler* const BlockSamplers[4][4] = {VARROW_ROW(0), VARROW_ROW(1), VARROW_ROW(2), VARROW_ROW(3)};
 #undef VARROW_ROW
+
+// The window of degree d at knot i that crosses an end of the block's curves, as
+// ConstructBSplineBuffers assembles it for each of them: its 2d knots, and the knot whose
+// controls each of its slots takes.
+void AssembleBlockWindow(const track_block& Block, int d, int i, bool LoopBefore, bool LoopAfter, float Duration,
+                         float* Knots, int* From)
+{
+    const float* k = Block.Knots;
+    const int K = Block.KnotCount;
+    const int Last = K - (LoopAfter ? 1 : 0);
+    const int First = i - d, End = i + d;
+    const int Pre = First < 0 ? -First : 0;
+    const int Lo = First > 0 ? First : 0;
+    const int Hi = End < Last ? End : Last;
+    int Filled = Pre;
+    if (Hi > Lo) {
+        for (int r = Lo; r < Hi; ++r, ++Filled) {
+            Knots[Filled] = k[r];
+            From[Filled] = r;
+        }
+    } else {
+        Knots[Pre] = k[0];
+        From[Pre] = 0;
+        Filled = Pre + 1;
+    }
+    const int L = K - 1; // the looped curve without its end knot
+    if (Pre > 0) {
+        if (!LoopBefore) {
+            for (int s = Pre - 1; s >= 0; --s) {
+                Knots[s] = Knots[Pre];
+                From[s] = From[Pre];
+            }
+        } else {
+            int j = L - 1;
+            float Shift = -Duration;
+            for (int s = Pre - 1; s >= 0; --s) {
+                Knots[s] = k[j] + Shift;
+                From[s] = j;
+                if (--j < 0) {
+                    j = L - 1;
+                    Shift -= Duration;
+                }
+            }
+        }
+    }
+    if (Filled < 2 * d) {
+        if (!LoopAfter) {
+            for (int s = Filled; s < 2 * d; ++s) {
+                Knots[s] = Knots[Filled - 1];
+                From[s] = From[Filled - 1];
+            }
+        } else {
+            int j = 0;
+            float Shift = Duration;
+            for (int s = Filled; s < 2 * d; ++s) {
+                Knots[s] = k[j] + Shift;
+                From[s] = j;
+                if (++j >= L) {
+                    j = 0;
+                    Shift += Duration;
+                }
+            }
+        }
+    }
+}
 } // namespace
 
-bool FindBlockWindow(const track_block& Block, bool LoopAfter, float t, int* Knot)
+void SampleTrackBlock(const track_block& Block, bool LoopBefore, bool LoopAfter, float Duration, float t,
+                      __m128* Positions, __m128* Orientations)
 {
     const int K = Block.KnotCount;
     const int i = FindKnotFromHintInline(K, Block.Knots, t, &Block.KnotHint);
-    *Knot = i;
     const int Last = K - (LoopAfter ? 1 : 0);
-    const int dp = Block.PositionDegree, dq = Block.OrientationDegree;
-    return (dp == 0 || (i >= dp && i + dp <= Last)) && (dq == 0 || (i >= dq && i + dq <= Last));
-}
-
-void SampleTrackBlock(const track_block& Block, int Knot, float t, __m128* Positions, __m128* Orientations)
-{
-    BlockSamplers[Block.PositionDegree & 3][Block.OrientationDegree & 3](Block, Knot, t, Positions, Orientations);
+    const int dp = Block.PositionDegree & 3, dq = Block.OrientationDegree & 3;
+    float PositionKnots[BSplineKnotBufferSize], OrientationKnots[BSplineKnotBufferSize];
+    alignas(16) float Turned[MaxBSplineDegree + 1][16]; // an assembled orientation window's rows
+    const float* Kp = Block.Knots + i;
+    const float* Kq = Kp;
+    const float* P[MaxBSplineDegree + 1];
+    const float* Q[MaxBSplineDegree + 1];
+    int From[BSplineKnotBufferSize];
+    if (dp == 0 || (i >= dp && i + dp <= Last)) {
+        for (int s = 0; s <= dp; ++s) P[s] = Block.Rows + size_t(i - dp + s) * BlockRowFloats;
+    } else {
+        AssembleBlockWindow(Block, dp, i, LoopBefore, LoopAfter, Duration, PositionKnots, From);
+        Kp = PositionKnots + dp;
+        for (int s = 0; s <= dp; ++s) P[s] = Block.Rows + size_t(From[s]) * BlockRowFloats;
+    }
+    if (dq == 0 || (i >= dq && i + dq <= Last)) {
+        for (int s = 0; s <= dq; ++s) Q[s] = Block.Rows + size_t(i - dq + s) * BlockRowFloats + 12;
+    } else {
+        AssembleBlockWindow(Block, dq, i, LoopBefore, LoopAfter, Duration, OrientationKnots, From);
+        Kq = OrientationKnots + dq;
+        // EnsureQuaternionContinuity over the window's controls, lane by lane: each turned to the
+        // side of the one before it.
+        const __m128 Sign = _mm_set1_ps(-0.0f);
+        for (int s = 0; s <= dq; ++s) {
+            const float* r = Block.Rows + size_t(From[s]) * BlockRowFloats + 12;
+            __m128 c[4];
+            for (int j = 0; j < 4; ++j) c[j] = _mm_load_ps(r + 4 * j);
+            if (s > 0) {
+                __m128 Dot = _mm_mul_ps(_mm_load_ps(Turned[s - 1]), c[0]);
+                for (int j = 1; j < 4; ++j) Dot = _mm_add_ps(Dot, _mm_mul_ps(_mm_load_ps(Turned[s - 1] + 4 * j), c[j]));
+                const __m128 Flip = _mm_and_ps(_mm_cmplt_ps(Dot, _mm_setzero_ps()), Sign);
+                for (__m128& v : c) v = _mm_xor_ps(v, Flip);
+            }
+            for (int j = 0; j < 4; ++j) _mm_store_ps(Turned[s] + 4 * j, c[j]);
+            Q[s] = Turned[s];
+        }
+    }
+    BlockSamplers[dp][dq](Kp, P, Kq, Q, t, Positions, Orientations);
 }
 
 void SampleBSpline(int Degree, int Dimension, bool Normalize, const float* Knots, const float* Controls, float t,
