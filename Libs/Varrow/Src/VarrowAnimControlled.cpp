@@ -318,26 +318,14 @@ void AccumulateControlledAnimation(controlled_animation& s, const sample_context
         // and one that must not take the block's values (a level of detail, the root held at rest)
         // goes the bone-by-bone way.  Entry and bone indices are the same here.
         const int32_t EndBone = FirstBone + BoneCount;
-        const __m128 One = _mm_set1_ps(1.0f);
         const __m128 Unit = _mm_setr_ps(0, 0, 0, 1);
         constexpr int Ahead = 8;
         for (int32_t g0 = 0; g0 < ab.BlockCount; g0 += Ahead) {
             const int n = ab.BlockCount - g0 < Ahead ? int(ab.BlockCount - g0) : Ahead;
-            // Lane l of block j: its position and orientation, then its orientation's last three
-            // and the identity scale-shear's first, as the transform's first eight floats.
             __m128 Rows[Ahead][4][2];
-            for (int j = 0; j < n; ++j) {
-                __m128 P[3], Q[4];
-                SampleTrackBlock(ab.Blocks[g0 + j], Context.UnderflowLoop, Context.OverflowLoop,
-                                 Context.LocalDuration, Context.LocalClock, P, Q);
-                __m128 First[4] = {P[0], P[1], P[2], Q[0]}, Second[4] = {Q[1], Q[2], Q[3], One};
-                _MM_TRANSPOSE4_PS(First[0], First[1], First[2], First[3]);
-                _MM_TRANSPOSE4_PS(Second[0], Second[1], Second[2], Second[3]);
-                for (int l = 0; l < 4; ++l) {
-                    Rows[j][l][0] = First[l];
-                    Rows[j][l][1] = Second[l];
-                }
-            }
+            for (int j = 0; j < n; ++j)
+                SampleTrackBlock(ab.Blocks[g0 + j], Context.UnderflowLoop, Context.OverflowLoop, Context.LocalDuration,
+                                 Context.LocalClock, Rows[j]);
             for (int j = 0; j < n; ++j) {
                 const track_block& Block = ab.Blocks[g0 + j];
                 for (int l = 0; l < 4; ++l) {

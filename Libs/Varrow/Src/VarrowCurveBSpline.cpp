@@ -608,28 +608,57 @@ namespace {
 // Q[s] at the position and orientation rows of the window's control s.
 template <int Dp, int Dq>
 void SampleBlock(const float* Kp, const float* const* P, const float* Kq, const float* const* Q, float t,
-                 __m128* Positions, __m128* Orientations)
+                 __m128 (*Lanes)[2])
 {
     float Wp[Dp + 1], Wq[Dq + 1];
     CoefficientsOf<Dp, float>(Kp, t, Wp + Dp);
     CoefficientsOf<Dq, float>(Kq, t, Wq + Dq);
-    __m128 p[3] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
+    __m128 p0 = _mm_setzero_ps(), p1 = p0, p2 = p0;
     for (int s = 0; s <= Dp; ++s) {
         const __m128 w = _mm_set1_ps(Wp[s]);
-        for (int j = 0; j < 3; ++j) p[j] = _mm_add_ps(p[j], _mm_mul_ps(w, _mm_load_ps(P[s] + 4 * j)));
+        const float* r = P[s];
+        p0 = _mm_add_ps(p0, _mm_mul_ps(w, _mm_load_ps(r)));
+        p1 = _mm_add_ps(p1, _mm_mul_ps(w, _mm_load_ps(r + 4)));
+        p2 = _mm_add_ps(p2, _mm_mul_ps(w, _mm_load_ps(r + 8)));
     }
-    __m128 q[4] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
+    __m128 q0 = _mm_setzero_ps(), q1 = q0, q2 = q0, q3 = q0;
     for (int s = 0; s <= Dq; ++s) {
         const __m128 w = _mm_set1_ps(Wq[s]);
-        for (int j = 0; j < 4; ++j) q[j] = _mm_add_ps(q[j], _mm_mul_ps(w, _mm_load_ps(Q[s] + 4 * j)));
+        const float* r = Q[s];
+        q0 = _mm_add_ps(q0, _mm_mul_ps(w, _mm_load_ps(r)));
+        q1 = _mm_add_ps(q1, _mm_mul_ps(w, _mm_load_ps(r + 4)));
+        q2 = _mm_add_ps(q2, _mm_mul_ps(w, _mm_load_ps(r + 8)));
+        q3 = _mm_add_ps(q3, _mm_mul_ps(w, _mm_load_ps(r + 12)));
     }
-    if (Dq > 0) NormalizeFourQuaternions(q);
-    for (int j = 0; j < 3; ++j) Positions[j] = p[j];
-    for (int j = 0; j < 4; ++j) Orientations[j] = q[j];
+    if (Dq > 0) {
+        // ((x^2 + y^2) + z^2) + w^2 and 1 / sqrt of it in double, as NormalizeQuaternionLength.
+        const __m128 Sum = _mm_add_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(q0, q0), _mm_mul_ps(q1, q1)), _mm_mul_ps(q2, q2)), _mm_mul_ps(q3, q3));
+        const __m128d One = _mm_set1_pd(1.0);
+        const __m128d Low = _mm_div_pd(One, _mm_sqrt_pd(_mm_cvtps_pd(Sum)));
+        const __m128d High = _mm_div_pd(One, _mm_sqrt_pd(_mm_cvtps_pd(_mm_movehl_ps(Sum, Sum))));
+        const __m128 Factor = _mm_movelh_ps(_mm_cvtpd_ps(Low), _mm_cvtpd_ps(High));
+        q0 = _mm_mul_ps(q0, Factor);
+        q1 = _mm_mul_ps(q1, Factor);
+        q2 = _mm_mul_ps(q2, Factor);
+        q3 = _mm_mul_ps(q3, Factor);
+    }
+    // Lane l's position and orientation, then its orientation's last three and a 1.
+    __m128 q4 = _mm_set1_ps(1.0f);
+    _MM_TRANSPOSE4_PS(p0, p1, p2, q0);
+    _MM_TRANSPOSE4_PS(q1, q2, q3, q4);
+    Lanes[0][0] = p0;
+    Lanes[0][1] = q1;
+    Lanes[1][0] = p1;
+    Lanes[1][1] = q2;
+    Lanes[2][0] = p2;
+    Lanes[2][1] = q3;
+    Lanes[3][0] = q0;
+    Lanes[3][1] = q4;
 }
 
-typedef void block_sampler(const float*, const float* const*, const float*, const float* const*, float, __m128*,
-                           __m128*);
+typedef void block_sampler(const float*, const float* const*, const float*, const float* const*, float,
+                           __m128 (*)[2]);
 #define VARROW_ROW(p)                                                                                                  \
     {                                                                                                                  \
         SampleBlock<p, 0>, SampleBlock<p, 1>, SampleBlock<p, 2>, SampleBlock<p, 3>                                     \
@@ -704,7 +733,7 @@ void AssembleBlockWindow(const track_block& Block, int d, int i, bool LoopBefore
 } // namespace
 
 void SampleTrackBlock(const track_block& Block, bool LoopBefore, bool LoopAfter, float Duration, float t,
-                      __m128* Positions, __m128* Orientations)
+                      __m128 (*Lanes)[2])
 {
     const int K = Block.KnotCount;
     const int i = FindKnotFromHintInline(K, Block.Knots, t, &Block.KnotHint);
@@ -746,7 +775,7 @@ void SampleTrackBlock(const track_block& Block, bool LoopBefore, bool LoopAfter,
             Q[s] = Turned[s];
         }
     }
-    BlockSamplers[dp][dq](Kp, P, Kq, Q, t, Positions, Orientations);
+    BlockSamplers[dp][dq](Kp, P, Kq, Q, t, Lanes);
 }
 
 void SampleBSpline(int Degree, int Dimension, bool Normalize, const float* Knots, const float* Controls, float t,
