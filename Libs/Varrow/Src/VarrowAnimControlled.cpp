@@ -318,6 +318,8 @@ void AccumulateControlledAnimation(controlled_animation& s, const sample_context
         // and one that must not take the block's values (a level of detail, the root held at rest)
         // goes the bone-by-bone way.  Entry and bone indices are the same here.
         const int32_t EndBone = FirstBone + BoneCount;
+        const int32_t Bounds = Skeleton.BoneCount < Pose.BoneCount ? Skeleton.BoneCount : Pose.BoneCount;
+        const bool Unmasked = !s.TrackMask && !s.ModelMask;
         const __m128 Unit = _mm_setr_ps(0, 0, 0, 1);
         constexpr int Ahead = 8;
         for (int32_t g0 = 0; g0 < ab.BlockCount; g0 += Ahead) {
@@ -333,12 +335,11 @@ void AccumulateControlledAnimation(controlled_animation& s, const sample_context
                     if (b < FirstBone || b >= EndBone) continue; // an unused lane is -1
                     const bound_transform_track& t = ab.TrackBindings[b];
                     const float e = t.LODError;
-                    if (!(e > End && AllowedError < e) || (RootAtRest && b == 0) || b >= Skeleton.BoneCount ||
-                        b >= Pose.BoneCount) {
+                    if (!(e > End && AllowedError < e) || (RootAtRest && b == 0) || b >= Bounds) {
                         PerBone(b, b);
                         continue;
                     }
-                    const float wb = WeightOf(t, b);
+                    const float wb = Unmasked ? Weight : WeightOf(t, b);
                     if (wb <= 0.001f) continue;
                     const __m128 V[4] = {Rows[j][l][0], Rows[j][l][1], Unit, Unit};
                     AccumulateLocalVectors(Pose, b, b, wb, Skeleton, t.QuaternionMode, PositionFlag | OrientationFlag,
