@@ -321,13 +321,12 @@ void AccumulateControlledAnimation(controlled_animation& s, const sample_context
         const int32_t Bounds = Skeleton.BoneCount < Pose.BoneCount ? Skeleton.BoneCount : Pose.BoneCount;
         const bool Unmasked = !s.TrackMask && !s.ModelMask;
         const __m128 Unit = _mm_setr_ps(0, 0, 0, 1);
-        constexpr int Ahead = 8;
+        constexpr int Ahead = MaxBlocksAtOnce;
         for (int32_t g0 = 0; g0 < ab.BlockCount; g0 += Ahead) {
             const int n = ab.BlockCount - g0 < Ahead ? int(ab.BlockCount - g0) : Ahead;
             __m128 Rows[Ahead][4][2];
-            for (int j = 0; j < n; ++j)
-                SampleTrackBlock(ab.Blocks[g0 + j], Context.UnderflowLoop, Context.OverflowLoop, Context.LocalDuration,
-                                 Context.LocalClock, Rows[j]);
+            SampleTrackBlocks(ab.Blocks + g0, n, Context.UnderflowLoop, Context.OverflowLoop, Context.LocalDuration,
+                              Context.LocalClock, Rows);
             for (int j = 0; j < n; ++j) {
                 const track_block& Block = ab.Blocks[g0 + j];
                 for (int l = 0; l < 4; ++l) {

@@ -88,13 +88,14 @@ struct track_block {
     int32_t Bones[4];          // -1 for an unused lane (its rows copy lane 0's)
 };
 
-// The block's positions and orientations at t, for lane l's track the bits SampleTrackUUULocal
-// gives it, each curve's window taken from the rows where it lies inside the curve and assembled
-// at the curve's ends otherwise, looped before and after as asked, over a curve duration
-// Duration.  Lanes[l] holds the transform's first eight floats for lane l: position and
-// orientation x, then orientation y, z, w and 1 (the identity scale-shear's first).
-void SampleTrackBlock(const track_block& Block, bool LoopBefore, bool LoopAfter, float Duration, float t,
-                      __m128 (*Lanes)[2]);
+// Count (up to MaxBlocksAtOnce) blocks' positions and orientations at t: for lane l of block j the
+// bits SampleTrackUUULocal gives that lane's track, each curve's window taken from the rows where
+// it lies inside the curve and assembled at the curve's ends otherwise, looped before and after as
+// asked, over a curve duration Duration.  Lanes[j][l] holds the transform's first eight floats:
+// position and orientation x, then orientation y, z, w and 1 (the identity scale-shear's first).
+constexpr int MaxBlocksAtOnce = 8;
+void SampleTrackBlocks(const track_block* Blocks, int Count, bool LoopBefore, bool LoopAfter, float Duration, float t,
+                       __m128 (*Lanes)[4][2]);
 
 // The length normalisation of the normalised evaluators, for four values.
 inline void NormalizeQuaternionLength(float* r)

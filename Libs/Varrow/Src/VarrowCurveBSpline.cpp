@@ -487,6 +487,15 @@ int SamplePlainPositionOrientationInside(bool LoopAfter, const curve2& Position,
 }
 
 namespace {
+// 1 / sqrt of four squared lengths, each in double and converted back, as NormalizeQuaternionLength.
+inline __m128 InverseLengths(__m128 Sum)
+{
+    const __m128d One = _mm_set1_pd(1.0);
+    const __m128d Low = _mm_div_pd(One, _mm_sqrt_pd(_mm_cvtps_pd(Sum)));
+    const __m128d High = _mm_div_pd(One, _mm_sqrt_pd(_mm_cvtps_pd(_mm_movehl_ps(Sum, Sum))));
+    return _mm_movelh_ps(_mm_cvtpd_ps(Low), _mm_cvtpd_ps(High));
+}
+
 // Four quaternions as four lanes of each component: ((x^2 + y^2) + z^2) + w^2 and 1 / sqrt of it in
 // double, as NormalizeQuaternionLength.
 inline void NormalizeFourQuaternions(__m128* q)
@@ -494,10 +503,7 @@ inline void NormalizeFourQuaternions(__m128* q)
     const __m128 Sum =
         _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(q[0], q[0]), _mm_mul_ps(q[1], q[1])), _mm_mul_ps(q[2], q[2])),
                    _mm_mul_ps(q[3], q[3]));
-    const __m128d One = _mm_set1_pd(1.0);
-    const __m128d Low = _mm_div_pd(One, _mm_sqrt_pd(_mm_cvtps_pd(Sum)));
-    const __m128d High = _mm_div_pd(One, _mm_sqrt_pd(_mm_cvtps_pd(_mm_movehl_ps(Sum, Sum))));
-    const __m128 Factor = _mm_movelh_ps(_mm_cvtpd_ps(Low), _mm_cvtpd_ps(High));
+    const __m128 Factor = InverseLengths(Sum);
     for (int j = 0; j < 4; ++j) q[j] = _mm_mul_ps(q[j], Factor);
 }
 
@@ -605,10 +611,12 @@ namespace {
 // A block's windows: one set of basis weights per curve serves the four lanes, and each control of
 // a window is a row of four lanes, so every sum is one vector operation in the evaluators' order.
 // Kp and Kq point at the windows' knot Knots[i] (or its place in an assembled window); P[s] and
-// Q[s] at the position and orientation rows of the window's control s.
+// Q[s] at the position and orientation rows of the window's control s.  Sums gets the three
+// position sums, the four orientation sums and the orientations' squared lengths; true when the
+// orientations are to be normalised (above degree 0).
 template <int Dp, int Dq>
-void SampleBlock(const float* Kp, const float* const* P, const float* Kq, const float* const* Q, float t,
-                 __m128 (*Lanes)[2])
+bool SampleBlock(const float* Kp, const float* const* P, const float* Kq, const float* const* Q, float t,
+                 __m128* Sums)
 {
     float Wp[Dp + 1], Wq[Dq + 1];
     CoefficientsOf<Dp, float>(Kp, t, Wp + Dp);
@@ -630,42 +638,26 @@ void SampleBlock(const float* Kp, const float* const* P, const float* Kq, const 
         q2 = _mm_add_ps(q2, _mm_mul_ps(w, _mm_load_ps(r + 8)));
         q3 = _mm_add_ps(q3, _mm_mul_ps(w, _mm_load_ps(r + 12)));
     }
-    if (Dq > 0) {
-        // ((x^2 + y^2) + z^2) + w^2 and 1 / sqrt of it in double, as NormalizeQuaternionLength.
-        const __m128 Sum = _mm_add_ps(
-            _mm_add_ps(_mm_add_ps(_mm_mul_ps(q0, q0), _mm_mul_ps(q1, q1)), _mm_mul_ps(q2, q2)), _mm_mul_ps(q3, q3));
-        const __m128d One = _mm_set1_pd(1.0);
-        const __m128d Low = _mm_div_pd(One, _mm_sqrt_pd(_mm_cvtps_pd(Sum)));
-        const __m128d High = _mm_div_pd(One, _mm_sqrt_pd(_mm_cvtps_pd(_mm_movehl_ps(Sum, Sum))));
-        const __m128 Factor = _mm_movelh_ps(_mm_cvtpd_ps(Low), _mm_cvtpd_ps(High));
-        q0 = _mm_mul_ps(q0, Factor);
-        q1 = _mm_mul_ps(q1, Factor);
-        q2 = _mm_mul_ps(q2, Factor);
-        q3 = _mm_mul_ps(q3, Factor);
-    }
-    // Lane l's position and orientation, then its orientation's last three and a 1.
-    __m128 q4 = _mm_set1_ps(1.0f);
-    _MM_TRANSPOSE4_PS(p0, p1, p2, q0);
-    _MM_TRANSPOSE4_PS(q1, q2, q3, q4);
-    Lanes[0][0] = p0;
-    Lanes[0][1] = q1;
-    Lanes[1][0] = p1;
-    Lanes[1][1] = q2;
-    Lanes[2][0] = p2;
-    Lanes[2][1] = q3;
-    Lanes[3][0] = q0;
-    Lanes[3][1] = q4;
+    Sums[0] = p0;
+    Sums[1] = p1;
+    Sums[2] = p2;
+    Sums[3] = q0;
+    Sums[4] = q1;
+    Sums[5] = q2;
+    Sums[6] = q3;
+    // ((x^2 + y^2) + z^2) + w^2, as NormalizeQuaternionLength.
+    Sums[7] = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(q0, q0), _mm_mul_ps(q1, q1)), _mm_mul_ps(q2, q2)),
+                         _mm_mul_ps(q3, q3));
+    return Dq > 0;
 }
 
-typedef void block_sampler(const float*, const float* const*, const float*, const float* const*, float,
-                           __m128 (*)[2]);
+typedef bool block_sampler(const float*, const float* const*, const float*, const float* const*, float, __m128*);
 #define VARROW_ROW(p)                                                                                                  \
     {                                                                                                                  \
         SampleBlock<p, 0>, SampleBlock<p, 1>, SampleBlock<p, 2>, SampleBlock<p, 3>                                     \
     }
 block_sampler* const BlockSamplers[4][4] = {VARROW_ROW(0), VARROW_ROW(1), VARROW_ROW(2), VARROW_ROW(3)};
 #undef VARROW_ROW
-
 // The window of degree d at knot i that crosses an end of the block's curves, as
 // ConstructBSplineBuffers assembles it for each of them: its 2d knots, and the knot whose
 // controls each of its slots takes.
@@ -732,8 +724,9 @@ void AssembleBlockWindow(const track_block& Block, int d, int i, bool LoopBefore
 }
 } // namespace
 
-void SampleTrackBlock(const track_block& Block, bool LoopBefore, bool LoopAfter, float Duration, float t,
-                      __m128 (*Lanes)[2])
+namespace {
+// One block's sums (as SampleBlock) at t.
+bool SumBlock(const track_block& Block, bool LoopBefore, bool LoopAfter, float Duration, float t, __m128* Sums)
 {
     const int K = Block.KnotCount;
     const int i = FindKnotFromHintInline(K, Block.Knots, t, &Block.KnotHint);
@@ -775,7 +768,42 @@ void SampleTrackBlock(const track_block& Block, bool LoopBefore, bool LoopAfter,
             Q[s] = Turned[s];
         }
     }
-    BlockSamplers[dp][dq](Kp, P, Kq, Q, t, Lanes);
+    return BlockSamplers[dp][dq](Kp, P, Kq, Q, t, Sums);
+}
+} // namespace
+
+void SampleTrackBlocks(const track_block* Blocks, int Count, bool LoopBefore, bool LoopAfter, float Duration, float t,
+                       __m128 (*Lanes)[4][2])
+{
+    __m128 Sums[MaxBlocksAtOnce][8];
+    bool Normalise[MaxBlocksAtOnce];
+    for (int j = 0; j < Count; ++j) Normalise[j] = SumBlock(Blocks[j], LoopBefore, LoopAfter, Duration, t, Sums[j]);
+    // The square roots and divisions of all the blocks together, so that they overlap.
+    __m128 Factor[MaxBlocksAtOnce];
+    for (int j = 0; j < Count; ++j) Factor[j] = InverseLengths(Sums[j][7]);
+    for (int j = 0; j < Count; ++j) {
+        const __m128* S = Sums[j];
+        __m128 p0 = S[0], p1 = S[1], p2 = S[2], q0 = S[3], q1 = S[4], q2 = S[5], q3 = S[6];
+        if (Normalise[j]) {
+            q0 = _mm_mul_ps(q0, Factor[j]);
+            q1 = _mm_mul_ps(q1, Factor[j]);
+            q2 = _mm_mul_ps(q2, Factor[j]);
+            q3 = _mm_mul_ps(q3, Factor[j]);
+        }
+        // Lane l's position and orientation, then its orientation's last three and a 1.
+        __m128 q4 = _mm_set1_ps(1.0f);
+        _MM_TRANSPOSE4_PS(p0, p1, p2, q0);
+        _MM_TRANSPOSE4_PS(q1, q2, q3, q4);
+        __m128(*Out)[2] = Lanes[j];
+        Out[0][0] = p0;
+        Out[0][1] = q1;
+        Out[1][0] = p1;
+        Out[1][1] = q2;
+        Out[2][0] = p2;
+        Out[2][1] = q3;
+        Out[3][0] = q0;
+        Out[3][1] = q4;
+    }
 }
 
 void SampleBSpline(int Degree, int Dimension, bool Normalize, const float* Knots, const float* Controls, float t,
