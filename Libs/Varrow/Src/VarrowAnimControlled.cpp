@@ -313,10 +313,10 @@ void AccumulateControlledAnimation(controlled_animation& s, const sample_context
         if (++Count == Batch) Flush();
     };
     if (ab.BlockCount > 0 && !SparseBoneArray && !Rebased) {
-        // Blocks of four tracks sampled together, a few blocks ahead so that their work overlaps,
-        // and added straight from their rows; a lane whose bone is outside the range is left out,
-        // and one that must not take the block's values (a level of detail, the root held at rest)
-        // goes the bone-by-bone way.  Entry and bone indices are the same here.
+        // Blocks of four tracks sampled eight blocks at a time, then added lane by lane; a lane whose
+        // bone is outside the range is left out, and one that must not take the block's values (a
+        // level of detail, the root held at rest) goes the bone-by-bone way.  Then the bones of the
+        // tracks in no block.  Entry and bone indices are the same here.
         const int32_t EndBone = FirstBone + BoneCount;
         const int32_t Bounds = Skeleton.BoneCount < Pose.BoneCount ? Skeleton.BoneCount : Pose.BoneCount;
         const bool Unmasked = !s.TrackMask && !s.ModelMask;
