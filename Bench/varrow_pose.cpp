@@ -401,6 +401,39 @@ void BM_PoseFrame(benchmark::State& State) {
     State.counters["bones"] = double(BoneCount * State.range(1));
 }
 
+// A frame's parts apart, one instance of two controls: Range(0) 0 samples the controls into the
+// local pose, 1 builds the world matrices from it, 2 the world and composite matrices.
+void BM_PoseFrameParts(benchmark::State& State) {
+    scene s;
+    if (!s.ModelFile || !s.Walk || !s.Run) {
+        State.SkipWithError("fixture files did not load");
+        return;
+    }
+    animated_instance Instance(s, 2);
+    alignas(16) float Offset[16];
+    transform Placement;
+    MakeIdentity(Placement);
+    BuildCompositeTransform4x4(Placement, Offset);
+    const varrow_skeleton* Skeleton = VarrowGetSourceSkeleton(Instance.Instance);
+    const int64_t Part = State.range(0);
+    float t = 0;
+    Instance.Frame(t, Offset);
+    for (auto _ : State) {
+        t += 1.0f / 60;
+        if (Part == 0) {
+            VarrowSetModelClock(Instance.Instance, t);
+            VarrowSampleModelAnimations(Instance.Instance, 0, Skeleton->BoneCount, Instance.Local);
+        } else if (Part == 1) {
+            VarrowBuildWorldPoseNoComposite(Skeleton, 0, Skeleton->BoneCount, Instance.Local, Offset, Instance.World);
+        } else {
+            VarrowBuildWorldPose(Skeleton, 0, Skeleton->BoneCount, Instance.Local, Offset, Instance.World);
+        }
+        benchmark::DoNotOptimize(VarrowGetWorldPose4x4(Instance.World, BoneCount - 1)[12]);
+        benchmark::ClobberMemory();
+    }
+    State.SetItemsProcessed(State.iterations() * BoneCount);
+}
+
 // Like for like with the reference loop: linear keys, two controls weighted 0.5/0.5, world
 // matrices only. Each iteration times one runtime frame and one reference frame on the same
 // clock; the counters give ns per bone for both and their ratio.
@@ -458,4 +491,5 @@ void BM_PoseReferenceLoop(benchmark::State& State) {
 
 BENCHMARK(BM_PoseLinearBlendVsReference);
 BENCHMARK(BM_PoseReferenceLoop);
+BENCHMARK(BM_PoseFrameParts)->ArgNames({"part"})->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_PoseFrame)->ArgNames({"controls", "instances"})->Args({1, 1})->Args({2, 1})->Args({1, 10})->Args({2, 10});

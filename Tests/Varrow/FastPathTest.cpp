@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -470,4 +471,174 @@ TEST(VarrowFastPath, FourBonesAtATimeEqualBoneByBone)
         FreeWorldPose(World);
     }
     FreeLocalPose(Pose);
+}
+
+namespace {
+
+// "Puppy": a skeleton of 23 bones and an animation whose tracks (bound by name, not in bone order)
+// fall into kinds of the same knots and degrees: nine tracks of one knot array (some with their
+// own copies of it), five of the same knots with other degrees, three of other knots; then tracks
+// that no block takes (orientation knots unlike the position's, an animated scale-shear, a
+// constant position), and bones with no track.
+struct block_scene {
+    static constexpr int Bones = 23, KnotCount = 12;
+    animtest::test_skeleton Skeleton;
+    std::string Name = "Puppy";
+    model Model{};
+    std::vector<float> Knots, OtherKnots;
+
+    static animtest::test_skeleton MakeSkeleton()
+    {
+        std::mt19937 Random(31);
+        std::vector<std::pair<std::string, int>> Hierarchy;
+        std::vector<transform> Rest;
+        for (int i = 0; i < Bones; ++i) {
+            Hierarchy.push_back({"bone" + std::to_string(i), i == 0 ? -1 : int(Random() % unsigned(i))});
+            Rest.push_back(animtest::RotationZ(0.2f * float(i), 1, 0.5f, 0));
+        }
+        return animtest::test_skeleton(Hierarchy, Rest);
+    }
+
+    block_scene() : Skeleton(MakeSkeleton())
+    {
+        Model.Name = &Name[0];
+        Model.Skeleton = &Skeleton.Skeleton;
+        MakeIdentity(Model.InitialPlacement);
+        std::mt19937 Random(3);
+        std::uniform_real_distribution<float> Step(0.05f, 0.15f);
+        float At = 0, OtherAt = 0;
+        for (int k = 0; k < KnotCount; ++k) {
+            Knots.push_back(k == 0 ? 0 : At += Step(Random));
+            OtherKnots.push_back(k == 0 ? 0 : OtherAt += Step(Random));
+        }
+        Knots.back() = OtherKnots.back() = 1;
+    }
+
+    // Seed varies the values, so two animations of the same shape differ.
+    std::unique_ptr<animtest::test_animation> Animation(unsigned Seed) const
+    {
+        auto a = std::make_unique<animtest::test_animation>("Puppy", 1.0f, 20);
+        std::mt19937 Random(Seed);
+        std::uniform_real_distribution<float> Value(-1, 1);
+        auto Values = [&](int Count) {
+            std::vector<float> v(static_cast<size_t>(Count));
+            for (float& x : v) x = Value(Random);
+            return v;
+        };
+        // Track j animates bone Bone[j]; bones 4, 17 and 21 have none.
+        const int Bone[20] = {22, 0, 5, 3, 9, 1, 2, 14, 6, 7, 8, 10, 11, 12, 13, 15, 16, 18, 19, 20};
+        for (int j = 0; j < 20; ++j) {
+            transform_track& t = a->Track(j, "bone" + std::to_string(Bone[j]));
+            int Dp = 1, Dq = 1;
+            std::vector<float> k = Knots;
+            if (j >= 9 && j < 14) Dp = 2, Dq = 3;
+            if (j >= 14 && j < 17) k = OtherKnots;
+            if (j == 12) Dp = 0, Dq = 3;
+            a->Curve(t.PositionCurve, Dp, 3, k, Values(3 * KnotCount));
+            if (j == 17) k[4] += 0.01f;
+            a->Curve(t.OrientationCurve, Dq, 4, k, Values(4 * KnotCount));
+            if (j == 18) a->Curve(t.ScaleShearCurve, 1, 9, k, Values(9 * KnotCount));
+            if (j == 19) a->Curve(t.PositionCurve, 0, 3, {0}, Values(3));
+        }
+        // Tracks 0 to 4 share one knot array; the rest of the first kind have copies of it.
+        for (int j = 1; j < 5; ++j) {
+            auto* p = const_cast<curve_data_da_k32f_c32f*>(CurveGetContentsOfDaK32fC32f(a->Tracks[0].PositionCurve));
+            for (curve2* c : {&a->Tracks[size_t(j)].PositionCurve, &a->Tracks[size_t(j)].OrientationCurve})
+                const_cast<curve_data_da_k32f_c32f*>(CurveGetContentsOfDaK32fC32f(*c))->Knots = p->Knots;
+        }
+        return a;
+    }
+};
+
+} // namespace
+
+// A model whose controls sample their tracks in blocks of four ends every frame with the local and
+// world poses, bit for bit, of the same binding sampled bone by bone (which equals sampling each
+// track on its own); two looping controls, one under a model mask, the clock running across the
+// curves' looped ends and onto knots, the whole skeleton and a range of it; and after the binding
+// is moved to another animation of the same shape.
+TEST(VarrowFastPath, ModelSampledInBlocksEqualsGeneralPath)
+{
+    block_scene Scene;
+    const int32_t Bones = block_scene::Bones;
+    auto Walk = Scene.Animation(1), Run = Scene.Animation(2), Trot = Scene.Animation(3);
+    model_instance* Instance = InstantiateModel(&Scene.Model);
+    control* First = PlayControlledAnimation(0, Walk->Animation, *Instance);
+    controlled_animation_builder* Builder = BeginControlledAnimation(0.3f, Run->Animation);
+    SetTrackGroupTarget(*Builder, 0, *Instance);
+    std::vector<float> MaskWeights(Bones, 1.0f);
+    MaskWeights[3] = 0;
+    MaskWeights[7] = 0.5f;
+    MaskWeights[9] = 0.0005f;
+    track_mask Mask{1.0f, Bones, MaskWeights.data()};
+    SetTrackGroupModelMask(*Builder, 0, &Mask);
+    control* Second = EndControlledAnimation(Builder);
+    ASSERT_TRUE(First && Second);
+    SetControlLoopCount(*First, 0);
+    SetControlLoopCount(*Second, 0);
+    SetControlWeight(*First, 0.7f);
+    SetControlWeight(*Second, 0.45f);
+
+    animation_binding* Bindings[2] = {GetFirstBindingForAnimation(&Walk->Animation),
+                                      GetFirstBindingForAnimation(&Run->Animation)};
+    ASSERT_TRUE(Bindings[0] && Bindings[1]);
+    // Kinds of 9, 5 and 3 tracks: three blocks, two and one.
+    EXPECT_EQ(Bindings[0]->BlockCount, 6);
+    EXPECT_EQ(Bindings[0]->OtherBoneCount, Bones - 17);
+
+    local_pose* InBlocks = NewLocalPose(Bones);
+    local_pose* BoneByBone = NewLocalPose(Bones);
+    world_pose* WorldInBlocks = NewWorldPose(Bones);
+    world_pose* WorldBoneByBone = NewWorldPose(Bones);
+    auto Compare = [&](int32_t FirstBone, int32_t Count, float Clock) {
+        SetModelClock(*Instance, Clock);
+        SampleModelAnimationsLODSparse(*Instance, FirstBone, Count, *InBlocks, 0, nullptr);
+        int32_t Saved[2];
+        for (int j = 0; j < 2; ++j) {
+            Saved[j] = Bindings[j]->BlockCount;
+            Bindings[j]->BlockCount = 0;
+        }
+        SampleModelAnimationsLODSparse(*Instance, FirstBone, Count, *BoneByBone, 0, nullptr);
+        for (int j = 0; j < 2; ++j) Bindings[j]->BlockCount = Saved[j];
+        for (int32_t b = FirstBone; b < FirstBone + Count; ++b) {
+            SCOPED_TRACE(testing::Message() << "bone " << b << " clock " << Clock << " range " << FirstBone);
+            const local_pose_entry& a = InBlocks->Transforms[b];
+            const local_pose_entry& e = BoneByBone->Transforms[b];
+            ASSERT_EQ(e.Transform.Flags, a.Transform.Flags);
+            ASSERT_TRUE(SameBits(e.Transform.Position, a.Transform.Position, 16));
+            ASSERT_EQ(e.Weight, a.Weight);
+            ASSERT_EQ(e.Count, a.Count);
+        }
+        if (FirstBone == 0 && Count == Bones) {
+            BuildWorldPose(Scene.Skeleton.Skeleton, 0, Bones, *InBlocks, nullptr, *WorldInBlocks);
+            BuildWorldPose(Scene.Skeleton.Skeleton, 0, Bones, *BoneByBone, nullptr, *WorldBoneByBone);
+            ASSERT_TRUE(SameBits(GetWorldPose4x4Array(*WorldInBlocks), GetWorldPose4x4Array(*WorldBoneByBone),
+                                 16 * Bones));
+            ASSERT_TRUE(SameBits(GetWorldPoseComposite4x4Array(*WorldInBlocks),
+                                 GetWorldPoseComposite4x4Array(*WorldBoneByBone), 16 * Bones));
+        }
+    };
+    auto Run200 = [&]() {
+        for (int Frame = 0; Frame < 200; ++Frame) {
+            float Clock = float(Frame) / 37;
+            if (Frame % 50 == 49) Clock = 1 + Scene.Knots[5]; // on a knot, a loop on
+            Compare(0, Bones, Clock);
+            if (::testing::Test::HasFatalFailure()) return;
+            if (Frame % 10 == 0) Compare(3, 12, Clock);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    };
+    Run200();
+    // The first binding's tracks now come from another animation's curves: its blocks with them.
+    RemapAnimationBindingPointers(*Bindings[0], &Trot->Animation);
+    EXPECT_EQ(Bindings[0]->BlockCount, 6);
+    Run200();
+
+    FreeWorldPose(WorldInBlocks);
+    FreeWorldPose(WorldBoneByBone);
+    FreeLocalPose(InBlocks);
+    FreeLocalPose(BoneByBone);
+    FreeControl(First);
+    FreeControl(Second);
+    FreeModelInstance(Instance);
 }

@@ -346,6 +346,82 @@ void ComputeTrackFlags(bound_transform_track& Track, const transform_track* Sour
     SampleTrackUUULocalAtTime0(SourceTrack, Track.LODTransform);
 }
 
+namespace {
+bool SameBlockKind(const track_block& Block, const plain_pair& p)
+{
+    return Block.KnotCount == p.KnotCount && Block.PositionDegree == p.PositionDegree &&
+           Block.OrientationDegree == p.OrientationDegree &&
+           (Block.Knots == p.Knots || std::memcmp(Block.Knots, p.Knots, sizeof(float) * size_t(p.KnotCount)) == 0);
+}
+
+// Puts each of n bound tracks that samples in batches into the first block of its knots and
+// degrees with a free lane, or a new block while Capacity blocks and RowCapacity floats of rows
+// last (Rows null: rows only counted); the bones of the other tracks go to Others (when given).
+// Returns the number of blocks.
+int32_t GroupTracks(const bound_transform_track* Tracks, int32_t n, track_block* Blocks, int32_t Capacity,
+                    float* Rows, size_t RowCapacity, size_t& RowsUsed, int32_t* Others, int32_t& OtherCount)
+{
+    int32_t Count = 0;
+    RowsUsed = 0;
+    OtherCount = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const bound_transform_track& t = Tracks[i];
+        bool Placed = false;
+        if (SamplesInBatches(t)) {
+            for (int32_t j = 0; j < Count && !Placed; ++j) {
+                track_block& k = Blocks[j];
+                if (k.Bones[3] >= 0 || !SameBlockKind(k, t.Pair)) continue;
+                int l = 1;
+                while (k.Bones[l] >= 0) ++l;
+                k.Bones[l] = i;
+                Placed = true;
+            }
+            const size_t Size = size_t(t.Pair.KnotCount) * BlockRowFloats;
+            if (!Placed && Count < Capacity && RowsUsed + Size <= RowCapacity) {
+                track_block& k = Blocks[Count++];
+                k.Knots = t.Pair.Knots;
+                k.Rows = Rows ? Rows + RowsUsed : nullptr;
+                k.KnotCount = t.Pair.KnotCount;
+                k.PositionDegree = t.Pair.PositionDegree;
+                k.OrientationDegree = t.Pair.OrientationDegree;
+                k.KnotHint = 0;
+                k.Bones[0] = i;
+                k.Bones[1] = k.Bones[2] = k.Bones[3] = -1;
+                RowsUsed += Size;
+                Placed = true;
+            }
+        }
+        if (!Placed && Others) Others[OtherCount++] = i;
+    }
+    return Count;
+}
+
+// Skeletons up to this many bones are bound on the stack first, so the binding's one block can be
+// sized for its track blocks.
+constexpr int32_t MaxBlockBones = 64;
+} // namespace
+
+void BuildTrackBlocks(animation_binding& b)
+{
+    b.BlockCount = 0;
+    b.OtherBoneCount = 0;
+    if (!b.OtherBones) return;
+    size_t RowsUsed;
+    b.BlockCount = GroupTracks(b.TrackBindings, b.TrackBindingCount, b.Blocks, b.BlockCapacity, b.BlockRows,
+                               b.BlockRowCapacity, RowsUsed, b.OtherBones, b.OtherBoneCount);
+    for (int32_t j = 0; j < b.BlockCount; ++j) {
+        const track_block& k = b.Blocks[j];
+        const plain_pair* Lanes[4];
+        for (int l = 0; l < 4; ++l) Lanes[l] = &b.TrackBindings[k.Bones[l] >= 0 ? k.Bones[l] : k.Bones[0]].Pair;
+        float* Row = const_cast<float*>(k.Rows);
+        for (int32_t r = 0; r < k.KnotCount; ++r, Row += BlockRowFloats)
+            for (int l = 0; l < 4; ++l) {
+                for (int c = 0; c < 3; ++c) Row[4 * c + l] = Lanes[l]->PositionControls[3 * r + c];
+                for (int c = 0; c < 4; ++c) Row[12 + 4 * c + l] = Lanes[l]->OrientationControls[4 * r + c];
+            }
+    }
+}
+
 bool AreTrackFlagsConsistent(const bound_transform_track& Track)
 {
     if (!Track.SourceTrack) return true;
@@ -369,19 +445,39 @@ animation_binding* AcquireAnimationBindingFromID(const animation_binding_identif
     if (!Group || !Skeleton || Skeleton->BoneCount < 0 || (Skeleton->BoneCount > 0 && !Skeleton->Bones)) return nullptr;
     if (Group->TransformTrackCount < 0 || (Group->TransformTrackCount > 0 && !Group->TransformTracks)) return nullptr;
     const int32_t BoneCount = Skeleton->BoneCount;
-    size_t Header = (sizeof(animation_binding) + 15) & ~size_t(15);
-    auto* b = static_cast<animation_binding*>(
-        VarrowAnimAllocate(16, Header + sizeof(bound_transform_track) * size_t(BoneCount)));
-    if (!b) return nullptr;
-    std::memset(static_cast<void*>(b), 0, Header);
-    b->ID = ID;
-    b->TrackBindingCount = BoneCount;
-    b->TrackBindings = reinterpret_cast<bound_transform_track*>(reinterpret_cast<char*>(b) + Header);
+    // Small skeletons' tracks are bound on the stack, then moved into the binding's block with room
+    // for their track blocks; larger ones are bound in place, without blocks.
+    bound_transform_track Stack[MaxBlockBones];
+    const bool WithBlocks = BoneCount <= MaxBlockBones;
+    animation_binding* b = nullptr;
+    auto Make = [&](int32_t BlockCapacity, size_t RowCapacity) {
+        // One block: the binding, its bound tracks, its track blocks, the other bones, the rows.
+        auto Up16 = [](size_t n) { return (n + 15) & ~size_t(15); };
+        const size_t Header = Up16(sizeof(animation_binding));
+        const size_t BlocksAt = Header + Up16(sizeof(bound_transform_track) * size_t(BoneCount));
+        const size_t OthersAt = BlocksAt + Up16(sizeof(track_block) * size_t(BlockCapacity));
+        const size_t RowsAt = OthersAt + Up16(sizeof(int32_t) * size_t(BoneCount));
+        auto* n = static_cast<animation_binding*>(VarrowAnimAllocate(16, RowsAt + sizeof(float) * RowCapacity));
+        if (!n) return n;
+        std::memset(static_cast<void*>(n), 0, Header);
+        n->ID = ID;
+        n->TrackBindingCount = BoneCount;
+        char* Base = reinterpret_cast<char*>(n);
+        n->TrackBindings = reinterpret_cast<bound_transform_track*>(Base + Header);
+        n->BlockCapacity = BlockCapacity;
+        n->Blocks = reinterpret_cast<track_block*>(Base + BlocksAt);
+        n->OtherBones = reinterpret_cast<int32_t*>(Base + OthersAt);
+        n->BlockRowCapacity = RowCapacity;
+        n->BlockRows = reinterpret_cast<float*>(Base + RowsAt);
+        return n;
+    };
+    if (!WithBlocks && !(b = Make(0, 0))) return nullptr;
+    bound_transform_track* Tracks = WithBlocks ? Stack : b->TrackBindings;
 
     const bool ByName = IsPlainWildcard(ID.TrackPattern) && IsPlainWildcard(ID.BonePattern) && !ID.TrackMapping;
     bool Keyframed = false;
     for (int32_t i = 0; i < BoneCount; ++i) {
-        bound_transform_track& t = b->TrackBindings[i];
+        bound_transform_track& t = Tracks[i];
         std::memset(static_cast<void*>(&t), 0, sizeof(t));
         const bone& Bone = Skeleton->Bones[i];
         int32_t j = -1;
@@ -433,6 +529,16 @@ animation_binding* AcquireAnimationBindingFromID(const animation_binding_identif
             MakeIdentity(t.LODTransform);
         }
     }
+    if (WithBlocks) {
+        track_block Plan[MaxBlockBones];
+        size_t Rows;
+        int32_t Others;
+        const int32_t Blocks = GroupTracks(Tracks, BoneCount, Plan, MaxBlockBones, nullptr, ~size_t(0), Rows, nullptr,
+                                           Others);
+        if (!(b = Make(Blocks, Rows))) return nullptr;
+        std::memcpy(static_cast<void*>(b->TrackBindings), Tracks, sizeof(bound_transform_track) * size_t(BoneCount));
+    }
+    BuildTrackBlocks(*b);
     if (Keyframed)
         AnimLog(WarningLogMessage, "Binding",
                 "The track group \"%s\" has keyframed animation tracks, which are meant for preprocessing only.  "
@@ -601,6 +707,7 @@ void RemapAnimationBindingPointers(animation_binding& b, const animation* NewAni
         t.SourceTrack = &Group->TransformTracks[t.SourceTrackIndex];
         ComputeTrackFlags(t, t.SourceTrack);
     }
+    BuildTrackBlocks(b);
     Cache.Root = Insert(Cache.Root, &b);
 }
 

@@ -25,6 +25,16 @@ struct animation_binding {
     void* Retargeter;
     int32_t TrackBindingCount;
     bound_transform_track* TrackBindings;
+    // Tracks sampled four at a time (SamplesInBatches tracks of the same knots and degrees) in
+    // blocks, and the bones whose tracks are in none, in bone order.  Kept in the binding's own
+    // memory, whose room for them is fixed when it is made; BlockCount 0 when it has no blocks.
+    int32_t BlockCount;
+    int32_t BlockCapacity;
+    track_block* Blocks;
+    float* BlockRows;
+    size_t BlockRowCapacity; // floats
+    int32_t OtherBoneCount;
+    int32_t* OtherBones; // room for TrackBindingCount
     animation_binding* Left;
     animation_binding* Right;
     int32_t Height; // of the cache subtree rooted here
@@ -78,6 +88,8 @@ void RemapAllAnimationBindingPointers(const animation* OldAnimation, const anima
 void CopyLODErrorValuesFromAnimation(animation_binding& Binding, float Scale);
 void GetAnimationBindingCacheStatus(animation_binding_cache_status& Status);
 void ComputeTrackFlags(bound_transform_track& Track, const transform_track* SourceTrack);
+// Groups a binding's tracks into its blocks (within the room it has) and lists the other bones.
+void BuildTrackBlocks(animation_binding& Binding);
 bool AreTrackFlagsConsistent(const bound_transform_track& Track);
 
 // Controlled animation

@@ -265,16 +265,20 @@ void AccumulateControlledAnimation(controlled_animation& s, const sample_context
         }
         BatchedCount = 0;
     };
-    for (int32_t k = FirstBone; k < FirstBone + BoneCount; ++k) {
-        int32_t b = SparseBoneArray ? SparseBoneArray[k] : k;
-        // The binding and the pose are sized from the skeleton; never reach past either.
-        if (b < 0 || b >= ab.TrackBindingCount || b >= Skeleton.BoneCount || k >= Pose.BoneCount) continue;
-        const bound_transform_track& t = ab.TrackBindings[b];
-        if (!t.SourceTrack) continue;
+    // The weight bone b's track adds, 0 when it adds nothing.
+    auto WeightOf = [&](const bound_transform_track& t, int32_t b) {
         float wb = Weight;
         if (s.TrackMask) wb *= GetTrackMaskBoneWeight(*s.TrackMask, t.SourceTrackIndex);
         if (s.ModelMask) wb *= GetTrackMaskBoneWeight(*s.ModelMask, b);
-        if (wb <= 0.001f) continue;
+        return wb;
+    };
+    auto PerBone = [&](int32_t k, int32_t b) {
+        // The binding and the pose are sized from the skeleton; never reach past either.
+        if (b < 0 || b >= ab.TrackBindingCount || b >= Skeleton.BoneCount || k >= Pose.BoneCount) return;
+        const bound_transform_track& t = ab.TrackBindings[b];
+        if (!t.SourceTrack) return;
+        const float wb = WeightOf(t, b);
+        if (wb <= 0.001f) return;
         const float e = t.LODError;
         if (e > End && AllowedError < e && SamplesInBatches(t) && !Rebased && !(RootAtRest && b == 0)) {
             // Its curves' values around the last knot found, asked for now: they are read when the
@@ -285,7 +289,7 @@ void AccumulateControlledAnimation(controlled_animation& s, const sample_context
             __builtin_prefetch(t.Pair.OrientationControls + 4 * Hint);
             Batched[BatchedCount++] = {k, b, wb, &t};
             if (BatchedCount == Chunk) FlushBatched();
-            continue;
+            return;
         }
         pending& p = Pending[Count];
         transform& T = p.T;
@@ -307,6 +311,47 @@ void AccumulateControlledAnimation(controlled_animation& s, const sample_context
         p.w = wb;
         p.QuaternionMode = t.QuaternionMode;
         if (++Count == Batch) Flush();
+    };
+    if (ab.BlockCount > 0 && !SparseBoneArray && !Rebased) {
+        // Blocks of four tracks sampled eight blocks at a time, then added lane by lane; a lane whose
+        // bone is outside the range is left out, and one that must not take the block's values (a
+        // level of detail, the root held at rest) goes the bone-by-bone way.  Then the bones of the
+        // tracks in no block.  Entry and bone indices are the same here.
+        const int32_t EndBone = FirstBone + BoneCount;
+        const int32_t Bounds = Skeleton.BoneCount < Pose.BoneCount ? Skeleton.BoneCount : Pose.BoneCount;
+        const bool Unmasked = !s.TrackMask && !s.ModelMask;
+        const __m128 Unit = _mm_setr_ps(0, 0, 0, 1);
+        constexpr int Ahead = MaxBlocksAtOnce;
+        for (int32_t g0 = 0; g0 < ab.BlockCount; g0 += Ahead) {
+            const int n = ab.BlockCount - g0 < Ahead ? int(ab.BlockCount - g0) : Ahead;
+            __m128 Rows[Ahead][4][2];
+            SampleTrackBlocks(ab.Blocks + g0, n, Context.UnderflowLoop, Context.OverflowLoop, Context.LocalDuration,
+                              Context.LocalClock, Rows);
+            for (int j = 0; j < n; ++j) {
+                const track_block& Block = ab.Blocks[g0 + j];
+                for (int l = 0; l < 4; ++l) {
+                    const int32_t b = Block.Bones[l];
+                    if (b < FirstBone || b >= EndBone) continue; // an unused lane is -1
+                    const bound_transform_track& t = ab.TrackBindings[b];
+                    const float e = t.LODError;
+                    if (!(e > End && AllowedError < e) || (RootAtRest && b == 0) || b >= Bounds) {
+                        PerBone(b, b);
+                        continue;
+                    }
+                    const float wb = Unmasked ? Weight : WeightOf(t, b);
+                    if (wb <= 0.001f) continue;
+                    const __m128 V[4] = {Rows[j][l][0], Rows[j][l][1], Unit, Unit};
+                    AccumulateLocalVectors(Pose, b, b, wb, Skeleton, t.QuaternionMode, PositionFlag | OrientationFlag,
+                                           V);
+                }
+            }
+        }
+        for (int32_t j = 0; j < ab.OtherBoneCount; ++j) {
+            const int32_t b = ab.OtherBones[j];
+            if (b >= FirstBone && b < EndBone) PerBone(b, b);
+        }
+    } else {
+        for (int32_t k = FirstBone; k < FirstBone + BoneCount; ++k) PerBone(k, SparseBoneArray ? SparseBoneArray[k] : k);
     }
     if (BatchedCount > 0) FlushBatched();
     Flush();

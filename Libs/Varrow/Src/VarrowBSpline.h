@@ -1,6 +1,8 @@
 // Knot search, B-spline windows and evaluation.
 #pragma once
 
+#include <xmmintrin.h>
+
 #include <cmath>
 #include <cstdint>
 
@@ -71,6 +73,29 @@ struct plain_pair {
 // Positions[j] holds three values and Orientations[j] four.
 void SamplePlainPairs(int Count, bool LoopAfter, float t, const plain_pair* const* Pairs, uint16_t* const* Hints,
                       float (*Positions)[4], float (*Orientations)[4], int* Done);
+
+// Four tracks whose position and orientation curves all have the same knots and degrees, their
+// controls laid out four tracks wide: for each knot, the three position components and then the
+// four orientation components, each as four lanes, lane l for the track of bone Bones[l].
+constexpr int BlockRowFloats = 28;
+struct track_block {
+    const float* Knots;
+    const float* Rows; // KnotCount rows of BlockRowFloats, 16-byte aligned
+    int32_t KnotCount; // 2 to 65535
+    uint8_t PositionDegree;
+    uint8_t OrientationDegree;
+    mutable uint16_t KnotHint; // read and written relaxed, as KnotHint of a bound track
+    int32_t Bones[4];          // -1 for an unused lane (its rows copy lane 0's)
+};
+
+// Count (up to MaxBlocksAtOnce) blocks' positions and orientations at t: for lane l of block j the
+// bits SampleTrackUUULocal gives that lane's track, each curve's window taken from the rows where
+// it lies inside the curve and assembled at the curve's ends otherwise, looped before and after as
+// asked, over a curve duration Duration.  Lanes[j][l] holds the transform's first eight floats:
+// position and orientation x, then orientation y, z, w and 1 (the identity scale-shear's first).
+constexpr int MaxBlocksAtOnce = 8;
+void SampleTrackBlocks(const track_block* Blocks, int Count, bool LoopBefore, bool LoopAfter, float Duration, float t,
+                       __m128 (*Lanes)[4][2]);
 
 // The length normalisation of the normalised evaluators, for four values.
 inline void NormalizeQuaternionLength(float* r)

@@ -487,6 +487,26 @@ int SamplePlainPositionOrientationInside(bool LoopAfter, const curve2& Position,
 }
 
 namespace {
+// 1 / sqrt of four squared lengths, each in double and converted back, as NormalizeQuaternionLength.
+inline __m128 InverseLengths(__m128 Sum)
+{
+    const __m128d One = _mm_set1_pd(1.0);
+    const __m128d Low = _mm_div_pd(One, _mm_sqrt_pd(_mm_cvtps_pd(Sum)));
+    const __m128d High = _mm_div_pd(One, _mm_sqrt_pd(_mm_cvtps_pd(_mm_movehl_ps(Sum, Sum))));
+    return _mm_movelh_ps(_mm_cvtpd_ps(Low), _mm_cvtpd_ps(High));
+}
+
+// Four quaternions as four lanes of each component: ((x^2 + y^2) + z^2) + w^2 and 1 / sqrt of it in
+// double, as NormalizeQuaternionLength.
+inline void NormalizeFourQuaternions(__m128* q)
+{
+    const __m128 Sum =
+        _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(q[0], q[0]), _mm_mul_ps(q[1], q[1])), _mm_mul_ps(q[2], q[2])),
+                   _mm_mul_ps(q[3], q[3]));
+    const __m128 Factor = InverseLengths(Sum);
+    for (int j = 0; j < 4; ++j) q[j] = _mm_mul_ps(q[j], Factor);
+}
+
 // Four pairs whose windows at their knots lie inside their curves, with position degree Dp and
 // orientation degree Dq: the basis weights four pairs at a time, the positions weighted pair by
 // pair, the orientations as four lanes of each component, then normalised together (above degree
@@ -529,17 +549,7 @@ void SampleFourPairs(const plain_pair* const* Pairs, const int* Knot, float t, f
         q[2] = _mm_add_ps(q[2], _mm_mul_ps(Weight, z));
         q[3] = _mm_add_ps(q[3], _mm_mul_ps(Weight, w));
     }
-    if (Dq > 0) {
-        // ((x^2 + y^2) + z^2) + w^2 and 1 / sqrt of it in double, as NormalizeQuaternionLength.
-        const __m128 Sum =
-            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(q[0], q[0]), _mm_mul_ps(q[1], q[1])), _mm_mul_ps(q[2], q[2])),
-                       _mm_mul_ps(q[3], q[3]));
-        const __m128d One = _mm_set1_pd(1.0);
-        const __m128d Low = _mm_div_pd(One, _mm_sqrt_pd(_mm_cvtps_pd(Sum)));
-        const __m128d High = _mm_div_pd(One, _mm_sqrt_pd(_mm_cvtps_pd(_mm_movehl_ps(Sum, Sum))));
-        const __m128 Factor = _mm_movelh_ps(_mm_cvtpd_ps(Low), _mm_cvtpd_ps(High));
-        for (__m128& Component : q) Component = _mm_mul_ps(Component, Factor);
-    }
+    if (Dq > 0) NormalizeFourQuaternions(q);
     _MM_TRANSPOSE4_PS(q[0], q[1], q[2], q[3]);
     for (int j = 0; j < 4; ++j) _mm_storeu_ps(Orientations[j], q[j]);
 }
@@ -594,6 +604,205 @@ void SamplePlainPairs(int Count, bool LoopAfter, float t, const plain_pair* cons
         const int i = Knot[j];
         EvaluatePlainWindow(Dp, 3, false, r.Knots + i, r.PositionControls + 3 * i, t, Positions[j], nullptr);
         EvaluatePlainWindow(Dq, 4, true, r.Knots + i, r.OrientationControls + 4 * i, t, Orientations[j], nullptr);
+    }
+}
+
+namespace {
+// A block's windows: one set of basis weights per curve serves the four lanes, and each control of
+// a window is a row of four lanes, so every sum is one vector operation in the evaluators' order.
+// Kp and Kq point at the windows' knot Knots[i] (or its place in an assembled window); P[s] and
+// Q[s] at the position and orientation rows of the window's control s.  Sums gets the three
+// position sums, the four orientation sums and the orientations' squared lengths; true when the
+// orientations are to be normalised (above degree 0).
+template <int Dp, int Dq>
+bool SampleBlock(const float* Kp, const float* const* P, const float* Kq, const float* const* Q, float t,
+                 __m128* Sums)
+{
+    float Wp[Dp + 1], Wq[Dq + 1];
+    CoefficientsOf<Dp, float>(Kp, t, Wp + Dp);
+    CoefficientsOf<Dq, float>(Kq, t, Wq + Dq);
+    __m128 p0 = _mm_setzero_ps(), p1 = p0, p2 = p0;
+    for (int s = 0; s <= Dp; ++s) {
+        const __m128 w = _mm_set1_ps(Wp[s]);
+        const float* r = P[s];
+        p0 = _mm_add_ps(p0, _mm_mul_ps(w, _mm_load_ps(r)));
+        p1 = _mm_add_ps(p1, _mm_mul_ps(w, _mm_load_ps(r + 4)));
+        p2 = _mm_add_ps(p2, _mm_mul_ps(w, _mm_load_ps(r + 8)));
+    }
+    __m128 q0 = _mm_setzero_ps(), q1 = q0, q2 = q0, q3 = q0;
+    for (int s = 0; s <= Dq; ++s) {
+        const __m128 w = _mm_set1_ps(Wq[s]);
+        const float* r = Q[s];
+        q0 = _mm_add_ps(q0, _mm_mul_ps(w, _mm_load_ps(r)));
+        q1 = _mm_add_ps(q1, _mm_mul_ps(w, _mm_load_ps(r + 4)));
+        q2 = _mm_add_ps(q2, _mm_mul_ps(w, _mm_load_ps(r + 8)));
+        q3 = _mm_add_ps(q3, _mm_mul_ps(w, _mm_load_ps(r + 12)));
+    }
+    Sums[0] = p0;
+    Sums[1] = p1;
+    Sums[2] = p2;
+    Sums[3] = q0;
+    Sums[4] = q1;
+    Sums[5] = q2;
+    Sums[6] = q3;
+    // ((x^2 + y^2) + z^2) + w^2, as NormalizeQuaternionLength.
+    Sums[7] = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(q0, q0), _mm_mul_ps(q1, q1)), _mm_mul_ps(q2, q2)),
+                         _mm_mul_ps(q3, q3));
+    return Dq > 0;
+}
+
+typedef bool block_sampler(const float*, const float* const*, const float*, const float* const*, float, __m128*);
+#define VARROW_ROW(p)                                                                                                  \
+    {                                                                                                                  \
+        SampleBlock<p, 0>, SampleBlock<p, 1>, SampleBlock<p, 2>, SampleBlock<p, 3>                                     \
+    }
+block_sampler* const BlockSamplers[4][4] = {VARROW_ROW(0), VARROW_ROW(1), VARROW_ROW(2), VARROW_ROW(3)};
+#undef VARROW_ROW
+// The window of degree d at knot i that crosses an end of the block's curves, as
+// ConstructBSplineBuffers assembles it for each of them: its 2d knots, and the knot whose
+// controls each of its slots takes.
+void AssembleBlockWindow(const track_block& Block, int d, int i, bool LoopBefore, bool LoopAfter, float Duration,
+                         float* Knots, int* From)
+{
+    const float* k = Block.Knots;
+    const int K = Block.KnotCount;
+    const int Last = K - (LoopAfter ? 1 : 0);
+    const int First = i - d, End = i + d;
+    const int Pre = First < 0 ? -First : 0;
+    const int Lo = First > 0 ? First : 0;
+    const int Hi = End < Last ? End : Last;
+    int Filled = Pre;
+    if (Hi > Lo) {
+        for (int r = Lo; r < Hi; ++r, ++Filled) {
+            Knots[Filled] = k[r];
+            From[Filled] = r;
+        }
+    } else {
+        Knots[Pre] = k[0];
+        From[Pre] = 0;
+        Filled = Pre + 1;
+    }
+    const int L = K - 1; // the looped curve without its end knot
+    if (Pre > 0) {
+        if (!LoopBefore) {
+            for (int s = Pre - 1; s >= 0; --s) {
+                Knots[s] = Knots[Pre];
+                From[s] = From[Pre];
+            }
+        } else {
+            int j = L - 1;
+            float Shift = -Duration;
+            for (int s = Pre - 1; s >= 0; --s) {
+                Knots[s] = k[j] + Shift;
+                From[s] = j;
+                if (--j < 0) {
+                    j = L - 1;
+                    Shift -= Duration;
+                }
+            }
+        }
+    }
+    if (Filled < 2 * d) {
+        if (!LoopAfter) {
+            for (int s = Filled; s < 2 * d; ++s) {
+                Knots[s] = Knots[Filled - 1];
+                From[s] = From[Filled - 1];
+            }
+        } else {
+            int j = 0;
+            float Shift = Duration;
+            for (int s = Filled; s < 2 * d; ++s) {
+                Knots[s] = k[j] + Shift;
+                From[s] = j;
+                if (++j >= L) {
+                    j = 0;
+                    Shift += Duration;
+                }
+            }
+        }
+    }
+}
+} // namespace
+
+namespace {
+// One block's sums (as SampleBlock) at t.
+bool SumBlock(const track_block& Block, bool LoopBefore, bool LoopAfter, float Duration, float t, __m128* Sums)
+{
+    const int K = Block.KnotCount;
+    const int i = FindKnotFromHintInline(K, Block.Knots, t, &Block.KnotHint);
+    const int Last = K - (LoopAfter ? 1 : 0);
+    const int dp = Block.PositionDegree & 3, dq = Block.OrientationDegree & 3;
+    float PositionKnots[BSplineKnotBufferSize], OrientationKnots[BSplineKnotBufferSize];
+    alignas(16) float Turned[MaxBSplineDegree + 1][16]; // an assembled orientation window's rows
+    const float* Kp = Block.Knots + i;
+    const float* Kq = Kp;
+    const float* P[MaxBSplineDegree + 1];
+    const float* Q[MaxBSplineDegree + 1];
+    int From[BSplineKnotBufferSize];
+    if (dp == 0 || (i >= dp && i + dp <= Last)) {
+        for (int s = 0; s <= dp; ++s) P[s] = Block.Rows + size_t(i - dp + s) * BlockRowFloats;
+    } else {
+        AssembleBlockWindow(Block, dp, i, LoopBefore, LoopAfter, Duration, PositionKnots, From);
+        Kp = PositionKnots + dp;
+        for (int s = 0; s <= dp; ++s) P[s] = Block.Rows + size_t(From[s]) * BlockRowFloats;
+    }
+    if (dq == 0 || (i >= dq && i + dq <= Last)) {
+        for (int s = 0; s <= dq; ++s) Q[s] = Block.Rows + size_t(i - dq + s) * BlockRowFloats + 12;
+    } else {
+        AssembleBlockWindow(Block, dq, i, LoopBefore, LoopAfter, Duration, OrientationKnots, From);
+        Kq = OrientationKnots + dq;
+        // EnsureQuaternionContinuity over the window's controls, lane by lane: each turned to the
+        // side of the one before it.
+        const __m128 Sign = _mm_set1_ps(-0.0f);
+        for (int s = 0; s <= dq; ++s) {
+            const float* r = Block.Rows + size_t(From[s]) * BlockRowFloats + 12;
+            __m128 c[4];
+            for (int j = 0; j < 4; ++j) c[j] = _mm_load_ps(r + 4 * j);
+            if (s > 0) {
+                __m128 Dot = _mm_mul_ps(_mm_load_ps(Turned[s - 1]), c[0]);
+                for (int j = 1; j < 4; ++j) Dot = _mm_add_ps(Dot, _mm_mul_ps(_mm_load_ps(Turned[s - 1] + 4 * j), c[j]));
+                const __m128 Flip = _mm_and_ps(_mm_cmplt_ps(Dot, _mm_setzero_ps()), Sign);
+                for (__m128& v : c) v = _mm_xor_ps(v, Flip);
+            }
+            for (int j = 0; j < 4; ++j) _mm_store_ps(Turned[s] + 4 * j, c[j]);
+            Q[s] = Turned[s];
+        }
+    }
+    return BlockSamplers[dp][dq](Kp, P, Kq, Q, t, Sums);
+}
+} // namespace
+
+void SampleTrackBlocks(const track_block* Blocks, int Count, bool LoopBefore, bool LoopAfter, float Duration, float t,
+                       __m128 (*Lanes)[4][2])
+{
+    __m128 Sums[MaxBlocksAtOnce][8];
+    bool Normalise[MaxBlocksAtOnce];
+    for (int j = 0; j < Count; ++j) Normalise[j] = SumBlock(Blocks[j], LoopBefore, LoopAfter, Duration, t, Sums[j]);
+    // The square roots and divisions of all the blocks together, so that they overlap.
+    __m128 Factor[MaxBlocksAtOnce];
+    for (int j = 0; j < Count; ++j) Factor[j] = InverseLengths(Sums[j][7]);
+    for (int j = 0; j < Count; ++j) {
+        const __m128* S = Sums[j];
+        __m128 p0 = S[0], p1 = S[1], p2 = S[2], q0 = S[3], q1 = S[4], q2 = S[5], q3 = S[6];
+        if (Normalise[j]) {
+            q0 = _mm_mul_ps(q0, Factor[j]);
+            q1 = _mm_mul_ps(q1, Factor[j]);
+            q2 = _mm_mul_ps(q2, Factor[j]);
+            q3 = _mm_mul_ps(q3, Factor[j]);
+        }
+        // Lane l's position and orientation, then its orientation's last three and a 1.
+        __m128 q4 = _mm_set1_ps(1.0f);
+        _MM_TRANSPOSE4_PS(p0, p1, p2, q0);
+        _MM_TRANSPOSE4_PS(q1, q2, q3, q4);
+        __m128(*Out)[2] = Lanes[j];
+        Out[0][0] = p0;
+        Out[0][1] = q1;
+        Out[1][0] = p1;
+        Out[1][1] = q2;
+        Out[2][0] = p2;
+        Out[2][1] = q3;
+        Out[3][0] = q0;
+        Out[3][1] = q4;
     }
 }
 

@@ -71,16 +71,16 @@ __attribute__((always_inline)) inline void AccumulateLocalVectors(local_pose& Po
 {
     local_pose_entry& E = Pose.Transforms[EntryIndex];
     const bool Started = E.TraversalID == Pose.TraversalID;
-    float OrientationWeight = Weight;
+    bool Negated = false; // the orientation's weight is -Weight
     if (Mode == QuaternionModeNegate) {
-        OrientationWeight = -Weight;
+        Negated = true;
     } else if (Mode == QuaternionModeNearRest || Mode == QuaternionModeNearSum) {
         alignas(16) float Q[4];
         _mm_store_ps(
             Q, _mm_shuffle_ps(_mm_shuffle_ps(V[0], V[1], _MM_SHUFFLE(0, 0, 3, 3)), V[1], _MM_SHUFFLE(2, 1, 2, 0)));
         const transform& R = Skeleton.Bones[BoneIndex].Transform;
         const float* Other = Mode == QuaternionModeNearSum && Started ? E.Transform.Orientation : R.Orientation;
-        if (PoseDot4(Q, Other) < 0) OrientationWeight = -Weight;
+        Negated = PoseDot4(Q, Other) < 0;
     }
     transform& D = E.Transform;
     // Four lanes at a time, each lane with its own weight (the orientation's lanes 3 to 6).  A first
@@ -89,8 +89,12 @@ __attribute__((always_inline)) inline void AccumulateLocalVectors(local_pose& Po
                       offsetof(transform, ScaleShear) == offsetof(transform, Orientation) + 16,
                   "the transform's floats are in a row");
     const __m128 W = _mm_set1_ps(Weight);
-    const __m128 W0 = _mm_setr_ps(Weight, Weight, Weight, OrientationWeight);
-    const __m128 W1 = _mm_setr_ps(OrientationWeight, OrientationWeight, OrientationWeight, Weight);
+    __m128 W0 = W, W1 = W;
+    if (Negated) {
+        // The sign of lanes 3 to 6 turned.
+        W0 = _mm_xor_ps(W, _mm_setr_ps(0, 0, 0, -0.0f));
+        W1 = _mm_xor_ps(W, _mm_setr_ps(-0.0f, -0.0f, -0.0f, 0));
+    }
     float* DF = D.Position;
     if (Started) {
         D.Flags |= Flags;
