@@ -1,17 +1,19 @@
-// The default allocation callbacks: alignment, the live-block count, frees in any
-// order, refused frees, and no C++ heap use for the bookkeeping.
+// The default allocation callbacks (alignment, the live-block count, frees in any
+// order, refused frees, no C++ heap for the bookkeeping) and type comparisons that
+// use the C++ heap only for types nested unusually deep.
 #include <gtest/gtest.h>
 
 #include <CountedAllocation.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "Varrow/VarrowFile.h"
+#include "Varrow/Varrow.h"
 
 using namespace varrow;
 
@@ -113,5 +115,47 @@ TEST(DefaultAllocator, BookkeepingUsesNoCppHeap)
     const AllocationCount Count;
     for (void*& Block : Blocks) Block = AllocateAligned(__FILE__, __LINE__, 16, 24);
     for (void* Block : Blocks) Deallocate(__FILE__, __LINE__, Block);
+    EXPECT_EQ(Count.made(), 0);
+}
+
+namespace {
+
+// Two separate chains of Depth records, each referring to the next; the last refers
+// back to the first when Cycle is set, else to nothing.  Tail names the last one's member.
+struct type_chain {
+    type_chain(int Depth, bool Cycle, const char* Tail) : Records(size_t(Depth))
+    {
+        for (int i = 0; i < Depth; ++i) {
+            data_type_definition* r = Records[size_t(i)].data();
+            r[0] = {Int32Member, i + 1 == Depth ? Tail : "Value", nullptr, 0, {0, 0, 0}, 0};
+            r[1] = {ReferenceMember, "Next", nullptr, 0, {0, 0, 0}, 0};
+            r[2] = {EndMember, nullptr, nullptr, 0, {0, 0, 0}, 0};
+            if (i + 1 < Depth)
+                r[1].ReferenceType = Records[size_t(i + 1)].data();
+            else if (Cycle)
+                r[1].ReferenceType = Records[0].data();
+        }
+    }
+    const data_type_definition* Type() const { return Records[0].data(); }
+    std::vector<std::array<data_type_definition, 3>> Records;
+};
+
+} // namespace
+
+TEST(TypeComparison, NestingAndHeapUse)
+{
+    // Depths inside and beyond the levels kept without the heap.
+    for (int Depth : {1, 8, 31, 32, 33, 100, 1000}) {
+        const type_chain A(Depth, false, "Value"), B(Depth, false, "Value"), Renamed(Depth, false, "Other");
+        const type_chain CycleA(Depth, true, "Value"), CycleB(Depth, true, "Value");
+        EXPECT_TRUE(DataTypesAreEqualWithNames(A.Type(), B.Type())) << Depth;
+        EXPECT_FALSE(DataTypesAreEqualWithNames(A.Type(), Renamed.Type())) << Depth;
+        EXPECT_TRUE(DataTypesAreEqual(A.Type(), Renamed.Type())) << Depth;
+        EXPECT_TRUE(DataTypesAreEqualWithNames(CycleA.Type(), CycleB.Type())) << Depth;
+        EXPECT_FALSE(DataTypesAreEqual(CycleA.Type(), A.Type())) << Depth;
+    }
+    const type_chain A(20, true, "Value"), B(20, true, "Value");
+    const AllocationCount Count;
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(DataTypesAreEqualWithNames(A.Type(), B.Type()));
     EXPECT_EQ(Count.made(), 0);
 }
