@@ -208,6 +208,7 @@ private:
     // Written by the audio thread, taken by the main thread.
     std::mutex reportLock;
     std::vector<uint32_t> reports;
+    std::vector<uint32_t> takenReports; // collectReports' own, main thread only
 
     static boost::shared_ptr<Quendral::Kavo::CAudioKox> audioInstance;
 };
