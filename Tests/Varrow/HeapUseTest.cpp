@@ -112,6 +112,7 @@ TEST(DefaultAllocator, FailedAllocationLogsAndGivesNull)
 TEST(DefaultAllocator, BookkeepingUsesNoCppHeap)
 {
     std::vector<void*> Blocks(5000);
+    Deallocate(__FILE__, __LINE__, AllocateAligned(__FILE__, __LINE__, 16, 24)); // the lock is made at first use
     const AllocationCount Count;
     for (void*& Block : Blocks) Block = AllocateAligned(__FILE__, __LINE__, 16, 24);
     for (void* Block : Blocks) Deallocate(__FILE__, __LINE__, Block);
