@@ -3,7 +3,9 @@
 
 #include "CAudioBackend.h"
 
+#include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace Quendral {
@@ -35,19 +37,32 @@ public:
     tAudioVolume GetMasterVolume();
 
 private:
+    // What a file decodes to, kept per path while the file stays as it was, so a
+    // start does not read the file again.
+    struct FileFacts {
+        bool decodes = false;
+        uint32_t lengthMSecs = 0;
+        int64_t size = -1;
+        int64_t modifiedSeconds = 0;
+        int64_t modifiedNanoseconds = 0;
+    };
     struct Sound {
         tAudioID id;
-        tAudioInfo info;
+        tAudioInfo info; // without the path, which is *path
+        const std::string* path;
         IEventListener* listener;
         uint32_t played; // milliseconds of the current pass
     };
-
     // Brings every sound to `now` and reports the ones that ended.  Lock held.
     void advanceTo(uint32_t now);
     Sound* find(tAudioID id);
-
+    // The cached facts of a file, read again when its size or time changed; null
+    // when it cannot be read.  Lock held.
+    const std::map<std::string, FileFacts>::value_type* facts(const std::string& path);
     std::mutex lock;
     std::vector<Sound> sounds; // in start order
+    std::vector<Sound> ended;  // scratch of advanceTo
+    std::map<std::string, FileFacts> files;
     uint32_t lastTime;
     bool paused = false;
     tAudioVolume masterVolume = kAudioMaxVolume;

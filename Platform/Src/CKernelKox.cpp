@@ -3,7 +3,10 @@
 #include <atomic>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace Quendral {
 namespace Kavo {
@@ -22,9 +25,12 @@ std::recursive_mutex& observerLock()
     return *lock;
 }
 
-std::map<int, CKernelKox::TimeObserver>& observers()
+// Shared, so a clock move can hold on to the ones it calls without copying them.
+typedef std::map<int, std::shared_ptr<CKernelKox::TimeObserver>> ObserverList;
+
+ObserverList& observers()
 {
-    static auto* list = new std::map<int, CKernelKox::TimeObserver>;
+    static auto* list = new ObserverList;
     return *list;
 }
 
@@ -101,7 +107,7 @@ int CKernelKox::AddTimeObserver(TimeObserver observer)
 {
     std::lock_guard<std::recursive_mutex> guard(observerLock());
     int handle = nextHandle++;
-    observers()[handle] = std::move(observer);
+    observers()[handle] = std::make_shared<TimeObserver>(std::move(observer));
     return handle;
 }
 
@@ -113,11 +119,24 @@ void CKernelKox::RemoveTimeObserver(int handle)
 
 void CKernelKox::notifyObservers(uint32_t now)
 {
-    // Copy first: an observer may add or remove observers.
-    std::map<int, TimeObserver> current = observers();
-    for (auto& entry : current) {
-        if (observers().count(entry.first) != 0) {
-            entry.second(now);
+    // Take the list first: an observer may add or remove observers.  The usual few
+    // are taken on the stack, so moving the clock allocates nothing.
+    typedef std::pair<int, std::shared_ptr<TimeObserver>> Entry;
+    const size_t kOnStack = 8;
+    Entry onStack[kOnStack];
+    std::vector<Entry> more;
+    Entry* current = onStack;
+    if (observers().size() > kOnStack) {
+        more.resize(observers().size());
+        current = more.data();
+    }
+    size_t count = 0;
+    for (const auto& entry : observers()) {
+        current[count++] = entry;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (observers().count(current[i].first) != 0) {
+            (*current[i].second)(now);
         }
     }
 }

@@ -6,11 +6,15 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace Quendral {
 namespace Kavo {
 
 CSimulatedAudio::CSimulatedAudio() : lastTime(CKernelKox::ElapsedMSecs())
 {
+    sounds.reserve(kChannels);
+    ended.reserve(kChannels);
     observer = CKernelKox::AddTimeObserver([this](uint32_t now) {
         std::lock_guard<std::mutex> guard(lock);
         advanceTo(now);
@@ -29,8 +33,8 @@ void CSimulatedAudio::advanceTo(uint32_t now)
     if (paused || delta >= 0x80000000u) {
         delta = 0; // paused, or the clock was set back
     }
-    // Sounds that end within this step, in the order they end.
-    std::vector<Sound> ended;
+    // Sounds that end within this step, in the order they end (ties in start order).
+    ended.clear();
     for (auto it = sounds.begin(); it != sounds.end();) {
         if (it->info.looped) {
             ++it;
@@ -38,16 +42,20 @@ void CSimulatedAudio::advanceTo(uint32_t now)
         }
         uint32_t left = it->info.lengthMSecs - it->played;
         if (delta >= left) {
-            it->played = it->info.lengthMSecs;
-            ended.push_back(*it);
-            ended.back().played = left; // when in the step it ended
+            Sound s = *it;
+            s.played = left; // when in the step it ended
+            size_t at = ended.size();
+            ended.push_back(s);
+            for (; at > 0 && ended[at - 1].played > s.played; --at) {
+                ended[at] = ended[at - 1];
+            }
+            ended[at] = s;
             it = sounds.erase(it);
         } else {
             it->played += delta;
             ++it;
         }
     }
-    std::stable_sort(ended.begin(), ended.end(), [](const Sound& a, const Sound& b) { return a.played < b.played; });
     for (const Sound& s : ended) {
         if ((s.info.flags & kAudioOptionDoneMsgAfterComplete) != 0 && s.listener != nullptr &&
             s.listener->ListensTo(kAudioCompletedEvent)) {
@@ -67,29 +75,53 @@ CSimulatedAudio::Sound* CSimulatedAudio::find(tAudioID id)
     return nullptr;
 }
 
+const std::map<std::string, CSimulatedAudio::FileFacts>::value_type* CSimulatedAudio::facts(const std::string& path)
+{
+    struct stat status;
+    if (path.empty() || ::stat(path.c_str(), &status) != 0) {
+        return nullptr;
+    }
+    auto found = files.find(path);
+    if (found == files.end()) {
+        found = files.emplace(path, FileFacts()).first;
+    }
+    FileFacts& f = found->second;
+    if (f.size != static_cast<int64_t>(status.st_size) ||
+        f.modifiedSeconds != static_cast<int64_t>(status.st_mtim.tv_sec) ||
+        f.modifiedNanoseconds != static_cast<int64_t>(status.st_mtim.tv_nsec)) {
+        CAudioFileInfo file;
+        f.decodes = file.Read(path);
+        f.lengthMSecs = file.GetLengthMSecs();
+        f.size = static_cast<int64_t>(status.st_size);
+        f.modifiedSeconds = static_cast<int64_t>(status.st_mtim.tv_sec);
+        f.modifiedNanoseconds = static_cast<int64_t>(status.st_mtim.tv_nsec);
+    }
+    return f.decodes ? &*found : nullptr;
+}
+
 tAudioID CSimulatedAudio::StartAudio(const std::string& path, tAudioPriority priority, tAudioVolume volume,
                                      tAudioPan pan, IEventListener* listener, tAudioPayload payload,
                                      tAudioOptionsFlags flags)
 {
-    CAudioFileInfo file;
-    if (path.empty() || !file.Read(path)) {
+    std::lock_guard<std::mutex> guard(lock);
+    const auto* file = facts(path);
+    if (file == nullptr) {
         return kNoAudioID;
     }
-    std::lock_guard<std::mutex> guard(lock);
     advanceTo(CKernelKox::ElapsedMSecs());
     if (sounds.size() >= static_cast<size_t>(kChannels)) {
         return kNoAudioID;
     }
     Sound s;
     s.id = NextAudioID();
-    s.info.path = path;
+    s.path = &file->first;
     s.info.priority = priority;
     s.info.volume = std::min(volume, kAudioMaxVolume);
     s.info.pan = pan;
     s.info.payload = payload;
     s.info.flags = flags;
     s.info.looped = (flags & kAudioOptionLooped) != 0;
-    s.info.lengthMSecs = file.GetLengthMSecs();
+    s.info.lengthMSecs = file->second.lengthMSecs;
     s.listener = listener;
     s.played = 0;
     sounds.push_back(s);
@@ -170,6 +202,7 @@ bool CSimulatedAudio::GetAudioInfo(tAudioID id, tAudioInfo* info)
     }
     if (info != nullptr) {
         *info = s->info;
+        info->path = *s->path;
     }
     return true;
 }

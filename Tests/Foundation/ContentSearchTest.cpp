@@ -42,17 +42,27 @@ TEST(ContentSearch, NewestFolderFirstAndUnsafeNamesNeverTried)
             return path == hit;
         };
     };
-    EXPECT_TRUE(ContentSearch::findNewestFirst(folders, "a.png", openOnly("content1/a.png")));
-    EXPECT_EQ((std::vector<std::string>{"content2/a.png", "content1/a.png"}), tried);
+    // Without and with a path buffer kept by the caller.
+    for (bool buffered : {false, true}) {
+        SCOPED_TRACE(buffered);
+        std::string buffer = "left over from before";
+        auto find = [&](const char* name, const char* hit) {
+            return buffered ? ContentSearch::findNewestFirst(folders, name, buffer, openOnly(hit))
+                            : ContentSearch::findNewestFirst(folders, name, openOnly(hit));
+        };
+        tried.clear();
+        EXPECT_TRUE(find("a.png", "content1/a.png"));
+        EXPECT_EQ((std::vector<std::string>{"content2/a.png", "content1/a.png"}), tried);
 
-    tried.clear();
-    EXPECT_FALSE(ContentSearch::findNewestFirst(folders, "b.png", openOnly("")));
-    EXPECT_EQ(3u, tried.size());
+        tried.clear();
+        EXPECT_FALSE(find("b.png", ""));
+        EXPECT_EQ((std::vector<std::string>{"content2/b.png", "content1/b.png", "title/b.png"}), tried);
 
-    tried.clear();
-    EXPECT_FALSE(ContentSearch::findNewestFirst(folders, "", openOnly("title/")));
-    EXPECT_FALSE(ContentSearch::findNewestFirst(folders, "../a.png", openOnly("title/../a.png")));
-    EXPECT_TRUE(tried.empty());
+        tried.clear();
+        EXPECT_FALSE(find("", "title/"));
+        EXPECT_FALSE(find("../a.png", "title/../a.png"));
+        EXPECT_TRUE(tried.empty());
+    }
 }
 
 } // namespace

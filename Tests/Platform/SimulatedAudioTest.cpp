@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace Quendral::Kavo;
 
 namespace {
@@ -49,6 +51,41 @@ TEST(KernelClock, VirtualTimeIsSetAdvancedAndWraps)
     uint32_t a = kernel.GetElapsedTimeAsMSecs();
     uint32_t b = kernel.GetElapsedTimeAsMSecs();
     EXPECT_LT(b - a, 1000u); // the monotonic clock: it does not go back
+}
+
+TEST(KernelClock, ObserversChangingTheListWhileCalled)
+{
+    CKernelKox::EnableVirtualClock(true);
+    CKernelKox::SetVirtualTime(0);
+    // More observers than a clock move takes on the stack; called in the order added.
+    std::vector<int> calls;
+    std::vector<int> handles(12, 0);
+    int added = 0;
+    for (int i = 0; i < 12; ++i) {
+        handles[size_t(i)] = CKernelKox::AddTimeObserver([&, i](uint32_t) {
+            calls.push_back(i);
+            if (i == 1) {
+                CKernelKox::RemoveTimeObserver(handles[1]); // itself
+                CKernelKox::RemoveTimeObserver(handles[9]); // one still to come
+            }
+            if (i == 2 && added == 0) {
+                added = CKernelKox::AddTimeObserver([&calls](uint32_t) { calls.push_back(100); });
+            }
+        });
+    }
+    CKernelKox::AdvanceVirtualTime(1);
+    EXPECT_EQ(calls, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11}));
+    calls.clear();
+    CKernelKox::AdvanceVirtualTime(1);
+    EXPECT_EQ(calls, (std::vector<int>{0, 2, 3, 4, 5, 6, 7, 8, 10, 11, 100}));
+    for (int handle : handles) {
+        CKernelKox::RemoveTimeObserver(handle);
+    }
+    CKernelKox::RemoveTimeObserver(added);
+    calls.clear();
+    CKernelKox::AdvanceVirtualTime(1);
+    EXPECT_TRUE(calls.empty());
+    CKernelKox::EnableVirtualClock(false);
 }
 
 TEST(AudioFileInfo, DecodedLengthsAndRefusals)
@@ -143,6 +180,39 @@ TEST_F(SimulatedAudio, EndsInOrderWithinOneStep)
     tAudioID b = audio.StartAudio(dir.path() + "100.wav", 1, 1, 0, nullptr, 0, kOnce);
     CKernelKox::AdvanceVirtualTime(1000);
     EXPECT_EQ(listener.reported(), (std::vector<tAudioID>{b, a}));
+    // Equal lengths end in the order they started.
+    tAudioID c = audio.StartAudio(dir.path() + "100.wav", 1, 1, 0, nullptr, 0, kOnce);
+    tAudioID d = audio.StartAudio(dir.path() + "100.wav", 1, 1, 0, nullptr, 0, kOnce);
+    CKernelKox::AdvanceVirtualTime(1000);
+    EXPECT_EQ(listener.reported(), (std::vector<tAudioID>{b, a, c, d}));
+}
+
+TEST_F(SimulatedAudio, AChangedFileIsReadAgain)
+{
+    TempDir dir;
+    const std::string path = dir.path() + "clip.wav";
+    CAudioKox audio(CAudioKox::kBackendSimulated, nullptr);
+    auto lengthOfNewStart = [&]() -> int64_t {
+        tAudioID id = audio.StartAudio(path, 1, 1, 0, nullptr, 0, kOnce);
+        tAudioInfo info;
+        if (id == kNoAudioID || !audio.GetAudioInfo(id, &info)) {
+            return -1;
+        }
+        EXPECT_EQ(info.path, path);
+        return info.lengthMSecs;
+    };
+    EXPECT_EQ(lengthOfNewStart(), -1); // not there yet
+    writeWav(path, 200);
+    EXPECT_EQ(lengthOfNewStart(), 200);
+    EXPECT_EQ(lengthOfNewStart(), 200);
+    writeWav(path, 300);
+    EXPECT_EQ(lengthOfNewStart(), 300);
+    writeBytes(path, "RIFF");
+    EXPECT_EQ(lengthOfNewStart(), -1);
+    writeWav(path, 100);
+    EXPECT_EQ(lengthOfNewStart(), 100);
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    EXPECT_EQ(lengthOfNewStart(), -1);
 }
 
 TEST_F(SimulatedAudio, StopsLoopsAndRefusals)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace Tolvane;
 
 namespace {
@@ -224,4 +226,33 @@ TEST(TextLayout, ColourIsPremultipliedByCoverage)
     Text text(font, 10, 10, ColorRGBA<unsigned char>(255, 0, 0, 0));
     text.setText("x");
     EXPECT_EQ(text.textures[0]->getPixel(0, 0), ColorRGBA<unsigned char>(0x80, 0, 0, 0x80));
+}
+
+TEST(TextLayout, ReusedTextureIsRedrawnFromClear)
+{
+    FontPtr font = blockFont(10, 8, 5);
+    Text fresh(font, 100, 30, white);
+    Text reused(font, 100, 30, white);
+    reused.reuseTexture = true;
+    reused.setText("aaaa aaaa aa");
+    const Texture* first = textureOf(reused).get();
+    // Each new text, drawn into the same texture, matches a new texture's drawing.
+    for (const char* text : {"aaaa", "", "aa aa aa aa aa"}) {
+        SCOPED_TRACE(text);
+        fresh.setText(text);
+        reused.setText(text);
+        EXPECT_EQ(textureOf(reused).get(), first);
+        const TexturePtr a = textureOf(fresh), b = textureOf(reused);
+        ASSERT_EQ(a->getByteSize(), b->getByteSize());
+        EXPECT_EQ(0, std::memcmp(a->getBuffer(), b->getBuffer(), static_cast<size_t>(a->getByteSize())));
+    }
+    // A renderer's copy of the old drawing is given back, so the next draw uploads.
+    ResourceIdentifier copy;
+    textureOf(reused)->bindings.push_back({nullptr, nullptr, &copy});
+    reused.setText("aa");
+    EXPECT_TRUE(textureOf(reused)->bindings.empty());
+    // While something else holds the texture, a new one is made.
+    const TexturePtr held = textureOf(reused);
+    reused.setText("aaaa");
+    EXPECT_NE(textureOf(reused), held);
 }

@@ -499,6 +499,53 @@ TEST(VarrowAnimation, UnsoundCurvesAreLeftOut)
     FreeModelInstance(i);
 }
 
+TEST(VarrowAnimation, ClipStartsCopyLODErrorsAndTimeZeroValues)
+{
+    scene s;
+    test_animation a("Puppy", 1.0f, 3);
+    // bone0: a constant position and a turning orientation whose first key is twice unit length.
+    transform_track& t0 = a.Track(0, "bone0");
+    a.Curve(t0.PositionCurve, 0, 3, {0}, {1, 2, 3});
+    a.Curve(t0.OrientationCurve, 1, 4, {0, 1}, {0, 0, 0, 2, 0, 0, 0.6f, 0.8f});
+    // bone1: an orientation whose format byte names another record, and a scale-shear.
+    transform_track& t1 = a.Track(1, "bone1");
+    a.Curve(t1.OrientationCurve, 1, 4, {0, 1}, {0, 0, 1, 0, 0, 0, 0, 1});
+    a.Curves.back()->Record.CurveDataHeader.Format = CurveFormatDaIdentity;
+    std::vector<float> Scale(18, 0.0f);
+    for (int k : {0, 4, 8, 9, 13, 17}) Scale[size_t(k)] = 2;
+    a.Curve(t1.ScaleShearCurve, 1, 9, {0, 1}, Scale);
+    // bone2: a position whose control vectors are four wide.
+    transform_track& t2 = a.Track(2, "bone2");
+    a.Curve(t2.PositionCurve, 1, 4, {0, 1}, {5, 5, 5, 5, 6, 6, 6, 6});
+    float Errors[3] = {0.5f, 1.5f, 2.5f};
+    a.Group.TransformLODErrorCount = 3;
+    a.Group.TransformLODErrors = Errors;
+    model_instance* i = InstantiateModel(&s.Model);
+    for (int Start = 0; Start < 2; ++Start) { // the second start shares the cached binding
+        control* c = PlayControlledAnimation(0, a.Animation, *i);
+        ASSERT_NE(c, nullptr);
+        animation_binding* b = GetFirstBindingForAnimation(&a.Animation);
+        ASSERT_NE(b, nullptr);
+        for (int Bone = 0; Bone < 3; ++Bone) {
+            SCOPED_TRACE(Bone);
+            const bound_transform_track& t = b->TrackBindings[Bone];
+            EXPECT_EQ(t.LODError, Errors[Bone]);
+            transform Expected;
+            SampleTrackUUULocalAtTime0(&a.Tracks[size_t(Bone)], Expected);
+            EXPECT_EQ(std::memcmp(&t.LODTransform, &Expected, sizeof(transform)), 0);
+        }
+        const transform& L0 = b->TrackBindings[0].LODTransform;
+        EXPECT_EQ(L0.Flags, uint32_t(PositionFlag | OrientationFlag));
+        EXPECT_EQ(L0.Position[2], 3.0f);
+        EXPECT_EQ(L0.Orientation[3], 1.0f);
+        EXPECT_EQ(b->TrackBindings[1].LODTransform.Flags, uint32_t(ScaleShearFlag));
+        EXPECT_EQ(b->TrackBindings[1].LODTransform.ScaleShear[1][1], 2.0f);
+        EXPECT_EQ(b->TrackBindings[2].LODTransform.Flags, 0u);
+        FreeControlOnceUnused(*c);
+    }
+    FreeModelInstance(i);
+}
+
 TEST(VarrowAnimation, SamplingStaysInsideSmallPoses)
 {
     scene s;

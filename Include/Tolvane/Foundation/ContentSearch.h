@@ -29,6 +29,23 @@ public:
         }
         return false;
     }
+    // The same, building each path in `path`, whose storage a caller can keep from
+    // search to search.
+    template <class Open>
+    static bool findNewestFirst(const std::vector<std::string>& folders, const std::string& name, std::string& path,
+                                Open&& open)
+    {
+        if (!isSafeName(name)) {
+            return false;
+        }
+        for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+            path.assign(*it).append(name);
+            if (open(static_cast<const std::string&>(path))) {
+                return true;
+            }
+        }
+        return false;
+    }
 
 private:
     ContentSearch() = delete;

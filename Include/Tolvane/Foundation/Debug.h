@@ -23,6 +23,8 @@ public:
     static const uint32_t ASSERT_CATEGORY = 1;
 
     static void assertion(bool condition, const std::string& message);
+    // The same for a fixed message: no string is made unless the check fails.
+    static void assertion(bool condition, const char* message);
     static void write(const std::string& message, uint32_t category);
     static void writeValue(const std::string& message, uint32_t value, uint32_t category);
     static void writeIf(bool condition, const std::string& message, uint32_t category);

@@ -11,6 +11,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ namespace Kavo {
 class CAudioKox;
 }
 } // namespace Quendral
+
+namespace Glib {
+class ustring;
+}
 
 namespace Tolvane {
 
@@ -163,6 +168,10 @@ private:
     void refuse(AudioDelegate* delegate);
 
     std::vector<std::string> audioPaths;
+    // The path a start tries and its copy for the module, kept from start to start
+    // so that starting a sound allocates nothing once they are long enough.
+    std::string startPath;
+    std::unique_ptr<Glib::ustring> startText;
 
     uint32_t wavIds[WAV_CHANNELS];
     bool wavPlaying[WAV_CHANNELS];
@@ -199,6 +208,7 @@ private:
     // Written by the audio thread, taken by the main thread.
     std::mutex reportLock;
     std::vector<uint32_t> reports;
+    std::vector<uint32_t> takenReports; // collectReports' own, main thread only
 
     static boost::shared_ptr<Quendral::Kavo::CAudioKox> audioInstance;
 };

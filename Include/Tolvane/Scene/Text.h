@@ -50,6 +50,9 @@ public:
     int textureHeight;
     int horizontalAlignment = 0;
     int verticalAlignment = 0;
+    // When set, a change redraws the plane's own texture (cleared first) as long as
+    // nothing else holds it, instead of making a new one: for text rewritten often.
+    bool reuseTexture = false;
     ColorRGBA<unsigned char> color;
     // The lines of the last layout.
     std::vector<TextLine> lines;

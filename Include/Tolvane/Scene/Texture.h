@@ -70,6 +70,8 @@ public:
     Color getPaletteEntry(int i) const;
     void setPaletteEntry(const Color& color, int i);
 
+    // Sets every byte of the buffer, palette included, to value.
+    void fill(unsigned char value);
     // Same size and format, a byte copy of the whole buffer; default sampling settings.
     TexturePtr copy() const;
 

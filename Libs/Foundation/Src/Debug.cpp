@@ -68,6 +68,13 @@ void Debug::assertion(bool condition, const std::string& message)
     }
 }
 
+void Debug::assertion(bool condition, const char* message)
+{
+    if (!condition) {
+        fail(message != nullptr ? message : "");
+    }
+}
+
 void Debug::assertionFailed(const char* expression, const char* file, int line)
 {
     if (!isReporting()) {

@@ -44,14 +44,14 @@ void AudioPlayer::onAudioCompleted(uint32_t id)
 
 void AudioPlayer::collectReports()
 {
-    std::vector<uint32_t> taken;
     {
         std::lock_guard<std::mutex> guard(reportLock);
-        taken.swap(reports);
+        takenReports.swap(reports);
     }
-    for (uint32_t id : taken) {
+    for (uint32_t id : takenReports) {
         recordCompletion(id);
     }
+    takenReports.clear(); // both lists keep their room
 }
 
 void AudioPlayer::recordSpeechEnd(int32_t index, uint32_t serial)

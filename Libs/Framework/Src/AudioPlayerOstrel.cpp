@@ -40,7 +40,7 @@ tEventStatus AudioPlayer::AudioEventListener::Notify(const CEventMessage& messag
     return kEventStatusOKConsumed;
 }
 
-AudioPlayer::AudioPlayer()
+AudioPlayer::AudioPlayer() : startText(new Glib::ustring())
 {
     audioPaths.push_back(System::getPath() + "audio/");
     for (int i = 0; i < WAV_CHANNELS; ++i) {
@@ -88,8 +88,9 @@ uint32_t AudioPlayer::playAudio(const std::string& name, uint8_t priority, uint8
     const tAudioPayload payload = loop ? LOOP_PAYLOAD : 0;
     const tAudioOptionsFlags flags = loop ? LOOP_FLAGS : ONCE_FLAGS;
     tAudioID id = kNoAudioID;
-    if (ContentSearch::findNewestFirst(audioPaths, name, [&](const std::string& path) {
-            id = getInstance()->StartAudio(Glib::ustring(path), priority, volume, 0, listener, payload, flags);
+    if (ContentSearch::findNewestFirst(audioPaths, name, startPath, [&](const std::string& path) {
+            *startText = path;
+            id = getInstance()->StartAudio(*startText, priority, volume, 0, listener, payload, flags);
             return id != kNoAudioID;
         })) {
         return id;

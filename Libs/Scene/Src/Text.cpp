@@ -118,9 +118,15 @@ void Text::createTexture()
     const int space = font ? font->spaceWidth : 0;
     lines = fillLines(widths, space, width);
 
-    TexturePtr texture(new Texture(textureWidth, textureHeight, PixelFormat::RGBA8888, true, 0));
-    texture->convertTo(PixelFormat::RGBA4444);
-    setTexture(texture, 0);
+    TexturePtr texture = textures[0];
+    if (reuseTexture && texture && texture.use_count() == 2 && texture->getWidth() == textureWidth &&
+        texture->getHeight() == textureHeight && texture->getFormat() == PixelFormat::RGBA4444) {
+        texture->fill(0); // what a new one converted from cleared RGBA8888 holds
+    } else {
+        texture.reset(new Texture(textureWidth, textureHeight, PixelFormat::RGBA8888, true, 0));
+        texture->convertTo(PixelFormat::RGBA4444);
+        setTexture(texture, 0);
+    }
     if (!font) {
         return;
     }

@@ -46,6 +46,14 @@ Texture::Texture(int w, int h, PixelFormat::Type f, bool clear, unsigned char fi
     }
 }
 
+void Texture::fill(unsigned char value)
+{
+    releaseBindings();
+    if (byteSize > 0 && buffer != nullptr) {
+        std::memset(buffer, value, static_cast<size_t>(byteSize));
+    }
+}
+
 Texture::~Texture()
 {
     releaseBindings();

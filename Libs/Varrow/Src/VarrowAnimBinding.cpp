@@ -1,6 +1,7 @@
 // Animation bindings and the global cache that shares them.
 #include "VarrowAnimBinding.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -719,6 +720,30 @@ void RemapAllAnimationBindingPointers(const animation* OldAnimation, const anima
         RemapAnimationBindingPointers(*b, NewAnimation);
 }
 
+namespace {
+// SampleTrackUUULocalAtTime0 with the curve kinds the binding found: a curve that failed its
+// check there is an identity in TrackFlags, so a clip start checks no curve again.
+void SampleBoundTrackAtTime0(const bound_transform_track& t, transform& Result)
+{
+    MakeIdentity(Result);
+    const transform_track* Track = t.SourceTrack;
+    if (!Track) return;
+    const curve2* Curves[3] = {&Track->PositionCurve, &Track->OrientationCurve, &Track->ScaleShearCurve};
+    float* Parts[3] = {Result.Position, Result.Orientation, ScaleShearOf(Result)};
+    const float* Identities[3] = {CurveIdentityPosition, CurveIdentityOrientation, CurveIdentityScaleShear};
+    const uint32_t Flags[3] = {PositionFlag, OrientationFlag, ScaleShearFlag};
+    for (int Part = 0; Part < 3; ++Part) {
+        if (((t.TrackFlags >> (2 * Part)) & 3) == TrackIdentity) continue;
+        Result.Flags |= Flags[Part];
+        CurveExtractKnotValue(*Curves[Part], 0, Parts[Part], Identities[Part]);
+    }
+    float* q = Result.Orientation;
+    const float L = q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3];
+    const float Inverse = float(1.0 / std::sqrt(double(L)));
+    for (int i = 0; i < 4; ++i) q[i] *= Inverse;
+}
+} // namespace
+
 void CopyLODErrorValuesFromAnimation(animation_binding& b, float Scale)
 {
     const track_group* Group = TrackGroupOf(b.ID);
@@ -727,7 +752,7 @@ void CopyLODErrorValuesFromAnimation(animation_binding& b, float Scale)
         bound_transform_track& t = b.TrackBindings[i];
         if (t.SourceTrackIndex < 0 || t.SourceTrackIndex >= Group->TransformLODErrorCount) continue;
         t.LODError = Group->TransformLODErrors[t.SourceTrackIndex] * Scale;
-        SampleTrackUUULocalAtTime0(t.SourceTrack, t.LODTransform);
+        SampleBoundTrackAtTime0(t, t.LODTransform);
     }
 }
 

@@ -20,6 +20,12 @@ inline void Conjugate(const float* q, float* r)
     r[3] = q[3];
 }
 
+// The kind the binding gave part 0 (position), 1 (orientation) or 2 (scale-shear) of a track.
+inline int PartKind(const bound_transform_track& Track, int Part)
+{
+    return (Track.TrackFlags >> (2 * Part)) & 3;
+}
+
 void Rotate(const float* q, float* v)
 {
     float m[9];
@@ -81,17 +87,19 @@ void ComputeTotalDeltasFromBinding(const animation_binding* Binding, float* Tota
     }
     for (int i = 0; i < 3; ++i) TotalPositionDelta[i] = TotalOrientationDelta[i] = 0;
     if (Binding->TrackBindingCount < 1 || !Binding->TrackBindings[0].SourceTrack) return;
-    // Keyframed curves count too: their knots are their keys.
-    const transform_track& Track = *Binding->TrackBindings[0].SourceTrack;
+    // Keyframed curves count too: their knots are their keys.  The binding's kinds say which
+    // curves passed its check and are neither constant nor identities.
+    const bound_transform_track& Root = Binding->TrackBindings[0];
+    const transform_track& Track = *Root.SourceTrack;
     const curve2& P = Track.PositionCurve;
-    if (CurveIsSound(P, 3) && !CurveIsConstantOrIdentity(P) && CurveGetKnotCount(P) > 0) {
+    if (PartKind(Root, 0) >= TrackKeyframed && CurveGetKnotCount(P) > 0) {
         float First[3], Last[3];
         CurveExtractKnotValue(P, 0, First, CurveIdentityPosition);
         CurveExtractKnotValue(P, CurveGetKnotCount(P) - 1, Last, CurveIdentityPosition);
         for (int i = 0; i < 3; ++i) TotalPositionDelta[i] = Last[i] - First[i];
     }
     const curve2& O = Track.OrientationCurve;
-    if (CurveIsSound(O, 4) && !CurveIsConstantOrIdentity(O) && CurveGetKnotCount(O) > 0) {
+    if (PartKind(Root, 1) >= TrackKeyframed && CurveGetKnotCount(O) > 0) {
         float First[4], Last[4];
         CurveExtractKnotValue(O, 0, First, CurveIdentityOrientation);
         CurveExtractKnotValue(O, CurveGetKnotCount(O) - 1, Last, CurveIdentityOrientation);
@@ -141,7 +149,7 @@ void AccumulateControlledAnimationMotionVectors(const controlled_animation& Stat
             dR[i] = Sign * (dR[i] + Loops * TotalR[i]);
         }
         const curve2& O = Track.OrientationCurve;
-        if (CurveIsSound(O, 4) && !CurveIsIdentity(O)) {
+        if (PartKind(Root, 1) != TrackIdentity) {
             float First[4];
             CurveExtractKnotValue(O, 0, First, CurveIdentityOrientation);
             Rotate(First, dP);

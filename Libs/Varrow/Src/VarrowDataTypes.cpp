@@ -1,6 +1,7 @@
 // Member kinds, record sizes, byte swapping, emptying, equality and member iteration.
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "Varrow/VarrowDataTypes.h"
@@ -125,11 +126,46 @@ void ReverseTypeArrayDepth(const data_type_definition* Type, int32_t Count, uint
     }
 }
 
+// The pairs being compared further up the walk (a pair met again is taken as equal);
+// the first levels live in the state itself, so a comparison allocates nothing
+// unless the types nest deeper than that.
 struct compare_state {
+    typedef std::pair<const data_type_definition*, const data_type_definition*> pair;
+    static constexpr size_t InlineDepth = 32;
+
+    compare_state(const data_type_definition* Without, bool Names, string_compare_callback Comparison)
+        : Excluded(Without), CompareNames(Names), Compare(Comparison)
+    {
+    }
+
+    bool IsActive(const data_type_definition* A, const data_type_definition* B) const
+    {
+        for (size_t i = 0; i < Depth; ++i) {
+            const pair& p = i < InlineDepth ? Inline[i] : Deeper[i - InlineDepth];
+            if ((p.first == A && p.second == B) || (p.first == B && p.second == A)) return true;
+        }
+        return false;
+    }
+    void Push(const data_type_definition* A, const data_type_definition* B)
+    {
+        if (Depth < InlineDepth)
+            Inline[Depth] = pair(A, B);
+        else
+            Deeper.emplace_back(A, B);
+        ++Depth;
+    }
+    void Pop()
+    {
+        --Depth;
+        if (Depth >= InlineDepth) Deeper.pop_back();
+    }
+
     const data_type_definition* Excluded;
     bool CompareNames;
     string_compare_callback Compare;
-    std::vector<std::pair<const data_type_definition*, const data_type_definition*>> Active;
+    size_t Depth = 0;
+    pair Inline[InlineDepth];
+    std::vector<pair> Deeper;
 };
 
 bool TypesEqual(const data_type_definition* A, const data_type_definition* B, compare_state& State)
@@ -137,10 +173,9 @@ bool TypesEqual(const data_type_definition* A, const data_type_definition* B, co
     if (State.Excluded && B == State.Excluded) return false;
     if (A == B) return true;
     if (!A || !B) return false;
-    for (const auto& Pair : State.Active)
-        if ((Pair.first == A && Pair.second == B) || (Pair.first == B && Pair.second == A)) return true;
-    if (State.Active.size() > 4096) return false;
-    State.Active.emplace_back(A, B);
+    if (State.IsActive(A, B)) return true;
+    if (State.Depth > 4096) return false;
+    State.Push(A, B);
     bool Equal = true;
     for (;; ++A, ++B) {
         if (A->Type != B->Type || A->ArrayWidth != B->ArrayWidth) {
@@ -165,7 +200,7 @@ bool TypesEqual(const data_type_definition* A, const data_type_definition* B, co
             break;
         }
     }
-    State.Active.pop_back();
+    State.Pop();
     return Equal;
 }
 
@@ -347,34 +382,34 @@ int32_t MakeEmptyDataTypeObject(const data_type_definition* Type, void* Address)
 
 bool DataTypesAreEqual(const data_type_definition* A, const data_type_definition* B)
 {
-    compare_state State{nullptr, false, ExactCompare, {}};
+    compare_state State(nullptr, false, ExactCompare);
     return TypesEqual(A, B, State);
 }
 
 bool DataTypesAreEqualWithNames(const data_type_definition* A, const data_type_definition* B)
 {
-    compare_state State{nullptr, true, ExactCompare, {}};
+    compare_state State(nullptr, true, ExactCompare);
     return TypesEqual(A, B, State);
 }
 
 bool DataTypesAreEqualWithNameCallback(const data_type_definition* A, const data_type_definition* B,
                                        string_compare_callback Compare)
 {
-    compare_state State{nullptr, true, Compare ? Compare : ExactCompare, {}};
+    compare_state State(nullptr, true, Compare ? Compare : ExactCompare);
     return TypesEqual(A, B, State);
 }
 
 bool DataTypesAreEqualAndBDoesntInclude(const data_type_definition* A, const data_type_definition* B,
                                         const data_type_definition* Excluded)
 {
-    compare_state State{Excluded, false, ExactCompare, {}};
+    compare_state State(Excluded, false, ExactCompare);
     return TypesEqual(A, B, State);
 }
 
 const data_type_definition* DataTypeBeginsWith(const data_type_definition* A, const data_type_definition* Prefix)
 {
     if (!A || !Prefix) return nullptr;
-    compare_state State{nullptr, false, ExactCompare, {}};
+    compare_state State(nullptr, false, ExactCompare);
     for (; Prefix->Type != EndMember; ++A, ++Prefix) {
         if (A->Type == EndMember || A->Type != Prefix->Type || A->ArrayWidth != Prefix->ArrayWidth ||
             !TypesEqual(A->ReferenceType, Prefix->ReferenceType, State))

@@ -1,9 +1,9 @@
 // Allocation callbacks over malloc/free with a list of live blocks, and the log callback.
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <unordered_map>
 
 #include "Varrow/VarrowFile.h"
 #include "VarrowLog.h"
@@ -20,11 +20,93 @@ std::mutex& AllocatorMutex()
     return *Mutex;
 }
 
-// Live blocks: aligned address -> the address malloc gave.
-std::unordered_map<void*, void*>& LiveBlocks()
+// Live blocks: aligned address -> the address malloc gave, in an open-addressed
+// table (linear probing, backward-shift removal) whose slots come from malloc too,
+// so recording a block allocates only when the table doubles.
+class live_block_table {
+public:
+    size_t Count() const { return Used; }
+
+    bool Insert(void* Block, void* Raw)
+    {
+        if ((Used + 1) * 2 > Capacity && !Grow()) return false;
+        size_t i = Home(Block);
+        while (Slots[i].Block) i = (i + 1) & (Capacity - 1);
+        Slots[i] = {Block, Raw};
+        ++Used;
+        return true;
+    }
+
+    // The raw address of a live block, removed from the table; null when not there.
+    void* Remove(void* Block)
+    {
+        if (!Block || Used == 0) return nullptr;
+        const size_t Mask = Capacity - 1;
+        size_t i = Home(Block);
+        while (Slots[i].Block != Block) {
+            if (!Slots[i].Block) return nullptr;
+            i = (i + 1) & Mask;
+        }
+        void* Raw = Slots[i].Raw;
+        // Pull later entries of the run back into the hole unless that would put them
+        // before their home slot.
+        size_t Hole = i;
+        for (size_t j = (i + 1) & Mask; Slots[j].Block; j = (j + 1) & Mask) {
+            const size_t h = Home(Slots[j].Block);
+            if (((j - h) & Mask) >= ((j - Hole) & Mask)) {
+                Slots[Hole] = Slots[j];
+                Hole = j;
+            }
+        }
+        Slots[Hole] = {nullptr, nullptr};
+        --Used;
+        return Raw;
+    }
+
+private:
+    struct slot {
+        void* Block;
+        void* Raw;
+    };
+
+    size_t Home(const void* Block) const
+    {
+        const uint64_t Key = uint64_t(reinterpret_cast<uintptr_t>(Block)) >> 2;
+        return size_t((Key * 0x9E3779B97F4A7C15ull) >> (64 - Bits));
+    }
+
+    bool Grow()
+    {
+        const int NewBits = Slots ? Bits + 1 : 8;
+        const size_t NewCapacity = size_t(1) << NewBits;
+        auto* NewSlots = static_cast<slot*>(std::calloc(NewCapacity, sizeof(slot)));
+        if (!NewSlots) return false;
+        slot* OldSlots = Slots;
+        const size_t OldCapacity = Capacity;
+        Slots = NewSlots;
+        Capacity = NewCapacity;
+        Bits = NewBits;
+        for (size_t i = 0; i < OldCapacity; ++i) {
+            if (!OldSlots[i].Block) continue;
+            size_t j = Home(OldSlots[i].Block);
+            while (Slots[j].Block) j = (j + 1) & (Capacity - 1);
+            Slots[j] = OldSlots[i];
+        }
+        std::free(OldSlots);
+        return true;
+    }
+
+    slot* Slots = nullptr;
+    size_t Capacity = 0;
+    size_t Used = 0;
+    int Bits = 0;
+};
+
+// Trivially destructible, so it outlives every static that frees a block.
+live_block_table& LiveBlocks()
 {
-    static std::unordered_map<void*, void*>* Blocks = new std::unordered_map<void*, void*>;
-    return *Blocks;
+    static live_block_table Blocks;
+    return Blocks;
 }
 
 void* DefaultAllocate(const char* File, int32_t Line, int32_t Alignment, size_t Size)
@@ -33,16 +115,16 @@ void* DefaultAllocate(const char* File, int32_t Line, int32_t Alignment, size_t 
     if (Alignment & (Alignment - 1)) Alignment = 16;
     const size_t Extra = static_cast<size_t>(Alignment) - 1;
     void* Raw = (Size <= SIZE_MAX - Extra - 1) ? std::malloc(Size + Extra + 1) : nullptr;
-    if (!Raw) {
-        Log(ErrorLogMessage, "Unable to allocate %d bytes (%d requested by %s:%d).", static_cast<int>(Size + Extra),
-            static_cast<int>(Size), File ? File : "", Line);
-        return nullptr;
+    if (Raw) {
+        const uintptr_t Aligned = (reinterpret_cast<uintptr_t>(Raw) + Extra) & ~static_cast<uintptr_t>(Extra);
+        void* Block = reinterpret_cast<void*>(Aligned);
+        std::lock_guard<std::mutex> Lock(AllocatorMutex());
+        if (LiveBlocks().Insert(Block, Raw)) return Block;
+        std::free(Raw);
     }
-    const uintptr_t Aligned = (reinterpret_cast<uintptr_t>(Raw) + Extra) & ~static_cast<uintptr_t>(Extra);
-    void* Block = reinterpret_cast<void*>(Aligned);
-    std::lock_guard<std::mutex> Lock(AllocatorMutex());
-    LiveBlocks()[Block] = Raw;
-    return Block;
+    Log(ErrorLogMessage, "Unable to allocate %d bytes (%d requested by %s:%d).", static_cast<int>(Size + Extra),
+        static_cast<int>(Size), File ? File : "", Line);
+    return nullptr;
 }
 
 void DefaultDeallocate(const char* File, int32_t Line, void* Memory)
@@ -51,11 +133,7 @@ void DefaultDeallocate(const char* File, int32_t Line, void* Memory)
     void* Raw = nullptr;
     {
         std::lock_guard<std::mutex> Lock(AllocatorMutex());
-        auto Found = LiveBlocks().find(Memory);
-        if (Found != LiveBlocks().end()) {
-            Raw = Found->second;
-            LiveBlocks().erase(Found);
-        }
+        Raw = LiveBlocks().Remove(Memory);
     }
     if (!Raw) {
         Log(ErrorLogMessage, "%s:%d Attempted to free 0x%x, which was not allocated by this allocator.",
@@ -89,7 +167,7 @@ void Deallocate(const char* File, int32_t Line, void* Memory)
 size_t GetLiveAllocationCount()
 {
     std::lock_guard<std::mutex> Lock(AllocatorMutex());
-    return LiveBlocks().size();
+    return LiveBlocks().Count();
 }
 
 void SetLogCallback(log_callback Callback)

@@ -85,8 +85,10 @@ TEST(FPSMeter, IntervalsBelowAMillisecondRefreshEveryFrame)
     m.step(1000);
     m.step(1016);
     EXPECT_EQ(m.text(), "FPS: 62");
+    const Tolvane::Texture* drawn = m.meter->text->textures[0].get();
     m.step(1036);
     EXPECT_EQ(m.text(), "FPS: 50");
+    EXPECT_EQ(m.meter->text->textures[0].get(), drawn) << "a refresh redraws the same texture";
 
     Meter zero(true, 0.0f);
     EXPECT_FALSE(zero.meter->useRefreshInterval);

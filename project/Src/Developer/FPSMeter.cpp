@@ -5,7 +5,7 @@
 #include <Tolvane/Foundation/System.h>
 #include <Tolvane/Mathematics/ColorRGBA.h>
 
-#include <sstream>
+#include <cstdio>
 
 namespace Tolvane {
 
@@ -21,6 +21,7 @@ FPSMeter::FPSMeter(bool showFramesPerSecond, float refreshSeconds, FontPtr fallb
     }
     text.reset(new Text(font, 200, 34, ColorRGBA<unsigned char>(1, 0, 0, 255)));
     text->horizontalAlignment = 0;
+    text->reuseTexture = true;
     text->verticalAlignment = 1;
     text->setText("Calculating...");
     text->setPosition(Vector3<tFixed>(tFixed(100), tFixed(200), tFixed(0)));
@@ -44,13 +45,17 @@ void FPSMeter::updateDisplay(unsigned int elapsed)
     if (frameCount == 0 || elapsed == 0) {
         return;
     }
-    std::ostringstream out;
+    // Formatted as a default stream would (six significant digits), into the text's
+    // own string and texture, so a refresh does not build a new texture.
+    char out[64];
     if (showFramesPerSecond) {
-        out << "FPS: " << (frameCount * 1000u) / elapsed;
+        std::snprintf(out, sizeof(out), "FPS: %u", (frameCount * 1000u) / elapsed);
     } else {
-        out << "Frame time (ms) : " << static_cast<float>(elapsed) / static_cast<float>(frameCount);
+        std::snprintf(out, sizeof(out), "Frame time (ms) : %g",
+                      static_cast<double>(static_cast<float>(elapsed) / static_cast<float>(frameCount)));
     }
-    text->setText(out.str());
+    text->text.assign(out);
+    text->createTexture();
 }
 
 } // namespace Tolvane
