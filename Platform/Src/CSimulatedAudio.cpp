@@ -4,10 +4,53 @@
 #include "CAudioFileInfo.h"
 #include "CKernelKox.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <map>
+#include <string>
 
 namespace Quendral {
 namespace Kavo {
+
+namespace {
+
+// A sound file's playing time, read once for each version of the file: a start
+// costs one stat() instead of opening and reading the file again.
+struct FileLength {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    struct timespec modified;
+    bool readable;
+    uint32_t lengthMSecs;
+};
+
+bool fileLength(const std::string& path, uint32_t& lengthMSecs)
+{
+    static std::mutex cacheLock;
+    static std::map<std::string, FileLength> cache;
+    struct stat now;
+    if (path.empty() || stat(path.c_str(), &now) != 0 || !S_ISREG(now.st_mode)) {
+        return false;
+    }
+    std::lock_guard<std::mutex> guard(cacheLock);
+    FileLength& known = cache[path];
+    if (known.device != now.st_dev || known.inode != now.st_ino || known.size != now.st_size ||
+        known.modified.tv_sec != now.st_mtim.tv_sec || known.modified.tv_nsec != now.st_mtim.tv_nsec) {
+        CAudioFileInfo file;
+        known.readable = file.Read(path);
+        known.lengthMSecs = file.GetLengthMSecs();
+        known.device = now.st_dev;
+        known.inode = now.st_ino;
+        known.size = now.st_size;
+        known.modified = now.st_mtim;
+    }
+    lengthMSecs = known.lengthMSecs;
+    return known.readable;
+}
+
+} // namespace
 
 CSimulatedAudio::CSimulatedAudio() : lastTime(CKernelKox::ElapsedMSecs())
 {
@@ -71,8 +114,8 @@ tAudioID CSimulatedAudio::StartAudio(const std::string& path, tAudioPriority pri
                                      tAudioPan pan, IEventListener* listener, tAudioPayload payload,
                                      tAudioOptionsFlags flags)
 {
-    CAudioFileInfo file;
-    if (path.empty() || !file.Read(path)) {
+    uint32_t lengthMSecs = 0;
+    if (!fileLength(path, lengthMSecs)) {
         return kNoAudioID;
     }
     std::lock_guard<std::mutex> guard(lock);
@@ -89,7 +132,7 @@ tAudioID CSimulatedAudio::StartAudio(const std::string& path, tAudioPriority pri
     s.info.payload = payload;
     s.info.flags = flags;
     s.info.looped = (flags & kAudioOptionLooped) != 0;
-    s.info.lengthMSecs = file.GetLengthMSecs();
+    s.info.lengthMSecs = lengthMSecs;
     s.listener = listener;
     s.played = 0;
     sounds.push_back(s);

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 using namespace Quendral::Kavo;
 
 namespace {
@@ -191,4 +194,25 @@ TEST_F(SimulatedAudio, StopsLoopsAndRefusals)
     EXPECT_FALSE(audio.IsAudioPlaying());
     CKernelKox::AdvanceVirtualTime(1000);
     EXPECT_EQ(listener.reported().size(), 1u);
+}
+
+// A file written again at the same path plays for its new length; a removed one is refused.
+TEST_F(SimulatedAudio, FileChangedOnDiskIsReadAgain)
+{
+    TempDir dir;
+    const std::string path = dir.path() + "clip.wav";
+    CAudioKox audio(CAudioKox::kBackendSimulated, nullptr);
+    tAudioInfo info;
+    for (uint32_t msecs : {100u, 300u, 100u}) {
+        writeWav(path, msecs);
+        tAudioID id = audio.StartAudio(path, 1, 1, 0, nullptr, 0, kOnce);
+        ASSERT_TRUE(audio.GetAudioInfo(id, &info));
+        EXPECT_EQ(info.lengthMSecs, msecs);
+    }
+    writeBytes(path, "RIFF");
+    EXPECT_EQ(audio.StartAudio(path, 1, 1, 0, nullptr, 0, kOnce), kNoAudioID);
+    writeWav(path, 200);
+    EXPECT_NE(audio.StartAudio(path, 1, 1, 0, nullptr, 0, kOnce), kNoAudioID);
+    std::remove(path.c_str());
+    EXPECT_EQ(audio.StartAudio(path, 1, 1, 0, nullptr, 0, kOnce), kNoAudioID);
 }
