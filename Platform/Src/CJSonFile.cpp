@@ -5,9 +5,48 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace Zuq {
+
+namespace {
+
+// The last text read from each file and what it parsed to: a file read again with
+// the same text is not parsed again (the document is read-only and shared).
+struct Parsed {
+    std::string text;
+    Value root;
+    std::string error;
+};
+
+void parse(const std::string& name, std::string& text, Value& root, std::string& error)
+{
+    static std::mutex lock;
+    static std::map<std::string, std::shared_ptr<const Parsed>> cache;
+    std::shared_ptr<const Parsed> known;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        auto it = cache.find(name);
+        if (it != cache.end()) {
+            known = it->second;
+        }
+    }
+    if (!known || known->text != text) {
+        auto parsed = std::make_shared<Parsed>();
+        parsed->root = Value::Parse(text, &parsed->error);
+        parsed->text.swap(text);
+        known = parsed;
+        std::lock_guard<std::mutex> guard(lock);
+        cache[name] = known;
+    }
+    root = known->root;
+    error = known->error;
+}
+
+} // namespace
 
 CJSonFile::CJSonFile(const Glib::ustring& path, uint8_t flag) : path(path), flag(flag) {}
 
@@ -26,7 +65,7 @@ bool CJSonFile::Load()
         return false;
     }
     std::string error;
-    root = Value::Parse(text, &error);
+    parse(name, text, root, error);
     if (!error.empty()) {
         // One line: the reader's message with its line breaks and indents folded.
         std::string reason;
