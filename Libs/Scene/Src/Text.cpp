@@ -118,8 +118,8 @@ void Text::createTexture()
     const int space = font ? font->spaceWidth : 0;
     lines = fillLines(widths, space, width);
 
-    TexturePtr texture(new Texture(textureWidth, textureHeight, PixelFormat::RGBA8888, true, 0));
-    texture->convertTo(PixelFormat::RGBA4444);
+    // Blank, made in the format the glyphs are drawn in.
+    TexturePtr texture(new Texture(textureWidth, textureHeight, PixelFormat::RGBA4444, true, 0));
     setTexture(texture, 0);
     if (!font) {
         return;
