@@ -59,7 +59,9 @@ bool CJSonFile::Load()
         return false; // missing: callers read an empty document
     }
     std::ifstream in(name, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    text.reserve(static_cast<size_t>(info.st_size));
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) {
         std::fprintf(stderr, "json: %s: cannot be read\n", name.c_str());
         return false;
