@@ -4,7 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -59,9 +59,9 @@ bool CJSonFile::Load()
         return false; // missing: callers read an empty document
     }
     std::ifstream in(name, std::ios::binary);
-    std::string text;
-    text.reserve(static_cast<size_t>(info.st_size));
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    std::string text = whole.str();
     if (in.bad()) {
         std::fprintf(stderr, "json: %s: cannot be read\n", name.c_str());
         return false;
