@@ -22,10 +22,11 @@ struct Parsed {
     std::string error;
 };
 
+std::mutex lock;
+std::map<std::string, std::shared_ptr<const Parsed>> cache;
+
 void parse(const std::string& name, std::string& text, Value& root, std::string& error)
 {
-    static std::mutex lock;
-    static std::map<std::string, std::shared_ptr<const Parsed>> cache;
     std::shared_ptr<const Parsed> known;
     {
         std::lock_guard<std::mutex> guard(lock);
@@ -47,6 +48,13 @@ void parse(const std::string& name, std::string& text, Value& root, std::string&
 }
 
 } // namespace
+
+void CJSonFile::ForgetParsedTexts()
+{
+    std::map<std::string, std::shared_ptr<const Parsed>> kept;
+    std::lock_guard<std::mutex> guard(lock);
+    kept.swap(cache);
+}
 
 CJSonFile::CJSonFile(const Glib::ustring& path, uint8_t flag) : path(path), flag(flag) {}
 

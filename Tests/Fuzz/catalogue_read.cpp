@@ -217,6 +217,7 @@ void exercise(const Tolvane::StoreWindowPtr& window, Tolvane::UIManager& ui, Tol
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace Tolvane;
+    const FuzzScratch::ForgetInputFiles forget;
     const std::string& name = scratchName();
     {
         std::ofstream out(System::getPath() + name, std::ios::binary | std::ios::trunc);
