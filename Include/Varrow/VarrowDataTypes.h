@@ -145,7 +145,9 @@ constexpr int32_t TypeSizeForPointerBits(const data_type_definition* Type, int32
     return Size;
 }
 
-// Sizes.
+// Sizes.  Sizes are worked out in 64 bits and stop at MaxObjectSize; the file checks refuse a
+// type that reaches it.
+constexpr int32_t MaxObjectSize = INT32_MAX;
 int32_t GetMemberUnitSize(const data_type_definition& Member);
 int32_t GetMemberUnitSizePlatform(member_type Type, int32_t PointerBits);
 int32_t GetMemberArrayWidth(const data_type_definition& Member);

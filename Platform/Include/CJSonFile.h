@@ -20,6 +20,10 @@ public:
     // error (reported on standard error); the root is then null.
     bool Load();
 
+    // Drops the documents kept for files read again with the same text (a file read
+    // again with the same text is not parsed again).
+    static void ForgetParsedTexts();
+
     const Value& GetRoot() const { return root; }
     const Glib::ustring& GetPath() const { return path; }
     uint8_t GetFlag() const { return flag; }

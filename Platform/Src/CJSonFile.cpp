@@ -4,10 +4,57 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
+#include <sstream>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace Zuq {
+
+namespace {
+
+// The last text read from each file and what it parsed to: a file read again with
+// the same text is not parsed again (the document is read-only and shared).
+struct Parsed {
+    std::string text;
+    Value root;
+    std::string error;
+};
+
+std::mutex lock;
+std::map<std::string, std::shared_ptr<const Parsed>> cache;
+
+void parse(const std::string& name, std::string& text, Value& root, std::string& error)
+{
+    std::shared_ptr<const Parsed> known;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        auto it = cache.find(name);
+        if (it != cache.end()) {
+            known = it->second;
+        }
+    }
+    if (!known || known->text != text) {
+        auto parsed = std::make_shared<Parsed>();
+        parsed->root = Value::Parse(text, &parsed->error);
+        parsed->text.swap(text);
+        known = parsed;
+        std::lock_guard<std::mutex> guard(lock);
+        cache[name] = known;
+    }
+    root = known->root;
+    error = known->error;
+}
+
+} // namespace
+
+void CJSonFile::ForgetParsedTexts()
+{
+    std::map<std::string, std::shared_ptr<const Parsed>> kept;
+    std::lock_guard<std::mutex> guard(lock);
+    kept.swap(cache);
+}
 
 CJSonFile::CJSonFile(const Glib::ustring& path, uint8_t flag) : path(path), flag(flag) {}
 
@@ -20,13 +67,15 @@ bool CJSonFile::Load()
         return false; // missing: callers read an empty document
     }
     std::ifstream in(name, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    std::string text = whole.str();
     if (in.bad()) {
         std::fprintf(stderr, "json: %s: cannot be read\n", name.c_str());
         return false;
     }
     std::string error;
-    root = Value::Parse(text, &error);
+    parse(name, text, root, error);
     if (!error.empty()) {
         // One line: the reader's message with its line breaks and indents folded.
         std::string reason;

@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include <CJSonFile.h>
+
 namespace FuzzScratch {
 
 // No destructor: the exit handler below still finds the name.
@@ -38,6 +40,16 @@ inline const std::string& folder()
     }();
     return made;
 }
+
+// Drops, when it goes out of scope, what the platform keeps of the files an input
+// wrote (the parsed JSON texts): nothing of an input outlives it, or libFuzzer would
+// look for a leak after every input.
+struct ForgetInputFiles {
+    ForgetInputFiles() = default;
+    ForgetInputFiles(const ForgetInputFiles&) = delete;
+    ForgetInputFiles& operator=(const ForgetInputFiles&) = delete;
+    ~ForgetInputFiles() { Zuq::CJSonFile::ForgetParsedTexts(); }
+};
 
 } // namespace FuzzScratch
 

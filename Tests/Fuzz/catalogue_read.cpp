@@ -4,10 +4,11 @@
 // Seeds: the sample title's eight catalogue files (Tools/sampletitle).
 //
 // What does not depend on the input is made once: the windows (frames, buy dialogs,
-// fonts, sparkle), the title's images and stand-ins for its sounds.  Before each
-// input every window is put back as it was built and given the input's own scene
-// manager, player, audio player and UI manager, so an input runs the same way
-// whatever ran before it.
+// fonts, sparkle) and the title's images; the platform reads each sound file's
+// length once and parses the input once for all windows.  Before each input every
+// window is put back as it was built and given the input's own scene manager,
+// player, audio player and UI manager, so an input runs the same way whatever ran
+// before it.
 
 #include "FuzzDraws.h"
 #include "FuzzScratch.h"
@@ -26,17 +27,14 @@
 #include <Tolvane/Scene/Texture.h>
 #include <Tolvane/UI/UIManager.h>
 
-#include <CAudioFileInfo.h>
 #include <CAudioKox.h>
 #include <CKernelKox.h>
 #include <CSystemData.h>
 
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -92,51 +90,6 @@ const Images& titleImages()
         return all;
     }();
     return *images;
-}
-
-// WAV stand-ins for the title's Ogg Vorbis sounds, of the same playing time (8-bit
-// mono at 1000 Hz: one byte a millisecond), made once; searched before the title's
-// own folder.  The simulated audio module reads a file's length on every start and
-// an input starts hundreds of sounds: a WAV header is read many times faster than an
-// Ogg Vorbis set-up, and every sound still starts, or fails, as it would.
-const std::string& soundStandIns()
-{
-    static const std::string folder = [] {
-        const std::string root = FuzzScratch::folder() + "sounds/";
-        const std::filesystem::path sounds = Tolvane::System::getPath() + "audio/";
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(sounds)) {
-            Quendral::Kavo::CAudioFileInfo info;
-            if (!entry.is_regular_file() || !info.Read(entry.path().string()) ||
-                info.GetFormat() != Quendral::Kavo::CAudioFileInfo::kOggVorbis) {
-                continue; // the title's own file answers as before
-            }
-            const std::filesystem::path to = root / entry.path().lexically_relative(sounds);
-            std::filesystem::create_directories(to.parent_path());
-            const uint32_t bytes = info.GetLengthMSecs();
-            std::vector<unsigned char> wav(44 + bytes, 0x80);
-            auto put = [&wav](size_t at, uint32_t value, int width) {
-                for (int i = 0; i < width; ++i) {
-                    wav[at + i] = static_cast<unsigned char>(value >> (8 * i));
-                }
-            };
-            std::memcpy(&wav[0], "RIFF", 4);
-            put(4, 36 + bytes, 4);
-            std::memcpy(&wav[8], "WAVEfmt ", 8);
-            put(16, 16, 4);   // format chunk size
-            put(20, 1, 2);    // PCM
-            put(22, 1, 2);    // channels
-            put(24, 1000, 4); // frames a second
-            put(28, 1000, 4); // bytes a second
-            put(32, 1, 2);    // bytes a frame
-            put(34, 8, 2);    // bits a sample
-            std::memcpy(&wav[36], "data", 4);
-            put(40, bytes, 4);
-            std::ofstream(to, std::ios::binary)
-                .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
-        }
-        return root;
-    }();
-    return folder;
 }
 
 // The profile every input starts from: some of everything.
@@ -264,22 +217,19 @@ void exercise(const Tolvane::StoreWindowPtr& window, Tolvane::UIManager& ui, Tol
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace Tolvane;
+    const FuzzScratch::ForgetInputFiles forget;
     const std::string& name = scratchName();
     {
         std::ofstream out(System::getPath() + name, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     static bool ready = [] {
-        // The first input waits for the set-up; the sounds are made meanwhile.
-        std::thread sounds(soundStandIns);
         titleImages();
         builtWindows();
-        sounds.join();
         return true;
     }();
     (void)ready;
     std::vector<BuiltWindow>& windows = builtWindows();
-    const std::string& sounds = soundStandIns();
 
     // The scenes a window loads for itself come first, as when it is built.
     SceneManager scene(System::getPath());
@@ -295,7 +245,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SnorvelPlayer::setCurrentPlayerData(player);
     {
         AudioPlayer audio;
-        audio.addAudioPath(sounds);
         for (BuiltWindow& built : windows) {
             UIManager ui;
             prepare(built, scene, audio, ui, *player);

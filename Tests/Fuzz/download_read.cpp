@@ -27,6 +27,7 @@ void check(bool condition)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzScratch::ForgetInputFiles forget;
     const std::string& folder = FuzzScratch::folder(); // the content folder
     {
         std::ofstream out(folder + "download.json", std::ios::binary | std::ios::trunc);

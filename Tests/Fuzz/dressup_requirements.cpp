@@ -122,6 +122,7 @@ void exercise(Tolvane::DogShowState_Stage2& stage, const Zuq::CJSonFile& file, i
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace Tolvane;
+    const FuzzScratch::ForgetInputFiles forget;
     const std::string& path = scratchPath();
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);

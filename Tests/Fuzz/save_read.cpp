@@ -108,6 +108,7 @@ std::vector<Bytes> loadAndSave(const std::string& folder)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzScratch::ForgetInputFiles forget;
     const std::string& folder = saveFolder();
     if (size == 0) {
         return -1;

@@ -150,4 +150,28 @@ TEST_F(JsonFolder, LoadReadsTheFileAndAnythingElseIsAnEmptyRoot)
     EXPECT_EQ(good.GetRoot()["map"].size(), 0u);
 }
 
+// A file read again parses to its current text each time, whether it changed or not,
+// and a bad one is refused each time.
+TEST_F(JsonFolder, EachLoadReadsWhatTheFileHoldsThen)
+{
+    const std::string name = path + "same.json";
+    for (const char* text : {"{\"n\": 1}", "{\"n\": 1}", "{\"n\": 2}", "[", "[", "{\"n\": 3}", "{\"n\": 1}"}) {
+        SCOPED_TRACE(text);
+        write("same.json", text);
+        Zuq::CJSonFile file(name, 0);
+        const bool valid = text[0] == '{';
+        EXPECT_EQ(file.Load(), valid);
+        EXPECT_EQ(file.GetRoot()["n"].asInt(), valid ? text[6] - '0' : 0);
+    }
+    // Documents handed out earlier keep what they read.
+    write("same.json", "{\"n\": 4}");
+    Zuq::CJSonFile first(name, 0);
+    ASSERT_TRUE(first.Load());
+    write("same.json", "{\"n\": 5}");
+    Zuq::CJSonFile second(name, 0);
+    ASSERT_TRUE(second.Load());
+    EXPECT_EQ(first.GetRoot()["n"].asInt(), 4);
+    EXPECT_EQ(second.GetRoot()["n"].asInt(), 5);
+}
+
 } // namespace

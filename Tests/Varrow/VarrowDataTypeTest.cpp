@@ -51,6 +51,38 @@ TEST(VarrowDataTypes, MemberSizes)
     EXPECT_EQ(GetTotalTypeSize(Members), 7);
 }
 
+// Sizes from data that pass 32 bits, directly or through inline types, stop at the limit.
+TEST(VarrowDataTypes, SizesPastThirtyTwoBitsStopAtTheLimit)
+{
+    const int32_t Max = std::numeric_limits<int32_t>::max();
+    const data_type_definition Wide[] = {MW(Real32, "w", 0x40000000), END};
+    const data_type_definition Widest[] = {MW(Int32, "w", Max), MW(Transform, "t", Max), END};
+    const data_type_definition JustBelow[] = {MW(UInt8, "a", Max - 2), M(UInt8, "b"), END};
+    const data_type_definition Summed[] = {MW(UInt8, "a", 0x60000000), MW(UInt8, "b", 0x60000000), END};
+    const data_type_definition Inner[] = {MW(Real32, "a", 0x10000), END};
+    const data_type_definition Nested[] = {MRW(Inline, "i", Inner, 0x10000), END};
+    const data_type_definition Outer[] = {MRW(Inline, "n", Nested, 2), M(Int32, "x"), END};
+    struct {
+        const char* Name;
+        const data_type_definition* Type;
+        int32_t Total;
+        int32_t FirstMember;
+    } const Cases[] = {
+        {"wide array", Wide, Max, Max},
+        {"widest arrays", Widest, Max, Max},
+        {"just below", JustBelow, Max - 1, Max - 2},
+        {"sum of two", Summed, Max, 0x60000000},
+        {"inline arrays", Nested, Max, Max},
+        {"inline of inline", Outer, Max, Max},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(GetTotalObjectSize(C.Type), C.Total);
+        EXPECT_EQ(GetMemberTypeSize(C.Type[0]), C.FirstMember);
+    }
+    EXPECT_EQ(MaxObjectSize, Max);
+}
+
 TEST(VarrowDataTypes, MarshallingAndReversal)
 {
     EXPECT_EQ(GetObjectMarshalling(PWNT3432VertexType), 5u);

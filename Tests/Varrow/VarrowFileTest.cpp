@@ -472,7 +472,8 @@ TEST(VarrowFile, MessagesGoToTheInstalledLogCallback)
         {"pose laid out off the 16-byte grid",
          [&] {
              std::vector<uint64_t> Memory(size_t(GetResultingWorldPoseSize(1, IncludeComposites)) / 8 + 2);
-             NewWorldPoseInPlace(1, IncludeComposites, reinterpret_cast<uint8_t*>(Memory.data()) + 4);
+             // 8-byte aligned for the record itself, off the 16-byte grid for its matrices.
+             NewWorldPoseInPlace(1, IncludeComposites, reinterpret_cast<uint8_t*>(Memory.data()) + 8);
          },
          "world_pose WorldTransformBuffer is unaligned"},
         {"mirror cache without memory",

@@ -280,6 +280,27 @@ TEST(VarrowTreeDamage, CountsPastTheirSectionsAreRefused)
     EXPECT_GT(Damaged, 0);
 }
 
+// A file's own type whose size passes 32 bits is refused before anything is measured by it
+// (the byte-reversed file marshals its vertices through the file's vertex type).
+TEST(VarrowTreeDamage, TypeSizePastThirtyTwoBitsIsRefused)
+{
+    leak_check Leaks;
+    for (const file_kind Kind : {file_kind::Little64, file_kind::Big64}) {
+        SCOPED_TRACE(FileKindName(Kind));
+        std::vector<uint8_t> Bytes = Fixture(fixture_kind::Model, Kind);
+        file* Clean = Load(Bytes);
+        ASSERT_NE(Clean, nullptr);
+        const data_type_definition* Vertex = GetFileInfo(*Clean)->VertexDatas[0]->VertexType;
+        ASSERT_EQ(Vertex->Type, Real32Member);
+        ASSERT_EQ(Vertex->ArrayWidth, 3);
+        const size_t At = FileOffsetOf(*Clean, &Vertex->ArrayWidth);
+        FreeFile(Clean);
+        const uint8_t Width[2][4] = {{0, 0, 0, 0x40}, {0x40, 0, 0, 0}};
+        std::memcpy(&Bytes[At], Width[Kind == file_kind::Big64], 4);
+        EXPECT_EQ(Load(Bytes), nullptr);
+    }
+}
+
 // The last string of a section whose terminator was overwritten is refused.
 TEST(VarrowTreeDamage, StringRunningOffItsSectionIsRefused)
 {

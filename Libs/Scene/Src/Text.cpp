@@ -121,10 +121,10 @@ void Text::createTexture()
     TexturePtr texture = textures[0];
     if (reuseTexture && texture && texture.use_count() == 2 && texture->getWidth() == textureWidth &&
         texture->getHeight() == textureHeight && texture->getFormat() == PixelFormat::RGBA4444) {
-        texture->fill(0); // what a new one converted from cleared RGBA8888 holds
+        texture->fill(0);
     } else {
-        texture.reset(new Texture(textureWidth, textureHeight, PixelFormat::RGBA8888, true, 0));
-        texture->convertTo(PixelFormat::RGBA4444);
+        // Blank, made in the format the glyphs are drawn in.
+        texture.reset(new Texture(textureWidth, textureHeight, PixelFormat::RGBA4444, true, 0));
         setTexture(texture, 0);
     }
     if (!font) {

@@ -4,7 +4,36 @@
 #include <Tolvane/Foundation/Debug.h>
 #include <Tolvane/Foundation/MissingAssets.h>
 
+#include <sys/stat.h>
+
 namespace Tolvane {
+
+namespace {
+
+// The stand-in for missing images, decoded once for each version of its file; every
+// missing name gets a copy of its own, as if read from the file.
+TexturePtr checkerCopy(const std::string& path)
+{
+    static std::mutex lock;
+    static std::string knownPath;
+    static struct stat known;
+    static TexturePtr decoded;
+    struct stat now;
+    if (stat(path.c_str(), &now) != 0) {
+        return TexturePtr();
+    }
+    std::lock_guard<std::mutex> guard(lock);
+    if (path != knownPath || now.st_dev != known.st_dev || now.st_ino != known.st_ino ||
+        now.st_size != known.st_size || now.st_mtim.tv_sec != known.st_mtim.tv_sec ||
+        now.st_mtim.tv_nsec != known.st_mtim.tv_nsec) {
+        decoded = Texture::fromFile(path);
+        knownPath = path;
+        known = now;
+    }
+    return decoded ? decoded->copy() : TexturePtr();
+}
+
+} // namespace
 
 const char* const TextureManager::CHECKER_IMAGE = "images/textures/checker.png";
 
@@ -44,7 +73,7 @@ TexturePtr TextureManager::findTexture(const std::string& name)
     const std::vector<std::string> directories = getTexturePaths();
     MissingAssets::report("texture",
                           isSafeRelativeName(name) && !directories.empty() ? directories.front() + name : name);
-    TexturePtr checker = Texture::fromFile(titleFolder + CHECKER_IMAGE);
+    TexturePtr checker = checkerCopy(titleFolder + CHECKER_IMAGE);
     if (!checker) {
         MissingAssets::report("texture", titleFolder + CHECKER_IMAGE);
     }

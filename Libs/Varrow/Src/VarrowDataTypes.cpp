@@ -1,4 +1,5 @@
 // Member kinds, record sizes, byte swapping, emptying, equality and member iteration.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -45,6 +46,12 @@ inline bool ValidKind(member_type Type)
 // Inline nesting deeper than this is treated as a cycle and measured as empty.
 constexpr int MaxInlineDepth = 64;
 
+// Unit size times array width, both at most MaxObjectSize, in 64 bits and stopped at the limit.
+inline int32_t CappedSize(int64_t Unit, int64_t Width)
+{
+    return static_cast<int32_t>(std::min<int64_t>(Unit * Width, MaxObjectSize));
+}
+
 int32_t TotalObjectSizeDepth(const data_type_definition* Type, int Depth);
 
 int32_t MemberUnitSizeDepth(const data_type_definition& Member, int Depth)
@@ -62,9 +69,10 @@ int32_t MemberUnitSizeDepth(const data_type_definition& Member, int Depth)
 int32_t TotalObjectSizeDepth(const data_type_definition* Type, int Depth)
 {
     if (!Type || Depth > MaxInlineDepth) return 0;
-    int32_t Size = 0;
-    for (; Type->Type != EndMember; ++Type) Size += MemberUnitSizeDepth(*Type, Depth) * GetMemberArrayWidth(*Type);
-    return Size;
+    int64_t Size = 0;
+    for (; Type->Type != EndMember && Size < MaxObjectSize; ++Type)
+        Size += CappedSize(MemberUnitSizeDepth(*Type, Depth), GetMemberArrayWidth(*Type));
+    return static_cast<int32_t>(std::min<int64_t>(Size, MaxObjectSize));
 }
 
 uint32_t ObjectMarshallingDepth(const data_type_definition* Type, int Depth)
@@ -111,7 +119,7 @@ void ReverseTypeArrayDepth(const data_type_definition* Type, int32_t Count, uint
     if (!Type || !Data || Depth > MaxInlineDepth) return;
     for (int32_t i = 0; i < Count; ++i) {
         for (const data_type_definition* M = Type; M->Type != EndMember; ++M) {
-            const int32_t Size = MemberUnitSizeDepth(*M, Depth) * GetMemberArrayWidth(*M);
+            const int32_t Size = CappedSize(MemberUnitSizeDepth(*M, Depth), GetMemberArrayWidth(*M));
             if (M->Type == InlineMember) {
                 ReverseTypeArrayDepth(M->ReferenceType, GetMemberArrayWidth(*M), Data, Depth + 1);
             } else if (ValidKind(M->Type)) {
@@ -283,7 +291,7 @@ int32_t GetMemberArrayWidth(const data_type_definition& Member)
 
 int32_t GetMemberTypeSize(const data_type_definition& Member)
 {
-    return GetMemberUnitSize(Member) * GetMemberArrayWidth(Member);
+    return CappedSize(GetMemberUnitSize(Member), GetMemberArrayWidth(Member));
 }
 
 int32_t GetTotalObjectSize(const data_type_definition* Type)

@@ -17,7 +17,7 @@ public:
     // A zero-terminated string that ends inside the section it starts in.
     bool ContainsString(const char* Text) const;
     // A type definition whose member records, inline types and names all lie inside the sections
-    // and whose inline nesting ends.
+    // and whose inline nesting ends, of a size below MaxObjectSize.
     bool ContainsType(const data_type_definition* Type, int Depth = 0) const;
 
 private:

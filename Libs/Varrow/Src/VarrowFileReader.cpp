@@ -971,9 +971,10 @@ bool section_bounds::ContainsType(const data_type_definition* Type, int Depth) c
     if (!Type || Depth > 32) return false;
     // Member records are read in place: they must sit at their own alignment.
     if (reinterpret_cast<uintptr_t>(Type) % alignof(data_type_definition)) return false;
+    const data_type_definition* First = Type;
     for (;; ++Type) {
         if (!Contains(Type, sizeof(data_type_definition))) return false;
-        if (Type->Type == EndMember) return true;
+        if (Type->Type == EndMember) break;
         if (Type->Type >= OnePastLastMemberType) return false;
         if (Type->Name && !ContainsString(Type->Name)) return false;
         if (Type->Type == InlineMember && !ContainsType(Type->ReferenceType, Depth + 1)) return false;
@@ -981,6 +982,8 @@ bool section_bounds::ContainsType(const data_type_definition* Type, int Depth) c
             !Contains(Type->ReferenceType, sizeof(data_type_definition)))
             return false;
     }
+    // Inline types are measured with the outermost one.
+    return Depth > 0 || GetTotalObjectSize(First) < MaxObjectSize;
 }
 
 } // namespace varrow
