@@ -12,10 +12,12 @@
 #include <unistd.h>
 
 #include "Varrow/Varrow.h"
+#include "LogCapture.h"
 #include "VarrowTreeCompare.h"
 #include "VarrowWriter/VarrowFixtures.h"
 
 using namespace varrow;
+using namespace varrow_test;
 using namespace varrow_writer;
 
 namespace {
@@ -51,30 +53,6 @@ bool WriteFile(const std::string& Path, const Bytes& B)
     return WriteBytes(Path, B);
 }
 
-// Messages of the runtime, collected while a test runs.
-std::vector<std::string>& Messages()
-{
-    static std::vector<std::string> List;
-    return List;
-}
-void Collect(log_message_type, const char*, const char* Message)
-{
-    Messages().push_back(Message);
-}
-struct log_capture {
-    log_capture()
-    {
-        Messages().clear();
-        SetLogCallback(Collect);
-    }
-    ~log_capture() { SetLogCallback(nullptr); }
-    bool Saw(const std::string& Text) const
-    {
-        for (const std::string& M : Messages())
-            if (M.find(Text) != std::string::npos) return true;
-        return false;
-    }
-};
 
 // Caller memory for a NoAlloc load, sized by the prepare step.
 struct no_alloc_memory {

@@ -14,32 +14,10 @@
 #include <vector>
 
 #include "Varrow/Varrow.h"
+#include "LogCapture.h"
 
 using namespace varrow;
-
-namespace {
-
-std::vector<std::string>& Messages()
-{
-    static std::vector<std::string> List;
-    return List;
-}
-
-void Collect(log_message_type, const char*, const char* Message)
-{
-    Messages().push_back(Message);
-}
-
-struct log_capture {
-    log_capture()
-    {
-        Messages().clear();
-        SetLogCallback(Collect);
-    }
-    ~log_capture() { SetLogCallback(nullptr); }
-};
-
-} // namespace
+using namespace varrow_test;
 
 TEST(DefaultAllocator, AlignsCountsAndFreesInAnyOrder)
 {
