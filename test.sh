@@ -81,8 +81,9 @@ whole() {
   [ -d "$dir/Tests" ] || { echo "$dir/ is missing: run ./test.sh first" >&2; exit 2; }
   { ls "$dir/Tests/Test_Host" 2>/dev/null || true
     ls -S "$dir"/Tests/Test_* "$dir"/Tests/Game/Test_Game_* | grep -v -e '\.cmake$' -e '/Test_Host$'; } |
-    xargs -P "$jobs" -I{} bash -c 'cd "$(dirname {})" && out=$(timeout 1800 "./$(basename {})" --gtest_shuffle --gtest_brief=1 2>&1) &&
-      echo "passed whole: {}" || { echo "$out"; echo "FAILED whole: {}"; exit 1; }'
+    xargs -P "$jobs" -I{} bash -c 'seed=$((RANDOM % 99999 + 1)); cd "$(dirname {})" &&
+      out=$(timeout 1800 "./$(basename {})" --gtest_shuffle --gtest_random_seed=$seed --gtest_brief=1 2>&1) &&
+      echo "passed whole: {}" || { echo "$out"; echo "FAILED whole: {} (--gtest_shuffle --gtest_random_seed=$seed)"; exit 1; }'
 }
 
 case "$mode" in
