@@ -4,8 +4,7 @@
 #   ./test.sh --whole   run each test program of build/ whole, once, in a shuffled order
 #                       (tests may not depend on what another test of the program left behind)
 #   ./test.sh --asan    the tests built with clang, AddressSanitizer + UBSan, in build-asan/,
-#                       with the libFuzzer targets beside them (their seeds are replayed as tests);
-#                       each test program runs whole, shuffled
+#                       with the libFuzzer targets beside them (their seeds are replayed as tests)
 #   ./test.sh --tsan    the threading tests, built with ThreadSanitizer in build-tsan/
 #   ./test.sh --fuzz    fuzz each libFuzzer target of build-asan/ for $FUZZ_SECONDS (60) s
 #                       from its seeds; --asan builds the targets first if needed
@@ -102,11 +101,8 @@ case "$mode" in
     # intercept_tls_get_addr=0: LeakSanitizer's tracer otherwise crashes on a stale
     # dynamic-TLS block that Mesa's drivers leave behind (depends on the environment's
     # layout, so it comes and goes); leaks are still found.
-    # The test programs each run whole (shuffled), which also shows what one test leaves for
-    # the next; ctest runs the rest (seed replays, layering checks, scripted runs).
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1
-    whole build-asan
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE gtest
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --test-dir build-asan --output-on-failure -j "$jobs"
     ;;
   --tsan)
     content
