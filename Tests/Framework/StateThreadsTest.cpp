@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using namespace Tolvane;
 
@@ -113,6 +114,35 @@ TEST_F(ShellTest, StateThreadsLoadKeepsItsStateAlive)
     }
     EXPECT_TRUE(loadDone);
     EXPECT_EQ(log, (EventLog{"A.enter", "A.gone"}));
+}
+
+TEST_F(ShellTest, StateThreadsNoStateLoadingOnceNoLoadCounts)
+{
+    // The host and the tests move virtual time once the load count is zero; by then
+    // the handler must be free to switch away from the state that loaded.  Other
+    // threads asking whether the state loads keep its lock busy, as a frame loop does.
+    for (int round = 0; round < 1000; ++round) {
+        GameStatePtr state(new ProbeState("A", true, &log));
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> askers;
+        state->enter();
+        for (int i = 0; i < 3; ++i) {
+            askers.emplace_back([&state, &stop] {
+                while (!stop) {
+                    state->isLoading();
+                }
+            });
+        }
+        while (CLoadTracker::GetRunningLoads() > 0) {
+        }
+        const bool loading = state->isLoading();
+        stop = true;
+        for (std::thread& asker : askers) {
+            asker.join();
+        }
+        ASSERT_FALSE(loading) << "round " << round;
+        state->exit();
+    }
 }
 
 } // namespace

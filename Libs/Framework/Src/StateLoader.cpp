@@ -76,10 +76,13 @@ void StateLoader::wait() const
 
 void StateLoader::Control::finish()
 {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        running = false;
+        done.notify_all();
+    }
+    // Counted last: once no load counts, no state reads as loading any more.
     CLoadTracker::LoadFinished();
-    std::lock_guard<std::mutex> guard(lock);
-    running = false;
-    done.notify_all();
 }
 
 } // namespace Tolvane
