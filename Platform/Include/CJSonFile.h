@@ -20,8 +20,11 @@ public:
     // error (reported on standard error); the root is then null.
     bool Load();
 
-    // Drops the documents kept for files read again with the same text (a file read
-    // again with the same text is not parsed again).
+    // Off by default: while on, each file's last text and document are kept, and a
+    // file read again with the same text is not parsed again (for programs that read
+    // the same files over and over).
+    static void KeepParsedTexts(bool keep);
+    // Drops the documents kept.
     static void ForgetParsedTexts();
 
     const Value& GetRoot() const { return root; }

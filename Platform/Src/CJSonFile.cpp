@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -14,8 +15,8 @@ namespace Zuq {
 
 namespace {
 
-// The last text read from each file and what it parsed to: a file read again with
-// the same text is not parsed again (the document is read-only and shared).
+// While kept: the last text read from each file and what it parsed to; a file read
+// again with the same text is not parsed again (the document is read-only and shared).
 struct Parsed {
     std::string text;
     Value root;
@@ -24,9 +25,14 @@ struct Parsed {
 
 std::mutex lock;
 std::map<std::string, std::shared_ptr<const Parsed>> cache;
+std::atomic<bool> keeping{false};
 
 void parse(const std::string& name, std::string& text, Value& root, std::string& error)
 {
+    if (!keeping.load(std::memory_order_relaxed)) {
+        root = Value::Parse(text, &error);
+        return;
+    }
     std::shared_ptr<const Parsed> known;
     {
         std::lock_guard<std::mutex> guard(lock);
@@ -48,6 +54,14 @@ void parse(const std::string& name, std::string& text, Value& root, std::string&
 }
 
 } // namespace
+
+void CJSonFile::KeepParsedTexts(bool keep)
+{
+    keeping.store(keep, std::memory_order_relaxed);
+    if (!keep) {
+        ForgetParsedTexts();
+    }
+}
 
 void CJSonFile::ForgetParsedTexts()
 {

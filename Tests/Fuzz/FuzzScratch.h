@@ -41,11 +41,11 @@ inline const std::string& folder()
     return made;
 }
 
-// Drops, when it goes out of scope, what the platform keeps of the files an input
-// wrote (the parsed JSON texts): nothing of an input outlives it, or libFuzzer would
-// look for a leak after every input.
+// While an input runs the platform keeps the JSON texts it parsed (an input reads the
+// same files many times); they are dropped when this goes out of scope: nothing of an
+// input outlives it, or libFuzzer would look for a leak after every input.
 struct ForgetInputFiles {
-    ForgetInputFiles() = default;
+    ForgetInputFiles() { Zuq::CJSonFile::KeepParsedTexts(true); }
     ForgetInputFiles(const ForgetInputFiles&) = delete;
     ForgetInputFiles& operator=(const ForgetInputFiles&) = delete;
     ~ForgetInputFiles() { Zuq::CJSonFile::ForgetParsedTexts(); }
