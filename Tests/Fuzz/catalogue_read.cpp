@@ -10,8 +10,8 @@
 // input found while fuzzing fails the same way in the replay.
 //
 // What does not depend on the input is made once: the windows (frames, buy dialogs,
-// fonts, sparkle) and the title's images; the platform reads each sound file's
-// length once and parses the input once for all windows.  Before each input every
+// fonts, sparkle), the title's images and the simulated audio module, which reads
+// each sound file's length once; the platform parses the input once for all windows.  Before each input every
 // window is put back as it was built and given the input's own scene manager,
 // player, audio player and UI manager, so an input runs the same way whatever ran
 // before it.
@@ -38,6 +38,7 @@
 #include <CSystemData.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -248,8 +249,6 @@ void runKind(BuiltWindow& built, Tolvane::SceneManager& scene, const uint8_t* da
         built.window->itemNode->removeAllChildren();
         audio.stopAllAudio();
     }
-    // The simulated module must not outlive the platform clock at exit.
-    AudioPlayer::releaseInstance();
     SnorvelPlayer::setCurrentPlayerData(previous);
 }
 
@@ -273,6 +272,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static bool ready = [] {
         titleImages();
         builtWindows();
+        // One audio module for every input (nothing plays in it between inputs), let go
+        // at exit before anything set up ahead of it is torn down.
+        AudioPlayer::getInstance();
+        std::atexit(AudioPlayer::releaseInstance);
         return true;
     }();
     (void)ready;
