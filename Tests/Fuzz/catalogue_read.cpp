@@ -11,10 +11,10 @@
 //
 // What does not depend on the input is made once: the windows (frames, buy dialogs,
 // fonts, sparkle), the title's images and the simulated audio module, which reads
-// each sound file's length once; the platform parses the input once for all windows.  Before each input every
-// window is put back as it was built and given the input's own scene manager,
-// player, audio player and UI manager, so an input runs the same way whatever ran
-// before it.
+// each sound file's length once; the platform parses the input once for all windows.
+// Before each input every window is put back as it was built and given the input's
+// own scene manager, player, audio player and UI manager, so an input runs the same
+// way whatever ran before it.
 
 #include "FuzzDraws.h"
 #include "FuzzScratch.h"
