@@ -1,14 +1,20 @@
-// Reads arbitrary bytes as a catalogue file into a window of every kind, then pages
-// through it, chooses every tile, tries to buy each, answers the dialog and removes
-// tiles.  Checks that prices stay 0-999, coins 0-999 and store indexes dense.
+// Reads arbitrary bytes as a catalogue file into a store window, then pages through
+// it, chooses every tile, tries to buy each, answers the dialog and removes tiles.
+// Checks that prices stay 0-999, coins 0-999 and store indexes dense.
 // Seeds: the sample title's eight catalogue files (Tools/sampletitle).
 //
+// While fuzzing, an input runs in the one window kind its bytes pick (a checksum, so
+// the seeds stay plain catalogue files and every kind is reached across inputs); the
+// replay, which never calls LLVMFuzzerInitialize, runs every input in every kind.
+// Each kind starts from the same player, audio player and draws either way, so an
+// input found while fuzzing fails the same way in the replay.
+//
 // What does not depend on the input is made once: the windows (frames, buy dialogs,
-// fonts, sparkle) and the title's images; the platform reads each sound file's
-// length once and parses the input once for all windows.  Before each input every
-// window is put back as it was built and given the input's own scene manager,
-// player, audio player and UI manager, so an input runs the same way whatever ran
-// before it.
+// fonts, sparkle), the title's images and the simulated audio module, which reads
+// each sound file's length once; the platform parses the input once for all windows.
+// Before each input every window is put back as it was built and given the input's
+// own scene manager, player, audio player and UI manager, so an input runs the same
+// way whatever ran before it.
 
 #include "FuzzDraws.h"
 #include "FuzzScratch.h"
@@ -32,6 +38,7 @@
 #include <CSystemData.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -212,7 +219,46 @@ void exercise(const Tolvane::StoreWindowPtr& window, Tolvane::UIManager& ui, Tol
     window->onExitPressed(UIEventArgs(1, 1, nullptr));
 }
 
+// Set by libFuzzer before fuzzing: one kind per input.
+bool oneKindPerInput = false;
+
+// The kind an input runs in while fuzzing.
+size_t kindOf(const uint8_t* data, size_t size)
+{
+    uint32_t sum = 0;
+    for (size_t i = 0; i < size; ++i) {
+        sum = sum * 31u + data[i];
+    }
+    return sum % KIND_COUNT;
+}
+
+// One window with a fresh player, audio player and draws.
+void runKind(BuiltWindow& built, Tolvane::SceneManager& scene, const uint8_t* data, size_t size)
+{
+    using namespace Tolvane;
+    seedDrawsFromInput(data, size);
+    boost::shared_ptr<SnorvelPlayer> previous = SnorvelPlayer::currentPlayer;
+    boost::shared_ptr<SnorvelPlayer> player = newPlayer();
+    SnorvelPlayer::setCurrentPlayerData(player);
+    {
+        AudioPlayer audio;
+        UIManager ui;
+        prepare(built, scene, audio, ui, *player);
+        exercise(built.window, ui, *player);
+        // The tiles stay in the item node after being taken out of the store.
+        built.window->itemNode->removeAllChildren();
+        audio.stopAllAudio();
+    }
+    SnorvelPlayer::setCurrentPlayerData(previous);
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    oneKindPerInput = true;
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -226,6 +272,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static bool ready = [] {
         titleImages();
         builtWindows();
+        // One audio module for every input (nothing plays in it between inputs), let go
+        // at exit before anything set up ahead of it is torn down.
+        AudioPlayer::getInstance();
+        std::atexit(AudioPlayer::releaseInstance);
         return true;
     }();
     (void)ready;
@@ -238,25 +288,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     scene.addSceneInfo("store_menu");
     scene.addSceneInfo("anim2d");
-    seedDrawsFromInput(data, size);
 
-    boost::shared_ptr<SnorvelPlayer> previous = SnorvelPlayer::currentPlayer;
-    boost::shared_ptr<SnorvelPlayer> player = newPlayer();
-    SnorvelPlayer::setCurrentPlayerData(player);
-    {
-        AudioPlayer audio;
+    if (oneKindPerInput) {
+        runKind(windows[kindOf(data, size)], scene, data, size);
+    } else {
         for (BuiltWindow& built : windows) {
-            UIManager ui;
-            prepare(built, scene, audio, ui, *player);
-            exercise(built.window, ui, *player);
-            // The tiles stay in the item node after being taken out of the store.
-            built.window->itemNode->removeAllChildren();
-            audio.stopAllAudio();
+            runKind(built, scene, data, size);
         }
     }
-    // The simulated module must not outlive the platform clock at exit.
-    AudioPlayer::releaseInstance();
-    SnorvelPlayer::setCurrentPlayerData(previous);
     MissingAssets::clear(); // names from the data would pile up
     return 0;
 }
