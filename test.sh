@@ -4,7 +4,8 @@
 #   ./test.sh --whole   run each test program of build/ whole, once, in a shuffled order
 #                       (tests may not depend on what another test of the program left behind)
 #   ./test.sh --asan    the tests built with clang, AddressSanitizer + UBSan, in build-asan/,
-#                       with the libFuzzer targets beside them (their seeds are replayed as tests)
+#                       with the libFuzzer targets beside them (their seeds are replayed as tests);
+#                       each test program runs whole, shuffled, as --whole runs them
 #   ./test.sh --tsan    the threading tests, built with ThreadSanitizer in build-tsan/
 #   ./test.sh --fuzz    fuzz each libFuzzer target of build-asan/ for $FUZZ_SECONDS (60) s
 #                       from its seeds; --asan builds the targets first if needed
@@ -101,8 +102,11 @@ case "$mode" in
     # intercept_tls_get_addr=0: LeakSanitizer's tracer otherwise crashes on a stale
     # dynamic-TLS block that Mesa's drivers leave behind (depends on the environment's
     # layout, so it comes and goes); leaks are still found.
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
-      ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1
+    # The seed and finding replays (and any other test that is not a test program's), then
+    # each test program whole, shuffled.
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE gtest
+    whole build-asan
     ;;
   --tsan)
     content
