@@ -93,12 +93,17 @@ bool Quill1Model::Rebuild()
 
 void Quill1Model::RebuildLookup()
 {
+    // Entry b holds the last slot J <= TableSymbolCount whose Cum[J] does not pass the start of
+    // b's share.  Each slot marks the first entry it reaches (a later slot overwrites an earlier
+    // one), and a running maximum carries the marks on; no branch on the table's values.
+    constexpr uint32_t ShareShift = CumShift - LookupBits;
+    uint16_t Marks[LookupSize + 1] = {};
+    for (uint32_t J = 1; J <= TableSymbolCount; ++J) {
+        Marks[(uint32_t(Cum[J]) - CumBase + (1u << ShareShift) - 1) >> ShareShift] = uint16_t(J);
+    }
     uint32_t J = 0;
     for (uint32_t b = 0; b < LookupSize; ++b) {
-        const uint32_t From = CumBase + (b << (CumShift - LookupBits));
-        while (J < TableSymbolCount && Cum[J + 1] <= From) {
-            ++J;
-        }
+        J = std::max(J, uint32_t(Marks[b]));
         Lookup[b] = uint16_t(J);
     }
 }
