@@ -97,14 +97,26 @@ void Quill1Model::RebuildLookup()
     // b's share.  Each slot marks the first entry it reaches (a later slot overwrites an earlier
     // one), and a running maximum carries the marks on; no branch on the table's values.
     constexpr uint32_t ShareShift = CumShift - LookupBits;
-    uint16_t Marks[LookupSize + 1] = {};
+    constexpr uint32_t Vectors = LookupSize / 8;
+    alignas(16) uint16_t Marks[LookupSize + 8];
+    __m128i* MarkVectors = reinterpret_cast<__m128i*>(Marks);
+    for (uint32_t v = 0; v <= Vectors; ++v) {
+        _mm_store_si128(MarkVectors + v, _mm_setzero_si128());
+    }
     for (uint32_t J = 1; J <= TableSymbolCount; ++J) {
         Marks[(uint32_t(Cum[J]) - CumBase + (1u << ShareShift) - 1) >> ShareShift] = uint16_t(J);
     }
-    uint32_t J = 0;
-    for (uint32_t b = 0; b < LookupSize; ++b) {
-        J = std::max(J, uint32_t(Marks[b]));
-        Lookup[b] = uint16_t(J);
+    // Slots stay below 2^15, so signed maxima serve.
+    __m128i Carry = _mm_setzero_si128();
+    for (uint32_t v = 0; v < Vectors; ++v) {
+        __m128i M = _mm_load_si128(MarkVectors + v);
+        M = _mm_max_epi16(M, _mm_slli_si128(M, 2));
+        M = _mm_max_epi16(M, _mm_slli_si128(M, 4));
+        M = _mm_max_epi16(M, _mm_slli_si128(M, 8));
+        M = _mm_max_epi16(M, Carry);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Lookup) + v, M);
+        const __m128i Top = _mm_shufflehi_epi16(M, 0xFF);
+        Carry = _mm_unpackhi_epi64(Top, Top);
     }
 }
 
