@@ -107,6 +107,7 @@ TEST(Quill1ModelSearch, ShortcutsTakeThePlainSearchSlot)
                 plain_model Plain(ValueLimit, Limit);
                 const uint32_t Bound = Kind == 0 ? uint32_t(ValueLimit) + 1 : 3 + Limit / 4;
                 int Decodes = 0;
+                uint32_t RebuiltAt = M.NextRebuild;
                 for (; Decodes < 20000; ++Decodes) {
                     const uint32_t NewBound = Random() % 4000 == 0 ? 0 : Bound;
                     uint32_t Value = 0, PlainValue = 0;
@@ -123,6 +124,17 @@ TEST(Quill1ModelSearch, ShortcutsTakeThePlainSearchSlot)
                     ASSERT_EQ(Plain.TableSymbolCount, M.TableSymbolCount);
                     ASSERT_TRUE(std::equal(M.Counts, M.Counts + M.SymbolCount + 1, Plain.Counts.begin()));
                     ASSERT_TRUE(std::equal(M.Symbols + 1, M.Symbols + M.SymbolCount + 1, Plain.Symbols.begin() + 1));
+                    if (M.NextRebuild != RebuiltAt) {
+                        // After a rebuild, each lookup entry names the last slot of the table
+                        // starting at or before its share of the range: no earlier one either.
+                        RebuiltAt = M.NextRebuild;
+                        for (uint32_t b = 0; b < Quill1Model::LookupSize; ++b) {
+                            const uint32_t From = Quill1CumBase + (b << (Quill1CumShift - Quill1Model::LookupBits));
+                            uint32_t J = 0;
+                            while (J < M.TableSymbolCount && M.Cum[J + 1] <= From) ++J;
+                            ASSERT_EQ(J, M.Lookup[b]) << Limit << " " << Kind << " " << Decodes << " " << b;
+                        }
+                    }
                 }
                 Compared += Decodes + 1;
                 Longest = std::max(Longest, Decodes);
