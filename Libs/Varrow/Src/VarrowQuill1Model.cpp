@@ -118,6 +118,7 @@ void Quill1Model::RebuildLookup()
         const __m128i Top = _mm_shufflehi_epi16(M, 0xFF);
         Carry = _mm_unpackhi_epi64(Top, Top);
     }
+    Lookup[LookupSize] = uint16_t(TableSymbolCount);
 }
 
 } // namespace varrow

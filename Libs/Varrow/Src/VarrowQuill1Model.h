@@ -4,6 +4,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "Varrow/VarrowQuillModelRules.h"
@@ -61,7 +62,9 @@ public:
     // frequency's 1/LookupSize of the range (rebuilt with the table).
     static constexpr uint32_t LookupBits = 6;
     static constexpr uint32_t LookupSize = 1u << LookupBits;
-    uint16_t Lookup[LookupSize];
+    // One entry more for quotients past the table's end: below 2^14 + 2^5, as Code < Range and
+    // Range >> 14 >= 2^9 after renormalising.
+    uint16_t Lookup[LookupSize + 1];
     uint32_t SymbolCount = 0;
     uint32_t SymbolLimit = 0;
     uint32_t MaxRebuildStep = 0;
@@ -85,15 +88,17 @@ __attribute__((always_inline)) inline bool Quill1Model::Decode(Quill1RangeDecode
     Decoder.Prepare(Quill1CumShift);
     uint32_t J = Favourite;
     // The division starts before the favourite is tried, so a mispredicted try overlaps it.
-    uint32_t Quotient = Decoder.Quotient(1u << Quill1CumShift);
+    uint32_t Quotient = Decoder.RawQuotient();
     asm("" : "+r"(Quotient));
     // The favourite's interval comes from the model alone, so while this branch is predicted the
     // next symbol does not wait for the division.
     if (!Decoder.RemoveIfWithin(FavouriteStart, FavouriteSize, Quill1CumShift)) {
-        const uint32_t F = Quill1CumBase + Quotient;
+        // The lookup takes the quotient as it is (the last entry serves those past the table's
+        // end), so it need not wait for the clamp.
+        J = Lookup[Quotient >> (Quill1CumShift - LookupBits)];
+        const uint32_t F = Quill1CumBase + std::min(Quotient, (1u << Quill1CumShift) - 1);
         // Slot J with Cum[J] <= F < Cum[J + 1]; Cum[0] <= F < Cum[TableSymbolCount + 1] always,
         // and the table never passes it.
-        J = Lookup[(F - Quill1CumBase) >> (Quill1CumShift - LookupBits)];
         if (TableSymbolCount < SmallTable) {
             while (Cum[J + 1] <= F) {
                 ++J;
