@@ -109,10 +109,11 @@ __attribute__((always_inline)) inline bool Quill1Model::Decode(Quill1RangeDecode
             // 16-bit values too).
             const __m128i Key = _mm_set1_epi16(int16_t(uint16_t(F)));
             const __m128i* Next = reinterpret_cast<const __m128i*>(Cum + J + 1);
-            const uint32_t Above = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_loadu_si128(Next), Key))) |
-                                   (uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_loadu_si128(Next + 1), Key))) << 16);
+            // The two halves' results packed to bytes: one mask bit per entry.
+            const uint32_t Above = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(
+                _mm_cmpgt_epi16(_mm_loadu_si128(Next), Key), _mm_cmpgt_epi16(_mm_loadu_si128(Next + 1), Key))));
             if (__builtin_expect(Above != 0, 1)) {
-                J += uint32_t(__builtin_ctz(Above)) / 2;
+                J += uint32_t(__builtin_ctz(Above));
             } else {
                 J += 16;
                 while (Cum[J + 1] <= F) {
