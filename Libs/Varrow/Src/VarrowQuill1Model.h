@@ -27,9 +27,18 @@ public:
     // Opens with value limit V and symbol limit N on StorageWords(N) words.
     void Open(int32_t ValueLimit, uint32_t SymbolLimitN, uint16_t* Storage);
 
+    // A wide lookup, kept by the caller beside the inline one and passed to every decode: a slot
+    // from it is most often the symbol's own.  OpenWideLookup(Entries) after Open.
+    static constexpr uint32_t WideLookupBits = 10;
+    static constexpr uint32_t WideLookupSize = 1u << WideLookupBits;
+    static constexpr uint32_t WideLookupWords = WideLookupSize + 2;
+    static void OpenWideLookup(uint16_t* Entries);
+
     // Decodes one symbol.  A new symbol's value is read as a uniform value in
-    // [0, NewBound) and kept.  False for a stream the model cannot follow.
-    bool Decode(Quill1RangeDecoder& Decoder, uint32_t NewBound, uint32_t& Value);
+    // [0, NewBound) and kept.  False for a stream the model cannot follow.  WithWide: searches
+    // from the model's wide lookup Wide, and keeps it.
+    template <bool WithWide = false>
+    bool Decode(Quill1RangeDecoder& Decoder, uint32_t NewBound, uint32_t& Value, uint16_t* Wide = nullptr);
 
     // Asks for the model's fields and its table at Cum (the model's own, StorageWords(N) words
     // after the model's storage starts), ahead of a decode.
@@ -72,17 +81,20 @@ public:
     uint32_t RescaleLimit = 0;
 
 private:
-    bool Rebuild();
+    bool Rebuild(uint16_t* Wide);
     // The escape's part of Decode: a symbol added since the last rebuild, or a new one.
     bool DecodeEscape(Quill1RangeDecoder& Decoder, uint32_t NewBound, uint32_t& Value);
-    void RebuildLookup();
+    void RebuildLookup(uint16_t* Wide);
+    // Fills a lookup of 2^Bits shares and the entries after them.
+    void FillLookup(uint16_t* Entries, uint32_t Bits) const;
 };
 
 // Inline for the decoding loop.
+template <bool WithWide>
 __attribute__((always_inline)) inline bool Quill1Model::Decode(Quill1RangeDecoder& Decoder, uint32_t NewBound,
-                                                               uint32_t& Value)
+                                                               uint32_t& Value, uint16_t* Wide)
 {
-    if (Total >= NextRebuild && !Rebuild()) {
+    if (Total >= NextRebuild && !Rebuild(WithWide ? Wide : nullptr)) {
         return false;
     }
     Decoder.Prepare(Quill1CumShift);
@@ -95,11 +107,12 @@ __attribute__((always_inline)) inline bool Quill1Model::Decode(Quill1RangeDecode
     if (!Decoder.RemoveIfWithin(FavouriteStart, FavouriteSize, Quill1CumShift)) {
         // The lookup takes the quotient as it is (the last entry serves those past the table's
         // end), so it need not wait for the clamp.
-        J = Lookup[Quotient >> (Quill1CumShift - LookupBits)];
+        J = WithWide ? Wide[Quotient >> (Quill1CumShift - WideLookupBits)]
+                     : Lookup[Quotient >> (Quill1CumShift - LookupBits)];
         const uint32_t F = Quill1CumBase + std::min(Quotient, (1u << Quill1CumShift) - 1);
         // Slot J with Cum[J] <= F < Cum[J + 1]; Cum[0] <= F < Cum[TableSymbolCount + 1] always,
         // and the table never passes it.
-        if (TableSymbolCount < SmallTable) {
+        if (WithWide || TableSymbolCount < SmallTable) {
             while (Cum[J + 1] <= F) {
                 ++J;
             }
