@@ -97,15 +97,17 @@ void Quill1Model::OpenWideLookup(uint16_t* Entries)
     std::fill(Entries, Entries + WideLookupWords, uint16_t(0));
 }
 
-void Quill1Model::FillLookup(uint16_t* Entries, uint32_t Bits) const
+template <uint32_t Bits>
+void Quill1Model::FillLookup(uint16_t* Entries) const
 {
     // Entry b holds the last slot J <= TableSymbolCount whose Cum[J] does not pass the start of
     // b's share.  Each slot marks the first entry it reaches (a later slot overwrites an earlier
     // one), and a running maximum carries the marks on; no branch on the table's values.  The
     // entries past the last share (quotients past the table's end) name the last slot.
-    const uint32_t Size = 1u << Bits;
-    const uint32_t ShareShift = CumShift - Bits;
-    const uint32_t Extra = Size == LookupSize ? 1 : 2;
+    constexpr uint32_t Size = 1u << Bits;
+    constexpr uint32_t ShareShift = CumShift - Bits;
+    // Quotients stay below 2^14 + 2^5.
+    constexpr uint32_t Extra = (((1u << CumShift) + 31) >> ShareShift) + 1 - Size;
     std::fill(Entries, Entries + Size + Extra, uint16_t(0));
     for (uint32_t J = 1; J <= TableSymbolCount; ++J) {
         // At most Size: Cum[J] <= CumEnd.
@@ -129,9 +131,13 @@ void Quill1Model::FillLookup(uint16_t* Entries, uint32_t Bits) const
 
 void Quill1Model::RebuildLookup(uint16_t* Wide)
 {
-    FillLookup(Lookup, LookupBits);
+    static_assert(sizeof(Lookup) / sizeof(Lookup[0]) == (((1u << CumShift) + 31) >> (CumShift - LookupBits)) + 1,
+                  "an entry for every quotient");
+    static_assert(WideLookupWords == (((1u << CumShift) + 31) >> (CumShift - WideLookupBits)) + 1,
+                  "an entry for every quotient");
+    FillLookup<LookupBits>(Lookup);
     if (Wide != nullptr) {
-        FillLookup(Wide, WideLookupBits);
+        FillLookup<WideLookupBits>(Wide);
     }
 }
 

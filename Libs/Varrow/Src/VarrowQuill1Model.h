@@ -86,7 +86,8 @@ private:
     bool DecodeEscape(Quill1RangeDecoder& Decoder, uint32_t NewBound, uint32_t& Value);
     void RebuildLookup(uint16_t* Wide);
     // Fills a lookup of 2^Bits shares and the entries after them.
-    void FillLookup(uint16_t* Entries, uint32_t Bits) const;
+    template <uint32_t Bits>
+    void FillLookup(uint16_t* Entries) const;
 };
 
 // Inline for the decoding loop.
