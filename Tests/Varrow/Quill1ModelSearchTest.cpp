@@ -142,6 +142,8 @@ TEST(Quill1ModelSearch, ShortcutsTakeThePlainSearchSlot)
                     ASSERT_EQ(PlainD.Code, D.Code);
                     ASSERT_EQ(PlainD.Range, D.Range);
                     ASSERT_EQ(PlainD.Failed(), D.Failed());
+                    // The lookups take the unclamped quotient, which stays in range while this holds.
+                    ASSERT_LT(D.Code, D.Range);
                     if (!Ok) break;
                     ASSERT_EQ(PlainValue, Value) << Limit << " " << Kind << " " << Decodes;
                     ASSERT_EQ(Plain.Total, M.Total);
