@@ -1,6 +1,7 @@
 // The Quill1 model finds a symbol by shortcuts (its widest slot tried by multiplying, small
-// tables compared whole, large ones sixteen entries after the lookup); it must take the slot,
-// and leave the decoder and model state, that a division and a search slot by slot give.
+// tables compared whole, large ones sixteen entries after the lookup, or slot by slot from a wide
+// lookup); it must take the slot, and leave the decoder and model state, that a division and a
+// search slot by slot give.
 
 #include "Varrow/VarrowQuillModelRules.h"
 #include "VarrowQuill1Model.h"
@@ -16,6 +17,19 @@
 using namespace varrow;
 
 namespace {
+
+// After a rebuild, each entry of a lookup of 2^Bits shares names the last slot of the table
+// starting at or before its share of the range (no earlier one either), and the entries past
+// the shares name the table's last slot.
+void ExpectLookup(const Quill1Model& M, const uint16_t* Entries, uint32_t Bits, uint32_t Extra)
+{
+    for (uint32_t b = 0; b < (1u << Bits) + Extra; ++b) {
+        const uint32_t From = std::min(Quill1CumBase + (b << (Quill1CumShift - Bits)), Quill1CumEnd);
+        uint32_t J = 0;
+        while (J < M.TableSymbolCount && M.Cum[J + 1] <= From) ++J;
+        ASSERT_EQ(J, Entries[b]) << Bits << " " << b;
+    }
+}
 
 // The model with the plain search: the quotient, then slot by slot from slot 0.
 struct plain_model {
@@ -97,25 +111,39 @@ TEST(Quill1ModelSearch, ShortcutsTakeThePlainSearchSlot)
                         B = Run;
                     }
                 }
-                Quill1RangeDecoder D, PlainD;
+                Quill1RangeDecoder D, PlainD, WideD;
                 D.Start(Bytes.data(), Bytes.data() + Bytes.size());
                 PlainD.Start(Bytes.data(), Bytes.data() + Bytes.size());
+                WideD.Start(Bytes.data(), Bytes.data() + Bytes.size());
                 const int32_t ValueLimit = int32_t(Limit) + 6;
                 std::vector<uint16_t> Storage(Quill1Model::StorageWords(Limit), 0xABCD);
                 Quill1Model M;
                 M.Open(ValueLimit, Limit, Storage.data());
+                std::vector<uint16_t> WideStorage(Quill1Model::StorageWords(Limit), 0xABCD);
+                std::vector<uint16_t> Wide(Quill1Model::WideLookupWords, 0xABCD);
+                Quill1Model W;
+                W.Open(ValueLimit, Limit, WideStorage.data());
+                Quill1Model::OpenWideLookup(Wide.data());
                 plain_model Plain(ValueLimit, Limit);
                 const uint32_t Bound = Kind == 0 ? uint32_t(ValueLimit) + 1 : 3 + Limit / 4;
                 int Decodes = 0;
+                uint32_t RebuiltAt = M.NextRebuild;
                 for (; Decodes < 20000; ++Decodes) {
                     const uint32_t NewBound = Random() % 4000 == 0 ? 0 : Bound;
-                    uint32_t Value = 0, PlainValue = 0;
+                    uint32_t Value = 0, PlainValue = 0, WideValue = 0;
                     const bool Ok = M.Decode(D, NewBound, Value);
+                    const bool WideOk = W.Decode<true>(WideD, NewBound, WideValue, Wide.data());
+                    ASSERT_EQ(Ok, WideOk) << Limit << " " << Kind << " " << Decodes;
+                    ASSERT_EQ(D.Code, WideD.Code);
+                    ASSERT_EQ(D.Range, WideD.Range);
+                    ASSERT_EQ(Value, WideValue);
                     const bool PlainOk = Plain.Decode(PlainD, NewBound, PlainValue);
                     ASSERT_EQ(PlainOk, Ok) << Limit << " " << Kind << " " << Decodes;
                     ASSERT_EQ(PlainD.Code, D.Code);
                     ASSERT_EQ(PlainD.Range, D.Range);
                     ASSERT_EQ(PlainD.Failed(), D.Failed());
+                    // The lookups take the unclamped quotient, which stays in range while this holds.
+                    ASSERT_LT(D.Code, D.Range);
                     if (!Ok) break;
                     ASSERT_EQ(PlainValue, Value) << Limit << " " << Kind << " " << Decodes;
                     ASSERT_EQ(Plain.Total, M.Total);
@@ -123,6 +151,12 @@ TEST(Quill1ModelSearch, ShortcutsTakeThePlainSearchSlot)
                     ASSERT_EQ(Plain.TableSymbolCount, M.TableSymbolCount);
                     ASSERT_TRUE(std::equal(M.Counts, M.Counts + M.SymbolCount + 1, Plain.Counts.begin()));
                     ASSERT_TRUE(std::equal(M.Symbols + 1, M.Symbols + M.SymbolCount + 1, Plain.Symbols.begin() + 1));
+                    if (M.NextRebuild != RebuiltAt) {
+                        RebuiltAt = M.NextRebuild;
+                        SCOPED_TRACE(testing::Message() << Limit << " " << Kind << " " << Decodes);
+                        ASSERT_NO_FATAL_FAILURE(ExpectLookup(M, M.Lookup, Quill1Model::LookupBits, 1));
+                        ASSERT_NO_FATAL_FAILURE(ExpectLookup(W, Wide.data(), Quill1Model::WideLookupBits, 2));
+                    }
                 }
                 Compared += Decodes + 1;
                 Longest = std::max(Longest, Decodes);

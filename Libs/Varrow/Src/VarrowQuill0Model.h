@@ -92,12 +92,14 @@ __attribute__((always_inline)) inline uint32_t FirstRunningSumPast(const uint16_
     Sums = _mm_adds_epu16(Sums, _mm_slli_si128(Sums, 8));
     const uint32_t ChunkSum = uint32_t(_mm_extract_epi16(Sums, 7));
     Sums = _mm_adds_epu16(Sums, _mm_set1_epi16(int16_t(uint16_t(Sum))));
-    const uint32_t Past = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(Sums, Flip), Key)));
+    // Packed to bytes: one mask bit per lane.
+    const uint32_t Past = uint32_t(
+        _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpgt_epi16(_mm_xor_si128(Sums, Flip), Key), _mm_setzero_si128())));
     if (Past == 0) {
         Sum += ChunkSum;
         return 8;
     }
-    const uint32_t Lane = uint32_t(__builtin_ctz(Past)) / 2;
+    const uint32_t Lane = uint32_t(__builtin_ctz(Past));
     if (Lane != 0) {
         alignas(16) uint16_t Lanes[8];
         _mm_store_si128(reinterpret_cast<__m128i*>(Lanes), Sums);
@@ -229,9 +231,10 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
     const __m128i* Ends = reinterpret_cast<const __m128i*>(BucketEnd);
     const __m128i EndsLow = _mm_xor_si128(_mm_loadu_si128(Ends), Flip);
     const __m128i EndsHigh = _mm_xor_si128(_mm_loadu_si128(Ends + 1), Flip);
-    const uint32_t Above = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(EndsLow, Key))) |
-                           (uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(EndsHigh, Key))) << 16);
-    const uint32_t K = uint32_t(__builtin_ctz(Above | 0x40000000u)) / 2;
+    // The two halves' results packed to bytes: one mask bit per bucket.
+    const uint32_t Above =
+        uint32_t(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpgt_epi16(EndsLow, Key), _mm_cmpgt_epi16(EndsHigh, Key))));
+    const uint32_t K = uint32_t(__builtin_ctz(Above | 0x8000u));
     const uint32_t Lo0 = K == 0 ? 0 : BucketEnd[K - 1];
     AddToBuckets(K, 1);
     uint32_t Lo = Lo0;
@@ -268,10 +271,10 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
                         _mm_add_epi16(_mm_slli_si128(B, 2), _mm_set1_epi16(int16_t(uint16_t(SumA)))));
         const __m128i KeyLo = _mm_set1_epi16(int16_t(uint16_t((Target - Lo) ^ 0x8000u)));
         B = _mm_add_epi16(B, _mm_set1_epi16(int16_t(uint16_t(SumA))));
-        const uint32_t Past = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(A, Flip), KeyLo))) |
-                              (uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(B, Flip), KeyLo))) << 16);
+        const uint32_t Past = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(
+            _mm_cmpgt_epi16(_mm_xor_si128(A, Flip), KeyLo), _mm_cmpgt_epi16(_mm_xor_si128(B, Flip), KeyLo))));
         if (Past != 0) {
-            const uint32_t Lane = uint32_t(__builtin_ctz(Past)) / 2;
+            const uint32_t Lane = uint32_t(__builtin_ctz(Past));
             return Take(Decoder, J + Lane, Lo + Before[Lane], T, TReciprocal, NewBound, Value);
         }
         Lo += SumA + SumB;

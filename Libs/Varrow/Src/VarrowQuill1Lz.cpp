@@ -99,6 +99,7 @@ void Quill1Lz::Open(const Header& H, uint16_t* Storage)
     Low.Open(int32_t(LowCount) - 1, LowCount, Storage);
     Storage += Quill1Model::StorageWords(LowCount);
     High.Open(int32_t(HighCount) - 1, H.HighDistanceSymbolLimit, Storage);
+    Quill1Model::OpenWideLookup(HighLookup);
 }
 
 __attribute__((always_inline)) inline bool Quill1Lz::DecodeOne(Quill1RangeDecoder& Decoder, uint8_t* Out,
@@ -125,7 +126,7 @@ __attribute__((always_inline)) inline bool Quill1Lz::DecodeOne(Quill1RangeDecode
     uint32_t LowPart = 0;
     uint32_t HighPart = 0;
     uint32_t MidPart = 0;
-    if (!Low.Decode(Decoder, LowCount, LowPart) || !High.Decode(Decoder, (M >> 10) + 1, HighPart) ||
+    if (!Low.Decode(Decoder, LowCount, LowPart) || !High.Decode<true>(Decoder, (M >> 10) + 1, HighPart, HighLookup) ||
         HighPart >= HighCount) {
         return false;
     }

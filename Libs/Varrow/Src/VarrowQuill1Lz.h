@@ -45,6 +45,8 @@ public:
     Quill1Model Low;
     Quill1Model High;
     Quill1Model Mid[256];
+    // The high-distance model's wide lookup.
+    uint16_t HighLookup[Quill1Model::WideLookupWords];
     uint32_t PreviousToken = 0;
     uint32_t PartPosition = 0;
     uint32_t L = 0;

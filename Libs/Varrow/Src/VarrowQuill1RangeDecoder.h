@@ -18,6 +18,8 @@ public:
     // without dividing, and when it would, removes that interval as Remove does.
     void Prepare(uint32_t Shift);
     uint32_t Quotient(uint32_t Total) const;
+    // Quotient before its clamp to Total.
+    uint32_t RawQuotient() const { return Code / Help; }
     bool RemoveIfWithin(uint32_t Start, uint32_t Size, uint32_t Shift);
     // Removes the decoded interval [Start, Start + Size) of Total.
     void Remove(uint32_t Start, uint32_t Size, uint32_t Total);

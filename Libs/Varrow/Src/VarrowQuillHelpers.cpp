@@ -76,7 +76,7 @@ bool Quill1Lz::DecodeTokenSizeOnly(Quill1RangeDecoder& Decoder, uint32_t& Count)
     uint32_t LowPart = 0;
     uint32_t HighPart = 0;
     uint32_t MidPart = 0;
-    if (!Low.Decode(Decoder, LowCount, LowPart) || !High.Decode(Decoder, (M >> 10) + 1, HighPart) ||
+    if (!Low.Decode(Decoder, LowCount, LowPart) || !High.Decode<true>(Decoder, (M >> 10) + 1, HighPart, HighLookup) ||
         HighPart >= HighCount || !Mid[HighPart].Decode(Decoder, M < 1024 ? (M >> 2) + 1 : 256, MidPart) ||
         Decoder.Failed()) {
         return false;
