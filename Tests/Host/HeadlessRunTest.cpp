@@ -1,5 +1,6 @@
 // What a headless run costs: its peak memory stays flat however long it runs, and
-// it loads neither SDL2 nor SDL2_mixer unless a window or the mixer is used.
+// it loads neither SDL2 nor SDL2_mixer unless a window or the mixer is used, nor
+// vorbisfile and FreeType before a sound is read or text drawn.
 #include "HostRunFixture.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +51,9 @@ protected:
         return usage.ru_maxrss;
     }
 
-    // The shared libraries a run opened, as the dynamic loader reports them.
-    std::string loadedLibraries(const std::string& options)
+    // The shared libraries a run opened, as the dynamic loader reports them; with
+    // `neededByProgram`, only those the executable itself asked for.
+    std::string loadedLibraries(const std::string& options, bool neededByProgram = false)
     {
         std::string output;
         EXPECT_EQ(0, runCommand("LD_DEBUG=files '" + buildDir + "/Host/snorvel' --title '" + buildDir +
@@ -61,7 +63,9 @@ protected:
         std::istringstream lines(output);
         for (std::string line; std::getline(lines, line);) {
             const size_t at = line.find("file=");
-            if (at != std::string::npos && line.find("generating link map") != std::string::npos) {
+            const bool wanted = neededByProgram ? line.find("needed by " + buildDir + "/Host/snorvel ") != std::string::npos
+                                                : line.find("generating link map") != std::string::npos;
+            if (at != std::string::npos && wanted) {
                 libraries += line.substr(at + 5, line.find(' ', at) - at - 5) + "\n";
             }
         }
@@ -98,6 +102,22 @@ TEST_F(HeadlessRun, SdlAndTheMixerLoadOnlyWhenUsed)
     writeScript("3000 quit\n");
     loaded = loadedLibraries("--headless " + scriptOption() + " " + outOption());
     EXPECT_NE(std::string::npos, loaded.find(mixer)) << loaded;
+}
+
+TEST_F(HeadlessRun, OggAndFontLibrariesLoadOnlyWhenUsed)
+{
+    // The first frame, the studio logo's, reads no sound and draws no text.  The
+    // executable itself asks for the C library only: what the host and the game link
+    // stays out of the scope every later library's symbols are looked up in.
+    std::string loaded = loadedLibraries("--headless --virtual-clock --frames 1");
+    EXPECT_NE(std::string::npos, loaded.find("libsnorvel.so")) << loaded;
+    EXPECT_EQ(std::string::npos, loaded.find("libvorbisfile")) << loaded;
+    EXPECT_EQ(std::string::npos, loaded.find("libfreetype")) << loaded;
+    EXPECT_EQ("libc.so.6\n", loadedLibraries("--headless --virtual-clock --frames 1", true));
+    // The logo's sound is measured within half a second; the title's text is drawn by 15 s.
+    loaded = loadedLibraries("--headless --virtual-clock --frames 900");
+    EXPECT_NE(std::string::npos, loaded.find("libvorbisfile")) << loaded;
+    EXPECT_NE(std::string::npos, loaded.find("libfreetype")) << loaded;
 }
 
 } // namespace
