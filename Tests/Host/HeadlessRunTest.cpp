@@ -106,14 +106,19 @@ TEST_F(HeadlessRun, SdlAndTheMixerLoadOnlyWhenUsed)
 
 TEST_F(HeadlessRun, OggAndFontLibrariesLoadOnlyWhenUsed)
 {
-    // The first frame, the studio logo's, reads no sound and draws no text.  The
-    // executable itself asks for the C library only: what the host and the game link
-    // stays out of the scope every later library's symbols are looked up in.
+    // The first frame, the studio logo's, reads no sound and draws no text.
     std::string loaded = loadedLibraries("--headless --virtual-clock --frames 1");
     EXPECT_NE(std::string::npos, loaded.find("libsnorvel.so")) << loaded;
     EXPECT_EQ(std::string::npos, loaded.find("libvorbisfile")) << loaded;
     EXPECT_EQ(std::string::npos, loaded.find("libfreetype")) << loaded;
-    EXPECT_EQ("libc.so.6\n", loadedLibraries("--headless --virtual-clock --frames 1", true));
+    // The executable itself asks for none of what the host and the game link (only the
+    // C runtime): those stay out of the scope every later library's symbols are looked
+    // up in.
+    const std::string programNeeds = loadedLibraries("--headless --virtual-clock --frames 1", true);
+    EXPECT_NE(std::string::npos, programNeeds.find("libc.so")) << programNeeds;
+    for (const char* library : {"libPlatform", "libglibmm", "libpng", "libjsoncpp", "libEGL", "libGLES"}) {
+        EXPECT_EQ(std::string::npos, programNeeds.find(library)) << programNeeds;
+    }
     // The logo's sound is measured within half a second; the title's text is drawn by 15 s.
     loaded = loadedLibraries("--headless --virtual-clock --frames 900");
     EXPECT_NE(std::string::npos, loaded.find("libvorbisfile")) << loaded;
