@@ -3,8 +3,7 @@
 
 #include <cstdio>
 
-// The host program's entry, called by its executable (Host/Launcher).
-extern "C" int SnorvelHostMain(int argc, char** argv)
+int main(int argc, char** argv)
 {
     // The game's own lines on standard output reach a pipe or log file line by line, in
     // order with the diagnostics on standard error, not when a buffer happens to fill.

@@ -51,9 +51,8 @@ protected:
         return usage.ru_maxrss;
     }
 
-    // The shared libraries a run opened, as the dynamic loader reports them; with
-    // `neededByProgram`, only those the executable itself asked for.
-    std::string loadedLibraries(const std::string& options, bool neededByProgram = false)
+    // The shared libraries a run opened, as the dynamic loader reports them.
+    std::string loadedLibraries(const std::string& options)
     {
         std::string output;
         EXPECT_EQ(0, runCommand("LD_DEBUG=files '" + buildDir + "/Host/snorvel' --title '" + buildDir +
@@ -63,9 +62,7 @@ protected:
         std::istringstream lines(output);
         for (std::string line; std::getline(lines, line);) {
             const size_t at = line.find("file=");
-            const bool wanted = neededByProgram ? line.find("needed by " + buildDir + "/Host/snorvel ") != std::string::npos
-                                                : line.find("generating link map") != std::string::npos;
-            if (at != std::string::npos && wanted) {
+            if (at != std::string::npos && line.find("generating link map") != std::string::npos) {
                 libraries += line.substr(at + 5, line.find(' ', at) - at - 5) + "\n";
             }
         }
@@ -111,14 +108,6 @@ TEST_F(HeadlessRun, OggAndFontLibrariesLoadOnlyWhenUsed)
     EXPECT_NE(std::string::npos, loaded.find("libsnorvel.so")) << loaded;
     EXPECT_EQ(std::string::npos, loaded.find("libvorbisfile")) << loaded;
     EXPECT_EQ(std::string::npos, loaded.find("libfreetype")) << loaded;
-    // The executable itself asks for none of what the host and the game link (only the
-    // C runtime): those stay out of the scope every later library's symbols are looked
-    // up in.
-    const std::string programNeeds = loadedLibraries("--headless --virtual-clock --frames 1", true);
-    EXPECT_NE(std::string::npos, programNeeds.find("libc.so")) << programNeeds;
-    for (const char* library : {"libPlatform", "libglibmm", "libpng", "libjsoncpp", "libEGL", "libGLES"}) {
-        EXPECT_EQ(std::string::npos, programNeeds.find(library)) << programNeeds;
-    }
     // The logo's sound is measured within half a second; the title's text is drawn by 15 s.
     loaded = loadedLibraries("--headless --virtual-clock --frames 900");
     EXPECT_NE(std::string::npos, loaded.find("libvorbisfile")) << loaded;
