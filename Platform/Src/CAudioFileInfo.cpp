@@ -1,10 +1,10 @@
 #include "CAudioFileInfo.h"
 
+#include "VorbisLibrary.h"
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
-
-#include <vorbis/vorbisfile.h>
 
 namespace Quendral {
 namespace Kavo {
@@ -137,12 +137,16 @@ bool CAudioFileInfo::readWave(const std::string& path)
 
 bool CAudioFileInfo::readOgg(const std::string& path)
 {
-    OggVorbis_File vf;
-    if (ov_fopen(path.c_str(), &vf) != 0) {
+    const VorbisFunctions* vorbis = VorbisLibrary();
+    if (vorbis == nullptr) {
         return false;
     }
-    vorbis_info* info = ov_info(&vf, -1);
-    ogg_int64_t total = ov_pcm_total(&vf, -1);
+    OggVorbis_File vf;
+    if (vorbis->ov_fopen(path.c_str(), &vf) != 0) {
+        return false;
+    }
+    vorbis_info* info = vorbis->ov_info(&vf, -1);
+    ogg_int64_t total = vorbis->ov_pcm_total(&vf, -1);
     bool ok = info != nullptr && info->rate > 0 && info->channels > 0 && total >= 0;
     if (ok) {
         sampleRate = static_cast<uint32_t>(info->rate);
@@ -150,7 +154,7 @@ bool CAudioFileInfo::readOgg(const std::string& path)
         frames = static_cast<uint64_t>(total);
         format = kOggVorbis;
     }
-    ov_clear(&vf);
+    vorbis->ov_clear(&vf);
     return ok;
 }
 

@@ -1,6 +1,6 @@
 #include "SdlLibrary.h"
 
-#include <dlfcn.h>
+#include "SharedLibrary.h"
 
 #include <initializer_list>
 #include <mutex>
@@ -19,28 +19,22 @@ void setError(const std::string& error)
     lastError = error;
 }
 
-// The first of `names` that loads.  Never closed.
 void* openFirst(std::initializer_list<const char*> names)
 {
-    std::string errors;
-    for (const char* name : names) {
-        if (void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL)) {
-            return handle;
-        }
-        const char* error = dlerror();
-        errors += errors.empty() ? "" : "; ";
-        errors += error != nullptr ? error : name;
+    std::string error;
+    void* handle = SharedLibrary::Open(names, error);
+    if (handle == nullptr) {
+        setError(error);
     }
-    setError(errors);
-    return nullptr;
+    return handle;
 }
 
 template <typename Function>
 bool find(void* handle, const char* name, Function& function)
 {
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    if (function == nullptr) {
-        setError(std::string("no ") + name + " in the loaded library");
+    std::string error;
+    if (!SharedLibrary::Find(handle, name, function, error)) {
+        setError(error);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 // What a headless run costs: its peak memory stays flat however long it runs, and
-// it loads neither SDL2 nor SDL2_mixer unless a window or the mixer is used.
+// it loads neither SDL2 nor SDL2_mixer unless a window or the mixer is used, nor
+// vorbisfile and FreeType before a sound is read or text drawn.
 #include "HostRunFixture.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,19 @@ TEST_F(HeadlessRun, SdlAndTheMixerLoadOnlyWhenUsed)
     writeScript("3000 quit\n");
     loaded = loadedLibraries("--headless " + scriptOption() + " " + outOption());
     EXPECT_NE(std::string::npos, loaded.find(mixer)) << loaded;
+}
+
+TEST_F(HeadlessRun, OggAndFontLibrariesLoadOnlyWhenUsed)
+{
+    // The first frame, the studio logo's, reads no sound and draws no text.
+    std::string loaded = loadedLibraries("--headless --virtual-clock --frames 1");
+    EXPECT_NE(std::string::npos, loaded.find("libsnorvel.so")) << loaded;
+    EXPECT_EQ(std::string::npos, loaded.find("libvorbisfile")) << loaded;
+    EXPECT_EQ(std::string::npos, loaded.find("libfreetype")) << loaded;
+    // The logo's sound is measured within half a second; the title's text is drawn by 15 s.
+    loaded = loadedLibraries("--headless --virtual-clock --frames 900");
+    EXPECT_NE(std::string::npos, loaded.find("libvorbisfile")) << loaded;
+    EXPECT_NE(std::string::npos, loaded.find("libfreetype")) << loaded;
 }
 
 } // namespace

@@ -65,6 +65,59 @@ TEST(Png, RgbBecomesOpaqueRgba5551)
     EXPECT_EQ(rgba(120, 80, 200, 255), t->getPixel(3, 2));
 }
 
+// fromFile narrows RGBA and RGB rows as it reads them (interlaced files whole after
+// reading): the result must be exactly that of loading and then converting.
+TEST(Png, FromFileMatchesLoadThenConvert)
+{
+    auto scrambled = [](int colorType, int bitDepth, int w, int h, bool interlaced) {
+        PngSpec s;
+        s.width = w;
+        s.height = h;
+        s.colorType = colorType;
+        s.bitDepth = bitDepth;
+        s.interlaced = interlaced;
+        const int samples = (colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 3) * (bitDepth / 8);
+        for (int y = 0; y < h; ++y) {
+            std::vector<png_byte> row;
+            for (int i = 0; i < w * samples; ++i) {
+                row.push_back(png_byte(i * 37 + y * 91 + 5));
+            }
+            s.rows.push_back(row);
+        }
+        return s;
+    };
+    struct Case {
+        const char* name;
+        PngSpec spec;
+        PixelFormat::Type expected;
+    };
+    const Case cases[] = {
+        {"rgba", scrambled(PNG_COLOR_TYPE_RGB_ALPHA, 8, 7, 5, false), PixelFormat::RGBA4444},
+        {"rgb", scrambled(PNG_COLOR_TYPE_RGB, 8, 7, 5, false), PixelFormat::RGBA5551},
+        {"rgba16", scrambled(PNG_COLOR_TYPE_RGB_ALPHA, 16, 3, 4, false), PixelFormat::RGBA4444},
+        {"rgb-single", scrambled(PNG_COLOR_TYPE_RGB, 8, 1, 1, false), PixelFormat::RGBA5551},
+        {"rgba-laced", scrambled(PNG_COLOR_TYPE_RGB_ALPHA, 8, 9, 7, true), PixelFormat::RGBA4444},
+        {"rgb-laced", scrambled(PNG_COLOR_TYPE_RGB, 8, 9, 7, true), PixelFormat::RGBA5551},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const std::string path = dir / (std::string(c.name) + ".png");
+        ASSERT_TRUE(writePngFixture(path, c.spec)) << c.name;
+        auto expected = load(path);
+        ASSERT_TRUE(expected) << c.name;
+        expected->convertTo(c.expected);
+        TexturePtr t = Texture::fromFile(path);
+        ASSERT_TRUE(t) << c.name;
+        ASSERT_EQ(c.expected, t->getFormat()) << c.name;
+        ASSERT_EQ(expected->getWidth(), t->getWidth()) << c.name;
+        ASSERT_EQ(expected->getHeight(), t->getHeight()) << c.name;
+        const size_t bytes = size_t(t->getStride()) * size_t(t->getHeight());
+        EXPECT_EQ(std::vector<unsigned char>(expected->getPixels(), expected->getPixels() + bytes),
+                  std::vector<unsigned char>(t->getPixels(), t->getPixels() + bytes))
+            << c.name;
+    }
+}
+
 TEST(Png, FourBitPaletteWithTransparencyStaysOpaqueAndPaletted)
 {
     TempDir dir;

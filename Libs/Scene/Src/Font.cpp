@@ -2,8 +2,7 @@
 
 #include <Tolvane/Foundation/MissingAssets.h>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "FreeTypeLibrary.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,20 +18,24 @@ FontPtr Font::fromFile(const std::string& path, int pixelHeight)
     // Held until the font is counted, so no other thread can close the library
     // under a face that is not yet owned by a font.
     std::lock_guard<std::recursive_mutex> guard(libraryLock);
-    if (library == nullptr && FT_Init_FreeType(&library) != 0) {
+    const FreeTypeFunctions* freeType = FreeTypeLibrary();
+    if (freeType == nullptr) {
+        return FontPtr();
+    }
+    if (library == nullptr && freeType->FT_Init_FreeType(&library) != 0) {
         library = nullptr;
         return FontPtr();
     }
     FT_Face face = nullptr;
-    if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+    if (freeType->FT_New_Face(library, path.c_str(), 0, &face) != 0) {
         MissingAssets::report("font", path);
         if (fontCount == 0) {
-            FT_Done_FreeType(library);
+            freeType->FT_Done_FreeType(library);
             library = nullptr;
         }
         return FontPtr();
     }
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelHeight > 0 ? pixelHeight : 0));
+    freeType->FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelHeight > 0 ? pixelHeight : 0));
     return FontPtr(new Font(face, pixelHeight));
 }
 
@@ -45,8 +48,10 @@ Font::Font(FT_Face face, int /*pixelHeight*/) : face(face)
     lineHeight = static_cast<int>(face->size->metrics.height >> 6);
     ascender = static_cast<int>(face->size->metrics.ascender >> 6);
     hasKerning = FT_HAS_KERNING(face);
-    const FT_UInt space = FT_Get_Char_Index(face, 32);
-    if (FT_Load_Glyph(face, space, FT_LOAD_DEFAULT) == 0) {
+    // A face exists only once the library is loaded.
+    const FreeTypeFunctions* freeType = FreeTypeLibrary();
+    const FT_UInt space = freeType->FT_Get_Char_Index(face, 32);
+    if (freeType->FT_Load_Glyph(face, space, FT_LOAD_DEFAULT) == 0) {
         spaceWidth = static_cast<int>(face->glyph->advance.x >> 6);
     }
 }
@@ -60,10 +65,11 @@ Font::~Font()
 {
     if (face != nullptr) {
         std::lock_guard<std::recursive_mutex> guard(libraryLock);
-        FT_Done_Face(face);
+        const FreeTypeFunctions* freeType = FreeTypeLibrary();
+        freeType->FT_Done_Face(face);
         face = nullptr;
         if (--fontCount == 0 && library != nullptr) {
-            FT_Done_FreeType(library);
+            freeType->FT_Done_FreeType(library);
             library = nullptr;
         }
     }
@@ -132,16 +138,17 @@ Font::GlyphPtr Font::getGlyph(unsigned long code) const
     if (face == nullptr) {
         return GlyphPtr();
     }
-    const FT_UInt index = FT_Get_Char_Index(face, code);
+    const FreeTypeFunctions* freeType = FreeTypeLibrary();
+    const FT_UInt index = freeType->FT_Get_Char_Index(face, code);
     if (index == 0) {
         return GlyphPtr();
     }
     // A glyph the face cannot load or render counts as missing (and is tried
     // again on the next request).
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) {
+    if (freeType->FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) {
         return GlyphPtr();
     }
-    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+    if (freeType->FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
         return GlyphPtr();
     }
     const FT_GlyphSlot slot = face->glyph;
@@ -162,8 +169,9 @@ int Font::kerning(const GlyphPtr& previous, const GlyphPtr& current) const
     if (!hasKerning || face == nullptr || !previous || !current) {
         return 0;
     }
+    const FreeTypeFunctions* freeType = FreeTypeLibrary();
     FT_Vector delta;
-    if (FT_Get_Kerning(face, previous->index, current->index, FT_KERNING_DEFAULT, &delta) != 0) {
+    if (freeType->FT_Get_Kerning(face, previous->index, current->index, FT_KERNING_DEFAULT, &delta) != 0) {
         return 0;
     }
     return static_cast<int>(delta.x >> 6);

@@ -5,6 +5,7 @@
 #include <Tolvane/Foundation/Debug.h>
 
 #include "FileAtomic.h"
+#include "PixelCodec.h"
 
 #include <climits>
 #include <csetjmp>
@@ -33,10 +34,35 @@ void pngWarning(png_structp png, png_const_charp message)
     std::fprintf(stderr, "libpng warning: %s: %s\n", path ? path : "?", message);
 }
 
+// The 16-bit format a decoded 8-bit format is kept in; the format itself when none.
+PixelFormat::Type narrowed(PixelFormat::Type format)
+{
+    switch (format) {
+    case PixelFormat::RGBA8888:
+        return PixelFormat::RGBA4444;
+    case PixelFormat::RGB888:
+        return PixelFormat::RGBA5551;
+    default:
+        return format;
+    }
+}
+
+template <int Destination, int Source>
+void narrowRow(unsigned char* d, const unsigned char* s, png_uint_32 width)
+{
+    for (png_uint_32 x = 0; x < width; ++x) {
+        PixelCodec::transfer<Destination, Source>(d, s);
+        s += PixelCodec::Codec<Source>::BPP;
+        d += PixelCodec::Codec<Destination>::BPP;
+    }
+}
+
 // Everything between setjmp and the end of these functions is plain data: libpng
 // reports errors by a long jump, which skips destructors.
 
-Texture* readPng(FILE* file, const char* path)
+// With `narrow`, an RGBA or RGB file that is not interlaced is kept as RGBA4444 or
+// RGBA5551, each row converted as it is read: no full-size 8-bit copy is made.
+Texture* readPng(FILE* file, const char* path, bool narrow)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, const_cast<char*>(path), pngError, pngWarning);
     if (png == nullptr) {
@@ -49,13 +75,19 @@ Texture* readPng(FILE* file, const char* path)
     }
     Texture* volatile texture = nullptr;
     png_bytep* volatile rows = nullptr;
+    png_bytep volatile row = nullptr;
     if (setjmp(png_jmpbuf(png))) {
         delete texture;
         std::free(rows);
+        std::free(row);
         png_destroy_read_struct(&png, &info, nullptr);
         return nullptr;
     }
     png_init_io(png, file);
+#ifdef PNG_IGNORE_ADLER32
+    // The chunks' CRCs already cover the compressed data.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(png, info);
 
     png_uint_32 width = 0;
@@ -85,6 +117,8 @@ Texture* readPng(FILE* file, const char* path)
         png_destroy_read_struct(&png, &info, nullptr);
         return nullptr;
     }
+    // Interlaced rows arrive in passes, each filling in the last: those are read whole.
+    const PixelFormat::Type stored = narrow && interlace == PNG_INTERLACE_NONE ? narrowed(format) : format;
     // The pixel formats hold 8 bits per channel.
     if (bitDepth == 16) {
         png_set_strip_16(png);
@@ -95,10 +129,29 @@ Texture* readPng(FILE* file, const char* path)
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
-    texture = new Texture(int(width), int(height), format, false, 0);
+    texture = new Texture(int(width), int(height), stored, false, 0);
     Texture* t = texture;
-    if (png_get_rowbytes(png, info) != size_t(t->getStride())) {
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    if (rowBytes != size_t(width) * size_t(PixelFormat::getBytesPerPixel(format))) {
         png_error(png, "unexpected row size");
+    }
+    if (stored != format) {
+        row = static_cast<png_bytep>(std::malloc(rowBytes > 0 ? rowBytes : 1));
+        if (row == nullptr) {
+            png_error(png, "out of memory");
+        }
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, row, nullptr);
+            unsigned char* d = t->getPixels() + size_t(y) * size_t(t->getStride());
+            if (format == PixelFormat::RGBA8888) {
+                narrowRow<PixelFormat::RGBA4444, PixelFormat::RGBA8888>(d, row, width);
+            } else {
+                narrowRow<PixelFormat::RGBA5551, PixelFormat::RGB888>(d, row, width);
+            }
+        }
+        std::free(row);
+        png_destroy_read_struct(&png, &info, nullptr);
+        return t;
     }
     if (format == PixelFormat::PALETTED) {
         // Entries the file does not give are zero.
@@ -206,21 +259,32 @@ bool writePng(FILE* file, const char* path, const Texture& texture)
 
 } // namespace
 
-Texture* Texture::loadPng(const std::string& path)
+namespace {
+
+Texture* readPngFile(const std::string& path, bool narrow)
 {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         return nullptr;
     }
-    Texture* texture = readPng(file, path.c_str());
+    Texture* texture = readPng(file, path.c_str(), narrow);
     std::fclose(file);
     return texture;
 }
 
+} // namespace
+
+Texture* Texture::loadPng(const std::string& path)
+{
+    return readPngFile(path, false);
+}
+
 TexturePtr Texture::fromFile(const std::string& path)
 {
-    TexturePtr texture(loadPng(path));
-    if (texture && path.find("credits_text") == std::string::npos) {
+    const bool narrow = path.find("credits_text") == std::string::npos;
+    TexturePtr texture(readPngFile(path, narrow));
+    // What was not narrowed while read (interlaced files) is converted whole.
+    if (texture && narrow) {
         if (texture->getBytesPerPixel() == 4) {
             texture->convertTo(PixelFormat::RGBA4444);
         } else if (texture->getBytesPerPixel() == 3) {
