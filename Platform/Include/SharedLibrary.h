@@ -25,9 +25,25 @@ public:
         return function != nullptr;
     }
 
+    // Opens the first of `names` that opens and fills `table` by `findAll(handle, table,
+    // error)`.  Null when either fails, after "<failure>: <reason>" on standard error.
+    template <typename Table, typename FindAll>
+    static const Table* Load(std::initializer_list<const char*> names, const char* failure, Table& table,
+                             FindAll findAll)
+    {
+        std::string error;
+        void* handle = Open(names, error);
+        if (handle == nullptr || !findAll(handle, table, error)) {
+            Report(failure, error);
+            return nullptr;
+        }
+        return &table;
+    }
+
 private:
     SharedLibrary() = delete;
     static void* Symbol(void* handle, const char* name, std::string& error);
+    static void Report(const char* failure, const std::string& error);
 };
 
 } // namespace Kavo

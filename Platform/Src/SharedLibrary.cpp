@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+
 namespace Quendral {
 namespace Kavo {
 
@@ -27,6 +29,11 @@ void* SharedLibrary::Symbol(void* handle, const char* name, std::string& error)
         error = std::string("no ") + name + " in the loaded library";
     }
     return symbol;
+}
+
+void SharedLibrary::Report(const char* failure, const std::string& error)
+{
+    std::fprintf(stderr, "%s: %s\n", failure, error.c_str());
 }
 
 } // namespace Kavo

@@ -2,7 +2,6 @@
 
 #include "SharedLibrary.h"
 
-#include <cstdio>
 #include <string>
 
 namespace Quendral {
@@ -13,17 +12,14 @@ namespace {
 const VorbisFunctions* loadVorbis()
 {
     static VorbisFunctions table;
-    std::string error;
-    void* handle = SharedLibrary::Open({"libvorbisfile.so.3", "libvorbisfile.so"}, error);
-    bool ok = handle != nullptr;
-#define KAVO_FIND(name) ok = ok && SharedLibrary::Find(handle, #name, table.name, error);
-    KAVO_VORBIS_FUNCTIONS(KAVO_FIND)
+    return SharedLibrary::Load({"libvorbisfile.so.3", "libvorbisfile.so"}, "Ogg Vorbis files cannot be read", table,
+                               [](void* handle, VorbisFunctions& functions, std::string& error) {
+                                   bool ok = true;
+#define KAVO_FIND(name) ok = ok && SharedLibrary::Find(handle, #name, functions.name, error);
+                                   KAVO_VORBIS_FUNCTIONS(KAVO_FIND)
 #undef KAVO_FIND
-    if (!ok) {
-        std::fprintf(stderr, "Ogg Vorbis files cannot be read: %s\n", error.c_str());
-        return nullptr;
-    }
-    return &table;
+                                   return ok;
+                               });
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "SharedLibrary.h"
 
-#include <cstdio>
 #include <string>
 
 namespace Tolvane {
@@ -13,17 +12,14 @@ const FreeTypeFunctions* loadFreeType()
 {
     using Quendral::Kavo::SharedLibrary;
     static FreeTypeFunctions table;
-    std::string error;
-    void* handle = SharedLibrary::Open({"libfreetype.so.6", "libfreetype.so"}, error);
-    bool ok = handle != nullptr;
-#define TOLVANE_FIND(name) ok = ok && SharedLibrary::Find(handle, #name, table.name, error);
-    TOLVANE_FREETYPE_FUNCTIONS(TOLVANE_FIND)
+    return SharedLibrary::Load({"libfreetype.so.6", "libfreetype.so"}, "Fonts cannot be read", table,
+                               [](void* handle, FreeTypeFunctions& functions, std::string& error) {
+                                   bool ok = true;
+#define TOLVANE_FIND(name) ok = ok && SharedLibrary::Find(handle, #name, functions.name, error);
+                                   TOLVANE_FREETYPE_FUNCTIONS(TOLVANE_FIND)
 #undef TOLVANE_FIND
-    if (!ok) {
-        std::fprintf(stderr, "Fonts cannot be read: %s\n", error.c_str());
-        return nullptr;
-    }
-    return &table;
+                                   return ok;
+                               });
 }
 
 } // namespace
