@@ -122,6 +122,17 @@ inline void transfer(unsigned char* d, const unsigned char* s)
     }
 }
 
+// `count` pixels side by side from Source format to Destination format.
+template <int Destination, int Source>
+inline void transferRow(unsigned char* d, const unsigned char* s, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        transfer<Destination, Source>(d, s);
+        s += Codec<Source>::BPP;
+        d += Codec<Destination>::BPP;
+    }
+}
+
 } // namespace PixelCodec
 } // namespace Tolvane
 

@@ -32,13 +32,7 @@ void Texture::blitTextureRoutine(const Texture& source, int x, int y, int source
     const unsigned char* sRow = source.pixels + sourceY * source.stride + sourceX * Codec<Source>::BPP;
     unsigned char* dRow = pixels + y * stride + x * Codec<Destination>::BPP;
     for (int row = 0; row < h; ++row) {
-        const unsigned char* s = sRow;
-        unsigned char* d = dRow;
-        for (int col = 0; col < w; ++col) {
-            PixelCodec::transfer<Destination, Source>(d, s);
-            s += Codec<Source>::BPP;
-            d += Codec<Destination>::BPP;
-        }
+        PixelCodec::transferRow<Destination, Source>(dRow, sRow, size_t(std::max(w, 0)));
         sRow += source.stride;
         dRow += stride;
     }

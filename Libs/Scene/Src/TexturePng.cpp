@@ -47,16 +47,6 @@ PixelFormat::Type narrowed(PixelFormat::Type format)
     }
 }
 
-template <int Destination, int Source>
-void narrowRow(unsigned char* d, const unsigned char* s, png_uint_32 width)
-{
-    for (png_uint_32 x = 0; x < width; ++x) {
-        PixelCodec::transfer<Destination, Source>(d, s);
-        s += PixelCodec::Codec<Source>::BPP;
-        d += PixelCodec::Codec<Destination>::BPP;
-    }
-}
-
 // Everything between setjmp and the end of these functions is plain data: libpng
 // reports errors by a long jump, which skips destructors.
 
@@ -144,9 +134,9 @@ Texture* readPng(FILE* file, const char* path, bool narrow)
             png_read_row(png, row, nullptr);
             unsigned char* d = t->getPixels() + size_t(y) * size_t(t->getStride());
             if (format == PixelFormat::RGBA8888) {
-                narrowRow<PixelFormat::RGBA4444, PixelFormat::RGBA8888>(d, row, width);
+                PixelCodec::transferRow<PixelFormat::RGBA4444, PixelFormat::RGBA8888>(d, row, width);
             } else {
-                narrowRow<PixelFormat::RGBA5551, PixelFormat::RGB888>(d, row, width);
+                PixelCodec::transferRow<PixelFormat::RGBA5551, PixelFormat::RGB888>(d, row, width);
             }
         }
         std::free(row);
