@@ -9,8 +9,9 @@ namespace varrow {
 void Quill0EncodeModel::Open(uint32_t SymbolLimit, uint32_t ValueCount)
 {
     Limit = SymbolLimit;
-    Symbols.assign(SymbolLimit + 1, 0);
-    Counts.assign(SymbolLimit + 1, 0);
+    const size_t First = std::min<size_t>(size_t(SymbolLimit) + 1, FirstSlots);
+    Symbols.assign(First, 0);
+    Counts.assign(First, 0);
     ResetSlots(std::max<uint32_t>(ValueCount, 1));
     Count = 0;
     Buckets = quill0_buckets::For(SymbolLimit + 1);
@@ -60,6 +61,7 @@ bool Quill0EncodeModel::Encode(Quill0ArithEncoder& Coder, uint32_t V)
     if (Slot != 0) return false;
 
     const uint32_t M = ++Count;
+    Room(M, Limit, Symbols, Counts);
     AddToBuckets(M, 2);
     Counts[M] += 2;
     ++NewSymbols;

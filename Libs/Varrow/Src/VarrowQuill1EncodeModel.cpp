@@ -3,15 +3,18 @@
 #include "Varrow/VarrowQuillModelRules.h"
 #include "VarrowQuill1RangeEncoder.h"
 
+#include <algorithm>
+
 namespace varrow {
 
 void Quill1EncodeModel::Open(uint32_t ValueLimit, uint32_t SymbolLimit)
 {
     MaxValue = ValueLimit;
     Limit = SymbolLimit;
-    Symbols.assign(SymbolLimit + 1, 0);
-    Counts.assign(SymbolLimit + 1, 0);
-    Cum.assign(SymbolLimit + 7, 0);
+    const size_t First = std::min<size_t>(size_t(SymbolLimit) + 1, FirstSlots);
+    Symbols.assign(First, 0);
+    Counts.assign(First, 0);
+    Cum.assign(First + 6, 0);
     ResetSlots(size_t(MaxValue) + 1);
     Counts[0] = 4;
     Sum = 4;
@@ -82,6 +85,7 @@ bool Quill1EncodeModel::Encode(Quill1RangeEncoder& Coder, uint32_t V)
         return false;
     }
     ++Count;
+    if (Room(Count, Limit, Symbols, Counts)) Cum.resize(Counts.size() + 6, 0);
     Counts[Count] += 2;
     Sum += 2;
     ++NewSymbols;

@@ -27,8 +27,8 @@ void Quill1LzEncoder::Open(const quill_part_header& Header)
     HighCount = S / 1024 + 1;
     for (Quill1EncodeModel& M : LiteralModels) M.Open(L == 0 ? 0 : L - 1, Header.LiteralSymbolLimit);
     for (uint32_t i = 0; i < 65; ++i) LengthModels[i].Open(64, QuillLengthSymbolLimit(Header, i));
-    MidModels.assign(HighCount, Quill1EncodeModel());
-    for (Quill1EncodeModel& M : MidModels) M.Open(MidCount - 1, MidCount);
+    MidModels.resize(HighCount);
+    MidOpen.assign(HighCount, 0);
     LowModel.Open(LowCount - 1, LowCount);
     HighModel.Open(HighCount - 1, Header.HighDistanceSymbolLimit);
     PreviousToken = 0;
@@ -39,9 +39,19 @@ void Quill1LzEncoder::Collect(quill_encode_stats& Stats) const
 {
     for (const Quill1EncodeModel& M : LiteralModels) M.AddTo(Stats);
     for (const Quill1EncodeModel& M : LengthModels) M.AddTo(Stats);
-    for (const Quill1EncodeModel& M : MidModels) M.AddTo(Stats);
+    for (size_t i = 0; i < MidModels.size(); ++i)
+        if (MidOpen[i]) MidModels[i].AddTo(Stats);
     LowModel.AddTo(Stats);
     HighModel.AddTo(Stats);
+}
+
+Quill1EncodeModel& Quill1LzEncoder::Mid(uint32_t High)
+{
+    if (!MidOpen[High]) {
+        MidModels[High].Open(MidCount - 1, MidCount);
+        MidOpen[High] = 1;
+    }
+    return MidModels[High];
 }
 
 uint32_t Quill1LzEncoder::MidBound() const
@@ -64,7 +74,7 @@ bool Quill1LzEncoder::CanMatch(uint32_t Length, uint32_t Distance)
     const uint32_t D = Distance - 1, High = D >> 10;
     if (!LowModel.CanEncode(D & 3, LowCount)) return false;
     if (!HighModel.CanEncode(High, (M >> 10) + 1)) return false;
-    return MidModels[High].CanEncode((D >> 2) & 255, MidBound());
+    return Mid(High).CanEncode((D >> 2) & 255, MidBound());
 }
 
 void Quill1LzEncoder::Literal(uint8_t V, uint32_t SectionOffset)
@@ -78,10 +88,10 @@ void Quill1LzEncoder::Match(uint32_t Length, uint32_t Distance)
 {
     Token(uint32_t(QuillTokenOfLength(Length)));
     const uint32_t M = Window();
-    const uint32_t D = Distance - 1, Low = D & 3, Mid = (D >> 2) & 255, High = D >> 10;
+    const uint32_t D = Distance - 1, Low = D & 3, MidValue = (D >> 2) & 255, High = D >> 10;
     if (LowModel.Encode(Coder, Low)) Coder.EncodeValue(Low, LowCount);
     if (HighModel.Encode(Coder, High)) Coder.EncodeValue(High, (M >> 10) + 1);
-    if (MidModels[High].Encode(Coder, Mid)) Coder.EncodeValue(Mid, MidBound());
+    if (Mid(High).Encode(Coder, MidValue)) Coder.EncodeValue(MidValue, MidBound());
     PartPosition += Length;
 }
 

@@ -30,11 +30,15 @@ public:
 private:
     void Token(uint32_t T);
     uint32_t MidBound() const;
+    // Mid-distance model High, opened on its first use in the part: a part reaches only the
+    // models its distances need.
+    Quill1EncodeModel& Mid(uint32_t High);
 
     Quill1RangeEncoder& Coder;
     Quill1EncodeModel LiteralModels[4];
     Quill1EncodeModel LengthModels[65];
     std::vector<Quill1EncodeModel> MidModels;
+    std::vector<uint8_t> MidOpen;
     Quill1EncodeModel LowModel, HighModel;
     uint32_t PreviousToken = 0, PartPosition = 0;
     uint32_t L = 0, S = 0, LowCount = 0, MidCount = 0, HighCount = 0;
