@@ -45,7 +45,7 @@ bool Quill0Lz::HeaderFits(const Header& H)
     return true;
 }
 
-uint32_t Quill0Lz::StorageWords(const Header& H)
+uint32_t Quill0Lz::StorageWords(const Header& H, uint32_t)
 {
     uint32_t Words = Quill0Model::StorageWords(H.LiteralSymbolLimit);
     for (uint32_t m = 0; m < 65; ++m) {
@@ -56,7 +56,7 @@ uint32_t Quill0Lz::StorageWords(const Header& H)
     return Words;
 }
 
-void Quill0Lz::Open(const Header& H, uint16_t* Storage)
+void Quill0Lz::Open(const Header& H, uint16_t* Storage, uint32_t)
 {
     PreviousToken = 0;
     PartPosition = 0;

@@ -23,10 +23,11 @@ public:
     static Header ReadHeader(const uint32_t Words[3]);
     // False when the header asks for more than the decoder holds.
     static bool HeaderFits(const Header& H);
-    // 16-bit words of model storage the header needs (HeaderFits first).
-    static uint32_t StorageWords(const Header& H);
+    // 16-bit words of model storage the header needs (HeaderFits first).  Reach (the output a
+    // part can reach) is the Quill1 layer's; every Quill0 model is used at any size.
+    static uint32_t StorageWords(const Header& H, uint32_t Reach = UINT32_MAX);
 
-    void Open(const Header& H, uint16_t* Storage);
+    void Open(const Header& H, uint16_t* Storage, uint32_t Reach = UINT32_MAX);
 
     // Decodes one token to Out + Position and advances Position.  Out[0, Limit)
     // is the output; a token that would reach outside it, or a stream that

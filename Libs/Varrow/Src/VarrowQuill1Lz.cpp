@@ -29,6 +29,10 @@ uint32_t LengthGroup(uint32_t Model)
 {
     return Model < 64 ? Model / 16 : 3;
 }
+uint32_t MidOpenOf(uint32_t S, uint32_t Reach)
+{
+    return std::min(HighCountOf(S), (Reach >> 10) + 1);
+}
 } // namespace
 
 Quill1Lz::Header Quill1Lz::ReadHeader(const uint32_t Words[3])
@@ -59,20 +63,20 @@ bool Quill1Lz::HeaderFits(const Header& H)
     return true;
 }
 
-uint32_t Quill1Lz::StorageWords(const Header& H)
+uint32_t Quill1Lz::StorageWords(const Header& H, uint32_t Reach)
 {
     uint32_t Words = 4 * Quill1Model::StorageWords(H.LiteralSymbolLimit);
     for (uint32_t m = 0; m < 65; ++m) {
         Words += Quill1Model::StorageWords(H.LengthSymbolLimit[LengthGroup(m)]);
     }
     const uint32_t S = H.WindowSize;
-    Words += HighCountOf(S) * Quill1Model::StorageWords(MidCountOf(S));
+    Words += MidOpenOf(S, Reach) * Quill1Model::StorageWords(MidCountOf(S));
     Words += Quill1Model::StorageWords(LowCountOf(S));
     Words += Quill1Model::StorageWords(H.HighDistanceSymbolLimit);
     return Words;
 }
 
-void Quill1Lz::Open(const Header& H, uint16_t* Storage)
+void Quill1Lz::Open(const Header& H, uint16_t* Storage, uint32_t Reach)
 {
     PreviousToken = 0;
     PartPosition = 0;
@@ -81,6 +85,7 @@ void Quill1Lz::Open(const Header& H, uint16_t* Storage)
     LowCount = LowCountOf(S);
     MidCount = MidCountOf(S);
     HighCount = HighCountOf(S);
+    MidOpen = MidOpenOf(S, Reach);
 
     for (Quill1Model& M : Literal) {
         M.Open(int32_t(L) - 1, H.LiteralSymbolLimit, Storage);
@@ -92,7 +97,7 @@ void Quill1Lz::Open(const Header& H, uint16_t* Storage)
         Storage += Quill1Model::StorageWords(N);
     }
     MidTables = Storage + Quill1Model::CumOffset(MidCount);
-    for (uint32_t i = 0; i < HighCount; ++i) {
+    for (uint32_t i = 0; i < MidOpen; ++i) {
         Mid[i].Open(int32_t(MidCount) - 1, MidCount, Storage);
         Storage += Quill1Model::StorageWords(MidCount);
     }
@@ -127,7 +132,7 @@ __attribute__((always_inline)) inline bool Quill1Lz::DecodeOne(Quill1RangeDecode
     uint32_t HighPart = 0;
     uint32_t MidPart = 0;
     if (!Low.Decode(Decoder, LowCount, LowPart) || !High.Decode<true>(Decoder, (M >> 10) + 1, HighPart, HighLookup) ||
-        HighPart >= HighCount) {
+        HighPart >= MidOpen) {
         return false;
     }
     // One of many mid-distance models, likely out of the nearest cache: its fields and table are

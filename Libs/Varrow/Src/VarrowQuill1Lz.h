@@ -25,10 +25,14 @@ public:
     static Header ReadHeader(const uint32_t Words[3]);
     // False when the header asks for more than the decoder holds.
     static bool HeaderFits(const Header& H);
-    // 16-bit words of model storage the header needs (HeaderFits first).
-    static uint32_t StorageWords(const Header& H);
+    // 16-bit words of model storage the header needs (HeaderFits first); with Reach, for a part
+    // whose tokens start below Reach bytes of output.
+    static uint32_t StorageWords(const Header& H, uint32_t Reach = UINT32_MAX);
 
-    void Open(const Header& H, uint16_t* Storage);
+    // Opens on StorageWords(H, Reach) words.  Distances are below the part's output so far, so
+    // a part reaching Reach bytes uses only the mid-distance models below (Reach >> 10) + 1;
+    // only those are opened.
+    void Open(const Header& H, uint16_t* Storage, uint32_t Reach = UINT32_MAX);
 
     // Decodes one token to Out + Position and advances Position.  Out[0, Limit)
     // is the output; a token that would reach outside it, or a stream that
@@ -54,6 +58,7 @@ public:
     uint32_t LowCount = 0;
     uint32_t MidCount = 0;
     uint32_t HighCount = 0;
+    uint32_t MidOpen = 0; // Mid models opened
 
 private:
     const uint16_t* MidTables = nullptr; // Mid[0]'s table; the others follow at equal strides

@@ -77,7 +77,7 @@ bool Quill1Lz::DecodeTokenSizeOnly(Quill1RangeDecoder& Decoder, uint32_t& Count)
     uint32_t HighPart = 0;
     uint32_t MidPart = 0;
     if (!Low.Decode(Decoder, LowCount, LowPart) || !High.Decode<true>(Decoder, (M >> 10) + 1, HighPart, HighLookup) ||
-        HighPart >= HighCount || !Mid[HighPart].Decode(Decoder, M < 1024 ? (M >> 2) + 1 : 256, MidPart) ||
+        HighPart >= MidOpen || !Mid[HighPart].Decode(Decoder, M < 1024 ? (M >> 2) + 1 : 256, MidPart) ||
         Decoder.Failed()) {
         return false;
     }

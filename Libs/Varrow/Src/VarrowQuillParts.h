@@ -26,7 +26,8 @@ struct QuillDecodesUntil<LzType, DecoderType,
                              std::declval<DecoderType&>(), std::declval<uint8_t*>(), std::declval<uint32_t&>(),
                              uint32_t(0), uint32_t(0)))>> : std::true_type {};
 
-// One block holds the LZ layer and the model storage the largest part needs.
+// One block holds the LZ layer and the model storage the largest part needs (StorageWords, for
+// parts reaching Limit bytes).
 // Parts end at Stops[i]; nothing is written at or past Limit.
 template <class LzType, class DecoderType>
 bool QuillDecodeParts(const char* Name, DecoderType& Decoder, const typename LzType::Header* Headers,
@@ -45,7 +46,7 @@ bool QuillDecodeParts(const char* Name, DecoderType& Decoder, const typename LzT
     uint32_t Produced = 0;
     bool Ok = true;
     for (uint32_t i = 0; i < PartCount && Ok; ++i) {
-        Lz->Open(Headers[i], Storage);
+        Lz->Open(Headers[i], Storage, Limit);
         const uint32_t Stop = uint32_t(Stops[i]);
         if constexpr (QuillDecodesUntil<LzType, DecoderType>::value) {
             Ok = Lz->DecodeUntil(Decoder, Output, Produced, Stop, Limit);
@@ -115,7 +116,7 @@ bool QuillDecodeStream(bool IsByteReversed, int32_t StoredSize, void* Stored, ui
         if (!Lz::HeaderFits(Headers[i])) {
             return false;
         }
-        StorageWords = std::max(StorageWords, Lz::StorageWords(Headers[i]));
+        StorageWords = std::max(StorageWords, Lz::StorageWords(Headers[i], Limit));
     }
 
     typename Codec::Decoder Decoder;
