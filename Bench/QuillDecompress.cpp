@@ -1,6 +1,8 @@
 // Decode rate of both section stream kinds beside zlib's inflate of the same bytes, on two
 // inputs: the section of a realistic model file written by the model writer, and a 4 MB
-// buffer of float, index and name data. A plain copy of the bytes for scale.
+// buffer of float, index and name data. A plain copy of the bytes for scale.  Small
+// sections (an animation's, a prop's) apart: there a decode's set-up counts as much as its
+// tokens.
 //
 // Each decode benchmark also inflates the same bytes with zlib inside the same iteration
 // (timed apart), and reports "ratio_to_zlib": its own rate over zlib's, measured in the same
@@ -184,6 +186,44 @@ void BM_Memcpy(benchmark::State& State)
   State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(D.Bytes.size()));
 }
 
+// Sections of the given size cut from the model file's section, decoded one after another.
+void SmallSections(benchmark::State& State, int32_t Kind)
+{
+  const SectionData& D = Input(0);
+  const uint32_t Size = uint32_t(State.range(0));
+  if (D.Bytes.size() < 16 * size_t(Size)) {
+    State.SkipWithError("model section too small");
+    return;
+  }
+  std::vector<std::vector<uint8_t>> Streams(16);
+  for (uint32_t i = 0; i < 16; ++i) {
+    const uint8_t* Bytes = D.Bytes.data() + size_t(i) * D.Bytes.size() / 16;
+    if (!varrow::CompressData(Kind, false, Size / 2, Size / 2 + Size / 4, Size, Bytes, Streams[i])) {
+      State.SkipWithError("encoder failed");
+      return;
+    }
+    Streams[i].resize(Streams[i].size() + size_t(varrow::GetCompressedBytesPaddingSize(Kind)));
+  }
+  std::vector<uint8_t> Out(Size);
+  const int32_t Padding = varrow::GetCompressedBytesPaddingSize(Kind);
+  for (auto _ : State) {
+    for (std::vector<uint8_t>& Stream : Streams) {
+      if (!varrow::DecompressData(Kind, false, int32_t(Stream.size()) - Padding, Stream.data(), int32_t(Size / 2),
+                                  int32_t(Size / 2 + Size / 4), int32_t(Size), Out.data())) {
+        State.SkipWithError("decode failed");
+        return;
+      }
+      benchmark::DoNotOptimize(Out.data());
+      benchmark::ClobberMemory();
+    }
+  }
+  State.SetBytesProcessed(int64_t(State.iterations()) * 16 * int64_t(Size));
+  State.counters["sections_per_s"] = benchmark::Counter(16.0 * double(State.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_Quill0SmallSections(benchmark::State& State) { SmallSections(State, varrow::DecompressKindQuill0); }
+void BM_Quill1SmallSections(benchmark::State& State) { SmallSections(State, varrow::DecompressKindQuill1); }
+
 } // namespace
 
 // Argument: 0 the model file's section, 1 the float buffer.
@@ -191,3 +231,6 @@ BENCHMARK(BM_Quill0Decompress)->ArgName("floats")->Arg(0)->Arg(1)->Unit(benchmar
 BENCHMARK(BM_Quill1Decompress)->ArgName("floats")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibInflate)->ArgName("floats")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy)->ArgName("floats")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Argument: the section's size in bytes.
+BENCHMARK(BM_Quill0SmallSections)->ArgName("bytes")->Arg(2048)->Arg(16384)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Quill1SmallSections)->ArgName("bytes")->Arg(2048)->Arg(16384)->Unit(benchmark::kMicrosecond);
