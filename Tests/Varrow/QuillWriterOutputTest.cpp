@@ -93,7 +93,7 @@ std::vector<Bytes> Inputs()
 
 using namespace writer_output_test;
 
-TEST(QuillWriterOutput, SameBytesWhateverRanBeforeOnAnyThread)
+TEST(QuillWriterThreads, SameBytesWhateverRanBeforeOrBeside)
 {
     const std::vector<Bytes> In = Inputs();
     // On a thread of its own, the first writer there.
