@@ -1,10 +1,11 @@
 // The Quill0 decoder renormalises in strides; it must land where the bit-by-bit steps land, on
-// any registers and any stream, running out of words included.
+// any registers holding Code and any stream, running out of words included.
 
 #include "VarrowQuill0ArithDecoder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -75,22 +76,41 @@ TEST(Quill0Decoder, StridesLandWhereBitByBitStepsLand)
         bit_by_bit Ref(Bytes.data(), Bytes.data() + Bytes.size());
         for (int Step = 0; Step < 100; ++Step) {
             if (Random() % 8 == 0) {
-                // Any registers, narrow or crossed ranges too.
+                // Any registers with Low <= Code <= High, narrow ranges too.
                 const uint32_t L = uint32_t(Random()) & bit_by_bit::Mask;
-                const uint32_t H = Random() % 2 ? (L + uint32_t(Random() % 5)) & bit_by_bit::Mask
-                                                : uint32_t(Random()) & bit_by_bit::Mask;
-                D.Low = Ref.Low = L;
-                D.High = Ref.High = H;
-                D.Code = Ref.Code = uint32_t(Random()) & bit_by_bit::Mask;
+                const uint32_t Span = bit_by_bit::Mask - L;
+                const uint32_t H = L + uint32_t(Random() % 2 ? Random() % (std::min<uint32_t>(Span, 4) + 1)
+                                                             : Random() % (uint64_t(Span) + 1));
+                const uint32_t C = L + uint32_t(Random() % (uint64_t(H - L) + 1));
+                D.SetRegisters(L, H, C);
+                Ref.Low = L;
+                Ref.High = H;
+                Ref.Code = C;
             }
+            ASSERT_TRUE(D.HasTarget());
+            // A range of Total that holds the target, as the decoder only narrows to one; the
+            // target by the registers' definition.
             const uint32_t Total = 1 + uint32_t(Random() % (Random() % 2 ? 0x4000 : 0x300000));
-            const uint32_t Start = uint32_t(Random() % Total);
-            const uint32_t Size = uint32_t(Random() % (Total - Start + 1));
+            const uint64_t R = uint64_t(Ref.High) - Ref.Low + 1;
+            const uint32_t Target = uint32_t(((uint64_t(Ref.Code) - Ref.Low + 1) * Total - 1) / R);
+            uint32_t Found = 0;
+            ASSERT_TRUE(D.Target(Total, Found));
+            ASSERT_EQ(Target, Found);
+            const uint32_t Back = uint32_t(Random() % 2 ? Random() % 2 : Random() % (uint64_t(Target) + 1));
+            const uint32_t Start = Target - std::min(Back, Target);
+            const uint32_t Size = Target - Start + 1 + uint32_t(Random() % (Total - Target));
+            ASSERT_TRUE(D.TargetWithin(Total, Start, Size));
+            if (Start > 0) {
+                ASSERT_FALSE(D.TargetWithin(Total, 0, Start));
+            }
+            if (Start + Size < Total) {
+                ASSERT_FALSE(D.TargetWithin(Total, Start + Size, Total - Start - Size));
+            }
             D.Narrow(Start, Size, Total);
             Ref.Narrow(Start, Size, Total);
-            ASSERT_EQ(Ref.Low, D.Low) << Trial << " " << Step;
-            ASSERT_EQ(Ref.High, D.High) << Trial << " " << Step;
-            ASSERT_EQ(Ref.Code, D.Code) << Trial << " " << Step;
+            ASSERT_EQ(Ref.Low, D.Low()) << Trial << " " << Step;
+            ASSERT_EQ(Ref.High, D.High()) << Trial << " " << Step;
+            ASSERT_EQ(Ref.Code, D.Code()) << Trial << " " << Step;
             ASSERT_EQ(Ref.Overrun, D.Failed()) << Trial << " " << Step;
         }
     }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -120,9 +121,9 @@ TEST(Quill0ModelSearch, ShortcutsTakeThePlainSearchSlot)
                 const bool Ok = M.Decode(D, NewBound, Value);
                 const bool PlainOk = Plain.Decode(PlainD, NewBound, PlainValue);
                 ASSERT_EQ(PlainOk, Ok) << Limit << " " << Kind << " " << Decodes;
-                ASSERT_EQ(PlainD.Low, D.Low);
-                ASSERT_EQ(PlainD.High, D.High);
-                ASSERT_EQ(PlainD.Code, D.Code);
+                ASSERT_EQ(PlainD.Low(), D.Low());
+                ASSERT_EQ(PlainD.High(), D.High());
+                ASSERT_EQ(PlainD.Code(), D.Code());
                 ASSERT_EQ(PlainD.Failed(), D.Failed());
                 if (!Ok) break;
                 ASSERT_EQ(PlainValue, Value) << Limit << " " << Kind << " " << Decodes;
@@ -154,23 +155,23 @@ TEST(Quill0ModelSearch, TargetEqualsThePlainQuotient)
         for (int Step = 0; Step < 200; ++Step) {
             if (Random() % 16 == 0) {
                 const uint32_t L = uint32_t(Random()) & 0x7FFFFFFFu;
-                D.Low = L;
-                D.High = Random() % 2 ? (L + uint32_t(Random() % 5)) & 0x7FFFFFFFu : uint32_t(Random()) & 0x7FFFFFFFu;
-                D.Code = Random() % 2 ? D.Low + uint32_t(Random() % 3) : uint32_t(Random()) & 0x7FFFFFFFu;
+                const uint32_t Span = 0x7FFFFFFFu - L;
+                const uint32_t H = L + uint32_t(Random() % 2 ? Random() % (std::min<uint32_t>(Span, 4) + 1)
+                                                             : Random() % (uint64_t(Span) + 1));
+                const uint32_t C = Random() % 2 ? L + uint32_t(Random() % (std::min<uint32_t>(H - L, 2) + 1))
+                                                : L + uint32_t(Random() % (uint64_t(H - L) + 1));
+                D.SetRegisters(L, H, C);
             }
+            ASSERT_TRUE(D.HasTarget());
             const uint32_t Total = 1 + uint32_t(Random() % (Random() % 2 ? 0x4003 : 40));
             uint32_t Target = 0xFFFFFFFFu;
-            const bool Ok = D.Target(Total, Target);
-            const bool Inside = D.Code >= D.Low && D.Code <= D.High;
-            ASSERT_EQ(Inside, Ok) << Trial << " " << Step;
-            if (Ok) {
-                const uint64_t R = uint64_t(D.High) - D.Low + 1;
-                const uint64_t Plain = ((uint64_t(D.Code) - D.Low + 1) * Total - 1) / R;
-                ASSERT_EQ(Plain, Target) << Trial << " " << Step;
-            }
-            // Narrow on the target's slot or anywhere.
-            const uint32_t Start = Ok && Random() % 2 ? Target : uint32_t(Random() % Total);
-            const uint32_t Size = 1 + uint32_t(Random() % (Total - Start));
+            ASSERT_TRUE(D.Target(Total, Target)) << Trial << " " << Step;
+            const uint64_t R = uint64_t(D.High()) - D.Low() + 1;
+            const uint64_t Plain = ((uint64_t(D.Code()) - D.Low() + 1) * Total - 1) / R;
+            ASSERT_EQ(Plain, Target) << Trial << " " << Step;
+            // Narrow on the target's slot or a wider range around it.
+            const uint32_t Start = Random() % 2 ? Target : uint32_t(Random() % (uint64_t(Target) + 1));
+            const uint32_t Size = Target - Start + 1 + uint32_t(Random() % (Total - Target));
             D.Narrow(Start, Size, Total);
         }
     }

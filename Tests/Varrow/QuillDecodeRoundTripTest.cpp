@@ -4,6 +4,8 @@
 
 #include "Varrow/VarrowCompress.h"
 
+#include "VarrowQuillWideLoops.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -128,6 +130,39 @@ TEST(QuillDecodeRoundTrip, GreedySectionsBothKindsBothByteOrders)
                 ASSERT_TRUE(DecodeSection(Kind, Reversed, Stream, S.Stops, Out))
                     << S.Name << " kind " << Kind << " reversed " << Reversed;
                 EXPECT_TRUE(Out == S.Data) << S.Name << " kind " << Kind << " reversed " << Reversed;
+            }
+        }
+    }
+}
+
+// The token loops built for any CPU and for x86-64-v3 ones decode every stream alike, damaged
+// ones included (where this CPU has no x86-64-v3 loop, both runs take the same one).
+TEST(QuillDecodeRoundTrip, BothTokenLoopsDecodeAlike)
+{
+    struct wide_loops_restored {
+        ~wide_loops_restored() { AllowQuillWideLoops(true); }
+    } Restore;
+    std::mt19937 Random(61);
+    for (const Section& S : Sections()) {
+        for (int32_t Kind : {DecompressKindQuill0, DecompressKindQuill1}) {
+            Bytes Stream;
+            ASSERT_TRUE(CompressData(Kind, false, S.Stops[0], S.Stops[1], S.Stops[2], S.Data.data(), Stream));
+            for (int Damage = 0; Damage < 4; ++Damage) {
+                Bytes Damaged = Stream;
+                for (int i = 0; Damage > 0 && i < Damage * 3 && !Damaged.empty(); ++i) {
+                    Damaged[Random() % Damaged.size()] ^= uint8_t(1u << (Random() % 8));
+                }
+                Bytes Out[2];
+                bool Decoded[2];
+                for (bool Wide : {false, true}) {
+                    AllowQuillWideLoops(Wide);
+                    Decoded[Wide] = DecodeSection(Kind, false, Damaged, S.Stops, Out[Wide]);
+                }
+                EXPECT_EQ(Decoded[0], Decoded[1]) << S.Name << " kind " << Kind << " damage " << Damage;
+                EXPECT_TRUE(Out[0] == Out[1]) << S.Name << " kind " << Kind << " damage " << Damage;
+                if (Damage == 0) {
+                    EXPECT_TRUE(Decoded[1] && Out[1] == S.Data) << S.Name << " kind " << Kind;
+                }
             }
         }
     }

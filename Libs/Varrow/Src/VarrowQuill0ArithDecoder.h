@@ -16,7 +16,7 @@ public:
     // the registers do not give one.
     bool Target(uint32_t Total, uint32_t& Result);
     // Whether the registers give a target at all (Code within [Low, High]).
-    bool HasTarget() const { return Code >= Low && Code <= High; }
+    bool HasTarget() const { return Offset < Range; }
     // Whether the target for Total (HasTarget) lies in [Start, Start + Size),
     // found by multiplying, not dividing.
     bool TargetWithin(uint32_t Total, uint32_t Start, uint32_t Size) const
@@ -24,11 +24,12 @@ public:
         // Target = (N - 1) / R with N = (Code - Low + 1) x Total, R the range:
         // Target >= Start exactly when N > Start x R, and below Start + Size
         // exactly when N <= (Start + Size) x R.
-        const uint64_t R = uint64_t(High) - Low + 1;
-        const uint64_t N = (uint64_t(Code) - Low + 1) * Total;
+        const uint64_t R = Range;
+        const uint64_t N = (uint64_t(Offset) + 1) * Total;
         return N - uint64_t(Start) * R - 1 < uint64_t(Size) * R;
     }
-    // Narrows to [Start, Start + Size) of Total and renormalises.
+    // Narrows to [Start, Start + Size) of Total, which must hold the target
+    // (HasTarget, then Target or TargetWithin), and renormalises.
     void Narrow(uint32_t Start, uint32_t Size, uint32_t Total) { Narrow(Start, Size, Total, Reciprocal(Total)); }
     // The same, given Reciprocal(Total), which can be taken before the symbol is known.
     void Narrow(uint32_t Start, uint32_t Size, uint32_t Total, uint64_t TotalReciprocal);
@@ -38,9 +39,17 @@ public:
 
     bool Failed() const { return Overrun; }
 
-    uint32_t Low = 0;
-    uint32_t High = 0;
-    uint32_t Code = 0;
+    // The 31-bit registers: Low <= Code <= High while the stream decodes.
+    uint32_t Low() const { return LowBound; }
+    uint32_t High() const { return LowBound + Range - 1; }
+    uint32_t Code() const { return LowBound + Offset; }
+    // Sets registers with Low <= Code <= High <= 0x7FFFFFFF.
+    void SetRegisters(uint32_t NewLow, uint32_t NewHigh, uint32_t NewCode)
+    {
+        LowBound = NewLow;
+        Range = NewHigh - NewLow + 1;
+        Offset = NewCode - NewLow;
+    }
 
 private:
     // N / D for any N and D above 0, given ~0 / D: the product's high half is
@@ -99,6 +108,11 @@ private:
         return uint32_t(N / D);
 #endif
     }
+    // Code - Low and High - Low + 1 (at most 2^31) are kept rather than Code
+    // and High: they shift as they are, without the masking and flipping Low takes.
+    uint32_t LowBound = 0;
+    uint32_t Range = 0;
+    uint32_t Offset = 0;
     const uint8_t* Next = nullptr;
     const uint8_t* End = nullptr;
     uint64_t Pending = 0; // unread bits from the top down
@@ -113,18 +127,18 @@ inline void Quill0ArithDecoder::Start(const uint8_t* Begin, const uint8_t* EndOf
     Overrun = false;
     Pending = 0;
     BitsLeft = 0;
-    Code = TakeBits(31);
-    Low = 0;
-    High = Mask;
+    Offset = TakeBits(31);
+    LowBound = 0;
+    Range = Mask + 1;
 }
 
 inline bool Quill0ArithDecoder::Target(uint32_t Total, uint32_t& Result)
 {
-    if (Total == 0 || Code < Low || Code > High) {
+    if (Total == 0 || !HasTarget()) {
         return false;
     }
-    const uint64_t R = uint64_t(High) - Low + 1;
-    const uint64_t N = (uint64_t(Code) - Low + 1) * Total - 1;
+    const uint64_t R = Range;
+    const uint64_t N = (uint64_t(Offset) + 1) * Total - 1;
     // N < R x Total, so the quotient is below Total and a 64-by-32-bit division gives it.
     const uint32_t T = DivideBelow2To32(N, uint32_t(R));
     if (T >= Total) {
@@ -137,28 +151,27 @@ inline bool Quill0ArithDecoder::Target(uint32_t Total, uint32_t& Result)
 // Renormalisation takes the bit-by-bit steps in two strides: every leading bit
 // Low and High share is shifted out at once, then every straddling step (Low
 // 01..., High 10...) at once, each with the bits of Code those steps read.
+// With Code and High inside 31 bits from Low, their distances from Low just
+// shift (taking the stream's bits), whatever Low's steps mask and flip.
 __attribute__((always_inline)) inline void Quill0ArithDecoder::Narrow(uint32_t Start, uint32_t Size, uint32_t Total,
                                                                       uint64_t TotalReciprocal)
 {
-    const uint64_t R = uint64_t(High) - Low + 1;
-    const uint32_t OldLow = Low;
-    uint64_t H = (OldLow + Divide(R * (uint64_t(Start) + Size), Total, TotalReciprocal) - 1) & Mask;
-    uint64_t L = (OldLow + Divide(R * Start, Total, TotalReciprocal)) & Mask;
-    uint64_t C = Code;
+    const uint64_t R = Range;
+    const uint32_t Below = uint32_t(Divide(R * Start, Total, TotalReciprocal));
+    const uint32_t Above = uint32_t(Divide(R * (uint64_t(Start) + Size), Total, TotalReciprocal));
+    const uint64_t L = LowBound + Below;
+    const uint64_t H = LowBound + Above - 1;
 
     // Shared: leading bits Low and High share (31 when equal).  Steps: the
     // straddling steps, the ones of L & ~H right below the first differing bit.
     const uint32_t Shared = uint32_t(__builtin_clzll((uint64_t(L ^ H) << 33) | (uint64_t(1) << 32)));
-    const uint32_t Below = uint32_t((L & ~H) << (Shared + 2));
-    const uint32_t Steps = uint32_t(__builtin_clz(~Below));
+    const uint32_t Straddle = uint32_t((L & ~H) << (Shared + 2));
+    const uint32_t Steps = uint32_t(__builtin_clz(~Straddle));
     const uint32_t Shift = Shared + Steps;
     const uint64_t Flip = Steps != 0 ? Half : 0;
-    L = ((L << Shift) & Mask) ^ Flip;
-    H = (((H << Shift) | ((uint64_t(1) << Shift) - 1)) & Mask) ^ Flip;
-    C = (((C << Shift) | TakeBits(Shift)) & Mask) ^ Flip;
-    Low = uint32_t(L);
-    High = uint32_t(H);
-    Code = uint32_t(C);
+    LowBound = uint32_t(((L << Shift) & Mask) ^ Flip);
+    Range = (Above - Below) << Shift;
+    Offset = ((Offset - Below) << Shift) | TakeBits(Shift);
 }
 
 inline uint32_t Quill0ArithDecoder::GetValue(uint32_t N)

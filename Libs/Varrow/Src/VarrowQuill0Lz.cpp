@@ -2,6 +2,7 @@
 
 #include "VarrowQuill0ArithDecoder.h"
 #include "VarrowQuill1Lz.h"
+#include "VarrowQuillWideLoops.h"
 
 #include <algorithm>
 
@@ -77,7 +78,7 @@ void Quill0Lz::Open(const Header& H, uint16_t* Storage, uint32_t)
 }
 
 __attribute__((always_inline)) inline bool Quill0Lz::DecodeOne(Quill0ArithDecoder& Decoder, uint8_t* Out,
-                                                                uint32_t& Position, uint32_t Limit)
+                                                               uint32_t& Position, uint32_t Limit)
 {
     uint32_t Token = 0;
     if (!Length[PreviousToken].Decode(Decoder, 65, Token) || Token > 64) {
@@ -115,11 +116,24 @@ bool Quill0Lz::DecodeToken(Quill0ArithDecoder& Decoder, uint8_t* Out, uint32_t& 
     return DecodeOne(Decoder, Out, Position, Limit);
 }
 
-bool Quill0Lz::DecodeUntil(Quill0ArithDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Stop,
-                           uint32_t Limit)
+bool Quill0Lz::DecodeUntil(Quill0ArithDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Stop, uint32_t Limit)
 {
-    return QuillDecodeTokens(Decoder, Position, Stop,
-                             [&](Quill0ArithDecoder& Local, uint32_t& At) { return DecodeOne(Local, Out, At, Limit); });
+    if (QuillWideLoops()) {
+        return DecodeUntilWide(Decoder, Out, Position, Stop, Limit);
+    }
+    return QuillDecodeTokens(
+        Decoder, Position, Stop, [&](Quill0ArithDecoder & Local, uint32_t & At) __attribute__((always_inline)) {
+            return DecodeOne(Local, Out, At, Limit);
+        });
+}
+
+QUILL_WIDE_TARGET bool Quill0Lz::DecodeUntilWide(Quill0ArithDecoder& Decoder, uint8_t* Out, uint32_t& Position,
+                                                 uint32_t Stop, uint32_t Limit)
+{
+    return QuillDecodeTokens(
+        Decoder, Position, Stop, [&](Quill0ArithDecoder & Local, uint32_t & At) __attribute__((always_inline)) {
+            return DecodeOne(Local, Out, At, Limit);
+        });
 }
 
 } // namespace varrow

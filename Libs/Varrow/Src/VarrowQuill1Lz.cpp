@@ -1,6 +1,7 @@
 #include "VarrowQuill1Lz.h"
 
 #include "VarrowQuill1RangeDecoder.h"
+#include "VarrowQuillWideLoops.h"
 
 #include <algorithm>
 #include <cstring>
@@ -156,8 +157,22 @@ bool Quill1Lz::DecodeToken(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& 
 
 bool Quill1Lz::DecodeUntil(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Stop, uint32_t Limit)
 {
-    return QuillDecodeTokens(Decoder, Position, Stop,
-                             [&](Quill1RangeDecoder& Local, uint32_t& At) { return DecodeOne(Local, Out, At, Limit); });
+    if (QuillWideLoops()) {
+        return DecodeUntilWide(Decoder, Out, Position, Stop, Limit);
+    }
+    return QuillDecodeTokens(
+        Decoder, Position, Stop, [&](Quill1RangeDecoder & Local, uint32_t & At) __attribute__((always_inline)) {
+            return DecodeOne(Local, Out, At, Limit);
+        });
+}
+
+QUILL_WIDE_TARGET bool Quill1Lz::DecodeUntilWide(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& Position,
+                                                 uint32_t Stop, uint32_t Limit)
+{
+    return QuillDecodeTokens(
+        Decoder, Position, Stop, [&](Quill1RangeDecoder & Local, uint32_t & At) __attribute__((always_inline)) {
+            return DecodeOne(Local, Out, At, Limit);
+        });
 }
 
 } // namespace varrow
