@@ -106,7 +106,12 @@ TEST(Quill0Decoder, StridesLandWhereBitByBitStepsLand)
             if (Start + Size < Total) {
                 ASSERT_FALSE(D.TargetWithin(Total, Start + Size, Total - Start - Size));
             }
-            D.Narrow(Start, Size, Total);
+            // A model's total takes the reciprocal narrowing.
+            if (Total < Quill0ArithDecoder::ModelTotalLimit && Random() % 2) {
+                D.Narrow(Start, Size, Total, Quill0ArithDecoder::Reciprocal(Total));
+            } else {
+                D.Narrow(Start, Size, Total);
+            }
             Ref.Narrow(Start, Size, Total);
             ASSERT_EQ(Ref.Low, D.Low()) << Trial << " " << Step;
             ASSERT_EQ(Ref.High, D.High()) << Trial << " " << Step;

@@ -1,6 +1,8 @@
 #pragma once
 // Bit-serial arithmetic decoder of Quill0 streams over 32-bit words.
 
+#include "Varrow/VarrowQuillModelRules.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -30,10 +32,13 @@ public:
     }
     // Narrows to [Start, Start + Size) of Total, which must hold the target
     // (HasTarget, then Target or TargetWithin), and renormalises.
-    void Narrow(uint32_t Start, uint32_t Size, uint32_t Total) { Narrow(Start, Size, Total, Reciprocal(Total)); }
-    // The same, given Reciprocal(Total), which can be taken before the symbol is known.
+    void Narrow(uint32_t Start, uint32_t Size, uint32_t Total);
+    // The same for a model's Total (below ModelTotalLimit), given Reciprocal(Total), which can
+    // be taken before the symbol is known.
     void Narrow(uint32_t Start, uint32_t Size, uint32_t Total, uint64_t TotalReciprocal);
-    static uint64_t Reciprocal(uint32_t Total) { return ~uint64_t(0) / Total; }
+    static constexpr uint32_t ModelTotalLimit = 1u << 14;
+    // ceil(2^64 / (2 x Total)) for a Total from 1 to ModelTotalLimit - 1.
+    static uint64_t Reciprocal(uint32_t Total) { return ~uint64_t(0) / (2 * Total) + 1; }
     // A uniform value in [0, N); N must be above 0.
     uint32_t GetValue(uint32_t N);
 
@@ -52,6 +57,18 @@ public:
     }
 
 private:
+    static_assert(Quill0RescaleTotal <= ModelTotalLimit, "a model's total stays below the limit");
+
+    // N / D for N below 2^45 and D below ModelTotalLimit, given Reciprocal(D): (2N x
+    // ceil(2^64 / 2D)) / 2^64 = N / D + 2N x E / (2D x 2^64) with E below 2D, which stays
+    // below the 2 / 2D a fraction of N / D keeps from the next whole, as N x E < 2^64.
+    static uint64_t DivideModel(uint64_t N, uint64_t DReciprocal)
+    {
+        return uint64_t((unsigned __int128)(N << 1) * DReciprocal >> 64);
+    }
+    // Takes Low to Low + Below and High to Low + Above - 1, and renormalises.
+    void Renormalise(uint32_t Below, uint32_t Above);
+
     // N / D for any N and D above 0, given ~0 / D: the product's high half is
     // the quotient or one below it.
     static uint64_t Divide(uint64_t N, uint64_t D, uint64_t DReciprocal)
@@ -148,17 +165,31 @@ inline bool Quill0ArithDecoder::Target(uint32_t Total, uint32_t& Result)
     return true;
 }
 
+__attribute__((always_inline)) inline void Quill0ArithDecoder::Narrow(uint32_t Start, uint32_t Size, uint32_t Total)
+{
+    const uint64_t R = Range;
+    const uint64_t TotalReciprocal = ~uint64_t(0) / Total;
+    Renormalise(uint32_t(Divide(R * Start, Total, TotalReciprocal)),
+                uint32_t(Divide(R * (uint64_t(Start) + Size), Total, TotalReciprocal)));
+}
+
+// Range is at most 2^31 and Total below ModelTotalLimit: the products stay below 2^45.
+__attribute__((always_inline)) inline void Quill0ArithDecoder::Narrow(uint32_t Start, uint32_t Size, uint32_t Total,
+                                                                      uint64_t TotalReciprocal)
+{
+    (void)Total;
+    const uint64_t R = Range;
+    Renormalise(uint32_t(DivideModel(R * Start, TotalReciprocal)),
+                uint32_t(DivideModel(R * (uint64_t(Start) + Size), TotalReciprocal)));
+}
+
 // Renormalisation takes the bit-by-bit steps in two strides: every leading bit
 // Low and High share is shifted out at once, then every straddling step (Low
 // 01..., High 10...) at once, each with the bits of Code those steps read.
 // With Code and High inside 31 bits from Low, their distances from Low just
 // shift (taking the stream's bits), whatever Low's steps mask and flip.
-__attribute__((always_inline)) inline void Quill0ArithDecoder::Narrow(uint32_t Start, uint32_t Size, uint32_t Total,
-                                                                      uint64_t TotalReciprocal)
+__attribute__((always_inline)) inline void Quill0ArithDecoder::Renormalise(uint32_t Below, uint32_t Above)
 {
-    const uint64_t R = Range;
-    const uint32_t Below = uint32_t(Divide(R * Start, Total, TotalReciprocal));
-    const uint32_t Above = uint32_t(Divide(R * (uint64_t(Start) + Size), Total, TotalReciprocal));
     const uint64_t L = LowBound + Below;
     const uint64_t H = LowBound + Above - 1;
 
