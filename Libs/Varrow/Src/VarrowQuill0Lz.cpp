@@ -118,22 +118,14 @@ bool Quill0Lz::DecodeToken(Quill0ArithDecoder& Decoder, uint8_t* Out, uint32_t& 
 
 bool Quill0Lz::DecodeUntil(Quill0ArithDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Stop, uint32_t Limit)
 {
-    if (QuillWideLoops()) {
-        return DecodeUntilWide(Decoder, Out, Position, Stop, Limit);
-    }
-    return QuillDecodeTokens(
-        Decoder, Position, Stop, [&](Quill0ArithDecoder & Local, uint32_t & At) __attribute__((always_inline)) {
-            return DecodeOne(Local, Out, At, Limit);
-        });
-}
-
-QUILL_WIDE_TARGET bool Quill0Lz::DecodeUntilWide(Quill0ArithDecoder& Decoder, uint8_t* Out, uint32_t& Position,
-                                                 uint32_t Stop, uint32_t Limit)
-{
-    return QuillDecodeTokens(
-        Decoder, Position, Stop, [&](Quill0ArithDecoder & Local, uint32_t & At) __attribute__((always_inline)) {
-            return DecodeOne(Local, Out, At, Limit);
-        });
+    const auto Loop = [&]() __attribute__((always_inline))
+    {
+        return QuillDecodeTokens(
+            Decoder, Position, Stop, [&](Quill0ArithDecoder & Local, uint32_t & At) __attribute__((always_inline)) {
+                return DecodeOne(Local, Out, At, Limit);
+            });
+    };
+    return QuillWideLoops() ? QuillRunWide(Loop) : Loop();
 }
 
 } // namespace varrow

@@ -48,8 +48,6 @@ public:
 
 private:
     bool DecodeOne(Quill0ArithDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Limit);
-    // DecodeUntil built for x86-64-v3 CPUs.
-    bool DecodeUntilWide(Quill0ArithDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Stop, uint32_t Limit);
 };
 
 } // namespace varrow

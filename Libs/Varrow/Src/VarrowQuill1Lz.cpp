@@ -157,22 +157,14 @@ bool Quill1Lz::DecodeToken(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& 
 
 bool Quill1Lz::DecodeUntil(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Stop, uint32_t Limit)
 {
-    if (QuillWideLoops()) {
-        return DecodeUntilWide(Decoder, Out, Position, Stop, Limit);
-    }
-    return QuillDecodeTokens(
-        Decoder, Position, Stop, [&](Quill1RangeDecoder & Local, uint32_t & At) __attribute__((always_inline)) {
-            return DecodeOne(Local, Out, At, Limit);
-        });
-}
-
-QUILL_WIDE_TARGET bool Quill1Lz::DecodeUntilWide(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& Position,
-                                                 uint32_t Stop, uint32_t Limit)
-{
-    return QuillDecodeTokens(
-        Decoder, Position, Stop, [&](Quill1RangeDecoder & Local, uint32_t & At) __attribute__((always_inline)) {
-            return DecodeOne(Local, Out, At, Limit);
-        });
+    const auto Loop = [&]() __attribute__((always_inline))
+    {
+        return QuillDecodeTokens(
+            Decoder, Position, Stop, [&](Quill1RangeDecoder & Local, uint32_t & At) __attribute__((always_inline)) {
+                return DecodeOne(Local, Out, At, Limit);
+            });
+    };
+    return QuillWideLoops() ? QuillRunWide(Loop) : Loop();
 }
 
 } // namespace varrow

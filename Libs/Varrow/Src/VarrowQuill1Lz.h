@@ -63,8 +63,6 @@ public:
 private:
     const uint16_t* MidTables = nullptr; // Mid[0]'s table; the others follow at equal strides
     bool DecodeOne(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Limit);
-    // DecodeUntil built for x86-64-v3 CPUs.
-    bool DecodeUntilWide(Quill1RangeDecoder& Decoder, uint8_t* Out, uint32_t& Position, uint32_t Stop, uint32_t Limit);
 };
 
 // Decodes tokens with Step(Decoder, Position) while Position is below Stop, the decoder's registers

@@ -18,4 +18,11 @@ bool QuillWideLoops();
 // the choice back to the CPU.
 void AllowQuillWideLoops(bool Allowed);
 
+// Runs Loop (inlined into it) built for x86-64-v3 CPUs; call it only where QuillWideLoops().
+template <class LoopType>
+QUILL_WIDE_TARGET bool QuillRunWide(const LoopType& Loop)
+{
+    return Loop();
+}
+
 } // namespace varrow
