@@ -95,14 +95,27 @@ std::vector<uint8_t> StreamBytes(std::mt19937_64& Random, int Kind, size_t Size)
     return Bytes;
 }
 
+// A group's sum is the sum of its used slots' counts; the groups after the
+// last used slot's, which a search reads along with it (up to 16), sum to 0.
+void ExpectGroupSumHoldsItsCounts(const Quill0Model& M, uint32_t Group)
+{
+    uint32_t Sum = 0;
+    for (uint32_t i = 0; i < Quill0Model::GroupSlots; ++i) {
+        const uint32_t Slot = Group * Quill0Model::GroupSlots + i;
+        Sum += Slot <= M.SymbolCount ? M.Counts[Slot] : 0u;
+    }
+    ASSERT_EQ(Sum, M.Groups[Group]) << "group " << Group;
+}
+
 } // namespace
 
 TEST(Quill0ModelSearch, ShortcutsTakeThePlainSearchSlot)
 {
     std::mt19937_64 Random(11);
-    const uint32_t Limits[] = {1, 5, 6, 16, 17, 65, 256, 1000, 4097};
+    const uint32_t Limits[] = {1, 5, 6, 16, 17, 65, 256, 1000, 4097, 20000};
     for (uint32_t Limit : Limits) {
-        for (int Kind = 0; Kind < 3; ++Kind) {
+        // The largest only with uniform bytes: buckets of many groups.
+        for (int Kind = 0; Kind < (Limit > 5000 ? 1 : 3); ++Kind) {
             const std::vector<uint8_t> Bytes = StreamBytes(Random, Kind, 60000);
             Quill0ArithDecoder D, PlainD;
             D.Start(Bytes.data(), Bytes.data() + Bytes.size());
@@ -133,6 +146,16 @@ TEST(Quill0ModelSearch, ShortcutsTakeThePlainSearchSlot)
                     ASSERT_EQ(Plain.Counts[s], M.Counts[s]) << s;
                     if (s > 0) {
                         ASSERT_EQ(Plain.Symbols[s], M.Symbols[s]) << s;
+                    }
+                }
+                // A decode changes the groups of the slot taken, the escape
+                // and a new symbol; all of them now and then (after rescales).
+                const uint32_t LastGroup = M.SymbolCount / Quill0Model::GroupSlots;
+                for (uint32_t Group = 0; Group <= LastGroup + 15; ++Group) {
+                    if (Decodes % 97 == 0 || Group == 0 || Group == M.Last / Quill0Model::GroupSlots ||
+                        Group >= LastGroup) {
+                        ASSERT_NO_FATAL_FAILURE(ExpectGroupSumHoldsItsCounts(M, Group))
+                            << Limit << " " << Kind << " " << Decodes;
                     }
                 }
             }

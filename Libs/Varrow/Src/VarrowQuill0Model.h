@@ -24,11 +24,11 @@ public:
     }
     static constexpr uint32_t ScanPadding = 16;
     // Counts are also summed in groups of GroupSlots slots (from slot 0), so a
-    // bucket of many slots is searched group by group; room to read 8 sums
-    // from any group.
+    // bucket of many slots is searched 16 groups at a time; room to read 16
+    // sums from any group.
     static constexpr uint32_t GroupShift = 4;
     static constexpr uint32_t GroupSlots = 1u << GroupShift;
-    static uint32_t GroupWords(uint32_t SymbolLimit) { return ((SymbolLimit + 1) >> GroupShift) + 1 + 8; }
+    static uint32_t GroupWords(uint32_t SymbolLimit) { return ((SymbolLimit + 1) >> GroupShift) + 16; }
     // Models with fewer used slots than this are searched from slot 0.
     static constexpr uint32_t SmallModelSlots = 16;
 
@@ -64,9 +64,10 @@ private:
     void Layout(uint32_t SlotCount);
     // Sums the groups afresh, clearing those up to the one of slot Through.
     void SumGroups(uint32_t Through);
-    // The slot holding Target in a bucket from slot J on (a multiple of GroupSlots), Lo being
-    // the sum before J; false when the counts do not hold it.
-    bool FindInGroups(uint32_t Target, uint32_t& J, uint32_t& Lo) const;
+    // The group holding Target in a bucket from slot J (a multiple of GroupSlots) to Stop, Lo
+    // being the sum before J: J and Lo move to its first slot and the sum before it; false
+    // when the counts do not hold Target.
+    bool FindInGroups(uint32_t Target, uint32_t Stop, uint32_t& J, uint32_t& Lo) const;
     void Rescale();
     void AddToBuckets(uint32_t FromBucket, int32_t Amount);
     void SetFavourite(uint32_t Slot);
@@ -235,7 +236,8 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
     const uint32_t Above =
         uint32_t(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpgt_epi16(EndsLow, Key), _mm_cmpgt_epi16(EndsHigh, Key))));
     const uint32_t K = uint32_t(__builtin_ctz(Above | 0x8000u));
-    const uint32_t Lo0 = K == 0 ? 0 : BucketEnd[K - 1];
+    // The end of the bucket before, or 0, without a branch.
+    const uint32_t Lo0 = uint32_t(BucketEnd[(K - 1) & 15]) & (0u - uint32_t(K != 0));
     AddToBuckets(K, 1);
     uint32_t Lo = Lo0;
     uint32_t J = K < 15 ? K << Shift : BucketedLimit;
@@ -245,7 +247,7 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
     // Many used slots in the bucket: its groups first, then the group's slots below.
     const uint32_t BucketStop = K < 15 ? std::min((K + 1) << Shift, SymbolCount + 1) : SymbolCount + 1;
     if (BucketStop - J > 2 * GroupSlots && (J & (GroupSlots - 1)) == 0) {
-        if (!FindInGroups(Target, J, Lo)) {
+        if (!FindInGroups(Target, BucketStop, J, Lo)) {
             return false;
         }
     }
@@ -301,17 +303,53 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
     return Take(Decoder, J, Lo, T, TReciprocal, NewBound, Value);
 }
 
-inline bool Quill0Model::FindInGroups(uint32_t Target, uint32_t& J, uint32_t& Lo) const
+inline bool Quill0Model::FindInGroups(uint32_t Target, uint32_t Stop, uint32_t& J, uint32_t& Lo) const
 {
-    // Eight groups at a time; groups past the last used slot's sum to 0.
-    const __m128i Key = _mm_set1_epi16(int16_t(uint16_t(Target ^ 0x8000u)));
+    // Sixteen groups add up to at most the total, below 0x8000, so no sum
+    // wraps and signed compares serve.  Groups past the last used slot's sum
+    // to 0.
     const uint32_t LastGroup = SymbolCount >> GroupShift;
-    for (uint32_t G = J >> GroupShift; G <= LastGroup; G += 8) {
-        const uint32_t Lane = FirstRunningSumPast(Groups + G, Key, Lo);
-        if (Lane != 8) {
+    uint32_t G = J >> GroupShift;
+    const __m128i Ones = _mm_set1_epi16(1);
+    if (Stop - J > 16 * GroupSlots) {
+        // A bucket of more than 16 groups: past the first 16 when Target is,
+        // without a branch.
+        const __m128i* From = reinterpret_cast<const __m128i*>(Groups + G);
+        __m128i Sum = _mm_add_epi32(_mm_madd_epi16(_mm_loadu_si128(From), Ones),
+                                    _mm_madd_epi16(_mm_loadu_si128(From + 1), Ones));
+        Sum = _mm_add_epi32(Sum, _mm_shuffle_epi32(Sum, 0x4E));
+        Sum = _mm_add_epi32(Sum, _mm_shuffle_epi32(Sum, 0xB1));
+        const uint32_t First = uint32_t(_mm_cvtsi128_si32(Sum));
+        const uint32_t Past = 0u - uint32_t(Target - Lo >= First);
+        Lo += First & Past;
+        G += 16 & Past;
+    }
+    // Sixteen groups at a time, without a branch between their two halves.
+    for (; G <= LastGroup; G += 16) {
+        const __m128i* From = reinterpret_cast<const __m128i*>(Groups + G);
+        __m128i A = _mm_loadu_si128(From);
+        __m128i B = _mm_loadu_si128(From + 1);
+        A = _mm_add_epi16(A, _mm_slli_si128(A, 2));
+        B = _mm_add_epi16(B, _mm_slli_si128(B, 2));
+        A = _mm_add_epi16(A, _mm_slli_si128(A, 4));
+        B = _mm_add_epi16(B, _mm_slli_si128(B, 4));
+        A = _mm_add_epi16(A, _mm_slli_si128(A, 8));
+        B = _mm_add_epi16(B, _mm_slli_si128(B, 8));
+        const __m128i SumA = _mm_shuffle_epi32(_mm_shufflehi_epi16(A, 0xFF), 0xFF);
+        alignas(16) uint16_t Before[16];
+        _mm_store_si128(reinterpret_cast<__m128i*>(Before), _mm_slli_si128(A, 2));
+        _mm_store_si128(reinterpret_cast<__m128i*>(Before) + 1, _mm_add_epi16(_mm_slli_si128(B, 2), SumA));
+        B = _mm_add_epi16(B, SumA);
+        const __m128i Key = _mm_set1_epi16(int16_t(Target - Lo));
+        const uint32_t Past =
+            uint32_t(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpgt_epi16(A, Key), _mm_cmpgt_epi16(B, Key))));
+        if (Past != 0) {
+            const uint32_t Lane = uint32_t(__builtin_ctz(Past));
             J = (G + Lane) << GroupShift;
+            Lo += Before[Lane];
             return G + Lane <= LastGroup;
         }
+        Lo += uint32_t(_mm_extract_epi16(B, 7));
     }
     return false;
 }
