@@ -109,6 +109,32 @@ __attribute__((always_inline)) inline uint32_t FirstRunningSumPast(const uint16_
     return Lane;
 }
 
+// Sixteen values from Values on, Key a target less the sum before them: bit i of the result is
+// set when the running sum through value i passes Key, Before[i] is the running sum before
+// value i and Whole the sum of all sixteen, without a branch between the two halves.  Exact
+// while the sixteen add up to less than 0x8000.
+__attribute__((always_inline)) inline uint32_t SixteenRunningSumsPast(const uint16_t* Values, uint32_t Key,
+                                                                      uint16_t Before[16], uint32_t& Whole)
+{
+    const __m128i* From = reinterpret_cast<const __m128i*>(Values);
+    __m128i A = _mm_loadu_si128(From);
+    __m128i B = _mm_loadu_si128(From + 1);
+    A = _mm_add_epi16(A, _mm_slli_si128(A, 2));
+    B = _mm_add_epi16(B, _mm_slli_si128(B, 2));
+    A = _mm_add_epi16(A, _mm_slli_si128(A, 4));
+    B = _mm_add_epi16(B, _mm_slli_si128(B, 4));
+    A = _mm_add_epi16(A, _mm_slli_si128(A, 8));
+    B = _mm_add_epi16(B, _mm_slli_si128(B, 8));
+    const __m128i SumA = _mm_shuffle_epi32(_mm_shufflehi_epi16(A, 0xFF), 0xFF);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Before), _mm_slli_si128(A, 2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Before) + 1, _mm_add_epi16(_mm_slli_si128(B, 2), SumA));
+    B = _mm_add_epi16(B, SumA);
+    Whole = uint32_t(_mm_extract_epi16(B, 7));
+    // Sums below 0x8000: signed compares serve.
+    const __m128i KeyLanes = _mm_set1_epi16(int16_t(Key));
+    return uint32_t(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpgt_epi16(A, KeyLanes), _mm_cmpgt_epi16(B, KeyLanes))));
+}
+
 inline void Quill0Model::AddToBuckets(uint32_t FromBucket, int32_t Amount)
 {
     // Lanes from FromBucket on get Amount, wrapping as 16-bit sums.
@@ -256,30 +282,14 @@ __attribute__((always_inline)) inline bool Quill0Model::Decode(Quill0ArithDecode
     // saturates, and Lo <= Target: a slot's running sum passes Target when its
     // sum from J passes Target - Lo.
     if (J + 16 <= SymbolCount + 1) {
-        const __m128i* From = reinterpret_cast<const __m128i*>(Counts + J);
-        __m128i A = _mm_loadu_si128(From);
-        __m128i B = _mm_loadu_si128(From + 1);
-        A = _mm_adds_epu16(A, _mm_slli_si128(A, 2));
-        B = _mm_adds_epu16(B, _mm_slli_si128(B, 2));
-        A = _mm_adds_epu16(A, _mm_slli_si128(A, 4));
-        B = _mm_adds_epu16(B, _mm_slli_si128(B, 4));
-        A = _mm_adds_epu16(A, _mm_slli_si128(A, 8));
-        B = _mm_adds_epu16(B, _mm_slli_si128(B, 8));
-        const uint32_t SumA = uint32_t(_mm_extract_epi16(A, 7));
-        const uint32_t SumB = uint32_t(_mm_extract_epi16(B, 7));
         alignas(16) uint16_t Before[16];
-        _mm_store_si128(reinterpret_cast<__m128i*>(Before), _mm_slli_si128(A, 2));
-        _mm_store_si128(reinterpret_cast<__m128i*>(Before) + 1,
-                        _mm_add_epi16(_mm_slli_si128(B, 2), _mm_set1_epi16(int16_t(uint16_t(SumA)))));
-        const __m128i KeyLo = _mm_set1_epi16(int16_t(uint16_t((Target - Lo) ^ 0x8000u)));
-        B = _mm_add_epi16(B, _mm_set1_epi16(int16_t(uint16_t(SumA))));
-        const uint32_t Past = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(
-            _mm_cmpgt_epi16(_mm_xor_si128(A, Flip), KeyLo), _mm_cmpgt_epi16(_mm_xor_si128(B, Flip), KeyLo))));
+        uint32_t Whole = 0;
+        const uint32_t Past = SixteenRunningSumsPast(Counts + J, Target - Lo, Before, Whole);
         if (Past != 0) {
             const uint32_t Lane = uint32_t(__builtin_ctz(Past));
             return Take(Decoder, J + Lane, Lo + Before[Lane], T, TReciprocal, NewBound, Value);
         }
-        Lo += SumA + SumB;
+        Lo += Whole;
         J += 16;
     }
     // Eight used slots at a time (eight used counts add up to at most the total).
@@ -326,30 +336,16 @@ inline bool Quill0Model::FindInGroups(uint32_t Target, uint32_t Stop, uint32_t& 
     }
     // Sixteen groups at a time, without a branch between their two halves.
     for (; G <= LastGroup; G += 16) {
-        const __m128i* From = reinterpret_cast<const __m128i*>(Groups + G);
-        __m128i A = _mm_loadu_si128(From);
-        __m128i B = _mm_loadu_si128(From + 1);
-        A = _mm_add_epi16(A, _mm_slli_si128(A, 2));
-        B = _mm_add_epi16(B, _mm_slli_si128(B, 2));
-        A = _mm_add_epi16(A, _mm_slli_si128(A, 4));
-        B = _mm_add_epi16(B, _mm_slli_si128(B, 4));
-        A = _mm_add_epi16(A, _mm_slli_si128(A, 8));
-        B = _mm_add_epi16(B, _mm_slli_si128(B, 8));
-        const __m128i SumA = _mm_shuffle_epi32(_mm_shufflehi_epi16(A, 0xFF), 0xFF);
         alignas(16) uint16_t Before[16];
-        _mm_store_si128(reinterpret_cast<__m128i*>(Before), _mm_slli_si128(A, 2));
-        _mm_store_si128(reinterpret_cast<__m128i*>(Before) + 1, _mm_add_epi16(_mm_slli_si128(B, 2), SumA));
-        B = _mm_add_epi16(B, SumA);
-        const __m128i Key = _mm_set1_epi16(int16_t(Target - Lo));
-        const uint32_t Past =
-            uint32_t(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpgt_epi16(A, Key), _mm_cmpgt_epi16(B, Key))));
+        uint32_t Whole = 0;
+        const uint32_t Past = SixteenRunningSumsPast(Groups + G, Target - Lo, Before, Whole);
         if (Past != 0) {
             const uint32_t Lane = uint32_t(__builtin_ctz(Past));
             J = (G + Lane) << GroupShift;
             Lo += Before[Lane];
             return G + Lane <= LastGroup;
         }
-        Lo += uint32_t(_mm_extract_epi16(B, 7));
+        Lo += Whole;
     }
     return false;
 }
