@@ -36,11 +36,19 @@ struct convert_context {
     std::unordered_set<const data_type_definition*> ValidTypes;
     bool Failed = false;
     int Depth = 0;
+    size_t OutputLimit = SIZE_MAX;
 
     // Every entry starts 8-aligned so that pointer arrays can be read as such.
     void* Allocate(size_t Size)
     {
         Size = (Size + 7) & ~size_t(7);
+        // A file whose arrays refer to each other over and over, or whose converted arrays grow
+        // far beyond the file, would convert to a tree many times its size, and take as long:
+        // refused, and a large block past the limit not even allocated (null).
+        if (Used + Size > OutputLimit) {
+            Failed = true;
+            if (Size > 4096) return nullptr;
+        }
         if (!Writing) {
             Scratch.emplace_back(new uint8_t[Size ? Size : 4]());
             Used += Size;
@@ -75,7 +83,7 @@ struct convert_context {
     bool TypeIsValid(const data_type_definition* Type)
     {
         if (!Type) return true;
-        if (!Bounds) return true;
+        if (!Bounds || ValidTypes.count(Type)) return true;
         std::vector<const data_type_definition*> Pending{Type};
         while (!Pending.empty()) {
             const data_type_definition* T = Pending.back();
@@ -420,6 +428,7 @@ void ConvertPointers(convert_context& Ctx, const data_type_definition* SourceTyp
                 return;
             }
             uint8_t* NewArray = static_cast<uint8_t*>(Ctx.Allocate(size_t(DStride) * size_t(Count)));
+            if (!NewArray) return;
             Store<int32_t>(Target, Count);
             Store<void*>(Target + 4, NewArray);
             for (int32_t i = 0; i < Count && !Ctx.Failed; ++i)
@@ -440,6 +449,7 @@ void ConvertPointers(convert_context& Ctx, const data_type_definition* SourceTyp
                 return;
             }
             void** NewArray = static_cast<void**>(Ctx.Allocate(sizeof(void*) * size_t(Count)));
+            if (!NewArray) return;
             Store<int32_t>(Target, Count);
             Store<void*>(Target + 4, NewArray);
             for (int32_t i = 0; i < Count && !Ctx.Failed; ++i) {
@@ -471,6 +481,7 @@ void* ConvertObjectInTree(convert_context& Ctx, const data_type_definition* Sour
     }
     if (!Target) {
         Target = Ctx.Allocate(size_t(GetTotalObjectSize(TargetType)));
+        if (!Target) return nullptr;
         Ctx.ObjectMap[Source] = Target;
     }
     ++Ctx.Depth;
@@ -554,6 +565,7 @@ void* RunConversion(const data_type_definition* SourceType, void* SourceRoot, co
     Ctx.Writing = Block != nullptr;
     Ctx.Base = static_cast<uint8_t*>(Block);
     Ctx.Capacity = BlockSize;
+    if (Bounds) Ctx.OutputLimit = 16 * Bounds->LoadedBytes() + (size_t(1) << 18);
     Ctx.TrustTypes(TargetType);
     Ctx.TrustTypes(CurveDataDaK32fC32fType);
     void* Root = ConvertObjectInTree(Ctx, SourceType, SourceRoot, TargetType, nullptr, true);

@@ -14,6 +14,8 @@ public:
     // The section holding [Address, Address + Size), or -1.
     int32_t SectionOf(const void* Address, size_t Size) const;
     bool Contains(const void* Address, size_t Size) const { return SectionOf(Address, Size) >= 0; }
+    // Bytes of the sections in memory.
+    size_t LoadedBytes() const;
     // A zero-terminated string that ends inside the section it starts in.
     bool ContainsString(const char* Text) const;
     // A type definition whose member records, inline types and names all lie inside the sections

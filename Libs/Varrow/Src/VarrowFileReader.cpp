@@ -956,6 +956,15 @@ int32_t section_bounds::SectionOf(const void* Address, size_t Size) const
     return -1;
 }
 
+size_t section_bounds::LoadedBytes() const
+{
+    size_t Bytes = 0;
+    for (int32_t i = 0; i < File.SectionCount; ++i) {
+        if (File.SectionMemory[i]) Bytes += GetVRNSectionArray(File.Header)[i].ExpandedSize;
+    }
+    return Bytes;
+}
+
 bool section_bounds::ContainsString(const char* Text) const
 {
     const int32_t Section = SectionOf(Text, 1);
