@@ -86,6 +86,8 @@ std::string hostUsage()
             "  --title DIR           the title folder (./play.sh uses the generated build/SampleTitle)\n"
             "  --data DIR            where progress is kept, player N's in DIR/playerN/ (default:\n"
             "                        $XDG_DATA_HOME/snorvel, else ~/.local/share/snorvel)\n"
+            "  --temporary-data      keep this run's progress in a new temporary folder and remove it\n"
+            "                        at the end\n"
             "  --player N            the player, 0..2 (default 0); 3 plays with no player selected,\n"
             "                        whose progress is not kept\n"
             "  --locale NAME         the locale (default en-us; en-ca, en-gb, en-au and en-nz choose\n"
@@ -136,8 +138,8 @@ std::string hostUsage()
         bit << "0x" << std::hex << entry.bit;
         text << "  " << std::left << std::setw(16) << entry.button << std::setw(7) << bit.str() << entry.keys << "\n";
     }
-    text << "The left mouse button is the stylus.  F12 takes a screenshot (screenshot-N.png in --out);\n"
-            "P pauses and resumes.\n";
+    text << "The left mouse button is the stylus.  F12 takes a screenshot into the data folder's\n"
+            "screenshots/, named by date and time (the host prints the path); P pauses and resumes.\n";
     return text.str();
 }
 
@@ -175,6 +177,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                 error = "--data needs a folder";
                 return false;
             }
+        } else if (arg == "--temporary-data") {
+            options.temporaryData = true;
         } else if (arg == "--player") {
             if (!number(0, 3, n)) return false;
             options.player = static_cast<int>(n);
@@ -234,6 +238,10 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
             error = "unknown option: " + arg;
             return false;
         }
+    }
+    if (options.temporaryData && !options.data.empty()) {
+        error = "--data and --temporary-data exclude each other";
+        return false;
     }
     if (options.screenshotEvery > 0 && !options.screenshotAt.empty()) {
         error = "--screenshot-every and --screenshot-at exclude each other";

@@ -7,9 +7,10 @@
 
 // The host program's command line.
 struct HostOptions {
-    std::string title; // --title DIR
-    std::string data;  // --data DIR; empty = defaultDataFolder()
-    int player = 0;    // --player N (3 = none selected: progress is not kept)
+    std::string title;          // --title DIR
+    std::string data;           // --data DIR; empty = defaultDataFolder()
+    bool temporaryData = false; // --temporary-data: a fresh folder, removed at the end
+    int player = 0;             // --player N (3 = none selected: progress is not kept)
     std::string locale = "en-us";
     int grade = -1; // --grade N (0..8); -1 = none
     bool developer = false;

@@ -27,9 +27,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -81,18 +85,10 @@ std::string findGameLibrary(const HostOptions& options, const char* argv0)
     return folderOf(dir) + "/libsnorvel.so";
 }
 
-void makeFolder(const std::string& path)
-{
-    for (size_t i = 1; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            mkdir(path.substr(0, i).c_str(), 0755);
-        }
-    }
-}
-
 class Host {
 public:
     Host(const HostOptions& options) : options(options) {}
+    ~Host();
 
     int run(const char* argv0);
 
@@ -101,7 +97,9 @@ private:
     void postTouch(uint16_t state, int x, int y);
     void postHeldTouch();
     void postButtons(uint32_t held);
-    void screenshot(const std::string& name);
+    void screenshot(const std::string& name); // a scheduled one, into --out
+    bool writeScreenshot(const std::string& path);
+    void keyScreenshot();
     void waitForLoads();
     bool pollWindow(); // false when the window was closed
     void suspend();
@@ -124,9 +122,18 @@ private:
     // SDL, loaded for a window only.
     const SdlFunctions* sdl = nullptr;
     bool sdlVideo = false;
-    int shotCount = 0;
     bool failed = false;
+    std::string dataFolder;      // ends with "/"
+    std::string temporaryFolder; // --temporary-data: removed with the host
 };
+
+Host::~Host()
+{
+    if (!temporaryFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(temporaryFolder, ignored);
+    }
+}
 
 void Host::postTouch(uint16_t state, int x, int y)
 {
@@ -165,19 +172,38 @@ void Host::postButtons(uint32_t held)
     CButtonKox::PostButtonEvent(buttons);
 }
 
-void Host::screenshot(const std::string& name)
+bool Host::writeScreenshot(const std::string& path)
 {
     std::vector<uint8_t> frame = KavoOpenGLConfig::readFrame();
-    std::string path = options.out + "/" + name;
     if (frame.size() != 320u * 240u * 4u || !writePng(path, frame, 320, 240)) {
         std::fprintf(stderr, "snorvel: could not write the screenshot %s\n", path.c_str());
-        failed = true;
-        return;
+        return false;
     }
     std::fprintf(stderr, "snorvel: screenshot %s at %u ms\n", path.c_str(), applicationTime());
     if (options.layoutReport && !writeLayoutReport(path)) {
         std::fprintf(stderr, "snorvel: could not write the layout report of %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+void Host::screenshot(const std::string& name)
+{
+    if (!writeScreenshot(options.out + "/" + name)) {
         failed = true;
+    }
+}
+
+// F12: into the data folder's screenshots/, under a name of its own, whatever the
+// current folder; a failure is told and the game goes on.
+void Host::keyScreenshot()
+{
+    std::string error;
+    const std::string path = reserveScreenshotFile(dataFolder + "screenshots", std::time(nullptr), error);
+    if (path.empty()) {
+        std::fprintf(stderr, "snorvel: could not write a screenshot: %s\n", error.c_str());
+    } else if (!writeScreenshot(path)) {
+        std::remove(path.c_str());
     }
 }
 
@@ -258,7 +284,7 @@ bool Host::pollWindow()
             switch (event.key.keysym.sym) {
             case SDLK_F12:
                 if (down) {
-                    screenshot("screenshot-" + std::to_string(++shotCount) + ".png");
+                    keyScreenshot();
                 }
                 break;
             case SDLK_p:
@@ -320,7 +346,16 @@ int Host::run(const char* argv0)
         return 2;
     }
     std::string data = options.data;
-    if (data.empty()) {
+    if (options.temporaryData) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/snorvel-XXXXXX";
+        if (mkdtemp(&pattern[0]) == nullptr) {
+            std::fprintf(stderr, "snorvel: cannot make a temporary folder %s: %s\n", pattern.c_str(),
+                         std::strerror(errno));
+            return 2;
+        }
+        temporaryFolder = data = pattern;
+    } else if (data.empty()) {
         const char* home = std::getenv("HOME");
         if (home == nullptr || *home == '\0') {
             const passwd* account = getpwuid(getuid());
@@ -340,8 +375,14 @@ int Host::run(const char* argv0)
     system->SetCurrentTitlePath(options.title);
     makeFolder(data);
     system->SetDataPath(data);
+    dataFolder = system->GetDataPath();
     if (options.player == 3) {
         std::fprintf(stderr, "snorvel: no player selected (--player 3): progress is not kept\n");
+    } else if (!temporaryFolder.empty()) {
+        std::fprintf(
+            stderr,
+            "snorvel: player %d's progress is kept for this run only, in %splayer%d/, and thrown away at the end\n",
+            options.player, dataFolder.c_str(), options.player);
     } else {
         std::fprintf(stderr, "snorvel: player %d's progress is kept in %splayer%d/\n", options.player,
                      system->GetDataPath().c_str(), options.player);

@@ -2,7 +2,13 @@
 
 #include <png.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height)
 {
@@ -49,4 +55,37 @@ bool readPng(const std::string& path, std::vector<uint8_t>& rgba, int& width, in
     width = static_cast<int>(image.width);
     height = static_cast<int>(image.height);
     return true;
+}
+
+void makeFolder(const std::string& path)
+{
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            mkdir(path.substr(0, i).c_str(), 0755);
+        }
+    }
+}
+
+std::string reserveScreenshotFile(const std::string& folder, std::time_t when, std::string& error)
+{
+    makeFolder(folder);
+    std::tm local = {};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof(stamp), "%Y-%m-%d-%H%M%S", &local);
+    const std::string base = (folder.empty() || folder.back() == '/' ? folder : folder + "/") + "snorvel-" + stamp;
+    for (int n = 1; n < 1000; ++n) {
+        const std::string path = base + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".png";
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd >= 0) {
+            close(fd);
+            return path;
+        }
+        if (errno != EEXIST) {
+            error = path + ": " + std::strerror(errno);
+            return std::string();
+        }
+    }
+    error = base + ".png: every name of that second is taken";
+    return std::string();
 }

@@ -1,6 +1,7 @@
 #include "HostKeys.h"
 #include "HostOptions.h"
 #include "HostRun.h"
+#include "Screenshot.h"
 #include "ScreenshotSchedule.h"
 #include "Script.h"
 
@@ -10,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -18,13 +24,13 @@ TEST(HostOptions, TheDemonstrationLineAndDefaults)
 {
     HostOptions options;
     std::string error;
-    ASSERT_TRUE(parseHostOptions({"--title", "build/SampleTitle", "--data", "/tmp/snorvel-demo-1", "--headless",
-                                  "--virtual-clock", "--developer", "--script", "Host/play-demo.txt", "--out",
-                                  "build/play-demo"},
+    ASSERT_TRUE(parseHostOptions({"--title", "build/SampleTitle", "--temporary-data", "--headless", "--virtual-clock",
+                                  "--developer", "--script", "Host/play-demo.txt", "--out", "build/play-demo"},
                                  options, error))
         << error;
     EXPECT_EQ(options.title, "build/SampleTitle");
-    EXPECT_EQ(options.data, "/tmp/snorvel-demo-1");
+    EXPECT_TRUE(options.temporaryData);
+    EXPECT_TRUE(options.data.empty());
     EXPECT_TRUE(options.headless);
     EXPECT_TRUE(options.virtualClock);
     EXPECT_TRUE(options.developer);
@@ -38,6 +44,7 @@ TEST(HostOptions, TheDemonstrationLineAndDefaults)
     ASSERT_TRUE(parseHostOptions({}, defaults, error));
     EXPECT_EQ(defaults.player, 0);
     EXPECT_TRUE(defaults.data.empty()) << "the desktop data folder";
+    EXPECT_FALSE(defaults.temporaryData);
 }
 
 TEST(HostOptions, ValuesAndRefusals)
@@ -56,6 +63,7 @@ TEST(HostOptions, ValuesAndRefusals)
         {{"--screenshot-at", "5", "--screenshot-every", "3"}, false, 16, {}},
         {{"--player", "7"}, false, 16, {}},
         {{"--data", ""}, false, 16, {}},
+        {{"--data", "/tmp/x", "--temporary-data"}, false, 16, {}},
         {{"--developer", "--start-state", "no-such-state"}, false, 16, {}},
         {{"--scale", "0"}, false, 16, {}},
         {{"--scale", "9"}, false, 16, {}},
@@ -143,6 +151,53 @@ TEST(HostScreenshots, MoreThanTheBoundNeedFrames)
         EXPECT_EQ(checkScreenshotSchedule(options, events, error), row.allowed) << testing::PrintToString(row.args);
         EXPECT_EQ(error.find("--frames") != std::string::npos, !row.allowed) << error;
     }
+}
+
+// F12's screenshots: each gets a file of its own in the folder given, even two in one
+// second, and nothing lands in the current folder.
+TEST(HostScreenshots, KeyScreenshotsNeverOverwriteOneAnother)
+{
+    char pattern[] = "/tmp/snorvel-shots-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string top = pattern;
+    const std::string cwd = top + "/cwd";
+    ASSERT_EQ(mkdir(cwd.c_str(), 0755), 0);
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
+    ASSERT_EQ(chdir(cwd.c_str()), 0);
+
+    const std::string folder = top + "/data/screenshots";
+    const std::time_t when = 1797161405; // one fixed second for both
+    const std::vector<uint8_t> first(320 * 240 * 4, 10), second(320 * 240 * 4, 200);
+    std::string error;
+    const std::string a = reserveScreenshotFile(folder, when, error);
+    ASSERT_FALSE(a.empty()) << error;
+    ASSERT_TRUE(writePng(a, first, 320, 240));
+    const std::string b = reserveScreenshotFile(folder, when, error);
+    ASSERT_FALSE(b.empty()) << error;
+    ASSERT_TRUE(writePng(b, second, 320, 240));
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.rfind(folder + "/snorvel-", 0), 0u) << a;
+    EXPECT_EQ(b.substr(b.size() - 6), "-2.png") << b;
+
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(readPng(a, rgba, width, height));
+    EXPECT_EQ(rgba[0], 10) << "the first screenshot is still the first frame";
+    ASSERT_TRUE(readPng(b, rgba, width, height));
+    EXPECT_EQ(rgba[0], 200);
+
+    DIR* d = opendir(cwd.c_str());
+    ASSERT_NE(d, nullptr);
+    int entries = 0;
+    while (dirent* entry = readdir(d)) {
+        entries += std::string(entry->d_name) != "." && std::string(entry->d_name) != "..";
+    }
+    closedir(d);
+    EXPECT_EQ(entries, 0) << "nothing written into the current folder";
+
+    ASSERT_EQ(chdir(previous), 0);
+    std::filesystem::remove_all(top);
 }
 
 TEST(HostKeys, TheKeysOfTheTabletButtons)

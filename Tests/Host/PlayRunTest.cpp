@@ -81,6 +81,8 @@ TEST_F(PlayRun, TheHeadlessDemonstrationEndsByItselfWithAScreenshotPerScreen)
                             log))
         << log;
     EXPECT_NE(log.find("The demonstration's screenshots are in " + out + "/"), std::string::npos) << log;
+    EXPECT_NE(log.find("progress is kept for this run only, in " + dir + "/tmp/snorvel-"), std::string::npos) << log;
+    EXPECT_NE(log.find("and thrown away at the end"), std::string::npos) << log;
     const std::vector<std::string> shots = filesIn(out);
     EXPECT_GE(shots.size(), 4u);
     EXPECT_LE(shots.size(), maxScreenshotsWithoutFrames);
