@@ -254,20 +254,52 @@ TEST_F(MapHostRun, AfterTheFirstFriendVisitTheTourOpensTheWholeMap)
     EXPECT_EQ(1, saved[3761 + 19]) << "tour part two done";
 }
 
+// The spots in the order the walk below reaches them from the dog park, each with the
+// direction button that leads there.
+struct WalkStep {
+    const char* button;
+    const char* spot;
+    bool building; // a building (or the dig's chest) under the view's centre
+};
+const WalkStep WALK[10] = {{"0x2", "training", true},  {"0x8", "meeting7", false}, {"0x8", "clothes", true},
+                           {"0x8", "house", true},     {"0x8", "meeting8", false}, {"0x1", "pet_shop", true},
+                           {"0x1", "meeting9", false}, {"0x1", "dog_show", true},  {"0x4", "adoption", true},
+                           {"0x2", "dig", true}};
+
 // A returning player left alone on the map: after ten quiet seconds the map suggests a
 // place (the dog park, on this run), glides there and lights its sparkles over it.
-TEST_F(MapHostRun, AnIdleReturningPlayerHearsASuggestion)
+// Then the player walks the whole map with the direction buttons, one spot after the
+// other, and each spot's view shows the map with the spot in its middle.
+TEST_F(MapHostRun, AnIdleReturningPlayerHearsASuggestionThenWalksTheMap)
 {
     returningPlayer();
-    const std::string script = TITLE_TO_MAP +
-                               "23000 screenshot idle_start.png\n"
-                               "30000 screenshot idle_still.png\n"
-                               "35000 screenshot idle_suggestion.png\n"
-                               "35500 quit\n";
+    std::string script = TITLE_TO_MAP + "23000 screenshot idle_start.png\n"
+                                        "30000 screenshot idle_still.png\n"
+                                        "35000 screenshot idle_suggestion.png\n";
+    std::vector<std::string> walked;
+    for (int k = 0; k < 10; ++k) {
+        const int at = 42000 + 2600 * k;
+        walked.push_back(std::string("walk_") + WALK[k].spot + ".png");
+        script += std::to_string(at) + " button " + WALK[k].button + "\n" + std::to_string(at + 50) + " button 0\n" +
+                  std::to_string(at + 2400) + " screenshot " + walked.back() + "\n";
+    }
+    script += "69000 quit\n";
     std::string output;
     ASSERT_EQ(0, run(script, "", output)) << output;
-    const std::vector<std::string> names = {"idle_start.png", "idle_still.png", "idle_suggestion.png"};
+    std::vector<std::string> names = {"idle_start.png", "idle_still.png", "idle_suggestion.png"};
+    names.insert(names.end(), walked.begin(), walked.end());
     keepScreenshots("map_", names);
+    for (int k = 0; k < 10; ++k) {
+        std::vector<uint8_t> view;
+        ASSERT_TRUE(load(walked[size_t(k)], view));
+        EXPECT_GT(countPixels(view, isMapGround), 320 * 240 / 20) << "the map at " << WALK[k].spot;
+        EXPECT_GT(countPixels(view, isArrow), 200) << "the arrows at " << WALK[k].spot;
+        if (WALK[k].building) {
+            EXPECT_FALSE(isMapGround(pixel(view, 160, 120))) << WALK[k].spot << " in the middle";
+        } else {
+            EXPECT_GT(countPixels(view, isHydrant), 300) << "the hydrant at " << WALK[k].spot;
+        }
+    }
     std::vector<uint8_t> start, still, suggestion;
     ASSERT_TRUE(load("idle_start.png", start));
     ASSERT_TRUE(load("idle_still.png", still));

@@ -1,6 +1,6 @@
 // Writes the dog park's content into a title folder:
 //   varrow/park/park_environment.VR2           the lawn, the far wall in the park's
-//                                              colour and a labelled sign on it
+//                                              colour and the "DOG PARK" sign on it
 //   varrow/park/park_environment_exitsign.VR2  the exit sign, right of the puppies
 //   images/textures/park_*.png                 their textures
 //
@@ -10,6 +10,8 @@
 // down): the ball lies at (-50, -120) near the bottom of the screen, the puppies
 // wander around (-50, 5), the wall runs across y = 420 and fills the upper half of
 // the screen; the exit sign stands at (90..130, 100), near the screen point (284, 150).
+// The "DOG PARK" sign on the wall spans about the screen's columns 90-230 and rows
+// 30-70, left of the whistle, its letters about 18 pixels high.
 
 #include "placeholder_parts.h"
 #include "screen_colours.h"
@@ -44,7 +46,7 @@ bool writePark(const std::string& title)
     ok = PlaceholderImage(8, 8, rgb(PARK_GROUND)).writePng(textures + "park_lawn.png") && ok;
     PlaceholderImage sign(256, 64, Rgba{250, 240, 210, 255});
     placeholder_parts::ring(sign, 0, 0, 256, 64, 4, Rgba{40, 80, 30, 255});
-    sign.drawLabel("DOG PARK", 0, 0, 256, 64, 3, Rgba{40, 80, 30, 255});
+    sign.drawLabel("DOG PARK", 16, 8, 224, 48, 4, Rgba{40, 80, 30, 255});
     ok = sign.writePng(textures + "park_sign.png") && ok;
     PlaceholderImage exit(64, 64, rgb(PARK_SIGN));
     placeholder_parts::ring(exit, 0, 0, 64, 64, 4, Rgba{90, 20, 10, 255});
@@ -58,8 +60,8 @@ bool writePark(const std::string& title)
                                                    {corner(-800, 420, -20, 0, -1, 0), corner(700, 420, -20, 0, -1, 0),
                                                     corner(700, 420, 500, 0, -1, 0), corner(-800, 420, 500, 0, -1, 0)});
     const varrow_writer::skinned_model sign3d = quad("park_sign", "C:\\art\\park\\park_sign.png",
-                                                     {mapped(-135, 418, 150, 0, 1), mapped(25, 418, 150, 1, 1),
-                                                      mapped(25, 418, 190, 1, 0), mapped(-135, 418, 190, 0, 0)});
+                                                     {mapped(-220, 418, 120, 0, 1), mapped(110, 418, 120, 1, 1),
+                                                      mapped(110, 418, 220, 1, 0), mapped(-220, 418, 220, 0, 0)});
     ok = writeModel({lawn, wall, sign3d}, title + "varrow/park/park_environment.VR2") && ok;
 
     const varrow_writer::skinned_model exit3d = quad("park_exitsign", "C:\\art\\park\\park_exit.png",

@@ -1,20 +1,25 @@
 // Writes the town map's content in the sample title:
-//   varrow/main_map/Landscape.VR2        the ground (the map's screen colour)
-//   varrow/main_map/<spot>.VR2           one labelled box per building, the dig's chest
+//   varrow/main_map/Landscape.VR2        the ground (the map's screen colour) and the
+//                                        "TOWN MAP" board in front of the town
+//   varrow/main_map/<spot>.VR2           one building per spot, the park's lawn and
+//                                        fence, the dig's chest
 //   varrow/main_map/MeetingSpot01.VR2, MeetingSpot_circle.VR2, MeetingSpot_paw.VR2
-//   images/textures/map_*.png            the boxes' and the ground's labelled pictures
-//   images/textures/dogshow_light_ON.png, dogshow_light_OFF.png (when missing)
-//   varrow/main_map/<prop>.VR2           the eleven animated props (labelled boxes)
-//   images/textures/<friend>.png         the ten friends' portraits (when missing)
+//   images/textures/map_*.png            their pictures
+//   images/textures/dogshow_light_ON.png, dogshow_light_OFF.png
+//   varrow/main_map/<prop>.VR2           the eleven animated props
+//   images/textures/<friend>.png         the ten friends' portraits
 //   images/map_sheet.png, metadata/map.tex   the four arrows, each in its up and down picture
 //   data/social_launch_list.json         the visit launch list
 //   data/social_learning_1_1_Q.json      lessons of level 1, sub-level 1 naming their
 //                                        friend (only when missing: the friend visit's
 //                                        content writes whole lessons)
 //
-// A building's box stands on the ground (z = 0) under its normal view's focus point
-// (camera_loc), so a focused spot lies under the screen centre; with a focus point
-// below the ground the box stands where the view's centre line meets the ground.
+// A spot's model is its touch area (the box around its vertices), so each building
+// is laid out around what the map shows over it at the spot's normal view: the
+// focus point under the screen centre and the map's sparkles (x from the screen's
+// centre column, y from its bottom edge, drawn up and right in a 48-pixel frame).
+// At that view the centre of every sparkle's frame lies on the spot's model, at
+// least 12 pixels inside it (8 on a hydrant), and the props stand on the roofs.
 //
 // Usage: make_map_content TITLE_FOLDER
 
@@ -40,6 +45,9 @@ using ContentWriters::Rgba;
 using varrow::pwnt3432_vertex;
 using varrow_writer::skinned_mesh;
 using varrow_writer::skinned_model;
+
+const Rgba INK = {30, 30, 30, 255};
+const Rgba GROUND = {MAP_SCREEN.r, MAP_SCREEN.g, MAP_SCREEN.b, 255};
 
 void makeFolders(const std::string& path)
 {
@@ -85,38 +93,56 @@ skinned_model oneMeshModel(const std::string& name, const std::string& texture)
     return model;
 }
 
+// A part of a picture: u left to right, v top to bottom.
+struct Area {
+    float u0, v0, u1, v1;
+};
+const Area WHOLE = {0, 0, 1, 1};
+
 // A quad, corners counter-clockwise seen from the side the normal faces; the
-// picture's top edge along corners 3-2.
-void addQuad(skinned_mesh& mesh, const float c[4][3], const float n[3])
+// area's top edge along corners 3-2.
+void addQuad(skinned_mesh& mesh, const float c[4][3], const float n[3], const Area& a = WHOLE)
 {
-    static const float UV[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    const float uv[4][2] = {{a.u0, a.v1}, {a.u1, a.v1}, {a.u1, a.v0}, {a.u0, a.v0}};
     const uint16_t base = static_cast<uint16_t>(mesh.Vertices.size());
     for (int k = 0; k < 4; ++k) {
-        mesh.Vertices.push_back(corner(c[k][0], c[k][1], c[k][2], n, UV[k][0], UV[k][1]));
+        mesh.Vertices.push_back(corner(c[k][0], c[k][1], c[k][2], n, uv[k][0], uv[k][1]));
     }
     for (uint16_t i : {0, 1, 2, 0, 2, 3}) {
         mesh.Indices.push_back(static_cast<uint16_t>(base + i));
     }
 }
 
-// A box whose five visible faces each show the whole picture.
-skinned_model box(const std::string& name, float x0, float x1, float y0, float y1, float z0, float z1,
-                  const std::string& texture)
+struct Extent {
+    float x0, x1, y0, y1, z0, z1;
+};
+
+// The five faces of a box that the map's camera can see: the front (toward -y, where
+// the camera stands), the three other sides and the top.
+void addBox(skinned_mesh& mesh, const Extent& e, const Area& front = WHOLE, const Area& side = WHOLE,
+            const Area& top = WHOLE)
 {
-    skinned_model model = oneMeshModel(name, texture);
-    skinned_mesh& mesh = model.Meshes[0];
-    const float front[4][3] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}};
-    const float back[4][3] = {{x1, y1, z0}, {x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}};
-    const float left[4][3] = {{x0, y1, z0}, {x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}};
-    const float right[4][3] = {{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}};
-    const float top[4][3] = {{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
+    const float f[4][3] = {{e.x0, e.y0, e.z0}, {e.x1, e.y0, e.z0}, {e.x1, e.y0, e.z1}, {e.x0, e.y0, e.z1}};
+    const float b[4][3] = {{e.x1, e.y1, e.z0}, {e.x0, e.y1, e.z0}, {e.x0, e.y1, e.z1}, {e.x1, e.y1, e.z1}};
+    const float l[4][3] = {{e.x0, e.y1, e.z0}, {e.x0, e.y0, e.z0}, {e.x0, e.y0, e.z1}, {e.x0, e.y1, e.z1}};
+    const float r[4][3] = {{e.x1, e.y0, e.z0}, {e.x1, e.y1, e.z0}, {e.x1, e.y1, e.z1}, {e.x1, e.y0, e.z1}};
+    const float t[4][3] = {{e.x0, e.y0, e.z1}, {e.x1, e.y0, e.z1}, {e.x1, e.y1, e.z1}, {e.x0, e.y1, e.z1}};
     const float nFront[3] = {0, -1, 0}, nBack[3] = {0, 1, 0}, nLeft[3] = {-1, 0, 0}, nRight[3] = {1, 0, 0},
                 nTop[3] = {0, 0, 1};
-    addQuad(mesh, front, nFront);
-    addQuad(mesh, back, nBack);
-    addQuad(mesh, left, nLeft);
-    addQuad(mesh, right, nRight);
-    addQuad(mesh, top, nTop);
+    addQuad(mesh, f, nFront, front);
+    addQuad(mesh, b, nBack, side);
+    addQuad(mesh, l, nLeft, side);
+    addQuad(mesh, r, nRight, side);
+    addQuad(mesh, t, nTop, top);
+}
+
+// A model of boxes that each show the whole picture on every face.
+skinned_model boxes(const std::string& name, const std::vector<Extent>& parts, const std::string& texture)
+{
+    skinned_model model = oneMeshModel(name, texture);
+    for (const Extent& e : parts) {
+        addBox(model.Meshes[0], e);
+    }
     return model;
 }
 
@@ -130,37 +156,110 @@ skinned_model flat(const std::string& name, float halfX, float halfY, float z, c
     return model;
 }
 
-bool writeModel(const skinned_model& model, const std::string& path)
+bool writeModel(const std::vector<skinned_model>& models, const std::string& path)
 {
     std::string error;
-    if (!varrow_writer::WriteFixtureTree(varrow_writer::MakeSkinnedFile({model}), path, {}, &error)) {
+    if (!varrow_writer::WriteFixtureTree(varrow_writer::MakeSkinnedFile(models), path, {}, &error)) {
         std::fprintf(stderr, "make_map_content: %s: %s\n", path.c_str(), error.c_str());
         return false;
     }
     return true;
 }
 
-bool labelled(const std::string& path, int width, int height, Rgba fill, const std::string& label, int scale)
+Rgba shade(Rgba c, float f)
+{
+    auto k = [f](uint8_t v) { return static_cast<uint8_t>(std::fmin(255.0f, v * f)); };
+    return Rgba{k(c.r), k(c.g), k(c.b), 255};
+}
+
+void frame(PlaceholderImage& image, int left, int top, int width, int height, int border, Rgba colour)
+{
+    image.fillBox(left, top, width, border, colour);
+    image.fillBox(left, top + height - border, width, border, colour);
+    image.fillBox(left, top, border, height, colour);
+    image.fillBox(left + width - border, top, border, height, colour);
+}
+
+// A plain picture with a dark frame.
+bool framed(const std::string& path, int width, int height, Rgba fill)
 {
     PlaceholderImage image(width, height, fill);
-    const Rgba dark = {30, 30, 30, 255};
-    image.fillBox(0, 0, width, 2, dark);
-    image.fillBox(0, height - 2, width, 2, dark);
-    image.fillBox(0, 0, 2, height, dark);
-    image.fillBox(width - 2, 0, 2, height, dark);
-    image.drawLabel(label, 4, 4, width - 8, height - 8, scale, dark);
+    frame(image, 0, 0, width, height, 2, shade(fill, 0.55f));
     return image.writePng(path);
 }
 
-// The view each spot's box stands under: camera_loc {x, y, z} (tilt 1.059 for all).
-struct Spot {
+// A building's picture, 128 x 128: the front wall with the spot's name over its door
+// in the upper three quarters, a side wall and the roof below.  The name is written
+// on the front wall only, where the props on the roof never stand in front of it.
+const Area FRONT = {0, 0, 1, 0.75f};
+const Area SIDE = {0, 0.75f, 0.5f, 1};
+const Area ROOF = {0.5f, 0.75f, 1, 1};
+
+bool buildingPicture(const std::string& path, Rgba colour, const std::string& label, int scale, int labelTop,
+                     int labelWidth, bool door)
+{
+    PlaceholderImage image(128, 128, colour);
+    frame(image, 0, 0, 128, 96, 3, INK);
+    image.drawLabel(label, 4, labelTop, labelWidth, 9 * scale + 6, scale, INK);
+    if (door) {
+        image.fillBox(52, 70, 24, 26, shade(colour, 0.45f));
+        frame(image, 52, 70, 24, 26, 2, INK);
+    }
+    frame(image, 0, 96, 64, 32, 3, INK);
+    image.fillBox(64, 96, 64, 32, shade(colour, 0.6f));
+    frame(image, 64, 96, 64, 32, 3, INK);
+    return image.writePng(path);
+}
+
+// The friend's portrait on the turning picture at a meeting spot: a puppy's face in
+// the friend's colour.
+bool portrait(const std::string& path, Rgba colour)
+{
+    PlaceholderImage image(64, 64, Rgba{235, 245, 255, 255});
+    const Rgba ear = shade(colour, 0.6f);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const float dx = x + 0.5f - 32, dy = y + 0.5f - 36;
+            const float lx = x + 0.5f - 14, rx = x + 0.5f - 50, ey = y + 0.5f - 26;
+            if (dx * dx + dy * dy < 19 * 19) {
+                image.set(x, y, colour);
+            } else if ((lx * lx / 49 + ey * ey / 256 < 1) || (rx * rx / 49 + ey * ey / 256 < 1)) {
+                image.set(x, y, ear);
+            }
+        }
+    }
+    image.fillBox(23, 30, 5, 6, INK);
+    image.fillBox(36, 30, 5, 6, INK);
+    image.fillBox(28, 41, 8, 5, INK);
+    frame(image, 0, 0, 64, 64, 2, INK);
+    return image.writePng(path);
+}
+
+struct Building {
     const char* file;
     const char* label;
-    float x, y, z;
+    int scale;
+    int labelTop;
+    int labelWidth; // from the front wall's left edge
+    Extent box;
     Rgba colour;
 };
 
-const float TILT = 1.059f;
+// The buildings, in the map's world (their models are placed at the origin).
+const Building BUILDINGS[] = {
+    {"BarkMart", "PET SHOP", 2, 24, 120, {-510, -355, -282, -180, 0, 80}, {230, 120, 60, 255}},
+    {"AdoptAPet", "ADOPT", 3, 18, 120, {246, 372, 146, 250, 0, 94}, {240, 150, 200, 255}},
+    {"DogHouse", "HOUSE", 3, 18, 120, {-20, 70, -555, -440, 0, 80}, {205, 160, 110, 255}},
+    // The two rows of lights cross the upper front; the right arrow stands over the
+    // front's right fifth.
+    {"DogShow", "DOG SHOW", 2, 42, 104, {-340, -124, 562, 660, 0, 214}, {170, 60, 90, 255}},
+    {"TrainingCenter", "TRAINING", 2, 24, 120, {690, 818, -490, -380, 0, 114}, {90, 140, 220, 255}},
+    {"PupBoutique", "CLOTHES", 2, 24, 120, {362, 498, -535, -420, 0, 114}, {200, 110, 220, 255}}};
+
+// The park: a lawn with the spot's name on its far half (the merry-go-round turns
+// on its near left) and a fence around it.
+const Extent LAWN = {775, 995, 205, 465, 0, 6};
+const Extent FENCE = {770, 1000, 200, 470, 0, 20};
 
 bool writeLandscapeAndSpots(const std::string& title)
 {
@@ -170,110 +269,220 @@ bool writeLandscapeAndSpots(const std::string& title)
     makeFolders(textures);
     bool ok = true;
 
-    // The ground: far wider than any view; the map's screen colour with a few labels.
+    // The ground, far wider than any view, and a board in front of the town that only
+    // the starting overview shows, below its middle.
     {
-        PlaceholderImage ground(256, 256, Rgba{MAP_SCREEN.r, MAP_SCREEN.g, MAP_SCREEN.b, 255});
-        const Rgba ink = {uint8_t(MAP_SCREEN.r / 2), uint8_t(MAP_SCREEN.g / 2), uint8_t(MAP_SCREEN.b / 2), 255};
-        for (int row = 0; row < 4; ++row) {
-            ground.drawLabel("TOWN MAP", 0, row * 64 + 24, 256, 16, 1, ink);
-        }
-        ok &= ground.writePng(textures + "map_landscape.png");
+        ok &= PlaceholderImage(16, 16, GROUND).writePng(textures + "map_landscape.png");
         skinned_model landscape = oneMeshModel("landscape", "map_landscape.png");
         const float c[4][3] = {{-2400, -2400, 0}, {2400, -2400, 0}, {2400, 2400, 0}, {-2400, 2400, 0}};
         const float up[3] = {0, 0, 1};
         addQuad(landscape.Meshes[0], c, up);
-        ok &= writeModel(landscape, models + "Landscape.VR2");
+
+        PlaceholderImage sign(256, 64, Rgba{250, 240, 200, 255});
+        frame(sign, 0, 0, 256, 64, 4, Rgba{110, 70, 30, 255});
+        sign.drawLabel("TOWN MAP", 16, 8, 224, 48, 4, Rgba{110, 70, 30, 255});
+        ok &= sign.writePng(textures + "map_town_sign.png");
+        skinned_model board = oneMeshModel("town_sign", "map_town_sign.png");
+        const float toward[3] = {0, -1, 0};
+        const float face[4][3] = {{-60, -760, 25}, {420, -760, 25}, {420, -760, 125}, {-60, -760, 125}};
+        addQuad(board.Meshes[0], face, toward);
+        ok &= framed(textures + "map_town_post.png", 16, 16, Rgba{130, 90, 50, 255});
+        skinned_model posts = boxes("town_sign_posts", {{-40, -30, -758, -748, 0, 25}, {390, 400, -758, -748, 0, 25}},
+                                    "map_town_post.png");
+        ok &= writeModel({landscape, board, posts}, models + "Landscape.VR2");
     }
 
-    // The buildings, the dog park in two parts and the dig's chest.
-    const Spot spots[] = {{"BarkMart", "PET SHOP", -433, -194, 37, {230, 120, 60, 255}},
-                          {"AdoptAPet", "ADOPT", 285, 240, 47, {240, 150, 200, 255}},
-                          {"DogHouse", "HOUSE", -3, -374, -3, {205, 160, 110, 255}},
-                          {"DogShow", "DOG SHOW", -273, 586.8f, 107, {170, 60, 90, 255}},
-                          {"DogPark_playground", "PARK", 847, 236, 27, {90, 170, 90, 255}},
-                          {"TrainingCenter", "TRAINING", 737, -414.1f, 57, {90, 140, 220, 255}},
-                          {"PupBoutique", "CLOTHES", 397, -444, 57, {200, 110, 220, 255}}};
-    for (const Spot& s : spots) {
-        // Where the view's centre line meets the ground, and a height that puts the
-        // focus point inside the box.
-        const float groundY = s.z < 0 ? s.y + s.z * std::tan(TILT) : s.y;
-        const float height = s.z > 30 ? 2 * s.z : 60;
-        const std::string picture = std::string("map_") + s.file + ".png";
-        ok &= labelled(textures + picture, 128, 64, s.colour, s.label, 2);
-        ok &= writeModel(box(s.file, s.x - 60, s.x + 60, groundY - 45, groundY + 45, 0, height, picture),
-                         models + s.file + ".VR2");
+    for (const Building& b : BUILDINGS) {
+        const std::string picture = std::string("map_") + b.file + ".png";
+        ok &= buildingPicture(textures + picture, b.colour, b.label, b.scale, b.labelTop, b.labelWidth, true);
+        skinned_model model = oneMeshModel(b.file, picture);
+        addBox(model.Meshes[0], b.box, FRONT, SIDE, ROOF);
+        if (std::string(b.file) == "DogHouse") {
+            // The chimney under the smoke prop.
+            addBox(model.Meshes[0], {17, 33, -465, -449, 70, 112}, SIDE, SIDE, ROOF);
+        }
+        ok &= writeModel({model}, models + b.file + ".VR2");
     }
-    // The park's fence: a low ring of posts around the playground.
+
+    // The park's lawn and fence (both enter the park).
     {
-        ok &= labelled(textures + "map_DogPark_fence.png", 64, 32, Rgba{240, 240, 230, 255}, "FENCE", 1);
-        skinned_model fence =
-            box("DogPark_fence", 847 - 100, 847 + 100, 236 - 80, 236 - 70, 0, 20, "map_DogPark_fence.png");
-        ok &= writeModel(fence, models + "DogPark_fence.VR2");
+        // Twice as many columns as rows: the camera sees the lawn's depth foreshortened.
+        PlaceholderImage lawn(256, 128, Rgba{90, 170, 90, 255});
+        frame(lawn, 0, 0, 256, 128, 3, Rgba{60, 120, 60, 255});
+        lawn.drawLabel("DOG PARK", 12, 8, 232, 42, 4, Rgba{30, 70, 30, 255});
+        ok &= lawn.writePng(textures + "map_DogPark_playground.png");
+        ok &= writeModel({boxes("DogPark_playground", {LAWN}, "map_DogPark_playground.png")},
+                         models + "DogPark_playground.VR2");
+
+        // White pickets on a dark rail.
+        PlaceholderImage fence(64, 16, Rgba{70, 60, 50, 255});
+        for (int x = 1; x < 64; x += 8) {
+            fence.fillBox(x, 0, 5, 16, Rgba{245, 245, 235, 255});
+        }
+        ok &= fence.writePng(textures + "map_DogPark_fence.png");
+        const float w = 3;
+        ok &= writeModel({boxes("DogPark_fence",
+                                {{FENCE.x0, FENCE.x1, FENCE.y0, FENCE.y0 + w, 0, FENCE.z1},
+                                 {FENCE.x0, FENCE.x1, FENCE.y1 - w, FENCE.y1, 0, FENCE.z1},
+                                 {FENCE.x0, FENCE.x0 + w, FENCE.y0, FENCE.y1, 0, FENCE.z1},
+                                 {FENCE.x1 - w, FENCE.x1, FENCE.y0, FENCE.y1, 0, FENCE.z1}},
+                                "map_DogPark_fence.png")},
+                         models + "DogPark_fence.VR2");
     }
-    // The chest stands in its node (471.9, -80.1, 0) under the dig's view (467, 26, -43).
+
+    // The chest stands in its node (471.9, -80.1, 0), under the dig's view (467, 26,
+    // -43), whose centre line meets the ground at y -51.
     {
-        const float groundY = 26 + -43 * std::tan(TILT) - -80.1f;
-        const float x = 467 - 471.9f;
-        ok &= labelled(textures + "map_DiggingSpot_chest.png", 64, 32, Rgba{150, 100, 40, 255}, "DIG", 2);
-        ok &= writeModel(
-            box("DiggingSpot_chest", x - 35, x + 35, groundY - 25, groundY + 25, 0, 40, "map_DiggingSpot_chest.png"),
-            models + "DiggingSpot_chest.VR2");
-    }
-    // The meeting spots' hydrant (its touch area), circle and paw, placed by the map.
-    {
-        ok &= labelled(textures + "map_MeetingSpot01.png", 32, 64, Rgba{220, 40, 40, 255}, "MEET", 1);
-        ok &= writeModel(box("MeetingSpot01", -12, 12, -12, 12, -40, 30, "map_MeetingSpot01.png"),
-                         models + "MeetingSpot01.VR2");
-        ok &= labelled(textures + "map_MeetingSpot_circle.png", 64, 64, Rgba{250, 220, 90, 255}, "MEET", 2);
-        ok &= writeModel(flat("MeetingSpot_circle", 40, 40, -20, "map_MeetingSpot_circle.png"),
-                         models + "MeetingSpot_circle.VR2");
-        ok &= labelled(textures + "map_MeetingSpot_paw.png", 32, 32, Rgba{120, 70, 40, 255}, "PAW", 1);
+        const float nodeX = 471.9f, nodeY = -80.1f;
         ok &=
-            writeModel(flat("MeetingSpot_paw", 15, 15, -20, "map_MeetingSpot_paw.png"), models + "MeetingSpot_paw.VR2");
+            buildingPicture(textures + "map_DiggingSpot_chest.png", Rgba{150, 100, 40, 255}, "DIG", 4, 24, 120, false);
+        skinned_model chest = oneMeshModel("DiggingSpot_chest", "map_DiggingSpot_chest.png");
+        addBox(chest.Meshes[0], {462 - nodeX, 512 - nodeX, -100 - nodeY, -40 - nodeY, 0, 40}, FRONT, SIDE, ROOF);
+        ok &= writeModel({chest}, models + "DiggingSpot_chest.VR2");
     }
-    // The dog show's light rows take these two pictures.
-    if (!exists(textures + "dogshow_light_ON.png")) {
-        ok &= labelled(textures + "dogshow_light_ON.png", 32, 32, Rgba{255, 240, 120, 255}, "ON", 1);
+
+    // The meeting spots' hydrant (its touch area), circle and paw, placed by the map
+    // with the hydrant's middle 40 above the ground.  The hydrant's arms reach out to
+    // where the spot's sparkle stands, right of its body.
+    {
+        ok &= framed(textures + "map_MeetingSpot01.png", 16, 32, Rgba{220, 40, 40, 255});
+        ok &= writeModel({boxes("MeetingSpot01",
+                                {{-13, 13, -13, 13, -40, 24}, {-10, 10, -10, 10, 24, 32}, {-28, 28, -6, 6, -20, -2}},
+                                "map_MeetingSpot01.png")},
+                         models + "MeetingSpot01.VR2");
+
+        // A yellow disc and a paw print on the ground's colour.
+        PlaceholderImage circle(64, 64, GROUND);
+        PlaceholderImage paw(32, 32, GROUND);
+        const Rgba yellow = {250, 220, 90, 255}, rim = {200, 160, 40, 255}, brown = {120, 70, 40, 255};
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const float r = std::hypot(x + 0.5f - 32, y + 0.5f - 32);
+                if (r < 31) {
+                    circle.set(x, y, r < 28 ? yellow : rim);
+                }
+            }
+        }
+        const float pads[5][3] = {{16, 20, 7}, {7, 11, 3.5f}, {13, 6, 3.5f}, {19, 6, 3.5f}, {25, 11, 3.5f}};
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                for (const float* pad : pads) {
+                    if (std::hypot(x + 0.5f - pad[0], y + 0.5f - pad[1]) < pad[2]) {
+                        paw.set(x, y, brown);
+                    }
+                }
+            }
+        }
+        ok &= circle.writePng(textures + "map_MeetingSpot_circle.png");
+        ok &= writeModel({flat("MeetingSpot_circle", 40, 40, -20, "map_MeetingSpot_circle.png")},
+                         models + "MeetingSpot_circle.VR2");
+        ok &= paw.writePng(textures + "map_MeetingSpot_paw.png");
+        ok &= writeModel({flat("MeetingSpot_paw", 15, 15, -20, "map_MeetingSpot_paw.png")},
+                         models + "MeetingSpot_paw.VR2");
     }
-    if (!exists(textures + "dogshow_light_OFF.png")) {
-        ok &= labelled(textures + "dogshow_light_OFF.png", 32, 32, Rgba{90, 80, 60, 255}, "OFF", 1);
+
+    // The dog show's rows of lights take these two pictures: a row of bulbs, lit and unlit.
+    for (int lit = 0; lit < 2; ++lit) {
+        PlaceholderImage lights(64, 16, Rgba{60, 40, 40, 255});
+        for (int k = 0; k < 6; ++k) {
+            for (int y = 0; y < 16; ++y) {
+                for (int x = 0; x < 10; ++x) {
+                    if (std::hypot(x + 0.5f - 5, y + 0.5f - 8) < 4.5f) {
+                        lights.set(2 + k * 10 + x, y, lit ? Rgba{255, 245, 130, 255} : Rgba{110, 100, 70, 255});
+                    }
+                }
+            }
+        }
+        ok &= lights.writePng(textures + (lit ? "dogshow_light_ON.png" : "dogshow_light_OFF.png"));
     }
     return ok;
 }
 
-// The animated props, each a labelled box around its node (the map places the node);
-// the boxes sit on the roofs of the building boxes above so that they show.  The two
-// rows of dog-show lights stand at the origin and are placed in the model: two bars
-// across the dog show's front.  "MeetingSpot02" is the friend picture board.
+// A small dog standing on `base`, facing the camera: body, head, ears and tail.
+std::vector<Extent> dogFigure(float base)
+{
+    return {{-12, 8, -6, 6, base + 6, base + 18},
+            {4, 16, -7, 7, base + 14, base + 28},
+            {4, 7, -6, -2, base + 28, base + 34},
+            {13, 16, -6, -2, base + 28, base + 34},
+            {-16, -12, -2, 2, base + 14, base + 24},
+            {-10, -6, -4, 4, base, base + 6},
+            {2, 6, -4, 4, base, base + 6}};
+}
+
+// The animated props; the map places each one's node (and turns, swings or lifts it).
+// The two rows of dog-show lights stand at the origin and are placed in the model:
+// two bars across the dog show's front.  "MeetingSpot02" is the friend picture board.
 bool writeProps(const std::string& title)
 {
     const std::string models = title + "varrow/main_map/";
     const std::string textures = title + "images/textures/";
-    struct Prop {
-        const char* file;
-        const char* label;
-        float x0, x1, y0, y1, z0, z1;
-        Rgba colour;
-    };
-    const Prop props[] = {
-        {"BarkMart_bone", "BONE", -25, 25, -6, 6, -6, 6, {225, 200, 150, 255}},
-        {"TrainingCenter_dog", "DOG", -12, 12, -18, 18, 57, 87, {160, 110, 60, 255}},
-        {"Pup Boutique_sign", "SIGN", -30, 30, -3, 3, 44, 74, {250, 90, 160, 255}},
-        {"AdoptAPet_dog", "DOG", -12, 12, -12, 12, 12, 40, {180, 130, 80, 255}},
-        {"DogHouse_smoke", "SMOKE", -10, 10, -10, 10, 0, 20, {200, 200, 205, 255}},
-        {"DogPark_merrygoround", "RIDE", -30, 30, -30, 30, 27, 42, {240, 80, 60, 255}},
-        {"MeetingSpot02", "FRIEND", -20, 20, -2, 2, 0, 40, {170, 190, 220, 255}},
-    };
     bool ok = true;
-    for (const Prop& p : props) {
-        const std::string picture = std::string("map_prop_") + p.file + ".png";
-        ok &= labelled(textures + picture, 64, 32, p.colour, p.label, 1);
-        ok &= writeModel(box(p.file, p.x0, p.x1, p.y0, p.y1, p.z0, p.z1, picture), models + p.file + ".VR2");
+
+    // The bone swings on its node 138 above the ground; it hangs just over the pet
+    // shop's roof (80).
+    ok &= framed(textures + "map_prop_BarkMart_bone.png", 16, 16, Rgba{245, 235, 205, 255});
+    ok &= writeModel(
+        {boxes("BarkMart_bone", {{-18, 18, -4, 4, -44, -36}, {-26, -16, -7, 7, -47, -33}, {16, 26, -7, 7, -47, -33}},
+               "map_prop_BarkMart_bone.png")},
+        models + "BarkMart_bone.VR2");
+    // The training centre's dog rocks on its roof (114; node at 57).
+    ok &= framed(textures + "map_prop_TrainingCenter_dog.png", 16, 16, Rgba{160, 110, 60, 255});
+    ok &= writeModel({boxes("TrainingCenter_dog", dogFigure(57), "map_prop_TrainingCenter_dog.png")},
+                     models + "TrainingCenter_dog.VR2");
+    // The clothing store's turning sign shows a shirt (roof 114; node at 70).
+    {
+        PlaceholderImage sign(64, 32, Rgba{250, 90, 160, 255});
+        const Rgba shirt = {255, 255, 255, 255};
+        sign.fillBox(24, 8, 16, 20, shirt);
+        sign.fillBox(14, 8, 10, 7, shirt);
+        sign.fillBox(40, 8, 10, 7, shirt);
+        sign.fillBox(29, 8, 6, 3, Rgba{250, 90, 160, 255});
+        frame(sign, 0, 0, 64, 32, 2, INK);
+        ok &= sign.writePng(textures + "map_prop_Pup Boutique_sign.png");
+        skinned_model model = oneMeshModel("Pup Boutique_sign", "map_prop_Pup Boutique_sign.png");
+        addBox(model.Meshes[0], {-30, 30, -3, 3, 54, 84});
+        addBox(model.Meshes[0], {-2, 2, -2, 2, 44, 54}, {0.45f, 0.8f, 0.55f, 0.95f}, {0.45f, 0.8f, 0.55f, 0.95f},
+               {0.45f, 0.8f, 0.55f, 0.95f});
+        ok &= writeModel({model}, models + "Pup Boutique_sign.VR2");
     }
-    // The dog show's box: x -333..-213, front at y 541.8, 214 high.
-    ok &= writeModel(box("DogShow_lights_01", -323, -223, 534, 538, 170, 182, "dogshow_light_ON.png"),
+    // The adoption centre's dog hops on its roof (94; node at 82).
+    ok &= framed(textures + "map_prop_AdoptAPet_dog.png", 16, 16, Rgba{180, 130, 80, 255});
+    ok &=
+        writeModel({boxes("AdoptAPet_dog", dogFigure(12), "map_prop_AdoptAPet_dog.png")}, models + "AdoptAPet_dog.VR2");
+    // Puffs of smoke turning over the house's chimney (node at 116, chimney top 112).
+    ok &= framed(textures + "map_prop_DogHouse_smoke.png", 16, 16, Rgba{215, 215, 220, 255});
+    ok &=
+        writeModel({boxes("DogHouse_smoke", {{-7, 7, -7, 7, -2, 10}, {-2, 12, -6, 8, 10, 22}, {-10, 2, -4, 8, 22, 32}},
+                          "map_prop_DogHouse_smoke.png")},
+                   models + "DogHouse_smoke.VR2");
+    // The merry-go-round on the park's lawn (6; node at 27): a turning floor with
+    // seats, a pole and a roof.
+    {
+        PlaceholderImage ride(64, 16, Rgba{240, 80, 60, 255});
+        for (int x = 0; x < 64; x += 16) {
+            ride.fillBox(x, 0, 8, 16, Rgba{250, 230, 90, 255});
+        }
+        ok &= ride.writePng(textures + "map_prop_DogPark_merrygoround.png");
+        ok &= writeModel({boxes("DogPark_merrygoround",
+                                {{-30, 30, -30, 30, -21, -14},
+                                 {-2, 2, -2, 2, -14, 14},
+                                 {-32, 32, -32, 32, 14, 20},
+                                 {16, 26, -5, 5, -14, -4},
+                                 {-26, -16, -5, 5, -14, -4},
+                                 {-5, 5, 16, 26, -14, -4},
+                                 {-5, 5, -26, -16, -14, -4}},
+                                "map_prop_DogPark_merrygoround.png")},
+                         models + "DogPark_merrygoround.VR2");
+    }
+    // The friend picture board (the map gives it the friend's portrait).
+    ok &= framed(textures + "map_prop_MeetingSpot02.png", 16, 16, Rgba{170, 190, 220, 255});
+    ok &= writeModel({boxes("MeetingSpot02", {{-20, 20, -2, 2, 0, 40}}, "map_prop_MeetingSpot02.png")},
+                     models + "MeetingSpot02.VR2");
+    // The dog show's front is at y 562, from x -340 to -124, 214 high.
+    ok &= writeModel({boxes("DogShow_lights_01", {{-320, -144, 554, 560, 170, 182}}, "dogshow_light_ON.png")},
                      models + "DogShow_lights_01.VR2");
-    ok &= writeModel(box("DogShow_lights_02", -323, -223, 534, 538, 150, 162, "dogshow_light_OFF.png"),
+    ok &= writeModel({boxes("DogShow_lights_02", {{-320, -144, 554, 560, 150, 162}}, "dogshow_light_OFF.png")},
                      models + "DogShow_lights_02.VR2");
 
     // Friend portraits for the pictures at the meeting spots.
@@ -284,14 +493,7 @@ bool writeProps(const std::string& title)
                                      {250, 230, 120, 255}, {130, 220, 140, 255}, {240, 120, 120, 255},
                                      {180, 150, 110, 255}};
     for (int i = 0; i < 10; ++i) {
-        const std::string path = textures + FRIENDS[i] + ".png";
-        if (!exists(path)) {
-            std::string label = FRIENDS[i];
-            for (char& c : label) {
-                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            }
-            ok &= labelled(path, 64, 64, COLOURS[i], label, 1);
-        }
+        ok &= portrait(textures + FRIENDS[i] + ".png", COLOURS[i]);
     }
     return ok;
 }

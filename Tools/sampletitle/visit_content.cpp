@@ -69,12 +69,13 @@ bool writeSidewalks(const std::string& title)
             ground.fillBox(x, 64, 2, 64, Rgba{130, 130, 125, 255});
         }
         ok &= ground.writePng(title + "images/textures/sidewalk_ground" + n + ".png");
-        // The wall behind the friends, in the sidewalk's screen colour, labelled on
-        // its right, where the mood question's thought bubble (the screen's upper
-        // left) leaves it in view.
+        // The wall behind the friends, in the sidewalk's screen colour, named for the
+        // place on its right, where the mood question's thought bubble (the screen's
+        // upper left) leaves it in view.
         PlaceholderImage wall(256, 128, rgb(SIDEWALK_SCREEN));
         ring(wall, 0, 0, 256, 128, 3, INK);
-        wall.drawLabel("SIDEWALK " + n, 140, 84, 48, 30, 1, WHITE);
+        wall.drawLabel("MEETING", 136, 82, 56, 12, 1, WHITE);
+        wall.drawLabel("SPOT", 136, 94, 56, 12, 1, WHITE);
         ok &= wall.writePng(title + "images/textures/sidewalk_backdrop" + n + ".png");
 
         const float groundCorners[4][3] = {{-400, -150, 0}, {400, -150, 0}, {400, 250, 0}, {-400, 250, 0}};

@@ -1,6 +1,7 @@
 // Touching the town map's spots, the launch, the greeting and the hardware buttons.
 
 #include "MapKit.h"
+#include "screen_colours.h"
 
 #include "Developer/CheatMenuState.h"
 #include "Dig/DigSpotState.h"
@@ -10,6 +11,14 @@
 #include "Visits/SocialLearningState.h"
 
 #include <Tolvane/Framework/AudioEventArgs.h>
+#include <Tolvane/Scene/AnimatedSprite.h>
+#include <Tolvane/Scene/BoundingVolume.h>
+#include <Tolvane/Scene/Character.h>
+#include <Tolvane/Scene/Node.h>
+
+#include <array>
+#include <cstdlib>
+#include <vector>
 
 using namespace Tolvane;
 using namespace MapKit;
@@ -260,3 +269,94 @@ TEST(MapTouch, ATouchAtTheScreenCentreEntersTheFocusedSpot)
 }
 
 } // namespace
+
+namespace {
+
+// The camera at the spot's normal view (its camera_loc row), as a glide leaves it.
+void viewSpot(MainMap& map, int spot)
+{
+    const float* view = MainMap::camera_loc[spot];
+    map.focusSpot = spot;
+    map.focusPoint = normalView(spot);
+    map.cameraTilt = view[3];
+    map.cameraDistance = view[4];
+    map.placeCamera();
+}
+
+// The screen point (x from the left, y from the top) at the centre of the frame a
+// sparkle shows, from the frame's own bound on the 2D layer (y up from the bottom).
+bool sparkleCentre(const boost::shared_ptr<Character>& sparkle, int& x, int& y)
+{
+    boost::shared_ptr<AnimatedSprite> frames = typeCast<AnimatedSprite>(sparkle->getAnimation("sparkles"));
+    SpatialPtr frame = frames ? frames->getChild(frames->currentFrame) : SpatialPtr();
+    if (!frame || !frame->worldBound) {
+        return false;
+    }
+    x = frame->worldBound->center.x.toInt();
+    y = 240 - frame->worldBound->center.y.toInt();
+    return true;
+}
+
+// The map's ground as drawn (lit).
+bool isGround(const std::array<int, 4>& p)
+{
+    return std::abs(p[0] - MAP_SCREEN.r) < 60 && std::abs(p[1] - MAP_SCREEN.g) < 60 &&
+           std::abs(p[2] - MAP_SCREEN.b) < 60 && p[1] > p[2] + 40 && p[1] > p[0];
+}
+
+} // namespace
+
+// Every sparkle the tour and the suggestions light for a spot stands on that spot: at
+// the spot's normal view the centre of each sparkle's frame shows the spot (not the
+// ground) when the sparkles are hidden, and a touch there, picked by the map itself
+// with the arrows of that view shown, enters the spot.  The screenshots show each
+// spot with its sparkles.
+TEST(MapTouch, ATouchAtTheCentreOfEachSparkleEntersItsSpot)
+{
+    MapRun r(returningPlayer, {}, true);
+    r.ready();
+    MainMap& map = *r.map;
+    ASSERT_EQ(4u, map.sparkles.size());
+    const char* const names[MainMap::SPOT_COUNT] = {
+        "pet shop",       "adoption centre", "house",          "dog show",       "dog park",    "training centre",
+        "clothing store", "meeting spot 7",  "meeting spot 8", "meeting spot 9", "treasure dig"};
+    for (int spot = 0; spot < MainMap::SPOT_COUNT; ++spot) {
+        viewSpot(map, spot);
+        map.refreshArrows();
+        map.PlaySparkle();
+        map.root->updateWorld(0);
+        const MainMap::MapSparkleInfo& row = MainMap::map_sparkle_info[spot];
+        std::vector<std::array<int, 2>> centres;
+        for (int k = 0; k < row.count; ++k) {
+            int x = 0, y = 0;
+            ASSERT_TRUE(sparkleCentre(map.sparkles[size_t(k)], x, y));
+            centres.push_back({x, y});
+        }
+        map.HideSparkle();
+        r.run->frame();
+        for (size_t k = 0; k < centres.size(); ++k) {
+            EXPECT_FALSE(isGround(r.run->pixel(centres[k][0], centres[k][1])))
+                << names[spot] << ", sparkle " << k << " at (" << centres[k][0] << ", " << centres[k][1]
+                << ") stands on the ground";
+        }
+        map.PlaySparkle();
+        r.run->frame();
+        r.run->screenshot("map_sparkles_spot" + std::to_string(spot) + ".png");
+
+        for (size_t k = 0; k < centres.size(); ++k) {
+            map.pendingSpot = MainMap::NO_SPOT;
+            map.spotsEnabled = true;
+            Quendral::Kavo::tTouchData t{};
+            t.x = static_cast<int16_t>(centres[k][0]);
+            t.y = static_cast<int16_t>(centres[k][1]);
+            t.touchState = 1;
+            map.processTouchEvent(t);
+            t.touchState = 0;
+            map.processTouchEvent(t);
+            EXPECT_EQ(spot, map.pendingSpot)
+                << names[spot] << ", sparkle " << k << " at (" << centres[k][0] << ", " << centres[k][1] << ")";
+            r.audio().stopSfx();
+            map.refreshArrows();
+        }
+    }
+}
