@@ -354,6 +354,16 @@ TEST(VarrowFileConvert, RecompressToEveryKindAndBackReadsTheSameTree)
                         FreeFile(File);
                     }
                 }
+    // On a model of the sample title both compressors make the file smaller than plain sections.
+    const std::string Model = std::string(TOLVANE_BUILD_DIR) + "/SampleTitle/varrow/sidewalk.VR2";
+    size_t Sizes[3] = {};
+    for (int32_t Kind : {0, 1, 2}) {
+        const int32_t Map[3] = {Kind, Kind, Kind};
+        ASSERT_TRUE(RecompressFile(Model.c_str(), Packed.c_str(), 3, Map)) << Kind;
+        Sizes[Kind] = ReadBytes(Packed).size();
+    }
+    EXPECT_LT(Sizes[1], Sizes[0]);
+    EXPECT_LT(Sizes[2], Sizes[0]);
     std::remove(Source.c_str());
     std::remove(Packed.c_str());
     std::remove(Plain.c_str());
