@@ -1,6 +1,7 @@
 #include "HostOptions.h"
 #include "HostRun.h"
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -8,6 +9,9 @@ int main(int argc, char** argv)
     // The game's own lines on standard output reach a pipe or log file line by line, in
     // order with the diagnostics on standard error, not when a buffer happens to fill.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // A write past a file-size limit (ulimit -f) then fails with EFBIG and a save takes its
+    // failure path (the old files stay) instead of the signal ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     HostOptions options;
     std::string error;

@@ -73,7 +73,10 @@ uint32_t GetInMemoryFileCRC(const file* File);
 bool FileCRCIsValid(const char* FileName);
 bool FileCRCIsValidFromMemory(int32_t Size, const void* Bytes);
 
-// Rewriting files through the kit's file writer (sections are written uncompressed).
+// Rewriting files in the host layout: each section with the kind the map gives its old kind
+// (RecompressFile), or the root record as one uncompressed section (the raw conversions).  A file
+// is written whole or not at all: any failed step (open, write, flush, close) logs one message
+// and gives false, and an existing destination then keeps its bytes.
 bool RecompressFile(const char* Source, const char* Destination, int32_t MapCount, const int32_t* CompressionMap);
 bool ConvertFileToRaw(const char* Source, const char* Destination);
 bool ConvertFileInfoToRaw(const file_info* FileInfo, const char* Destination);

@@ -102,6 +102,8 @@ struct file_writer {
     delete_file_writer_callback DeleteFileWriterCallback;
     write_callback WriteCallback;
 };
+// Writes the file beside its destination and puts it in place when deleted, if every write went
+// through; a failed write or a failure at the end leaves an existing destination as it was.
 file_writer* CreatePlatformFileWriter(const char* FileName);
 void DeleteFileWriter(file_writer* Writer);
 bool Write(file_writer* Writer, int32_t ByteCount, const void* Buffer);

@@ -288,6 +288,36 @@ TEST_F(HostRun, ReturningPlayerPlaysIntoTheHouseAndQuitsFromTheTitle)
     expectColour(pixel(dialog, 20, 100), 250, 240, 205, "quit dialog");
 }
 
+// Under a 2 KB file-size limit no save can be written (data.bin alone is 4296 bytes): a returning
+// player goes into the house and out to the map, the game goes on to its end, and the three save
+// files keep their bytes with no temporary file left beside them.  The same run without the
+// limit does save.
+TEST_F(HostRun, SavesPastAFileSizeLimitFailAndTheGameGoesOn)
+{
+    makeSave(TOUR_DONE_SAVE);
+    writeScript(TITLE_TO_MAP + "23000 quit\n");
+    const std::string folder = dir + "/data/player0/";
+    const std::vector<std::string> files = {"data.bin", "achievements.bin", "microdownloads.bin"};
+    std::vector<std::vector<uint8_t>> before;
+    for (const std::string& file : files) {
+        before.push_back(readFile(folder + file));
+        ASSERT_FALSE(before.back().empty()) << file;
+    }
+    const std::string host = "'" + buildDir + "/Host/snorvel' --title '" + buildDir + "/SampleTitle' --data '" + dir +
+                             "/data' --headless --virtual-clock --player 0 " + scriptOption();
+    std::string output;
+    ASSERT_EQ(runCommand("prlimit --fsize=2048 " + host, output), 0) << output;
+    EXPECT_NE(output.find("quit at "), std::string::npos) << output;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(readFile(folder + files[i]), before[i]) << files[i];
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+    ASSERT_EQ(runCommand(host, output), 0) << output;
+    EXPECT_NE(readFile(folder + "data.bin"), before[0]) << "the run saves when it can";
+}
+
 // Options, credits and erasing: the erase leads to the song, then the game's states.
 TEST_F(HostRun, ReturningPlayerVisitsTheCreditsAndErasesTheProgress)
 {

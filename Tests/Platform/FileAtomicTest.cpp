@@ -6,10 +6,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace TestFiles;
@@ -79,6 +82,42 @@ TEST(FileAtomic, RefusesWhatItCannotDo)
     std::fputs("x", f);
     EXPECT_EQ(EOF, fcloseAtomic(f));
     EXPECT_EQ(1, fileCount(dir));
+}
+
+// Under a file-size limit with its signal ignored (as the host runs), a save that cannot be
+// written whole fails: at the write when it passes the stream's buffer, at the close when the
+// whole of it sat in the buffer.  Either way the old file stays and no temporary file is left.
+TEST(FileAtomic, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile)
+{
+    TempDir dir;
+    const std::string path = dir / "save.bin";
+    writeFile(path, {'o', 'l', 'd'});
+    for (const size_t size : {size_t(3000), size_t(20000)}) {
+        SCOPED_TRACE(size);
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{2048, 2048};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const std::vector<char> bytes(size, 'n');
+            FILE* f = fopenAtomic(path.c_str(), "wb");
+            if (f == nullptr) {
+                ::_exit(1);
+            }
+            if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+                fabortAtomic(f);
+                ::_exit(size > 4096 ? 0 : 2);
+            }
+            ::_exit(fcloseAtomic(f) == EOF && errno == EFBIG ? 0 : 3);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(0, WEXITSTATUS(status));
+        EXPECT_EQ("old", contents(path));
+        EXPECT_EQ(1, fileCount(dir));
+    }
 }
 
 namespace {

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Varrow/Varrow.h"
@@ -348,6 +354,16 @@ TEST(VarrowFileConvert, RecompressToEveryKindAndBackReadsTheSameTree)
                         FreeFile(File);
                     }
                 }
+    // On a model of the sample title both compressors make the file smaller than plain sections.
+    const std::string Model = std::string(TOLVANE_BUILD_DIR) + "/SampleTitle/varrow/sidewalk.VR2";
+    size_t Sizes[3] = {};
+    for (int32_t Kind : {0, 1, 2}) {
+        const int32_t Map[3] = {Kind, Kind, Kind};
+        ASSERT_TRUE(RecompressFile(Model.c_str(), Packed.c_str(), 3, Map)) << Kind;
+        Sizes[Kind] = ReadBytes(Packed).size();
+    }
+    EXPECT_LT(Sizes[1], Sizes[0]);
+    EXPECT_LT(Sizes[2], Sizes[0]);
     std::remove(Source.c_str());
     std::remove(Packed.c_str());
     std::remove(Plain.c_str());
@@ -387,6 +403,124 @@ TEST(VarrowFileConvert, RecompressRefusalsLeaveTheDestinationAlone)
     }
     std::remove(Source.c_str());
     std::remove(Out.c_str());
+}
+
+namespace {
+
+// Runs Body in a child process under a file-size limit, with the limit's signal ignored so that a
+// write past it fails (EFBIG) instead of ending the process; gives Body's result.
+int UnderFileSizeLimit(rlim_t Limit, const std::function<int()>& Body)
+{
+    std::fflush(nullptr);
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit Small{Limit, Limit};
+        ::setrlimit(RLIMIT_FSIZE, &Small);
+        ::_exit(Body());
+    }
+    int Status = 0;
+    ::waitpid(Child, &Status, 0);
+    return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+}
+
+// Entries of Path's folder whose names begin with its own name followed by ".tmp".
+int TemporariesBeside(const std::string& Path)
+{
+    const size_t Slash = Path.rfind('/');
+    const std::string Folder = Path.substr(0, Slash), Prefix = Path.substr(Slash + 1) + ".tmp";
+    int Count = 0;
+    if (DIR* D = ::opendir(Folder.c_str())) {
+        while (dirent* E = ::readdir(D)) Count += std::strncmp(E->d_name, Prefix.c_str(), Prefix.size()) == 0;
+        ::closedir(D);
+    }
+    return Count;
+}
+
+} // namespace
+
+// Each writer reports every failed write with one message and changes nothing on disk: a device
+// that takes the output into its stream buffer and fails the flush, a file-size limit that only
+// the final flush reaches, and a folder that does not exist.
+TEST(VarrowFileConvert, FailedWritesAreReportedAndKeepTheDestination)
+{
+    const std::string Source = TempPath("failing_in.vr2"), Scratch = TempPath("failing_scratch.vr2"),
+                      Existing = TempPath("failing_out.vr2"), Missing = TempPath("no_such_folder") + "/out.vr2";
+    ASSERT_TRUE(WriteFile(Source, Fixture(fixture_kind::Model, file_kind::Little64, false)));
+    file* Loaded = ReadEntireFile(Source.c_str());
+    ASSERT_NE(Loaded, nullptr);
+    const file_info* Info = GetFileInfo(*Loaded);
+    const int32_t ToQuill1[3] = {2, 2, 2};
+    struct writer {
+        const char* Name;
+        std::function<bool(const char*)> Write;
+    };
+    const writer Writers[] = {
+        {"RecompressFile", [&](const char* To) { return RecompressFile(Source.c_str(), To, 3, ToQuill1); }},
+        {"ConvertFileToRaw", [&](const char* To) { return ConvertFileToRaw(Source.c_str(), To); }},
+        {"ConvertFileInfoToRaw", [&](const char* To) { return ConvertFileInfoToRaw(Info, To); }},
+    };
+    struct failure {
+        const char* Name;
+        std::string Destination;
+        bool Limited;
+        const char* Message;
+    };
+    const failure Failures[] = {
+        {"full device", "/dev/full", false, "Unable to flush /dev/full: "},
+        {"file-size limit", Existing, true, "Unable to flush "},
+        {"missing folder", Missing, false, "Unable to open "},
+    };
+    const Bytes Before = {'k', 'e', 'e', 'p'};
+    for (const writer& W : Writers)
+        for (const failure& F : Failures) {
+            SCOPED_TRACE(std::string(W.Name) + ", " + F.Name);
+            // The whole output is smaller than the stream's buffer; the limit is one byte short of it.
+            ASSERT_TRUE(W.Write(Scratch.c_str()));
+            const size_t Size = ReadBytes(Scratch).size();
+            ASSERT_LT(Size, 64u * 1024);
+            ASSERT_TRUE(WriteFile(Existing, Before));
+            // The child answers with bits: 1 the writer succeeded, 2 no message for the
+            // destination, 4 more than one, 8 not the expected message.
+            const int Answer = UnderFileSizeLimit(F.Limited ? rlim_t(Size - 1) : RLIM_INFINITY, [&] {
+                log_capture Log;
+                const bool Ok = W.Write(F.Destination.c_str());
+                const auto About = std::count_if(Messages().begin(), Messages().end(), [&](const std::string& M) {
+                    return M.find(F.Destination) != std::string::npos;
+                });
+                return (Ok ? 1 : 0) | (About == 0 ? 2 : 0) | (About > 1 ? 4 : 0) | (Log.Saw(F.Message) ? 0 : 8);
+            });
+            EXPECT_EQ(Answer, 0);
+            EXPECT_EQ(ReadBytes(Existing), Before);
+            EXPECT_EQ(TemporariesBeside(F.Destination), 0);
+        }
+    FreeFile(Loaded);
+    for (const std::string& Path : {Source, Scratch, Existing}) std::remove(Path.c_str());
+}
+
+// A written file replaces its destination in place: a file keeps its permissions, and a link
+// keeps pointing at the file it names, which gets the new bytes.
+TEST(VarrowFileConvert, WrittenFilesReplaceTheirDestination)
+{
+    const std::string Source = TempPath("replace_in.vr2"), Out = TempPath("replace_out.vr2"),
+                      Link = TempPath("replace_link.vr2");
+    ASSERT_TRUE(WriteFile(Source, Fixture(fixture_kind::Animation, file_kind::Little64, false)));
+    ASSERT_TRUE(WriteFile(Out, {'o', 'l', 'd'}));
+    ASSERT_EQ(::chmod(Out.c_str(), 0640), 0);
+    std::remove(Link.c_str());
+    ASSERT_EQ(::symlink(Out.c_str(), Link.c_str()), 0);
+    ASSERT_TRUE(ConvertFileToRaw(Source.c_str(), Link.c_str()));
+    struct stat Info;
+    ASSERT_EQ(::lstat(Link.c_str(), &Info), 0);
+    EXPECT_TRUE(S_ISLNK(Info.st_mode));
+    ASSERT_EQ(::stat(Out.c_str(), &Info), 0);
+    EXPECT_EQ(Info.st_mode & 0777, 0640u);
+    file* File = ReadEntireFile(Out.c_str());
+    ASSERT_NE(File, nullptr);
+    varrow_test::ExpectFileInfoEq(*Expected(fixture_kind::Animation).Root, *GetFileInfo(*File));
+    FreeFile(File);
+    EXPECT_EQ(TemporariesBeside(Out), 0);
+    for (const std::string& Path : {Source, Out, Link}) std::remove(Path.c_str());
 }
 
 TEST(VarrowNoAlloc, ForeignLayoutsConvertAndDamageNeverCrashes)

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
+#include "LogCapture.h"
 #include "Varrow/Varrow.h"
 
 using namespace varrow;
@@ -46,6 +48,23 @@ TEST(VarrowLayout, SignaturesGiveSizeAndByteOrder)
     EXPECT_FALSE(Different);
     EXPECT_EQ(HeaderSize, 456u);
     EXPECT_FALSE(IsVarrowFile(Host, &HeaderSize, nullptr, &Different));
+    // Each out-parameter is required, by the operation and by its export alike.
+    for (const char* Missing : {"TotalHeaderSize", "IsByteReversed", "IsPointerSizeDifferent"}) {
+        SCOPED_TRACE(Missing);
+        const std::string Name = Missing;
+        uint32_t* Size = Name == "TotalHeaderSize" ? nullptr : &HeaderSize;
+        bool* Rev = Name == "IsByteReversed" ? nullptr : &Reversed;
+        bool* Diff = Name == "IsPointerSizeDifferent" ? nullptr : &Different;
+        varrow_bool32 Rev32 = 0, Diff32 = 0;
+        varrow_bool32* ExportRev = Rev ? &Rev32 : nullptr;
+        varrow_bool32* ExportDiff = Diff ? &Diff32 : nullptr;
+        for (bool Exported : {false, true}) {
+            varrow_test::log_capture Log;
+            EXPECT_FALSE(Exported ? VarrowIsVarrowFile(&Host, Size, ExportRev, ExportDiff)
+                                  : IsVarrowFile(Host, Size, Rev, Diff));
+            EXPECT_TRUE(Log.Saw(Name + " is not allowed to be NULL")) << Exported;
+        }
+    }
 
     vrn_file_magic_value Unknown{};
     EXPECT_FALSE(GetMagicValueProperties(Unknown, &Bits, &Little));

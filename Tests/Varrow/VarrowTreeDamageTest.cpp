@@ -2,6 +2,7 @@
 // load; whatever loads can be walked whole without reading outside the sections.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -9,11 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "LogCapture.h"
 #include "Varrow/Varrow.h"
 #include "VarrowWriter/VarrowFixtures.h"
 
 using namespace varrow;
 using namespace varrow_writer;
+using varrow_test::log_capture;
 
 namespace {
 
@@ -354,4 +357,105 @@ TEST(VarrowTreeDamage, FileInfoOfSectionsReadOneByOneIsChecked)
     std::memcpy(&Host[At], &Huge, 4);
     EXPECT_EQ(ReadInPieces(Host, File), nullptr);
     FreeFile(File);
+}
+
+namespace {
+
+uint32_t BigEndianWord(const std::vector<uint8_t>& B, size_t At)
+{
+    return uint32_t(B[At]) << 24 | uint32_t(B[At + 1]) << 16 | uint32_t(B[At + 2]) << 8 | B[At + 3];
+}
+
+void PutBigEndianWord(std::vector<uint8_t>& B, size_t At, uint32_t V)
+{
+    for (int i = 0; i < 4; ++i) B[At + size_t(i)] = uint8_t(V >> (24 - 8 * i));
+}
+
+// Loads through the caller-memory pair; null on refusal.
+file* LoadIntoCallerMemory(const std::vector<uint8_t>& Bytes, std::vector<std::vector<uint64_t>>& Blocks)
+{
+    file_reader* Reader = CreateMemoryFileReader(int32_t(Bytes.size()), Bytes.data());
+    read_entire_file_no_alloc_holder Holder{};
+    file* File = nullptr;
+    if (PrepReadEntireFileNoAlloc(Reader, Holder)) {
+        auto Block = [&Blocks](int32_t Size) -> void* {
+            Blocks.emplace_back(size_t(Size) / 8 + 2);
+            return Blocks.back().data();
+        };
+        Holder.HeaderBytes = Block(Holder.HeaderBytesSize);
+        for (int32_t i = 0; i < Holder.SectionCount; ++i)
+            if (Holder.SectionSizes[i]) Holder.SectionMemory[i] = Block(Holder.SectionSizes[i]);
+        Holder.FixupBuffer = Block(Holder.FixupBufferSize);
+        File = ReadEntireFileNoAlloc(Reader, Holder);
+    }
+    CloseFileReader(Reader);
+    return File;
+}
+
+} // namespace
+
+// A byte-reversed file's marshalling records are checked whole before any byte is reversed: a
+// record whose type lies in bytes that the section's reversal rewrites (the type would change
+// under the walk that reads it), or one that repeats an empty type far more often than its
+// section has bytes, is refused with a message by the allocating and the caller-memory loads.
+TEST(VarrowTreeDamage, MarshallingRecordsThatWouldRewriteTheirTypesAreRefused)
+{
+    leak_check Leaks;
+    const std::vector<uint8_t> Clean = Fixture(fixture_kind::Model, file_kind::Big64);
+    file* File = Load(Clean);
+    ASSERT_NE(File, nullptr);
+    const data_type_definition* Vertex = GetFileInfo(*File)->VertexDatas[0]->VertexType;
+    const int32_t Section = GetFileSectionOfLoadedObject(*File, Vertex);
+    ASSERT_GE(Section, 0);
+    const uint32_t TypeOffset =
+        uint32_t(reinterpret_cast<const uint8_t*>(Vertex) - static_cast<const uint8_t*>(File->SectionMemory[Section]));
+    const data_type_definition* End = Vertex;
+    while (End->Type != EndMember) ++End;
+    const uint32_t EndOffset = TypeOffset + uint32_t(End - Vertex) * uint32_t(sizeof(data_type_definition));
+    FreeFile(File);
+
+    // The section's marshalling records move to the end of the file, followed by the damaged one.
+    const size_t Record = 32 + CurrentSectionArrayOffset + size_t(Section) * sizeof(vrn_section);
+    const size_t ArrayAt = Record + offsetof(vrn_section, MarshallFixupArrayOffset);
+    const size_t CountAt = Record + offsetof(vrn_section, MarshallFixupCount);
+    auto WithRecords = [&](const std::vector<uint32_t>& Extra) {
+        std::vector<uint8_t> Bytes = Clean;
+        const size_t Old = BigEndianWord(Bytes, ArrayAt), Count = BigEndianWord(Bytes, CountAt);
+        const std::vector<uint8_t> Records(Bytes.begin() + long(Old), Bytes.begin() + long(Old + Count * 16));
+        Bytes.resize((Bytes.size() + 3) & ~size_t(3));
+        PutBigEndianWord(Bytes, ArrayAt, uint32_t(Bytes.size()));
+        PutBigEndianWord(Bytes, CountAt, uint32_t(Count + Extra.size() / 4));
+        Bytes.insert(Bytes.end(), Records.begin(), Records.end());
+        for (uint32_t Word : Extra) {
+            Bytes.resize(Bytes.size() + 4);
+            PutBigEndianWord(Bytes, Bytes.size() - 4, Word);
+        }
+        return Bytes;
+    };
+    file* Moved = Load(WithRecords({}));
+    EXPECT_NE(Moved, nullptr);
+    FreeFile(Moved);
+
+    struct damage {
+        const char* Name;
+        uint32_t Count, Offset, TypeOffset;
+    };
+    const damage Cases[] = {
+        {"a record over its own type", 1, TypeOffset, TypeOffset},
+        {"an empty type repeated 2^31 - 1 times", 0x7FFFFFFF, 0, EndOffset},
+    };
+    const std::string Message = "Marshalling records of section " + std::to_string(Section) + " are damaged";
+    for (const damage& D : Cases) {
+        SCOPED_TRACE(D.Name);
+        const std::vector<uint8_t> Bytes = WithRecords({D.Count, D.Offset, uint32_t(Section), D.TypeOffset});
+        {
+            log_capture Log;
+            EXPECT_EQ(Load(Bytes), nullptr);
+            EXPECT_TRUE(Log.Saw(Message));
+        }
+        log_capture Log;
+        std::vector<std::vector<uint64_t>> Blocks;
+        EXPECT_EQ(LoadIntoCallerMemory(Bytes, Blocks), nullptr);
+        EXPECT_TRUE(Log.Saw(Message));
+    }
 }

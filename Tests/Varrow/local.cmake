@@ -2,3 +2,7 @@
 target_link_libraries(${TEST_TARGET} PRIVATE VarrowWriter)
 add_dependencies(${TEST_TARGET} quillcompress)
 target_compile_definitions(${TEST_TARGET} PRIVATE QUILLCOMPRESS_PATH="$<TARGET_FILE:quillcompress>")
+# The recompression test packs a model of the generated sample title.
+if(TARGET sample_title)
+  add_dependencies(${TEST_TARGET} sample_title)
+endif()

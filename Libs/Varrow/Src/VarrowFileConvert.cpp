@@ -1,9 +1,8 @@
 // Writing loaded trees back to files (raw copies, recompression, pointer-size and byte-order
 // conversion) and loading a file into caller memory.
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "Varrow/VarrowCompress.h"
@@ -11,6 +10,7 @@
 #include "Varrow/VarrowTreeCopy.h"
 #include "VarrowFileInternal.h"
 #include "VarrowLog.h"
+#include "VarrowReplacingFile.h"
 
 namespace varrow {
 
@@ -18,15 +18,17 @@ namespace varrow {
 
 namespace {
 
+// The platform writer puts the file in place when it is deleted, if every write went through.
 struct stdio_writer {
     file_writer Base;
-    FILE* Stream;
+    replacing_file File;
 };
 
 void StdioDelete(file_writer* Writer)
 {
     auto* W = reinterpret_cast<stdio_writer*>(Writer);
-    if (std::fclose(W->Stream) != 0) Log(ErrorLogMessage, "%s: %s", "fclose", std::strerror(errno));
+    W->File.Commit();
+    W->~stdio_writer();
     VarrowDeallocate(W);
 }
 
@@ -34,30 +36,23 @@ bool StdioWrite(file_writer* Writer, int32_t ByteCount, const void* Buffer)
 {
     auto* W = reinterpret_cast<stdio_writer*>(Writer);
     if (ByteCount <= 0) return ByteCount == 0;
-    if (std::fwrite(Buffer, 1, size_t(ByteCount), W->Stream) != size_t(ByteCount)) {
-        Log(ErrorLogMessage, "%s: %s", "fwrite", std::strerror(errno));
-        return false;
-    }
-    return true;
+    return W->File.Write(Buffer, size_t(ByteCount));
 }
 
 } // namespace
 
 file_writer* CreatePlatformFileWriter(const char* FileName)
 {
-    FILE* Stream = FileName ? std::fopen(FileName, "wb") : nullptr;
-    if (!Stream) {
-        Log(ErrorLogMessage, "%s: %s", "fopen", std::strerror(errno));
-        return nullptr;
-    }
-    auto* W = static_cast<stdio_writer*>(VarrowAllocate(8, sizeof(stdio_writer)));
-    if (!W) {
-        std::fclose(Stream);
+    void* Memory = VarrowAllocate(8, sizeof(stdio_writer));
+    if (!Memory) return nullptr;
+    auto* W = new (Memory) stdio_writer();
+    if (!W->File.Open(FileName)) {
+        W->~stdio_writer();
+        VarrowDeallocate(W);
         return nullptr;
     }
     W->Base.DeleteFileWriterCallback = StdioDelete;
     W->Base.WriteCallback = StdioWrite;
-    W->Stream = Stream;
     return &W->Base;
 }
 
@@ -249,15 +244,6 @@ bool WriteImage(file_writer* Writer, const std::vector<uint8_t>& Image)
     return Write(Writer, int32_t(Image.size()), Image.data());
 }
 
-bool WriteImageToFile(const char* Destination, const std::vector<uint8_t>& Image)
-{
-    file_writer* Writer = CreatePlatformFileWriter(Destination);
-    if (!Writer) return false;
-    const bool Ok = WriteImage(Writer, Image);
-    DeleteFileWriter(Writer);
-    return Ok;
-}
-
 // The loaded file's records in the file's own layouts, with its tags.
 tree_file_options OptionsFromFile(const file& File, std::vector<uint32_t>& Alignments)
 {
@@ -299,10 +285,14 @@ bool SectionKinds(const file& File, int32_t MapCount, const int32_t* Compression
 
 bool ConvertFileInfoToRaw(const file_info* FileInfo, const char* Destination)
 {
-    if (!FileInfo || !Destination) return false;
+    if (!FileInfo || !Destination) {
+        Log(ErrorLogMessage, "%s is not allowed to be NULL", FileInfo ? "Destination" : "FileInfo");
+        return false;
+    }
     std::vector<uint8_t> Image;
     tree_file_options Options;
-    return BuildTreeFile(FileInfoType, FileInfo, Options, Image) && WriteImageToFile(Destination, Image);
+    return BuildTreeFile(FileInfoType, FileInfo, Options, Image) &&
+           WriteWholeFile(Destination, Image.data(), Image.size());
 }
 
 bool ConvertFileToRaw(const char* Source, const char* Destination)
@@ -322,7 +312,10 @@ bool ConvertFileToRaw(const char* Source, const char* Destination)
 bool RecompressFile(const char* Source, const char* Destination, int32_t MapCount, const int32_t* CompressionMap)
 {
     file_reader* Reader = Source ? CreatePlatformFileReader(Source) : nullptr;
-    if (!Reader) return false;
+    if (!Reader) {
+        Log(ErrorLogMessage, "Unable to open %s for reading", Source ? Source : "(null)");
+        return false;
+    }
     vrn_file_magic_value Magic;
     bool Native = ReadExactly(Reader, 0, 32, &Magic);
     uint32_t HeaderSize = 0;
@@ -345,7 +338,8 @@ bool RecompressFile(const char* Source, const char* Destination, int32_t MapCoun
     variant Root{};
     GetDataTreeFromFile(*File, &Root);
     std::vector<uint8_t> Image;
-    Ok = Ok && BuildTreeFile(Root.Type, Root.Object, Options, Image) && WriteImageToFile(Destination, Image);
+    Ok = Ok && BuildTreeFile(Root.Type, Root.Object, Options, Image) &&
+         WriteWholeFile(Destination, Image.data(), Image.size());
     FreeFile(File);
     return Ok;
 }

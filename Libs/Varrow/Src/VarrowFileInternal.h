@@ -20,9 +20,11 @@ public:
     bool ContainsString(const char* Text) const;
     // A type definition whose member records, inline types and names all lie inside the sections
     // and whose inline nesting ends, of a size below MaxObjectSize.
-    bool ContainsType(const data_type_definition* Type, int Depth = 0) const;
+    bool ContainsType(const data_type_definition* Type) const;
 
 private:
+    bool ContainsType(const data_type_definition* Type, int Depth, int32_t& Budget) const;
+
     const file& File;
 };
 

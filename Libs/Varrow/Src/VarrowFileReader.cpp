@@ -1,6 +1,7 @@
 // Reading model files: readers, header, sections, fix-ups, marshalling and freeing.
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -295,19 +296,106 @@ bool FixupsFit(const file& File, int32_t SectionIndex, const vrn_pointer_fixup* 
     return true;
 }
 
-bool MarshallingFits(const file& File, int32_t SectionIndex, const vrn_mixed_marshalling_fixup* Records)
+// The byte ranges of a section that its marshalling records reverse, sorted and joined.
+using byte_runs = std::vector<std::pair<uint64_t, uint64_t>>;
+
+// Whether [Begin, End) shares a byte with one of the runs.
+bool MeetsRuns(const byte_runs& Runs, uint64_t Begin, uint64_t End)
+{
+    // The last run starting before End is the only one that can reach past Begin.
+    auto Next = std::upper_bound(Runs.begin(), Runs.end(), End - 1,
+                                 [](uint64_t At, const std::pair<uint64_t, uint64_t>& Run) { return At < Run.first; });
+    return Next != Runs.begin() && std::prev(Next)->second > Begin;
+}
+
+// The member records that reversing one record of Type reads (its own and, through inline
+// members, theirs) lie outside the section's runs, so no record's reversal rewrites a type
+// another reversal is walking.  Steps gets the members visited per record, stopped past Limit.
+bool TypeWalkAvoidsRuns(const data_type_definition* Type, const uint8_t* Base, uint64_t SectionSize,
+                        const byte_runs& Runs, uint64_t Limit, uint64_t& Steps)
+{
+    Steps = 0;
+    for (const data_type_definition* M = Type;; ++M) {
+        const uint8_t* P = reinterpret_cast<const uint8_t*>(M);
+        if (P >= Base && P < Base + SectionSize &&
+            MeetsRuns(Runs, uint64_t(P - Base), uint64_t(P - Base) + sizeof(data_type_definition)))
+            return false;
+        ++Steps;
+        if (M->Type == EndMember) return Steps <= Limit;
+        if (M->Type == InlineMember) {
+            uint64_t Inner = 0;
+            if (!TypeWalkAvoidsRuns(M->ReferenceType, Base, SectionSize, Runs, Limit, Inner)) return false;
+            Steps += Inner * uint64_t(GetMemberArrayWidth(*M));
+        }
+        if (Steps > Limit) return false;
+    }
+}
+
+// A section's marshalling records, checked before anything is reversed: each names a type that
+// lies whole in the loaded sections, its records lie inside the section, no type a reversal
+// reads lies in bytes the section's reversal rewrites, and the walks take at most a few member
+// steps per byte of the section (a writer's records never overlap and their members each cover
+// a byte or more).  Runs gets the byte ranges to reverse.
+bool MarshallingFits(const file& File, int32_t SectionIndex, const vrn_mixed_marshalling_fixup* Records,
+                     byte_runs& Runs)
 {
     const vrn_section& S = GetVRNSectionArray(File.Header)[SectionIndex];
+    const uint8_t* Base = static_cast<const uint8_t*>(File.SectionMemory[SectionIndex]);
+    if (!Base || !Records) return false;
     const section_bounds Bounds(File);
+    Runs.clear();
+    Runs.reserve(S.MarshallFixupCount);
     for (uint32_t i = 0; i < S.MarshallFixupCount; ++i) {
         const vrn_mixed_marshalling_fixup& M = Records[i];
+        if (M.Count > uint32_t(INT32_MAX)) return false;
         if (!ReferenceFits(File, M.Type, sizeof(data_type_definition))) return false;
         const data_type_definition* Type =
             static_cast<const data_type_definition*>(DecodeVRNReference(File.SectionMemory, M.Type));
         if (!Bounds.ContainsType(Type)) return false;
         const uint64_t Size = uint64_t(GetTotalObjectSize(Type)) * M.Count;
         if (uint64_t(M.Offset) + Size > S.ExpandedSize) return false;
+        if (Size) Runs.emplace_back(M.Offset, M.Offset + Size);
     }
+    std::sort(Runs.begin(), Runs.end());
+    size_t Joined = 0;
+    for (size_t i = 0; i < Runs.size(); ++i) {
+        if (Joined && Runs[i].first <= Runs[Joined - 1].second)
+            Runs[Joined - 1].second = std::max(Runs[Joined - 1].second, Runs[i].second);
+        else
+            Runs[Joined++] = Runs[i];
+    }
+    Runs.resize(Joined);
+
+    uint64_t Budget = 4 * uint64_t(S.ExpandedSize) + S.MarshallFixupCount;
+    const data_type_definition* Last = nullptr;
+    uint64_t LastSteps = 0;
+    for (uint32_t i = 0; i < S.MarshallFixupCount; ++i) {
+        const vrn_mixed_marshalling_fixup& M = Records[i];
+        const data_type_definition* Type =
+            static_cast<const data_type_definition*>(DecodeVRNReference(File.SectionMemory, M.Type));
+        const uint64_t Limit = M.Count ? Budget / M.Count : Budget;
+        uint64_t Steps = LastSteps;
+        if (Type != Last && !TypeWalkAvoidsRuns(Type, Base, S.ExpandedSize, Runs, Limit, Steps)) return false;
+        if (Steps > Limit) return false;
+        Last = Type;
+        LastSteps = Steps;
+        Budget -= Steps * M.Count;
+    }
+    return true;
+}
+
+// Reverses a byte-reversed section's mixed records once every record has been checked; a
+// refused section is left untouched.
+bool MarshallCheckedSection(file& File, int32_t SectionIndex, const vrn_mixed_marshalling_fixup* Records,
+                            byte_runs& Runs)
+{
+    if (!MarshallingFits(File, SectionIndex, Records, Runs)) {
+        Log(ErrorLogMessage, "Marshalling records of section %d are damaged", SectionIndex);
+        return false;
+    }
+    VRNMarshall(Sections(File)[SectionIndex].MarshallFixupCount, Records, File.SectionMemory,
+                static_cast<uint8_t*>(File.SectionMemory[SectionIndex]));
+    File.SectionIsNative[SectionIndex] = 1;
     return true;
 }
 
@@ -572,13 +660,8 @@ bool FixupFileSectionPhase2(file& File, int32_t SectionIndex, const vrn_pointer_
         Log(ErrorLogMessage, "%s is not allowed to be NULL", "MarshallFixupArray");
         return false;
     }
-    if (!File.SectionMemory[SectionIndex] || !MarshallingFits(File, SectionIndex, MarshallingRecords)) {
-        Log(ErrorLogMessage, "Marshalling records of section %d reach outside the file", SectionIndex);
-        return false;
-    }
-    VRNMarshall(S.MarshallFixupCount, MarshallingRecords, File.SectionMemory,
-                static_cast<uint8_t*>(File.SectionMemory[SectionIndex]));
-    File.SectionIsNative[SectionIndex] = 1;
+    byte_runs Runs;
+    if (!MarshallCheckedSection(File, SectionIndex, MarshallingRecords, Runs)) return false;
     return FixupFileSectionPhase1(File, SectionIndex, Fixups);
 }
 
@@ -628,40 +711,12 @@ bool SourceArraysFit(const file& File, int32_t PointerBytes, const section_recor
 bool MarshallSection(file& File, int32_t SectionIndex, const vrn_mixed_marshalling_fixup* Records,
                      const vrn_pointer_fixup* Fixups)
 {
-    const vrn_section& S = Sections(File)[SectionIndex];
-    if (!File.SectionMemory[SectionIndex] || !MarshallingFits(File, SectionIndex, Records)) {
-        Log(ErrorLogMessage, "Marshalling records of section %d reach outside the file", SectionIndex);
-        return false;
-    }
-    // The byte ranges to marshal, sorted and joined.
-    std::vector<std::pair<uint64_t, uint64_t>> Runs;
-    Runs.reserve(S.MarshallFixupCount);
-    for (uint32_t i = 0; i < S.MarshallFixupCount; ++i) {
-        const data_type_definition* Type =
-            static_cast<const data_type_definition*>(DecodeVRNReference(File.SectionMemory, Records[i].Type));
-        const uint64_t Size = uint64_t(GetTotalObjectSize(Type)) * Records[i].Count;
-        if (Size) Runs.emplace_back(Records[i].Offset, Records[i].Offset + Size);
-    }
-    std::sort(Runs.begin(), Runs.end());
-    size_t Joined = 0;
-    for (size_t i = 0; i < Runs.size(); ++i) {
-        if (Joined && Runs[i].first <= Runs[Joined - 1].second)
-            Runs[Joined - 1].second = std::max(Runs[Joined - 1].second, Runs[i].second);
-        else
-            Runs[Joined++] = Runs[i];
-    }
-    Runs.resize(Joined);
-
+    byte_runs Runs;
+    if (!MarshallCheckedSection(File, SectionIndex, Records, Runs)) return false;
     uint8_t* Data = static_cast<uint8_t*>(File.SectionMemory[SectionIndex]);
-    VRNMarshall(S.MarshallFixupCount, Records, File.SectionMemory, Data);
-    File.SectionIsNative[SectionIndex] = 1;
-    for (uint32_t i = 0; i < S.PointerFixupCount; ++i) {
+    for (uint32_t i = 0; i < Sections(File)[SectionIndex].PointerFixupCount; ++i) {
         const uint64_t From = Fixups[i].FromOffset;
-        // The last run starting before the slot ends is the only one it can overlap.
-        auto Next =
-            std::upper_bound(Runs.begin(), Runs.end(), From + sizeof(void*) - 1,
-                             [](uint64_t At, const std::pair<uint64_t, uint64_t>& Run) { return At < Run.first; });
-        if (Next != Runs.begin() && std::prev(Next)->second > From) VRNFixUp(1, &Fixups[i], File.SectionMemory, Data);
+        if (MeetsRuns(Runs, From, From + sizeof(void*))) VRNFixUp(1, &Fixups[i], File.SectionMemory, Data);
     }
     return true;
 }
@@ -975,24 +1030,29 @@ bool section_bounds::ContainsString(const char* Text) const
     return std::memchr(Text, 0, Left) != nullptr;
 }
 
-bool section_bounds::ContainsType(const data_type_definition* Type, int Depth) const
+bool section_bounds::ContainsType(const data_type_definition* Type) const
+{
+    // Inline types shared along many paths would be walked once per path: a few thousand member
+    // records is far more than any written type holds.
+    int32_t Budget = 1 << 16;
+    return ContainsType(Type, 0, Budget) && GetTotalObjectSize(Type) < MaxObjectSize;
+}
+
+bool section_bounds::ContainsType(const data_type_definition* Type, int Depth, int32_t& Budget) const
 {
     if (!Type || Depth > 32) return false;
     // Member records are read in place: they must sit at their own alignment.
     if (reinterpret_cast<uintptr_t>(Type) % alignof(data_type_definition)) return false;
-    const data_type_definition* First = Type;
     for (;; ++Type) {
-        if (!Contains(Type, sizeof(data_type_definition))) return false;
-        if (Type->Type == EndMember) break;
+        if (--Budget < 0 || !Contains(Type, sizeof(data_type_definition))) return false;
+        if (Type->Type == EndMember) return true;
         if (Type->Type >= OnePastLastMemberType) return false;
         if (Type->Name && !ContainsString(Type->Name)) return false;
-        if (Type->Type == InlineMember && !ContainsType(Type->ReferenceType, Depth + 1)) return false;
+        if (Type->Type == InlineMember && !ContainsType(Type->ReferenceType, Depth + 1, Budget)) return false;
         if (Type->ReferenceType && Type->Type != InlineMember &&
             !Contains(Type->ReferenceType, sizeof(data_type_definition)))
             return false;
     }
-    // Inline types are measured with the outermost one.
-    return Depth > 0 || GetTotalObjectSize(First) < MaxObjectSize;
 }
 
 } // namespace varrow

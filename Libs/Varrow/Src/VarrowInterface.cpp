@@ -1,6 +1,7 @@
 // Exported entry points of the file, data type and transform families.
 #include "Varrow/VarrowFileExports.h"
 #include "Varrow/VarrowTransformExports.h"
+#include "VarrowLog.h"
 
 using namespace varrow;
 
@@ -67,9 +68,15 @@ varrow_bool32 VarrowGetMagicValueProperties(const vrn_file_magic_value* Magic, i
 varrow_bool32 VarrowIsVarrowFile(const vrn_file_magic_value* Magic, uint32_t* TotalHeaderSize,
                                  varrow_bool32* IsByteReversed, varrow_bool32* IsPointerSizeDifferent)
 {
-    if (!Magic || !IsByteReversed || !IsPointerSizeDifferent) return 0;
+    if (!Magic) {
+        Log(ErrorLogMessage, "%s is not allowed to be NULL", "Magic");
+        return 0;
+    }
+    // A null out-parameter is reported by the inner operation, which then writes nothing.
     bool Reversed = false, Different = false;
-    const bool Known = IsVarrowFile(*Magic, TotalHeaderSize, &Reversed, &Different);
+    const bool Known = IsVarrowFile(*Magic, TotalHeaderSize, IsByteReversed ? &Reversed : nullptr,
+                                    IsPointerSizeDifferent ? &Different : nullptr);
+    if (!TotalHeaderSize || !IsByteReversed || !IsPointerSizeDifferent) return 0;
     *IsByteReversed = Reversed ? 1 : 0;
     *IsPointerSizeDifferent = Different ? 1 : 0;
     return Known ? 1 : 0;
