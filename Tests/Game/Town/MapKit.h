@@ -48,6 +48,26 @@ inline void returningPlayer(Tolvane::SnorvelPlayer& p)
     p.tutorialsDone[Tolvane::Tutorials::FIRST_FRIEND_VISIT] = 1;
 }
 
+// A spot's normal view point (its camera_loc row) in 16.16.
+inline Tolvane::Vector3<tFixed> normalView(int spot)
+{
+    const float* v = Tolvane::MainMap::camera_loc[spot];
+    return Tolvane::Vector3<tFixed>(tFixed::fromRaw(static_cast<int32_t>(v[0] * 65536.0f)),
+                                    tFixed::fromRaw(static_cast<int32_t>(v[1] * 65536.0f)),
+                                    tFixed::fromRaw(static_cast<int32_t>(v[2] * 65536.0f)));
+}
+
+// The camera at the spot's normal view, as a glide leaves it.
+inline void viewSpot(Tolvane::MainMap& map, int spot)
+{
+    const float* view = Tolvane::MainMap::camera_loc[spot];
+    map.focusSpot = spot;
+    map.focusPoint = normalView(spot);
+    map.cameraTilt = view[3];
+    map.cameraDistance = view[4];
+    map.placeCamera();
+}
+
 class MapRun {
 public:
     // `below`: a plain state pushed under the map (the map's pop then uncovers it).

@@ -12,14 +12,6 @@ using namespace MapKit;
 
 namespace {
 
-Vector3<tFixed> view(int spot)
-{
-    const float* v = MainMap::camera_loc[spot];
-    return Vector3<tFixed>(tFixed::fromRaw(static_cast<int32_t>(v[0] * 65536.0f)),
-                           tFixed::fromRaw(static_cast<int32_t>(v[1] * 65536.0f)),
-                           tFixed::fromRaw(static_cast<int32_t>(v[2] * 65536.0f)));
-}
-
 // Drives the glide with explicit update times (the map's update, not the frame).
 void glideFrames(MainMap& map, unsigned start, const std::vector<unsigned>& frames, std::vector<bool>& gliding)
 {
@@ -75,7 +67,7 @@ TEST(MapNavigation, TwoBitsMoveTwiceAndGlideOnceAndPressesDuringAGlideDoNothing)
     r.button(0x8 | 0x1);
     EXPECT_EQ(0, map.focusSpot) << "left to meeting spot 2, then up to the pet shop";
     ASSERT_TRUE(map.gliding);
-    EXPECT_TRUE(map.glideTarget == view(0));
+    EXPECT_TRUE(map.glideTarget == normalView(0));
     EXPECT_FLOAT_EQ(330.0f, map.targetDistance);
 
     // During the glide neither the buttons nor the arrows move the focus.
@@ -83,7 +75,7 @@ TEST(MapNavigation, TwoBitsMoveTwiceAndGlideOnceAndPressesDuringAGlideDoNothing)
     map.arrowRCallback(UIEventArgs());
     EXPECT_FALSE(map.moveRight());
     EXPECT_EQ(0, map.focusSpot);
-    EXPECT_TRUE(map.glideTarget == view(0));
+    EXPECT_TRUE(map.glideTarget == normalView(0));
 
     ASSERT_TRUE(r.run->runUntil([&] { return !map.gliding; }, 3000));
     r.button(0x4);
@@ -104,7 +96,7 @@ TEST(MapNavigation, ArrowsActOnPressOnlyWhileTheMapTakesInput)
     map.arrows[MainMap::UP]->onPress(0, 0);
     EXPECT_EQ(3, map.focusSpot) << "up from the house: the dog show";
     EXPECT_TRUE(map.gliding);
-    EXPECT_TRUE(map.glideTarget == view(3));
+    EXPECT_TRUE(map.glideTarget == normalView(3));
 }
 
 TEST(MapNavigation, AGlideEndsWhenTheFrameTimesReach2000Ms)
@@ -113,33 +105,33 @@ TEST(MapNavigation, AGlideEndsWhenTheFrameTimesReach2000Ms)
     r.ready();
     MainMap& map = *r.map;
     const Vector3<tFixed> start = map.focusPoint;
-    map.zoomTo(view(6), 1.059f, 370.0f);
+    map.zoomTo(normalView(6), 1.059f, 370.0f);
 
     std::vector<bool> gliding;
     glideFrames(map, 5000, {700}, gliding);
     EXPECT_TRUE(map.focusPoint == start) << "the first frame of a glide shows its start";
     glideFrames(map, 5700, {700, 599}, gliding);
     EXPECT_EQ((std::vector<bool>{true, true, true}), gliding);
-    EXPECT_FALSE(map.focusPoint == view(6));
+    EXPECT_FALSE(map.focusPoint == normalView(6));
     gliding.clear();
     glideFrames(map, 6999, {1}, gliding);
     EXPECT_EQ(std::vector<bool>{false}, gliding) << "700 + 700 + 599 + 1 = 2000";
-    EXPECT_TRUE(map.focusPoint == view(6)) << "exactly the target";
+    EXPECT_TRUE(map.focusPoint == normalView(6)) << "exactly the target";
     EXPECT_FLOAT_EQ(370.0f, map.cameraDistance);
 
     // 16 ms frames: 125 of them.
-    map.zoomTo(view(2), 1.059f, 370.0f);
+    map.zoomTo(normalView(2), 1.059f, 370.0f);
     gliding.clear();
     glideFrames(map, 9000, std::vector<unsigned>(125, 16), gliding);
     EXPECT_EQ(124, std::count(gliding.begin(), gliding.end(), true));
     EXPECT_FALSE(gliding.back());
 
     // One long frame ends it on its first advance.
-    map.zoomTo(view(3), 1.059f, 330.0f);
+    map.zoomTo(normalView(3), 1.059f, 330.0f);
     gliding.clear();
     glideFrames(map, 20000, {2500}, gliding);
     EXPECT_EQ(std::vector<bool>{false}, gliding);
-    EXPECT_TRUE(map.focusPoint == view(3));
+    EXPECT_TRUE(map.focusPoint == normalView(3));
 
     // The camera: eye and target on the line of sight through the focus point.
     Vector3<tFixed> eye, target, up;
@@ -157,7 +149,7 @@ TEST(MapNavigation, TheFirstUpdateOfAnEntryOnlyRecordsTheTime)
     MapRun r;
     r.ready();
     MainMap& map = *r.map;
-    map.zoomTo(view(0), 1.059f, 330.0f);
+    map.zoomTo(normalView(0), 1.059f, 330.0f);
     map.lastUpdateTime = 0;
     map.update(4000);
     EXPECT_EQ(4000u, map.lastUpdateTime);
@@ -211,7 +203,7 @@ TEST(MapNavigation, ReturningFromALocationShowsTheFocusedSpotsNormalView)
     {
         MapRun r;
         r.ready();
-        EXPECT_TRUE(r.map->focusPoint == view(2)) << "the tour is done: the view of the focused spot";
+        EXPECT_TRUE(r.map->focusPoint == normalView(2)) << "the tour is done: the view of the focused spot";
         EXPECT_FLOAT_EQ(370.0f, r.map->cameraDistance);
     }
 

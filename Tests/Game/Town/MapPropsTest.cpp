@@ -224,19 +224,6 @@ TEST(MapProps, SparklesOnePerMeetingSpotFourElsewhereHiddenByAGlide)
 
 namespace {
 
-// The camera at spot's normal view (its camera_loc row).
-void viewSpot(MainMap& map, int spot)
-{
-    const float* view = MainMap::camera_loc[spot];
-    map.focusSpot = spot;
-    map.focusPoint =
-        Vector3<tFixed>(tFixed::fromRaw(int32_t(view[0] * 65536.0f)), tFixed::fromRaw(int32_t(view[1] * 65536.0f)),
-                        tFixed::fromRaw(int32_t(view[2] * 65536.0f)));
-    map.cameraTilt = view[3];
-    map.cameraDistance = view[4];
-    map.placeCamera();
-}
-
 // Whether a touch at (x, y), y up from the bottom edge, lands on one of the buttons.
 bool touches(MainMap& map, const std::vector<size_t>& buttons, int x, int y)
 {

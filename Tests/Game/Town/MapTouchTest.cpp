@@ -28,14 +28,6 @@ namespace {
 const size_t CLOTHING_BUTTON = 7;
 const size_t TRAINING_BUTTON = 6;
 
-Vector3<tFixed> normalView(int spot)
-{
-    const float* v = MainMap::camera_loc[spot];
-    return Vector3<tFixed>(tFixed::fromRaw(static_cast<int32_t>(v[0] * 65536.0f)),
-                           tFixed::fromRaw(static_cast<int32_t>(v[1] * 65536.0f)),
-                           tFixed::fromRaw(static_cast<int32_t>(v[2] * 65536.0f)));
-}
-
 TEST(MapTouch, TheGreetingHoldsTouchesAndTheSecondTouchIsIgnored)
 {
     MapRun r;
@@ -271,17 +263,6 @@ TEST(MapTouch, ATouchAtTheScreenCentreEntersTheFocusedSpot)
 } // namespace
 
 namespace {
-
-// The camera at the spot's normal view (its camera_loc row), as a glide leaves it.
-void viewSpot(MainMap& map, int spot)
-{
-    const float* view = MainMap::camera_loc[spot];
-    map.focusSpot = spot;
-    map.focusPoint = normalView(spot);
-    map.cameraTilt = view[3];
-    map.cameraDistance = view[4];
-    map.placeCamera();
-}
 
 // The screen point (x from the left, y from the top) at the centre of the frame a
 // sparkle shows, from the frame's own bound on the 2D layer (y up from the bottom).

@@ -16,14 +16,6 @@ namespace {
 const size_t PET_SHOP_BUTTON = 0;
 const size_t HYDRANT_8 = 10;
 
-Vector3<tFixed> view(int spot)
-{
-    const float* v = MainMap::camera_loc[spot];
-    return Vector3<tFixed>(tFixed::fromRaw(static_cast<int32_t>(v[0] * 65536.0f)),
-                           tFixed::fromRaw(static_cast<int32_t>(v[1] * 65536.0f)),
-                           tFixed::fromRaw(static_cast<int32_t>(v[2] * 65536.0f)));
-}
-
 // Adopted and through the house tutorial, the map never seen.
 void newPlayer(SnorvelPlayer& p)
 {
@@ -79,7 +71,7 @@ TEST(MapTour, PartOneGlidesToAMeetingSpotAndLeavesOnlyTheMeetingSpotsOpen)
     const uint32_t glideStart = r.run->now();
     EXPECT_EQ(8, map.focusSpot);
     EXPECT_TRUE(map.gliding);
-    EXPECT_TRUE(map.glideTarget == view(8));
+    EXPECT_TRUE(map.glideTarget == normalView(8));
     EXPECT_FLOAT_EQ(330.0f, map.targetDistance);
     ASSERT_TRUE(r.run->runUntil([&] { return !map.gliding; }, 3000));
     EXPECT_NEAR(2000.0, double(r.run->now() - glideStart), 20.0);
@@ -145,7 +137,7 @@ TEST(MapTour, PartTwoAfterAFriendVisitOpensEverySpot)
     r.begin();
     MainMap& map = *r.map;
     EXPECT_EQ(8, map.focusSpot) << "load put the focus on the meeting spot";
-    EXPECT_TRUE(map.focusPoint == view(8));
+    EXPECT_TRUE(map.focusPoint == normalView(8));
     EXPECT_FALSE(map.suggestionsEnabled);
 
     ASSERT_TRUE(reach(r, INTRO_TOUR_PART_TWO));
@@ -204,7 +196,7 @@ TEST(MapSuggestions, TheFirstAfterTenQuietSecondsTheNextTenSecondsAfterItsEnd)
     EXPECT_NE(2, spot) << "never the focused spot";
     EXPECT_EQ(spot, map.focusSpot);
     EXPECT_TRUE(map.gliding);
-    EXPECT_TRUE(map.glideTarget == view(spot));
+    EXPECT_TRUE(map.glideTarget == normalView(spot));
     const int first = map.introState;
     EXPECT_TRUE(MainMap::isGlideStep(first));
 
@@ -379,7 +371,7 @@ TEST(MapSuggestions, LinesByOutfitNeedsPurchasesAndPuppies)
     p.newToyBought = 1;
     p.newFoodBought = 1;
     p.needClocks[slot][NEED_DIRTY] = PuppyNeedsController::NEED_RESET_TIME[NEED_DIRTY] / 2 - 1;
-    p.needClocks[slot][NEED_THIRSTY] = -5; // below half: signed
+    p.needClocks[slot][NEED_THIRSTY] = -5;                                                    // below half: signed
     p.needClocks[slot][NEED_HUNGRY] = PuppyNeedsController::NEED_RESET_TIME[NEED_HUNGRY] / 2; // not below
     const char* const expected[5] = {"WV2_BN1474.ogg", "WV2_BN1472.ogg", "WV2_BN1471.ogg", "WV2_BN1470.ogg",
                                      "WV2_BN1469.ogg"};
