@@ -26,10 +26,8 @@ using sheet_drawing::Sheet;
 using sheet_drawing::box;
 using sheet_drawing::disc;
 using sheet_drawing::drawCentred;
-using sheet_drawing::drawText;
 using sheet_drawing::fill;
 using sheet_drawing::ring;
-using sheet_drawing::textWidth;
 using sheet_drawing::writePng;
 using sheet_writer::Entry;
 using sheet_writer::putInt;
@@ -223,7 +221,7 @@ std::string catalogueJson(const Catalogue& c)
     return out.str();
 }
 
-// Icons 52 x 52 at (10, 18) of the tile; small icons 40 x 40 at (3, 3).
+// Icons 52 x 52 at (10, 18) of the tile; small icons 44 x 44 at (1, 1) of the toy box's 46 x 46 boxes.
 bool writeIconScene(const std::string& title, const Catalogue& c)
 {
     Sheet sheet;
@@ -243,13 +241,14 @@ bool writeIconScene(const std::string& title, const Catalogue& c)
             continue;
         }
         box(sheet, left, top, left + 52, top + 52, 2, BLACK, shade);
-        drawCentred(sheet, left, top, left + 52, top + 52, it.label, 1, WHITE);
+        drawCentred(sheet, left + 2, top + 2, left + 50, top + 50, it.label, 1, WHITE);
         entries.push_back({c.scene + "/" + it.name + ".png", left, left + 52, top, top + 52, 10, 18});
         if (c.smallIcons) {
+            // Nearly the whole small box, so that a word such as FRISBEE fits whole.
             int sl = static_cast<int>(i % 10) * 48, st = 300 + static_cast<int>(i / 10) * 48;
-            box(sheet, sl, st, sl + 40, st + 40, 2, BLACK, shade);
-            drawCentred(sheet, sl, st, sl + 40, st + 40, it.label.substr(0, 6), 1, WHITE);
-            entries.push_back({c.scene + "/" + it.name + "_sm.png", sl, sl + 40, st, st + 40, 3, 3});
+            box(sheet, sl, st, sl + 44, st + 44, 1, BLACK, shade);
+            drawCentred(sheet, sl + 1, st + 1, sl + 43, st + 43, it.label, 1, WHITE);
+            entries.push_back({c.scene + "/" + it.name + "_sm.png", sl, sl + 44, st, st + 44, 1, 1});
         }
     }
     return writePng(title + "images/" + c.scene + "_sheet.png", sheet) &&
