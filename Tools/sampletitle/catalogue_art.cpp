@@ -141,7 +141,7 @@ bool writeStoreMenu(const std::string& title)
     // Titles, 140 x 24.
     const char* const titles[7][2] = {{"store_shirts_title", "SHIRTS"}, {"store_hats_title", "HATS"},
                                       {"store_glasses_title", "GLASSES"}, {"store_food_title", "FOOD"},
-                                      {"store_toys_title", "TOYS"},       {"main_micromods_title", "EXTRAS"},
+                                      {"store_toys_title", "TOYS"},       {"main_micromods_title", "MICROMODS"},
                                       {"main_badges_title", "BADGES"}};
     for (int i = 0; i < 7; ++i) {
         int left = (i % 3) * 140, top = 240 + (i / 3) * 26;
