@@ -18,7 +18,7 @@ class PlaceholderImage {
 public:
     PlaceholderImage(int width, int height, Rgba fill);
 
-    // Draws `label` (letters, digits, space, "-", "_", "." and "/") in 5x7 blocks of
+    // Draws `label` (letters, digits, space, "-", "_", ".", "/" and "+") in 5x7 blocks of
     // `scale` pixels, broken into lines at its spaces and centred on the box.  Throws
     // LabelRefused (LabelFit.h), naming the label and the box, when it does not fit.
     void drawLabel(const std::string& label, int left, int top, int width, int height, int scale, Rgba ink);

@@ -1,5 +1,6 @@
 // The catalogue window's content: the "store_menu" sheet, one icon scene per
-// catalogue ("store_icons_<catalogue>") and the eight catalogue files under "data/".
+// catalogue ("store_icons_<catalogue>") and six catalogue files under "data/" (the
+// badges and micromods catalogues are the title sub-screens', subscreen_content.cpp).
 // Sprite offsets are the lower-left corners in the owner's node, y up.
 #include "catalogue_art.h"
 
@@ -332,23 +333,8 @@ std::vector<Catalogue> catalogues()
         {0, 8, "husky", "HUSKY", 0, 0, clip(2159), "", "", ""},
     }});
     out.back().portraits = true;
-    // Badges (category 6, ids 0-36): the sound plays for one not yet earned.
-    out.push_back({"badges.json", "store_icons_badges", false, {240, 210, 90}, {
-        {6, 0, "badge_first_trick", "TRICK", 0, 0, clip(2161), "Sparkle_Sfx.ogg", "", ""},
-        {6, 1, "badge_first_bath", "BATH", 0, 0, clip(2162), "Sparkle_Sfx.ogg", "", ""},
-        {6, 2, "badge_first_walk", "WALK", 0, 0, clip(2163), "Sparkle_Sfx.ogg", "", ""},
-        {6, 3, "badge_dog_show", "SHOW", 0, 0, clip(2164), "Sparkle_Sfx.ogg", "", ""},
-        {6, 4, "badge_best_friend", "FRIEND", 0, 0, clip(2165), "Sparkle_Sfx.ogg", "", ""},
-        {6, 5, "badge_dig", "DIG", 0, 0, clip(2166), "Sparkle_Sfx.ogg", "", ""},
-    }});
-    // Downloadable extras (download numbers 0-12).
-    out.push_back({"micromods.json", "store_icons_micromods", false, {170, 170, 230}, {
-        {8, 0, "extra_toy_box", "TOYBOX", 0, 0, clip(2171), "", "", ""},
-        {8, 1, "extra_bed", "BED", 0, 0, clip(2172), "", "", ""},
-        {8, 2, "extra_bowl", "BOWL", 0, 0, clip(2173), "", "", ""},
-        {8, 3, "extra_rug", "RUG", 0, 0, clip(2174), "", "", ""},
-        {8, 8, "extra_park", "PARK", 0, 0, clip(2175), "", "", ""},
-    }});
+    // The badges and the micromods: the title's sub-screens write their own catalogues
+    // (subscreen_content.cpp).
     return out;
 }
 
