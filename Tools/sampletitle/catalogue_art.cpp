@@ -4,6 +4,7 @@
 // Sprite offsets are the lower-left corners in the owner's node, y up.
 #include "catalogue_art.h"
 
+#include "outfit_looks.h"
 #include "puppy_coats.h"
 #include "sheet_drawing.h"
 #include "sheet_writer.h"
@@ -222,6 +223,48 @@ std::string catalogueJson(const Catalogue& c)
     return out.str();
 }
 
+// A file's name without its folder and extension.
+std::string baseName(const std::string& path)
+{
+    const size_t start = path.find_last_of('/') + 1;
+    const size_t dot = path.find_last_of('.');
+    return path.substr(start, dot == std::string::npos || dot < start ? std::string::npos : dot - start);
+}
+
+// A hat's, a pair of glasses' or a shirt's tile: a picture of what the item puts on
+// the puppy, drawn from the same description as the worn model or shirt
+// (outfit_looks.h), over the item's word.  False for the other items.
+bool drawOutfitTile(Sheet& sheet, const Item& it, int left, int top)
+{
+    const Colour paper = {252, 246, 232};
+    const auto plot = [&](int x, int y, const ContentWriters::Rgba& c) {
+        const Colour colour = {c.r, c.g, c.b};
+        sheet.set(x, y, colour);
+    };
+    if (it.category == 2 || it.category == 3) {
+        box(sheet, left, top, left + 52, top + 52, 2, BLACK, paper);
+        const std::string model = baseName(it.model);
+        outfit_looks::drawItem(it.category == 2 ? outfit_looks::hatLook(model) : outfit_looks::glassesLook(model),
+                               left + 5, top + 5, left + 47, top + 37, plot);
+    } else if (it.category == 4) {
+        const std::string shirt = baseName(it.texture).substr(std::string("shirt_").size());
+        const outfit_looks::ShirtLook* look = nullptr;
+        for (const outfit_looks::ShirtLook& s : outfit_looks::SHIRTS) {
+            look = shirt == s.name ? &s : look;
+        }
+        if (!look) {
+            return false;
+        }
+        box(sheet, left, top, left + 52, top + 52, 2, BLACK, paper);
+        outfit_looks::drawShirt(*look, left + 8, top + 4, left + 44, top + 38, plot);
+    } else {
+        return false;
+    }
+    const Colour ink = {40, 35, 50};
+    drawCentred(sheet, left + 2, top + 39, left + 50, top + 50, it.label, 1, ink);
+    return true;
+}
+
 // Icons 52 x 52 at (10, 18) of the tile; small icons 44 x 44 at (1, 1) of the toy box's 46 x 46 boxes.
 bool writeIconScene(const std::string& title, const Catalogue& c)
 {
@@ -239,6 +282,10 @@ bool writeIconScene(const std::string& title, const Catalogue& c)
                                       puppy_coats::coatOf(it.name));
             ring(sheet, left, top, left + 40, top + 40, 2, BLACK);
             entries.push_back({c.scene + "/" + it.name + ".png", left, left + 40, top, top + 40, 3, 3});
+            continue;
+        }
+        if (drawOutfitTile(sheet, it, left, top)) {
+            entries.push_back({c.scene + "/" + it.name + ".png", left, left + 52, top, top + 52, 10, 18});
             continue;
         }
         box(sheet, left, top, left + 52, top + 52, 2, BLACK, shade);
