@@ -69,9 +69,13 @@ TEST_F(DogShowRun, ParadeBathDressUpCountingAndCeremonyThenTheRunEndsWithThePriz
     std::string script = "12000 screenshot parade.png\n"
                          "22000 screenshot bath.png\n"
                          "20000 touch down 32 36\n20100 touch up 32 36\n"
+                         "38500 screenshot bath_waiting.png\n"
                          "40000 touch down 32 96\n40100 touch up 32 96\n"
+                         "50000 screenshot bath_shampoo.png\n"
                          "60000 touch down 32 36\n60100 touch up 32 36\n"
+                         "70000 screenshot bath_rinse.png\n"
                          "80000 touch down 32 156\n80100 touch up 32 156\n"
+                         "90000 screenshot bath_towel.png\n"
                          "116000 screenshot dressup_room.png\n"
                          "118000 touch down 243 81\n118100 touch up 243 81\n"
                          "120000 screenshot dressup_hats.png\n"
@@ -102,6 +106,28 @@ TEST_F(DogShowRun, ParadeBathDressUpCountingAndCeremonyThenTheRunEndsWithThePriz
     EXPECT_TRUE(near(parade, 160, 60, SHOW_ARENA_SCREEN)) << "the arena";
     EXPECT_FALSE(near(parade, 160, 170, SHOW_ARENA_SCREEN)) << "the player's puppy in front";
     EXPECT_TRUE(near(shot("bath.png"), 300, 20, SHOW_BATH_SCREEN)) << "backstage bath";
+    // Every step of the bath keeps the same sign (the four steps in order); the tool
+    // of the step under way is lit (its yellow ring), none while the bath waits.
+    const std::vector<uint8_t> sign = shot("bath.png");
+    const char* const steps[5] = {"bath.png", "bath_waiting.png", "bath_shampoo.png", "bath_rinse.png",
+                                  "bath_towel.png"};
+    const int lit[5] = {36, -1, 96, 36, 156}; // the lit tool's middle, from the top
+    for (int k = 0; k < 5; ++k) {
+        const std::vector<uint8_t> step = shot(steps[k]);
+        int same = 0;
+        for (int y = 15; y < 52; ++y) {
+            for (int x = 62; x < 188; ++x) {
+                const size_t i = (static_cast<size_t>(y) * 320 + x) * 4;
+                same += std::abs(step[i] - sign[i]) + std::abs(step[i + 1] - sign[i + 1]) < 30 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(same, 126 * 37 * 9 / 10) << steps[k] << ": the sign";
+        for (int y : {36, 96, 156}) {
+            const uint8_t* ring = &step[(static_cast<size_t>(y) * 320 + 5) * 4];
+            const bool yellow = ring[0] > 200 && ring[1] > 200 && ring[2] < 100;
+            EXPECT_EQ(y == lit[k], yellow) << steps[k] << ": the tool at " << y;
+        }
+    }
 
     // The dressing room after the instruction: its wall and the green OK button.
     const std::vector<uint8_t> room = shot("dressup_room.png");

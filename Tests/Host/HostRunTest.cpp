@@ -382,12 +382,22 @@ TEST_F(HostRun, NewPlayerHearsTheSongWithoutAMenu)
                                           "12000 button 0x100\n"
                                           "12050 button 0\n"
                                           "12500 screenshot stays.png\n"
-                                          "13000 quit\n";
+                                          "23000 screenshot row.png\n"
+                                          "23500 quit\n";
     RunResult result = run("--script '" + dir + "/script.txt'");
     ASSERT_EQ(result.exitCode, 0) << result.output;
-    std::vector<uint8_t> song, stays;
+    keepScreenshots({"song.png", "row.png"}, "newplayer_");
+    std::vector<uint8_t> song, stays, row;
     ASSERT_TRUE(load("song.png", song));
     ASSERT_TRUE(load("stays.png", stays));
+    ASSERT_TRUE(load("row.png", row));
+    // The three visitors have run in from off screen (the farthest from 1150 units
+    // away at 97.5 a second) and stand in a row across the middle.
+    const auto grass = [](const uint8_t* p) { return p[1] > p[0] + 30 && p[1] > p[2] + 30; };
+    EXPECT_TRUE(grass(pixel(row, 100, 170)) && grass(pixel(row, 220, 170))) << "grass between them";
+    for (const int x : {47, 160, 273}) {
+        EXPECT_FALSE(grass(pixel(row, x, 170))) << "a visitor at " << x;
+    }
     for (const std::vector<uint8_t>* shot : {&song, &stays}) {
         EXPECT_TRUE(isTitleWall(pixel(*shot, 160, 70)));
         EXPECT_TRUE(isTitleWall(pixel(*shot, 30, 28))) << "no micromods button";

@@ -220,6 +220,7 @@ TEST_F(HouseControlsRun, AHatThatEarnsATitleLeavesTheHouseFreeToLeave)
                                "36000 screenshot hats.png\n"
                                "36500 touch down 175 62\n"
                                "36550 touch up 175 62\n"
+                               "37800 screenshot tryon.png\n"
                                "38000 touch down 296 217\n"
                                "38050 touch up 296 217\n"
                                "40000 screenshot dressed.png\n"
@@ -232,7 +233,7 @@ TEST_F(HouseControlsRun, AHatThatEarnsATitleLeavesTheHouseFreeToLeave)
                                "57000 quit\n";
     std::string output;
     ASSERT_EQ(0, run(script, "--player 0", output)) << output;
-    const std::vector<std::string> names = {"hats.png", "dressed.png", "back.png", "left.png"};
+    const std::vector<std::string> names = {"hats.png", "tryon.png", "dressed.png", "back.png", "left.png"};
     keepScreenshots("controls_title_", names);
     std::vector<uint8_t> hats, dressed, back, left;
     ASSERT_TRUE(load("hats.png", hats));

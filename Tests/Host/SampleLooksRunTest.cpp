@@ -1,5 +1,5 @@
 // What the sample title shows a child along the road, on the screens no other run
-// looks at closely: the title's catalogue screens, the dog picker with two huskies,
+// looks at closely: the title's buttons and catalogue screens, the dog picker with two huskies,
 // the hint sparkle on the fridge, the carousel's breeds and exit sign, a shirt tried
 // on in the clothing store with the prices in view, and the show's bath waiting for
 // its first tool.  Every screenshot also passes the fit check (HostRunFixture).
@@ -75,11 +75,11 @@ const std::string TOURS_DONE = "--tutorial 1 --tutorial 17 --tutorial 18 --tutor
 
 } // namespace
 
-// A returning player with two huskies (the title's and an adopted one): the badges
-// and extras windows stand on the right of the title scene without a shop's
-// counter; in the house a door opens the dog picker, whose two tiles picture the
-// two coats; closed, the view pans to the fridge, whose hint sparkle stands out on
-// its white door.
+// A returning player with two huskies (the title's and an adopted one): the title's
+// buttons; the badges and micromods windows stand on the right of the title scene
+// without a shop's counter; in the house a door opens the dog picker, whose two tiles
+// picture the two coats; closed, the view pans to the fridge, whose hint sparkle
+// stands out on its white door.
 TEST_F(SampleLooksRun, TitleWindowsTheDogPickerAndTheFridgeSparkle)
 {
     const std::string looks = dir + "/looks.json";
@@ -91,14 +91,15 @@ TEST_F(SampleLooksRun, TitleWindowsTheDogPickerAndTheFridgeSparkle)
                             "\"tail\": \"varrow/husky/tail_med.VR2\", \"skin\": \"breeds/husky_skin.png\", "
                             "\"eyes\": \"jackrussell/jack_russell_eye_sheet.png\", \"size\": \"med\"}]}\n";
     makeSave("--puppy 0 Rex Pepper --puppy 1 Bo Husky " + TOURS_DONE, looks);
-    const std::string script = "12000 touch down 160 25\n" // badges
+    const std::string script = "11500 screenshot title.png\n"
+                               "12000 touch down 160 25\n" // badges
                                "12050 touch up 160 25\n"
                                "14000 screenshot badges.png\n"
                                "14500 button 0x100\n"
                                "14550 button 0\n"
-                               "16000 touch down 56 25\n" // extras
+                               "16000 touch down 56 25\n" // micromods
                                "16050 touch up 56 25\n"
-                               "18000 screenshot extras.png\n"
+                               "18000 screenshot micromods.png\n"
                                "18500 button 0x100\n"
                                "18550 button 0\n"
                                "20000 touch down 160 208\n" // play
@@ -116,8 +117,14 @@ TEST_F(SampleLooksRun, TitleWindowsTheDogPickerAndTheFridgeSparkle)
                                "43000 quit\n";
     ASSERT_EQ(0, run(script, "--player 0")) << log;
 
+    // The main screen's top row: micromods (purple, wide enough for its one word),
+    // badges (gold) and options (blue), each under the finger that opens it.
+    const std::vector<uint8_t> title = shot("title.png");
+    EXPECT_GT(countIn(title, 6, 10, 114, 40, near(150, 90, 200, 25)), 1500) << "micromods";
+    EXPECT_GT(countIn(title, 122, 10, 214, 40, near(230, 190, 40, 25)), 1500) << "badges";
+    EXPECT_GT(countIn(title, 222, 10, 314, 40, near(60, 150, 200, 25)), 1500) << "options";
     const auto cream = near(245, 225, 180, 20); // as RGBA4444 draws it
-    for (const char* name : {"badges.png", "extras.png"}) {
+    for (const char* name : {"badges.png", "micromods.png"}) {
         const std::vector<uint8_t> window = shot(name);
         EXPECT_TRUE(cream(pixel(window, 122, 60))) << name << ": the window's panel on the right";
         EXPECT_GT(countIn(window, 0, 0, 105, 240, near(TITLE_SCREEN.r, TITLE_SCREEN.g, TITLE_SCREEN.b, 40)), 3000)

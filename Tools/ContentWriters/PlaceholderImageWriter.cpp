@@ -1,5 +1,7 @@
 #include "PlaceholderImageWriter.h"
 
+#include "LabelFit.h"
+
 #include <png.h>
 
 #include <cctype>
@@ -36,6 +38,7 @@ const Glyph GLYPHS[] = {
     {'Y', {0x07, 0x08, 0x70, 0x08, 0x07}}, {'Z', {0x61, 0x51, 0x49, 0x45, 0x43}},
     {'-', {0x08, 0x08, 0x08, 0x08, 0x08}}, {'_', {0x40, 0x40, 0x40, 0x40, 0x40}},
     {'.', {0x00, 0x60, 0x60, 0x00, 0x00}}, {'/', {0x20, 0x10, 0x08, 0x04, 0x02}},
+    {'+', {0x08, 0x08, 0x3E, 0x08, 0x08}},
 };
 
 const uint8_t* glyphFor(char c)
@@ -49,40 +52,9 @@ const uint8_t* glyphFor(char c)
     return nullptr;
 }
 
-// Words packed into lines of at most `perLine` characters (a longer word is cut).
-std::vector<std::string> wrap(const std::string& text, size_t perLine)
+bool drawable(char c)
 {
-    std::vector<std::string> lines;
-    std::string line;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(' ', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string word = text.substr(start, end - start);
-        start = end + 1;
-        while (word.size() > perLine) {
-            if (!line.empty()) {
-                lines.push_back(line);
-                line.clear();
-            }
-            lines.push_back(word.substr(0, perLine));
-            word = word.substr(perLine);
-        }
-        if (word.empty()) {
-            continue;
-        }
-        if (!line.empty() && line.size() + 1 + word.size() > perLine) {
-            lines.push_back(line);
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-    }
-    if (!line.empty()) {
-        lines.push_back(line);
-    }
-    return lines;
+    return glyphFor(c) != nullptr;
 }
 
 } // namespace
@@ -117,19 +89,10 @@ void PlaceholderImage::fillBox(int left, int top, int width, int height, Rgba co
 void PlaceholderImage::drawLabel(const std::string& label, int left, int top, int width, int height, int scale,
                                  Rgba ink)
 {
-    if (scale < 1) {
-        scale = 1;
-    }
-    const int advance = 6 * scale;
-    const int lineHeight = 9 * scale;
-    size_t perLine = static_cast<size_t>(width / advance);
-    if (perLine == 0) {
-        return;
-    }
-    std::vector<std::string> lines = wrap(label, perLine);
-    int y = top + (height - static_cast<int>(lines.size()) * lineHeight) / 2 + scale;
+    const std::vector<std::string> lines = fitLabel(label, left, top, width, height, scale, drawable);
+    int y = top + (height - labelHeight(static_cast<int>(lines.size()), scale)) / 2;
     for (const std::string& line : lines) {
-        int x = left + (width - static_cast<int>(line.size()) * advance) / 2 + scale / 2;
+        int x = left + (width - labelLineWidth(line, scale)) / 2;
         for (char c : line) {
             const uint8_t* columns = glyphFor(c);
             for (int col = 0; columns && col < 5; ++col) {
@@ -139,9 +102,9 @@ void PlaceholderImage::drawLabel(const std::string& label, int left, int top, in
                     }
                 }
             }
-            x += advance;
+            x += 6 * scale;
         }
-        y += lineHeight;
+        y += 9 * scale;
     }
 }
 

@@ -18,8 +18,9 @@ class PlaceholderImage {
 public:
     PlaceholderImage(int width, int height, Rgba fill);
 
-    // Draws `label` (letters, digits, space, "-", "_", "." and "/"; others as
-    // blanks) in 5x7 blocks of `scale` pixels, centred on the box, wrapped by words.
+    // Draws `label` (letters, digits, space, "-", "_", ".", "/" and "+") in 5x7 blocks of
+    // `scale` pixels, broken into lines at its spaces and centred on the box.  Throws
+    // LabelRefused (LabelFit.h), naming the label and the box, when it does not fit.
     void drawLabel(const std::string& label, int left, int top, int width, int height, int scale, Rgba ink);
     void fillBox(int left, int top, int width, int height, Rgba colour);
     void set(int x, int y, Rgba colour);
@@ -29,6 +30,8 @@ public:
 
     int width() const { return w; }
     int height() const { return h; }
+    // RGBA, row by row from the top.
+    const std::vector<uint8_t>& rgba() const { return pixels; }
 
 private:
     int w;

@@ -65,8 +65,9 @@ std::vector<Box> showRoom()
 }
 
 // The show's sign on the backstage wall, right of the tools' column and above the
-// puppy (about x 60-190, y 13-53 of the screen): the bath waits for a tool, the
-// shower first, and the arrow points at the tools.
+// puppy (about x 60-190, y 13-53 of the screen).  The wall stays as it is for the
+// whole bath, so the sign names the four steps in their order; the tool of the step
+// under way is the one lit in the column.
 varrow_writer::skinned_model showSign()
 {
     using placeholder_parts::mapped;
@@ -80,14 +81,10 @@ bool writeShowSign(const std::string& path)
     const Rgba board{250, 240, 210, 255}, ink{90, 20, 40, 255};
     ContentWriters::PlaceholderImage sign(256, 84, board);
     placeholder_parts::ring(sign, 0, 0, 256, 84, 4, ink);
-    // An arrow to the left, toward the tools.
-    for (int y = 0; y < 36; ++y) {
-        const int reach = 18 - (y < 18 ? 17 - y : y - 18);
-        sign.fillBox(28 - reach, 24 + y, reach, 1, ink);
+    const char* const steps[4] = {"1 SHOWER", "2 SHAMPOO", "3 RINSE", "4 TOWEL"};
+    for (int i = 0; i < 4; ++i) {
+        sign.drawLabel(steps[i], 8 + (i % 2) * 120, 6 + (i / 2) * 38, 120, 34, 2, ink);
     }
-    sign.fillBox(28, 36, 14, 12, ink);
-    sign.drawLabel("PICK A TOOL", 44, 8, 208, 34, 2, ink);
-    sign.drawLabel("SHOWER FIRST", 44, 44, 208, 32, 2, ink);
     return sign.writePng(path);
 }
 
@@ -188,9 +185,52 @@ bool writeTextures(const std::string& folder)
 
 // ---- "bathroom": tools, cursors and the two cursor characters ----
 // Icons 56 x 56 in a column at the left edge: shower (4, 176), shampoo (4, 116),
-// towel (4, 56); each highlight is a yellow ring over its icon.  The sponge cursor
-// has no button.  Characters: "showerspray" and "spongebubbles", four 48 x 48
-// frames each.
+// towel (4, 56); each shows its tool above its name, and each highlight is a yellow
+// ring over its icon.  The sponge cursor has no button.  Characters: "showerspray"
+// and "spongebubbles", four 48 x 48 frames each.
+
+enum class Tool { SHOWER, SHAMPOO, TOWEL, SPONGE };
+
+// The tool's picture in the icon's upper part (x from `left`, rows 4-40).
+void drawTool(ContentWriters::PlaceholderImage& sheet, int left, Tool tool)
+{
+    const Rgba white{250, 250, 250, 255}, dark{40, 40, 60, 255}, water{200, 240, 255, 255};
+    switch (tool) {
+    case Tool::SHOWER: // a head on its pipe, water falling from it
+        sheet.fillBox(left + 30, 5, 16, 4, white);
+        sheet.fillBox(left + 30, 5, 4, 9, white);
+        for (int y = 0; y < 7; ++y) {
+            sheet.fillBox(left + 26 - y, 13 + y, 12 + 2 * y, 1, white);
+        }
+        for (int k = 0; k < 5; ++k) {
+            for (int d = 0; d < 3; ++d) {
+                sheet.fillBox(left + 17 + 5 * k, 23 + 6 * d + (k % 2) * 3, 2, 3, water);
+            }
+        }
+        break;
+    case Tool::SHAMPOO: // a bottle with a cap, a label and a few bubbles
+        sheet.fillBox(left + 24, 6, 8, 6, dark);
+        sheet.fillBox(left + 20, 12, 16, 27, white);
+        sheet.fillBox(left + 20, 22, 16, 8, Rgba{120, 200, 240, 255});
+        for (int k = 0; k < 3; ++k) {
+            sheet.fillBox(left + 40 + 3 * k, 8 + 7 * k, 4, 4, white);
+        }
+        break;
+    case Tool::TOWEL: // a folded towel with two stripes
+        sheet.fillBox(left + 12, 8, 32, 30, white);
+        sheet.fillBox(left + 12, 14, 32, 3, Rgba{70, 130, 230, 255});
+        sheet.fillBox(left + 12, 30, 32, 3, Rgba{70, 130, 230, 255});
+        sheet.fillBox(left + 12, 8, 32, 2, Rgba{220, 220, 220, 255});
+        break;
+    case Tool::SPONGE: // a sponge full of holes
+        sheet.fillBox(left + 12, 12, 32, 24, Rgba{250, 170, 60, 255});
+        for (int k = 0; k < 7; ++k) {
+            sheet.fillBox(left + 15 + (k * 9) % 26, 15 + (k * 7) % 17, 3, 3, Rgba{190, 110, 30, 255});
+        }
+        break;
+    }
+}
+
 bool writeBathroomSheet(const std::string& title)
 {
     ContentWriters::PlaceholderImage sheet(sheet_writer::SHEET_SIZE, sheet_writer::SHEET_SIZE, Rgba{0, 0, 0, 0});
@@ -198,17 +238,19 @@ bool writeBathroomSheet(const std::string& title)
     struct Icon {
         const char* name;
         const char* label;
+        Tool tool;
         Rgba colour;
         int screenY;
     };
-    const Icon icons[4] = {{"shower_icon", "SHWR", Rgba{70, 130, 230, 255}, 176},
-                           {"shampoo_icon", "SOAP", Rgba{230, 110, 180, 255}, 116},
-                           {"towel_icon_sm", "TOWL", Rgba{240, 200, 60, 255}, 56},
-                           {"sponge_icon", "SPNG", Rgba{250, 230, 90, 255}, 116}};
+    const Icon icons[4] = {{"shower_icon", "SHOWER", Tool::SHOWER, Rgba{70, 130, 230, 255}, 176},
+                           {"shampoo_icon", "SHAMPOO", Tool::SHAMPOO, Rgba{230, 110, 180, 255}, 116},
+                           {"towel_icon_sm", "TOWEL", Tool::TOWEL, Rgba{240, 200, 60, 255}, 56},
+                           {"sponge_icon", "SPONGE", Tool::SPONGE, Rgba{250, 230, 90, 255}, 116}};
     for (int i = 0; i < 4; ++i) {
         const int left = i * 64;
         sheet.fillBox(left + 2, 2, 52, 52, icons[i].colour);
-        sheet.drawLabel(icons[i].label, left, 18, 56, 20, 1, Rgba{0, 0, 0, 255});
+        drawTool(sheet, left, icons[i].tool);
+        sheet.drawLabel(icons[i].label, left + 2, 41, 52, 12, 1, Rgba{0, 0, 0, 255});
         entries.push_back({std::string("bathroom/") + icons[i].name + ".png", left, left + 56, 0, 56, 4,
                            icons[i].screenY});
     }

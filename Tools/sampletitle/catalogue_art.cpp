@@ -1,8 +1,10 @@
 // The catalogue window's content: the "store_menu" sheet, one icon scene per
-// catalogue ("store_icons_<catalogue>") and the eight catalogue files under "data/".
+// catalogue ("store_icons_<catalogue>") and six catalogue files under "data/" (the
+// badges and micromods catalogues are the title sub-screens', subscreen_content.cpp).
 // Sprite offsets are the lower-left corners in the owner's node, y up.
 #include "catalogue_art.h"
 
+#include "outfit_looks.h"
 #include "puppy_coats.h"
 #include "sheet_drawing.h"
 #include "sheet_writer.h"
@@ -26,10 +28,8 @@ using sheet_drawing::Sheet;
 using sheet_drawing::box;
 using sheet_drawing::disc;
 using sheet_drawing::drawCentred;
-using sheet_drawing::drawText;
 using sheet_drawing::fill;
 using sheet_drawing::ring;
-using sheet_drawing::textWidth;
 using sheet_drawing::writePng;
 using sheet_writer::Entry;
 using sheet_writer::putInt;
@@ -143,7 +143,7 @@ bool writeStoreMenu(const std::string& title)
     // Titles, 140 x 24.
     const char* const titles[7][2] = {{"store_shirts_title", "SHIRTS"}, {"store_hats_title", "HATS"},
                                       {"store_glasses_title", "GLASSES"}, {"store_food_title", "FOOD"},
-                                      {"store_toys_title", "TOYS"},       {"main_micromods_title", "EXTRAS"},
+                                      {"store_toys_title", "TOYS"},       {"main_micromods_title", "MICROMODS"},
                                       {"main_badges_title", "BADGES"}};
     for (int i = 0; i < 7; ++i) {
         int left = (i % 3) * 140, top = 240 + (i / 3) * 26;
@@ -223,7 +223,49 @@ std::string catalogueJson(const Catalogue& c)
     return out.str();
 }
 
-// Icons 52 x 52 at (10, 18) of the tile; small icons 40 x 40 at (3, 3).
+// A file's name without its folder and extension.
+std::string baseName(const std::string& path)
+{
+    const size_t start = path.find_last_of('/') + 1;
+    const size_t dot = path.find_last_of('.');
+    return path.substr(start, dot == std::string::npos || dot < start ? std::string::npos : dot - start);
+}
+
+// A hat's, a pair of glasses' or a shirt's tile: a picture of what the item puts on
+// the puppy, drawn from the same description as the worn model or shirt
+// (outfit_looks.h), over the item's word.  False for the other items.
+bool drawOutfitTile(Sheet& sheet, const Item& it, int left, int top)
+{
+    const Colour paper = {252, 246, 232};
+    const auto plot = [&](int x, int y, const ContentWriters::Rgba& c) {
+        const Colour colour = {c.r, c.g, c.b};
+        sheet.set(x, y, colour);
+    };
+    if (it.category == 2 || it.category == 3) {
+        box(sheet, left, top, left + 52, top + 52, 2, BLACK, paper);
+        const std::string model = baseName(it.model);
+        outfit_looks::drawItem(it.category == 2 ? outfit_looks::hatLook(model) : outfit_looks::glassesLook(model),
+                               left + 5, top + 5, left + 47, top + 37, plot);
+    } else if (it.category == 4) {
+        const std::string shirt = baseName(it.texture).substr(std::string("shirt_").size());
+        const outfit_looks::ShirtLook* look = nullptr;
+        for (const outfit_looks::ShirtLook& s : outfit_looks::SHIRTS) {
+            look = shirt == s.name ? &s : look;
+        }
+        if (!look) {
+            return false;
+        }
+        box(sheet, left, top, left + 52, top + 52, 2, BLACK, paper);
+        outfit_looks::drawShirt(*look, left + 8, top + 4, left + 44, top + 38, plot);
+    } else {
+        return false;
+    }
+    const Colour ink = {40, 35, 50};
+    drawCentred(sheet, left + 2, top + 39, left + 50, top + 50, it.label, 1, ink);
+    return true;
+}
+
+// Icons 52 x 52 at (10, 18) of the tile; small icons 44 x 44 at (1, 1) of the toy box's 46 x 46 boxes.
 bool writeIconScene(const std::string& title, const Catalogue& c)
 {
     Sheet sheet;
@@ -242,14 +284,19 @@ bool writeIconScene(const std::string& title, const Catalogue& c)
             entries.push_back({c.scene + "/" + it.name + ".png", left, left + 40, top, top + 40, 3, 3});
             continue;
         }
+        if (drawOutfitTile(sheet, it, left, top)) {
+            entries.push_back({c.scene + "/" + it.name + ".png", left, left + 52, top, top + 52, 10, 18});
+            continue;
+        }
         box(sheet, left, top, left + 52, top + 52, 2, BLACK, shade);
-        drawCentred(sheet, left, top, left + 52, top + 52, it.label, 1, WHITE);
+        drawCentred(sheet, left + 2, top + 2, left + 50, top + 50, it.label, 1, WHITE);
         entries.push_back({c.scene + "/" + it.name + ".png", left, left + 52, top, top + 52, 10, 18});
         if (c.smallIcons) {
+            // Nearly the whole small box, so that a word such as FRISBEE fits whole.
             int sl = static_cast<int>(i % 10) * 48, st = 300 + static_cast<int>(i / 10) * 48;
-            box(sheet, sl, st, sl + 40, st + 40, 2, BLACK, shade);
-            drawCentred(sheet, sl, st, sl + 40, st + 40, it.label.substr(0, 6), 1, WHITE);
-            entries.push_back({c.scene + "/" + it.name + "_sm.png", sl, sl + 40, st, st + 40, 3, 3});
+            box(sheet, sl, st, sl + 44, st + 44, 1, BLACK, shade);
+            drawCentred(sheet, sl + 1, st + 1, sl + 43, st + 43, it.label, 1, WHITE);
+            entries.push_back({c.scene + "/" + it.name + "_sm.png", sl, sl + 44, st, st + 44, 1, 1});
         }
     }
     return writePng(title + "images/" + c.scene + "_sheet.png", sheet) &&
@@ -333,23 +380,8 @@ std::vector<Catalogue> catalogues()
         {0, 8, "husky", "HUSKY", 0, 0, clip(2159), "", "", ""},
     }});
     out.back().portraits = true;
-    // Badges (category 6, ids 0-36): the sound plays for one not yet earned.
-    out.push_back({"badges.json", "store_icons_badges", false, {240, 210, 90}, {
-        {6, 0, "badge_first_trick", "TRICK", 0, 0, clip(2161), "Sparkle_Sfx.ogg", "", ""},
-        {6, 1, "badge_first_bath", "BATH", 0, 0, clip(2162), "Sparkle_Sfx.ogg", "", ""},
-        {6, 2, "badge_first_walk", "WALK", 0, 0, clip(2163), "Sparkle_Sfx.ogg", "", ""},
-        {6, 3, "badge_dog_show", "SHOW", 0, 0, clip(2164), "Sparkle_Sfx.ogg", "", ""},
-        {6, 4, "badge_best_friend", "FRIEND", 0, 0, clip(2165), "Sparkle_Sfx.ogg", "", ""},
-        {6, 5, "badge_dig", "DIG", 0, 0, clip(2166), "Sparkle_Sfx.ogg", "", ""},
-    }});
-    // Downloadable extras (download numbers 0-12).
-    out.push_back({"micromods.json", "store_icons_micromods", false, {170, 170, 230}, {
-        {8, 0, "extra_toy_box", "TOYBOX", 0, 0, clip(2171), "", "", ""},
-        {8, 1, "extra_bed", "BED", 0, 0, clip(2172), "", "", ""},
-        {8, 2, "extra_bowl", "BOWL", 0, 0, clip(2173), "", "", ""},
-        {8, 3, "extra_rug", "RUG", 0, 0, clip(2174), "", "", ""},
-        {8, 8, "extra_park", "PARK", 0, 0, clip(2175), "", "", ""},
-    }});
+    // The badges and the micromods: the title's sub-screens write their own catalogues
+    // (subscreen_content.cpp).
     return out;
 }
 

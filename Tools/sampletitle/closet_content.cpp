@@ -1,6 +1,6 @@
 // Writes the closet's content: the room "varrow/closet/room.VR2" and its four
-// touchable objects (clothes rack, door, glasses table, hat shelf), the glasses and
-// shirt textures the catalogues name beyond the puppy's own looks.
+// touchable objects (clothes rack, door, glasses table, hat shelf), and the shirt
+// textures the catalogues name (outfit_looks.h; the glasses are make_puppy_looks').
 //
 // Usage: make_closet_content TITLE_FOLDER
 //
@@ -11,6 +11,7 @@
 // back wall at y = 140 in the closet's screen colour fills the rest above the floor.
 
 #include "box_models.h"
+#include "outfit_looks.h"
 #include "puppy_coats.h"
 #include "screen_colours.h"
 
@@ -27,7 +28,7 @@ using ContentWriters::Rgba;
 const char* const PALETTE = "C:\\art\\closet\\closet_palette.png";
 
 enum Colour { WALL, FLOOR, WOOD, RAIL, SHIRT_RED, SHIRT_BLUE, SHIRT_GREEN, HAT_BLACK, HAT_PINK, LENS, FRAME_GOLD,
-              DOOR, KNOB, STAR_LENS, SUN_LENS, HEART_LENS, GOGGLE_STRAP, COLOUR_COUNT };
+              DOOR, KNOB, COLOUR_COUNT };
 
 std::vector<Rgba> palette()
 {
@@ -45,10 +46,6 @@ std::vector<Rgba> palette()
     c[FRAME_GOLD] = {230, 190, 40, 255};
     c[DOOR] = {120, 70, 40, 255};
     c[KNOB] = {250, 220, 80, 255};
-    c[STAR_LENS] = {250, 230, 60, 255};
-    c[SUN_LENS] = {30, 30, 30, 255};
-    c[HEART_LENS] = {240, 60, 120, 255};
-    c[GOGGLE_STRAP] = {60, 120, 60, 255};
     return c;
 }
 
@@ -80,15 +77,6 @@ std::vector<Box> glassesTable()
 std::vector<Box> door()
 {
     return {{175, 215, 100, 108, 0, 115, DOOR}, {180, 184, 96, 100, 50, 56, KNOB}};
-}
-
-// A pair of glasses in the item frame of the puppy's glasses node: lenses across x,
-// height along z, set back toward +y (as the sample's round glasses).
-std::vector<Box> glasses(int lens, float width, float height, int frame)
-{
-    return {{1, 1 + width, 1.5f, 3.5f, -height / 2, height / 2, lens},
-            {-1 - width, -1, 1.5f, 3.5f, -height / 2, height / 2, lens},
-            {-1, 1, 2.25f, 2.75f, 0, 0.5f, frame}};
 }
 
 // A shirt over the whole shirt region of the sample skin (columns 17-236, rows
@@ -123,20 +111,6 @@ bool writeShirt(const std::string& path, Rgba base, Rgba pattern, int kind, cons
     return shirt.writePng(path);
 }
 
-struct ShirtSpec {
-    const char* name;
-    Rgba base;
-    Rgba pattern;
-    int kind;
-};
-
-const ShirtSpec SHIRTS[] = {
-    {"stripes", {240, 240, 240, 255}, {210, 40, 40, 255}, 0},  {"dots", {60, 120, 220, 255}, {250, 250, 250, 255}, 1},
-    {"stars", {30, 40, 120, 255}, {250, 220, 60, 255}, 1},     {"sailor", {245, 245, 250, 255}, {30, 50, 140, 255}, 0},
-    {"hearts", {250, 190, 210, 255}, {220, 40, 90, 255}, 1},   {"flowers", {150, 220, 130, 255}, {250, 120, 200, 255}, 1},
-    {"super", {40, 80, 220, 255}, {230, 40, 40, 255}, 2},      {"rainbow", {250, 160, 40, 255}, {120, 60, 200, 255}, 0},
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -149,7 +123,7 @@ int main(int argc, char** argv)
     if (title.empty() || title.back() != '/') {
         title += '/';
     }
-    for (const char* folder : {"varrow/closet", "varrow/glasses", "images/textures", "images/shirts"}) {
+    for (const char* folder : {"varrow/closet", "images/textures", "images/shirts"}) {
         box_models::makeFolders(title + folder);
     }
 
@@ -165,15 +139,11 @@ int main(int argc, char** argv)
         {"varrow/closet/hats.VR2", "closet_hats", hatShelf()},
         {"varrow/closet/glasses.VR2", "closet_glasses", glassesTable()},
         {"varrow/closet/door.VR2", "closet_door", door()},
-        {"varrow/glasses/star_glasses.VR2", "star_glasses", glasses(STAR_LENS, 3.5f, 3.5f, FRAME_GOLD)},
-        {"varrow/glasses/sun_glasses.VR2", "sun_glasses", glasses(SUN_LENS, 3.5f, 2.5f, HAT_BLACK)},
-        {"varrow/glasses/heart_glasses.VR2", "heart_glasses", glasses(HEART_LENS, 3.0f, 3.0f, HAT_PINK)},
-        {"varrow/glasses/goggles.VR2", "goggles", glasses(LENS, 4.0f, 4.0f, GOGGLE_STRAP)},
     };
     for (const Model& model : models) {
         ok = box_models::writeModel(box_models::boxModel(model.name, model.boxes, PALETTE), title + model.file) && ok;
     }
-    for (const ShirtSpec& shirt : SHIRTS) {
+    for (const outfit_looks::ShirtLook& shirt : outfit_looks::SHIRTS) {
         std::string label = shirt.name;
         for (char& c : label) {
             c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);

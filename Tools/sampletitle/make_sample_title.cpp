@@ -181,39 +181,12 @@ void drawLogoFrame(Image& sheet, int left, int top, int size, double grow, doubl
 
 // ---- trick window ----
 
-// A 5 x 7 block font for the few labels the placeholders carry.
-const char* glyph(char c)
+// Label text in the box (x0, y0)-(x1, y1), each font pixel a scale x scale block,
+// centred or at the box's top left; refused when it does not fit the box.
+void drawLabel(Image& image, int x0, int y0, int x1, int y1, const std::string& text, int scale, uint8_t r,
+               uint8_t g, uint8_t b, sheet_drawing::Place place = sheet_drawing::Place::CENTRED)
 {
-    switch (c) {
-    case 'A': return " ### #   ##   #######   ##   ##   #";
-    case 'C': return " #####    #    #    #    #     ####";
-    case 'E': return "######    #### #    #    #    #####";
-    case 'I': return " ###   #    #    #    #    #   ### ";
-    case 'K': return "#   ##  # # #  ##   # #  #  # #   #";
-    case 'R': return "#### #   ##   ##### # #  #  # #   #";
-    case 'S': return " #####    #     ###     #    ##### ";
-    case 'T': return "#####  #    #    #    #    #    #  ";
-    case 'X': return "#   # # #   #    #    #   # # #   #";
-    case '?': return " ### #   #    #   #   #         #  ";
-    default: return nullptr;
-    }
-}
-
-// Text with its top-left corner at (x, y), each font pixel a scale x scale block.
-void drawText(Image& image, int x, int y, const std::string& text, int scale, uint8_t r, uint8_t g, uint8_t b)
-{
-    for (char c : text) {
-        const char* rows = glyph(c);
-        if (rows) {
-            for (int row = 0; row < 7; ++row)
-                for (int col = 0; col < 5; ++col)
-                    if (rows[row * 5 + col] == '#')
-                        for (int dy = 0; dy < scale; ++dy)
-                            for (int dx = 0; dx < scale; ++dx)
-                                image.set(x + col * scale + dx, y + row * scale + dy, r, g, b);
-        }
-        x += 6 * scale;
-    }
+    sheet_drawing::drawLabelIn(x0, y0, x1, y1, text, scale, [&](int x, int y) { image.set(x, y, r, g, b); }, place);
 }
 
 void fillRect(Image& image, int x0, int y0, int x1, int y1, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
@@ -273,12 +246,12 @@ std::vector<TexEntry> trickWindowArt(Image& sheet, const std::string& title, boo
 
     // The tracing face: a sheet of paper across the screen, labelled.
     frame(sheet, 0, 64, 320, 304, 6, brown, paper);
-    drawText(sheet, 200, 76, "TRACE", 3, 150, 100, 50);
+    drawLabel(sheet, 200, 76, 314, 298, "TRACE", 3, 150, 100, 50, sheet_drawing::Place::TOP_LEFT);
     entries.push_back({"shared/trick_menu_top.png", 0, 320, 64, 304, 0, 0});
 
     // The menu: a panel along the bottom of the screen.
     frame(sheet, 0, 304, 320, 394, 4, white, navy);
-    drawText(sheet, 12, 312, "TRICKS", 2, 250, 250, 245);
+    drawLabel(sheet, 12, 312, 316, 390, "TRICKS", 2, 250, 250, 245, sheet_drawing::Place::TOP_LEFT);
     entries.push_back({"shared/trick_menu_base.png", 0, 320, 304, 394, 0, 0});
 
     // Trick box, up and down (the place of an icon: 7, 11 from its corner, 32 x 32).
@@ -307,14 +280,14 @@ std::vector<TexEntry> trickWindowArt(Image& sheet, const std::string& title, boo
     for (int k = 0; k < 2; ++k) {
         int left = 320 + 30 * k;
         disc(sheet, left + 15, 69, 14.5, k ? 150 : 220, 40, 40);
-        drawText(sheet, left + 10, 66 - 3, "X", 1, 255, 255, 255);
+        drawLabel(sheet, left, 54, left + 30, 84, "X", 1, 255, 255, 255);
     }
     entries.push_back({"shared/exit_up.png", 320, 350, 54, 84, 36, 0});
     entries.push_back({"shared/exit_down.png", 350, 380, 54, 84, 36, 0});
 
     // Question mark, 32 x 32.
     fillRect(sheet, 380, 54, 412, 86, 170, 170, 180);
-    drawText(sheet, 389, 56, "?", 3, 60, 60, 70);
+    drawLabel(sheet, 380, 54, 412, 86, "?", 3, 60, 60, 70);
     entries.push_back({"shared/question_mark.png", 380, 412, 54, 86, 6, 10});
 
     // Icons and line pictures, drawn from the task shapes.
@@ -426,45 +399,6 @@ void drawPawMeter(Image& sheet, std::vector<TexEntry>& entries)
 
 // ---- need and points bubbles ----
 
-// Letters of the bubble labels that glyph() lacks, in the same 5 x 7 form.
-const char* bubbleGlyph(char c)
-{
-    switch (c) {
-    case 'D': return "#### #   ##   ##   ##   ##   #### ";
-    case 'F': return "######    #### #    #    #    #    ";
-    case 'G': return " #####    #    #  ###   ##   # ### ";
-    case 'H': return "#   ##   ##   #######   ##   ##   #";
-    case 'L': return "#    #    #    #    #    #    #####";
-    case 'N': return "#   ###  ## # ##  ###   ##   ##   #";
-    case 'O': return " ### #   ##   ##   ##   ##   # ### ";
-    case 'P': return "#### #   ##   ##### #    #    #    ";
-    case 'U': return "#   ##   ##   ##   ##   ##   # ### ";
-    case 'V': return "#   ##   ##   ##   # # #  # #   #  ";
-    case 'W': return "#   ##   ##   ## # ## # ### ###   #";
-    case 'Y': return "#   # # #   #    #    #    #    #  ";
-    case '+': return "       #    #  #####  #    #       ";
-    case '1': return "  #   ##    #    #    #    #   ### ";
-    case '2': return " ### #   #    #   #   #   #   #####";
-    default: return glyph(c);
-    }
-}
-
-// One label line centred on cx, its top at y.
-void drawBubbleLabel(Image& image, int cx, int y, const std::string& text, int scale, uint8_t r, uint8_t g, uint8_t b)
-{
-    int x = cx - (static_cast<int>(text.size()) * 6 - 1) * scale / 2;
-    for (char c : text) {
-        if (const char* rows = bubbleGlyph(c))
-            for (int row = 0; row < 7; ++row)
-                for (int col = 0; col < 5; ++col)
-                    if (rows[row * 5 + col] == '#')
-                        for (int dy = 0; dy < scale; ++dy)
-                            for (int dx = 0; dx < scale; ++dx)
-                                image.set(x + col * scale + dx, y + row * scale + dy, r, g, b);
-        x += 6 * scale;
-    }
-}
-
 // The bubbles over a puppy's head, on a sheet of their own ("shared_bubbles_sheet.png"):
 //   shared/single_bubble.png   72x72 white thought bubble with a dark rim
 //   shared/<need>.png           48x48 labelled tiles for the eleven needs
@@ -499,7 +433,7 @@ void drawNeedBubbles(Image& sheet, std::vector<TexEntry>& entries)
         const uint8_t rim[3] = {40, 40, 40}, fill[3] = {t.r, t.g, t.b};
         frame(sheet, left, top, left + 48, top + 48, 2, rim, fill);
         const bool points = t.label[0] == '+';
-        drawBubbleLabel(sheet, left + 24, top + (points ? 14 : 20), t.label, points ? 3 : 1, 255, 255, 255);
+        drawLabel(sheet, left + 1, top + 2, left + 48, top + 46, t.label, points ? 3 : 1, 255, 255, 255);
         entries.push_back({std::string("shared/") + t.name + ".png", left, left + 48, top, top + 48, -24, -24});
         ++k;
     }
@@ -507,59 +441,15 @@ void drawNeedBubbles(Image& sheet, std::vector<TexEntry>& entries)
 
 // ---- collectibles case and dig pictures ----
 
-// A 5 x 7 font for the collectible labels: A-Z and 0-9.
-const char* labelGlyph(char c)
+// A width x height tile with the name in lines (broken at "_" and " "), centred
+// within its border.
+void drawNameTile(Image& sheet, int left, int top, int width, int height, const std::string& name,
+                  const uint8_t fill[3], const uint8_t border[3], const uint8_t ink[3])
 {
-    static const char* const letters[26] = {
-        " ### #   ##   #######   ##   ##   #", "#### #   ##   ##### #   ##   ##### ", " #####    #    #    #    #     ####",
-        "#### #   ##   ##   ##   ##   ##### ", "######    #### #    #    #    #####", "######    #### #    #    #    #    ",
-        " #####    #    #  ###   ##   # ####", "#   ##   ##   #######   ##   ##   #", " ###   #    #    #    #    #   ### ",
-        "    #    #    #    #    ##   # ### ", "#   ##  # # #  ##   # #  #  # #   #", "#    #    #    #    #    #    #####",
-        "#   ### ### # ## # ##   ##   ##   #", "#   ###  ## # ##  ###   ##   ##   #", " ### #   ##   ##   ##   ##   # ### ",
-        "#### #   ##   ##### #    #    #    ", " ### #   ##   ##   ## # ##  #  ## #", "#### #   ##   ##### # #  #  # #   #",
-        " #####    #     ###     #    ##### ", "#####  #    #    #    #    #    #  ", "#   ##   ##   ##   ##   ##   # ### ",
-        "#   ##   ##   ##   # # #  # #   #  ", "#   ##   ##   ## # ## # ### ###   #", "#   # # #   #    #    #   # # #   #",
-        "#   # # #   #    #    #    #    #  ", "#####    #   #   #   #   #    #####"};
-    static const char* const digits[10] = {
-        " ### #   ##  ### # ###  ##   # ### ", "  #   ##    #    #    #    #   ### ", " ### #   #    #  ##  #   #    #####",
-        " ### #   #    #  ##     ##   # ### ", "   #   ##  # # #  # #####   #    # ", "######    ####     #    ##   # ### ",
-        " ### #    #    #### #   ##   # ### ", "#####    #   #   #   #    #    #   ", " ### #   ##   # ### #   ##   # ### ",
-        " ### #   ##   # ####    #    # ### "};
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c >= 'A' && c <= 'Z') return letters[c - 'A'];
-    if (c >= '0' && c <= '9') return digits[c - '0'];
-    return nullptr;
-}
-
-// One line of label text, centred on cx, top at y.
-void drawLabelLine(Image& image, int cx, int y, const std::string& text, uint8_t r, uint8_t g, uint8_t b)
-{
-    int x = cx - (static_cast<int>(text.size()) * 6 - 1) / 2;
-    for (char c : text) {
-        const char* rows = labelGlyph(c);
-        if (rows)
-            for (int row = 0; row < 7; ++row)
-                for (int col = 0; col < 5; ++col)
-                    if (rows[row * 5 + col] == '#') image.set(x + col, y + row, r, g, b);
-        x += 6;
-    }
-}
-
-// A size x size tile with the name in lines (split at "_" and " "), centred.
-void drawNameTile(Image& sheet, int left, int top, int size, const std::string& name, const uint8_t fill[3],
-                  const uint8_t border[3], const uint8_t ink[3])
-{
-    drawBox(sheet, left, top, size, size, fill, border);
-    std::vector<std::string> lines(1);
-    for (char c : name) {
-        if (c == '_' || c == ' ') lines.emplace_back();
-        else lines.back() += c;
-    }
-    int y = top + (size - static_cast<int>(lines.size()) * 9 + 2) / 2;
-    for (const std::string& line : lines) {
-        drawLabelLine(sheet, left + size / 2, y, line, ink[0], ink[1], ink[2]);
-        y += 9;
-    }
+    drawBox(sheet, left, top, width, height, fill, border);
+    std::string words = name;
+    std::replace(words.begin(), words.end(), '_', ' ');
+    drawLabel(sheet, left + 3, top + 3, left + width - 3, top + height - 3, words, 1, ink[0], ink[1], ink[2]);
 }
 
 const char* const COLLECTIBLE_CASE_NAMES[40] = {
@@ -583,9 +473,9 @@ int collectibleCategory(int id)
 // the slot box (66x90 at (0, -50) of its slot) and the exit are shared with the
 // trophy case and the friends list (window_art.cpp); these are the case's own:
 //   housepopups_case_sheet.png         the arrows (_up, _down) and the question mark
-//   housepopups_collectibles_sheet.png the 40 pictures by case name, 56x56 tiles
-// The slots stand at (50, 135), (123, 135), (196, 135); a picture sits at (5, -33)
-// of its slot, inside the box.
+//   housepopups_collectibles_sheet.png the 40 pictures by case name, 60x56 tiles
+// The slots stand at (50, 135), (123, 135), (196, 135); a picture sits at (3, -33)
+// of its slot, inside the box (the question mark, 56 wide, at (5, -33)).
 void drawCollectiblesCaseArt(const std::string& title, std::vector<TexEntry>& entries, bool& ok)
 {
     const std::string caseSheet = "housepopups_case_sheet.png";
@@ -611,36 +501,20 @@ void drawCollectiblesCaseArt(const std::string& title, std::vector<TexEntry>& en
     // The question mark of a collectible not yet found.
     const uint8_t grey[3] = {205, 205, 210}, darkGrey[3] = {110, 110, 120};
     drawBox(sheet, 0, 50, 56, 56, grey, darkGrey);
-    drawText(sheet, 13, 50 + 7, "?", 6, 90, 90, 100);
+    drawLabel(sheet, 0, 50, 56, 106, "?", 6, 90, 90, 100);
     entries.push_back({"housepopups/collectible_question_mark.png", 0, 56, 50, 106, 5, -33, caseSheet});
     ok &= writePng(title + "images/" + caseSheet, sheet);
 
     Image pictures(512, 512);
     for (int id = 0; id < 40; ++id) {
-        int left = (id % 9) * 56, top = (id / 9) * 56;
+        int left = (id % 8) * 60, top = (id / 8) * 56;
         int kind = collectibleCategory(id);
-        drawNameTile(pictures, left, top, 56, COLLECTIBLE_CASE_NAMES[id], CATEGORY_FILL[kind], CATEGORY_BORDER[kind],
+        drawNameTile(pictures, left, top, 60, 56, COLLECTIBLE_CASE_NAMES[id], CATEGORY_FILL[kind], CATEGORY_BORDER[kind],
                      CATEGORY_INK[kind]);
-        entries.push_back({std::string("housepopups/") + COLLECTIBLE_CASE_NAMES[id] + ".png", left, left + 56, top,
-                           top + 56, 5, -33, pictureSheet});
+        entries.push_back({std::string("housepopups/") + COLLECTIBLE_CASE_NAMES[id] + ".png", left, left + 60, top,
+                           top + 56, 3, -33, pictureSheet});
     }
     ok &= writePng(title + "images/" + pictureSheet, pictures);
-}
-
-// Label text (A-Z, 0-9) with its top-left corner at (x, y), each font pixel a
-// scale x scale block.
-void drawLabelScaled(Image& image, int x, int y, const std::string& text, int scale, const uint8_t ink[3])
-{
-    for (char c : text) {
-        const char* rows = labelGlyph(c);
-        if (rows)
-            for (int row = 0; row < 7; ++row)
-                for (int col = 0; col < 5; ++col)
-                    if (rows[row * 5 + col] == '#')
-                        fillRect(image, x + col * scale, y + row * scale, x + (col + 1) * scale,
-                                 y + (row + 1) * scale, ink[0], ink[1], ink[2]);
-        x += 6 * scale;
-    }
 }
 
 void ellipse(Image& image, int left, int top, int width, int height, const uint8_t c[3])
@@ -670,7 +544,7 @@ void drawDigGameArt(const std::string& title, std::vector<TexEntry>& entries, bo
     for (int d = 0; d < 10; ++d) {
         int left = 80 + d * 14;
         fillRect(sheet, left, 0, left + 12, 16, gold[0], gold[1], gold[2]);
-        drawLabelLine(sheet, left + 6, 4, std::to_string(d), ink[0], ink[1], ink[2]);
+        drawLabel(sheet, left, 0, left + 12, 16, std::to_string(d), 1, ink[0], ink[1], ink[2]);
         entries.push_back({"digspot/ds_0" + std::to_string(d) + ".png", left, left + 12, 0, 16, 0, 0, sheetName});
     }
 
@@ -683,8 +557,9 @@ void drawDigGameArt(const std::string& title, std::vector<TexEntry>& entries, bo
     // left), the found collectible shown in its upper half.
     const uint8_t cream[3] = {250, 240, 205}, brown[3] = {120, 80, 30};
     drawBox(sheet, 0, 100, 168, 134, cream, brown);
-    drawLabelScaled(sheet, 40, 100 + 134 - 40 - 15, "COINS", 2, brown);
-    drawLabelLine(sheet, 84, 100 + 8, "DIG DONE", brown[0], brown[1], brown[2]);
+    drawLabel(sheet, 40, 100 + 134 - 40 - 15, 126, 230, "COINS", 2, brown[0], brown[1], brown[2],
+              sheet_drawing::Place::TOP_LEFT);
+    drawLabel(sheet, 2, 104, 166, 122, "DIG DONE", 1, brown[0], brown[1], brown[2]);
     entries.push_back({"digspot/pop_up_base.png", 0, 168, 100, 234, 0, 0, sheetName});
 
     // The sparkle: a four-pointed star growing and shrinking.
@@ -715,7 +590,7 @@ void drawDigGameArt(const std::string& title, std::vector<TexEntry>& entries, bo
         fillRect(ground, 0, 0, 64, 64, fields[i][0], fields[i][1], fields[i][2]);
         fillRect(backdrop, 0, 0, 64, 64, skies[i][0], skies[i][1], skies[i][2]);
         const uint8_t dark[3] = {60, 60, 80};
-        drawLabelScaled(backdrop, 8, 40, "DIG " + n, 1, dark);
+        drawLabel(backdrop, 8, 40, 64, 64, "DIG " + n, 1, dark[0], dark[1], dark[2], sheet_drawing::Place::TOP_LEFT);
         ok &= writePng(title + "images/textures/digspot_ground" + n + ".png", ground);
         ok &= writePng(title + "images/textures/digspot_backdrop" + n + ".png", backdrop);
     }
@@ -735,7 +610,7 @@ void drawDigspotArt(const std::string& title, bool& ok)
                      const std::string& label) {
         int left = (tile % 8) * 62, top = (tile / 8) * 62;
         ++tile;
-        drawNameTile(sheet, left, top, 60, label, fill, border, ink);
+        drawNameTile(sheet, left, top, 60, 60, label, fill, border, ink);
         entries.push_back({"digspot/" + name + ".png", left, left + 60, top, top + 60, 0, 0});
     };
     for (int id = 0; id < 40; ++id) {
@@ -788,15 +663,15 @@ void drawSocialSceneArt(const std::string& title, std::vector<TexEntry>& entries
         int left = (k - 1) * 12;
         drawBox(sheet, left, 32, 11, 20, pawFill, pawBorder);
         std::string label = std::to_string(k);
-        drawText(sheet, left + (k < 10 ? 3 : 0), 32 + 7, label, 1, 255, 255, 255);
+        drawLabel(sheet, left, 32, left + 11, 52, label, 1, 255, 255, 255);
         entries.push_back({"social/sel_question_" + label + ".png", left, left + 11, 32, 52, 100 + (k - 1) * 12, 199,
                            sheetName});
     }
     const uint8_t gold[3] = {250, 210, 60}, goldBorder[3] = {170, 120, 20}, goldInk[3] = {110, 70, 10};
-    drawNameTile(sheet, 0, 60, 40, "coin", gold, goldBorder, goldInk);
+    drawNameTile(sheet, 0, 60, 40, 40, "coin", gold, goldBorder, goldInk);
     entries.push_back({"social/coin.png", 0, 40, 60, 100, 0, 0, sheetName});
     const uint8_t idol[3] = {200, 170, 250}, idolBorder[3] = {90, 50, 160}, idolInk[3] = {50, 20, 100};
-    drawNameTile(sheet, 50, 60, 60, "puppy idol", idol, idolBorder, idolInk);
+    drawNameTile(sheet, 50, 60, 60, 60, "puppy idol", idol, idolBorder, idolInk);
     entries.push_back({"social/puppy_idol.png", 50, 110, 60, 120, 0, 0, sheetName});
     ok &= writePng(title + "images/" + sheetName, sheet);
 }
@@ -914,21 +789,13 @@ int main(int argc, char** argv)
             if (dx * dx + dy * dy < 28 * 28) splash.set(x, y, 255, 220, 40);
         }
     }
-    const std::string name = "SNORVEL";
-    const int scale = 6, nameLeft = (320 - sheet_drawing::textWidth(name, scale)) / 2, nameTop = 78;
-    for (int edge = 1; edge >= 0; --edge) {
-        for (size_t i = 0; i < name.size(); ++i) {
-            const char* rows = sheet_drawing::glyphRows(name[i]);
-            for (int cell = 0; rows != nullptr && cell < 35; ++cell) {
-                if (rows[cell] != '#') continue;
-                const int x0 = nameLeft + static_cast<int>(i) * 6 * scale + (cell % 5) * scale - 2 * edge;
-                const int y0 = nameTop + (cell / 5) * scale - 2 * edge;
-                for (int y = y0; y < y0 + scale + 4 * edge; ++y)
-                    for (int x = x0; x < x0 + scale + 4 * edge; ++x)
-                        edge ? splash.set(x, y, 255, 255, 255) : splash.set(x, y, 200, 30, 60);
-            }
-        }
-    }
+    // The name across the middle, its letters edged: each letter pixel grown by 2 in
+    // white, then the letters in red over it.
+    sheet_drawing::drawLabelIn(0, 78, 320, 120, "SNORVEL", 6, [&](int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) splash.set(x + dx, y + dy, 255, 255, 255);
+    });
+    drawLabel(splash, 0, 78, 320, 120, "SNORVEL", 6, 200, 30, 60);
     ok &= writePng(title + "images/Splash_sheet.png", splash);
     ok &= writeFile(title + "metadata/Splash.tex",
                     texBlock("Splash_sheet.png", {{"Splash/Title.png", 0, 320, 0, 240, 0, 0}}));

@@ -4,7 +4,7 @@
 //   mood_ca_audio_map.json, action_ca_audio_map.json, mood_wa_audio_map.json,
 //   action_wa_audio_map.json, sel_hint_map.json          the speech and animation tables
 //   images/social_mood_sheet.png + a block appended to metadata/social.tex
-//       the answer icons (50 x 50 tiles) and their two selection marks
+//       the answer icons (56 x 50 tiles) and their two selection marks
 // and, when a second argument is given, the list "clip|words" of every clip the lessons
 // and tables name, for make_mood_sounds.sh.
 //
@@ -302,18 +302,96 @@ bool writeTables(const std::string& data)
     return ok;
 }
 
-// A 50 x 50 tile: a coloured face for a mood, a green badge for an action.
-void drawIcon(PlaceholderImage& sheet, int left, int top, const std::string& label, Rgba fill)
+// The answer icons are 56 x 50 tiles drawn 3 pixels left of where the lesson puts
+// them, so that their middle stays where a 50-wide icon's would be and the longest
+// word (SURPRISED) fits whole across the face.
+const int ICON_WIDTH = 56;
+const int ICON_HEIGHT = 50;
+
+enum class Mouth { SMILE, FROWN, OPEN, FLAT, WAVY };
+
+// A face a child reads the mood from: eyes (shut when sleepy), brows when angry, and
+// the mouth.
+void drawFace(PlaceholderImage& sheet, int cx, int top, const std::string& mood)
 {
-    for (int y = 0; y < 50; ++y) {
-        for (int x = 0; x < 50; ++x) {
-            const int dx = x - 25, dy = y - 25;
+    const Rgba ink{40, 30, 40, 255};
+    const bool sleepy = mood == "sleepy";
+    for (int side = -1; side <= 1; side += 2) {
+        const int ex = cx + side * 9;
+        if (sleepy) {
+            sheet.fillBox(ex - 3, top + 8, 7, 2, ink);
+        } else {
+            sheet.fillBox(ex - 1, top + 6, 4, 4, ink);
+        }
+        if (mood == "angry") {
+            for (int k = 0; k < 7; ++k) {
+                sheet.fillBox(ex - 3 + k, top + 2 + (side < 0 ? k : 6 - k) / 2, 1, 2, ink);
+            }
+        }
+    }
+    Mouth mouth = Mouth::FLAT;
+    if (mood == "happy" || mood == "happy_alt" || mood == "proud") {
+        mouth = Mouth::SMILE;
+    } else if (mood == "sad" || mood == "angry") {
+        mouth = Mouth::FROWN;
+    } else if (mood == "surprised" || mood == "scared" || mood == "curious") {
+        mouth = Mouth::OPEN;
+    } else if (mood == "confused") {
+        mouth = Mouth::WAVY;
+    }
+    const int my = top + 40;
+    for (int x = -8; x <= 8; ++x) {
+        switch (mouth) {
+        case Mouth::SMILE:
+            sheet.fillBox(cx + x, my + 3 - x * x / 21, 1, 2, ink);
+            break;
+        case Mouth::FROWN:
+            sheet.fillBox(cx + x, my - 1 + x * x / 21, 1, 2, ink);
+            break;
+        case Mouth::WAVY:
+            sheet.fillBox(cx + x, my + ((x + 8) / 4 % 2 == 0 ? 0 : 2), 1, 2, ink);
+            break;
+        case Mouth::FLAT:
+            if (x > -6 && x < 6) {
+                sheet.fillBox(cx + x, my + 1, 1, 2, ink);
+            }
+            break;
+        case Mouth::OPEN:
+            break;
+        }
+    }
+    if (mouth == Mouth::OPEN) {
+        const int r = mood == "curious" ? 3 : 5;
+        for (int y = -r - 1; y <= r + 1; ++y) {
+            for (int x = -r - 1; x <= r + 1; ++x) {
+                const int d = x * x + y * y;
+                if (d <= (r + 1) * (r + 1) && d >= (r - 1) * (r - 1)) {
+                    sheet.set(cx + x, my + 1 + y, ink);
+                }
+            }
+        }
+    }
+}
+
+// A tile: a coloured face for a mood (`mood` its clip), a plain green badge for an
+// action (`mood` empty), with the answer's word on a pale band across it.
+void drawIcon(PlaceholderImage& sheet, int left, int top, const std::string& label, const std::string& mood,
+              Rgba fill)
+{
+    const int cx = left + ICON_WIDTH / 2;
+    for (int y = 0; y < ICON_HEIGHT; ++y) {
+        for (int x = 0; x < ICON_WIDTH; ++x) {
+            const int dx = left + x - cx, dy = y - 25;
             if (dx * dx + dy * dy <= 24 * 24) {
                 sheet.set(left + x, top + y, fill);
             }
         }
     }
-    sheet.drawLabel(label, left + 2, top + 18, 46, 14, 1, Rgba{30, 30, 50, 255});
+    if (!mood.empty()) {
+        drawFace(sheet, cx, top, mood);
+    }
+    sheet.fillBox(left + 1, top + 18, ICON_WIDTH - 2, 13, Rgba{255, 252, 240, 255});
+    sheet.drawLabel(label, left + 1, top + 18, ICON_WIDTH - 2, 13, 1, Rgba{30, 30, 50, 255});
 }
 
 bool writeSheet(const std::string& title)
@@ -321,33 +399,27 @@ bool writeSheet(const std::string& title)
     PlaceholderImage sheet(512, 512, Rgba{0, 0, 0, 0});
     std::vector<Entry> entries;
     int tile = 0;
-    auto place = [&](const std::string& name, const std::string& label, Rgba fill, bool mark) {
-        const int left = (tile % 10) * 51, top = (tile / 10) * 51;
+    auto place = [&](const std::string& name, const std::string& label, const std::string& mood, Rgba fill,
+                     bool mark) {
+        const int left = (tile % 8) * (ICON_WIDTH + 1), top = (tile / 8) * (ICON_HEIGHT + 1);
         ++tile;
         if (mark) {
-            ring(sheet, left, top, 50, 50, 3, fill);
+            ring(sheet, left, top, ICON_WIDTH, ICON_HEIGHT, 3, fill);
         } else {
-            drawIcon(sheet, left, top, label, fill);
+            drawIcon(sheet, left, top, label, mood, fill);
         }
-        entries.push_back({name, left, left + 50, top, top + 50, 0, 0});
+        entries.push_back({name, left, left + ICON_WIDTH, top, top + ICON_HEIGHT, -3, 0});
     };
     const Rgba moodColours[4] = {{250, 210, 90, 255}, {140, 190, 250, 255}, {250, 150, 130, 255}, {200, 160, 240, 255}};
     for (int i = 0; i < MOOD_COUNT; ++i) {
-        std::string label = MOODS[i].word;
-        if (label.size() > 6) {
-            label.resize(6);
-        }
-        place(std::string("social/icon_") + MOODS[i].clip + ".png", label, moodColours[i % 4], false);
+        place(std::string("social/icon_") + MOODS[i].clip + ".png", MOODS[i].word, MOODS[i].clip, moodColours[i % 4],
+              false);
     }
     for (const FollowUpKind& kind : FOLLOW_UPS) {
-        std::string label = kind.icon + 12;
-        if (label.size() > 6) {
-            label.resize(6);
-        }
-        place(std::string(kind.icon) + ".png", label, Rgba{150, 220, 140, 255}, false);
+        place(std::string(kind.icon) + ".png", kind.icon + 12, "", Rgba{150, 220, 140, 255}, false);
     }
-    place("social/icon_highlight.png", "", Rgba{255, 240, 60, 255}, true);
-    place("social/followup_highlight.png", "", Rgba{60, 200, 255, 255}, true);
+    place("social/icon_highlight.png", "", "", Rgba{255, 240, 60, 255}, true);
+    place("social/followup_highlight.png", "", "", Rgba{60, 200, 255, 255}, true);
     return sheet.writePng(title + "images/social_mood_sheet.png") &&
            sheet_writer::writeFile(title + "metadata/social.tex", texBlock("social_mood_sheet.png", entries), true);
 }

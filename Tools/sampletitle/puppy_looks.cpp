@@ -1,6 +1,7 @@
 // Writes the sample title's puppy looks: the Jack Russell skin and eye sheet, two
-// shirts, the eye-coordinate model "varrow/eyetest.VR2", the hats, the hat ears, a pair
-// of glasses and a toy (the petting hearts are in the "anim2d" sheet).
+// shirts, the eye-coordinate model "varrow/eyetest.VR2", the hats and the glasses
+// (outfit_looks.h) with their palette, the hat ears and a toy (the petting hearts are
+// in the "anim2d" sheet).
 //
 // Usage: make_puppy_looks TITLE_FOLDER
 //
@@ -11,6 +12,7 @@
 #include "CharacterDirectoryWriter.h"
 #include "PlaceholderImageWriter.h"
 #include "VarrowWriter/SkinnedModel.h"
+#include "outfit_looks.h"
 #include "puppy_coats.h"
 
 #include <sys/stat.h>
@@ -32,7 +34,10 @@ using varrow_writer::skinned_model;
 const char* const SKIN = "C:\\art\\jackrussell\\jack_russell_skin.png";
 const char* const ITEM_COLOURS = "C:\\art\\items\\item_colors.png";
 
-// The hats of the dog show's list.
+// The glasses of the catalogue.
+const char* const GLASSES[] = {"round_glasses", "star_glasses", "sun_glasses", "heart_glasses", "goggles"};
+
+// The hats of the dog show's list (their looks: outfit_looks.h).
 const char* const HATS[] = {"sailor hat", "cowboy hat", "pirate scarf", "baseball cap", "tiara",
                             "nurses cap", "insect antenna", "cub reporter hat", "bowler hat", "top hat",
                             "beanie", "sun hat", "fedora", "beret", "toupee",
@@ -158,20 +163,6 @@ skinned_model eyeModel()
 // z up and x forward; the glasses and the hat ears are turned a quarter about z in their
 // nodes, so they face -y, across x.
 
-// A hat: a brim sitting on the head's top (4.5 below the hat node) and a crown, in its
-// own colour.
-skinned_model hatModel(const std::string& name, int stripe)
-{
-    skinned_mesh mesh;
-    mesh.Name = name;
-    mesh.Bones = {"item_root"};
-    mesh.DiffuseTextures = {ITEM_COLOURS};
-    const float u = stripeU(stripe);
-    addBox(mesh, 0, -6, 6, -6, 6, -4.5f, -3, u, 0.5f);
-    addBox(mesh, 0, -3.5f, 3.5f, -3.5f, 3.5f, -3, 3, u, 0.5f);
-    return oneBoneModel(name, mesh);
-}
-
 // Two flaps hanging beside the head; the node sits 2.5 off the head's middle along -x.
 skinned_model hatEarsModel()
 {
@@ -183,19 +174,6 @@ skinned_model hatEarsModel()
     addBox(mesh, 0, 2.5f, 5.5f, -4, 4, -8, 0, puppy_coats::DARK_U, puppy_coats::ABOVE_V);
     addBox(mesh, 0, -10.5f, -7.5f, -4, 4, -8, 0, puppy_coats::DARK_U, puppy_coats::ABOVE_V);
     return oneBoneModel("ears_floppy_hats", mesh);
-}
-
-// Two lenses and a bridge, set back toward the face (+y) from the glasses node.
-skinned_model glassesModel()
-{
-    skinned_mesh mesh;
-    mesh.Name = "round_glasses";
-    mesh.Bones = {"item_root"};
-    mesh.DiffuseTextures = {ITEM_COLOURS};
-    addBox(mesh, 0, 1, 4, 1.5f, 3.5f, -1.5f, 1.5f, stripeU(7), 0.5f);
-    addBox(mesh, 0, -4, -1, 1.5f, 3.5f, -1.5f, 1.5f, stripeU(7), 0.5f);
-    addBox(mesh, 0, -1, 1, 2.25f, 2.75f, 0, 0.5f, stripeU(7), 0.5f);
-    return oneBoneModel("round_glasses", mesh);
 }
 
 // The red ball, 16 across (three crossed boxes round it off): big enough to find
@@ -283,14 +261,18 @@ int main(int argc, char** argv)
     ok = writeShirt(title + "images/shirts/shirt_blue.png", Rgba{30, 80, 230, 255}, "BLUE SHIRT") && ok;
     ok = writeItemColours(title + "images/textures/item_colors.png") && ok;
     ok = write(varrow_writer::MakeSkinnedFile({eyeModel()}), title + "varrow/eyetest.VR2") && ok;
-    int stripe = 0;
+    ok = box_models::writePalette(title + "images/textures/outfit_palette.png", outfit_looks::palette()) && ok;
     for (const char* hat : HATS) {
-        ok = write(varrow_writer::MakeSkinnedFile({hatModel(hat, stripe++ % 7)}),
+        ok = write(varrow_writer::MakeSkinnedFile({outfit_looks::itemModel(hat, outfit_looks::hatLook(hat))}),
                    title + "varrow/hats/" + hat + ".VR2") &&
              ok;
     }
     ok = write(varrow_writer::MakeSkinnedFile({hatEarsModel()}), title + "varrow/hats/ears_floppy_hats.VR2") && ok;
-    ok = write(varrow_writer::MakeSkinnedFile({glassesModel()}), title + "varrow/glasses/round_glasses.VR2") && ok;
+    for (const char* glasses : GLASSES) {
+        ok = write(varrow_writer::MakeSkinnedFile({outfit_looks::itemModel(glasses, outfit_looks::glassesLook(glasses))}),
+                   title + "varrow/glasses/" + glasses + ".VR2") &&
+             ok;
+    }
     ok = write(varrow_writer::MakeSkinnedFile({toyModel()}), title + "varrow/toys/ball_red.VR2") && ok;
     return ok ? 0 : 1;
 }

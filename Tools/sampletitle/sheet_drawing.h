@@ -2,7 +2,10 @@
 #define SAMPLETITLE_SHEET_DRAWING_H
 
 // Drawing placeholder art on a 512 x 512 RGBA sheet: boxes, frames, discs and a 5 x 7
-// block font; and writing the sheet as a PNG.
+// block font; and writing the sheet as a PNG.  Labels go into boxes through the
+// fit check of ContentWriters (LabelFit.h), also on pictures of other kinds.
+
+#include "LabelFit.h"
 
 #include <png.h>
 
@@ -28,7 +31,7 @@ struct Sheet {
     }
 };
 
-// 5 x 7 capitals, digits and a few signs, row by row.
+// 5 x 7 capitals (small letters drawn as capitals), digits and a few signs, row by row.
 inline const char* glyphRows(char c)
 {
     static const char* const letters[26] = {
@@ -58,8 +61,10 @@ inline const char* glyphRows(char c)
         " ### #   ##   # ### #   ##   # ### ",
         " ### #   ##   # ####    ##   # ### ",
     };
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (c >= 'A' && c <= 'Z') return letters[c - 'A'];
     if (c >= '0' && c <= '9') return digits[c - '0'];
+    if (c == '+') return "       #    #  #####  #    #       ";
     if (c == '-') return "               #####               ";
     if (c == '_') return "                              #####";
     if (c == '?') return " ### #   #    #   #   #         #  ";
@@ -67,29 +72,42 @@ inline const char* glyphRows(char c)
     return nullptr;
 }
 
-inline int textWidth(const std::string& text, int scale)
+inline bool drawable(char c)
 {
-    return text.empty() ? 0 : static_cast<int>(text.size()) * 6 * scale - scale;
+    return glyphRows(c) != nullptr;
 }
 
-// Text with its top-left corner at (x, y).
-inline void drawText(Sheet& sheet, int x, int y, const std::string& text, int scale, const Colour colour)
+enum class Place { CENTRED, TOP_LEFT };
+
+// Text in the box (x0, y0)-(x1, y1): broken into lines at spaces, each line centred
+// (or the block at the box's top left), every inked pixel handed to plot(x, y).
+// Refused (ContentWriters::LabelRefused) when it does not fit the box.
+template <class Plot>
+void drawLabelIn(int x0, int y0, int x1, int y1, const std::string& text, int scale, Plot plot,
+                 Place place = Place::CENTRED)
 {
-    for (char c : text) {
-        const char* rows = glyphRows(c);
-        for (int row = 0; rows && row < 7; ++row)
-            for (int col = 0; col < 5; ++col)
-                if (rows[row * 5 + col] == '#')
-                    for (int dy = 0; dy < scale; ++dy)
-                        for (int dx = 0; dx < scale; ++dx) sheet.set(x + col * scale + dx, y + row * scale + dy, colour);
-        x += 6 * scale;
+    const std::vector<std::string> lines = ContentWriters::fitLabel(text, x0, y0, x1 - x0, y1 - y0, scale, drawable);
+    const bool centred = place == Place::CENTRED;
+    int y = centred ? y0 + (y1 - y0 - ContentWriters::labelHeight(static_cast<int>(lines.size()), scale)) / 2 : y0;
+    for (const std::string& line : lines) {
+        int x = centred ? x0 + (x1 - x0 - ContentWriters::labelLineWidth(line, scale)) / 2 : x0;
+        for (char c : line) {
+            const char* rows = glyphRows(c);
+            for (int row = 0; rows && row < 7; ++row)
+                for (int col = 0; col < 5; ++col)
+                    if (rows[row * 5 + col] == '#')
+                        for (int dy = 0; dy < scale; ++dy)
+                            for (int dx = 0; dx < scale; ++dx) plot(x + col * scale + dx, y + row * scale + dy);
+            x += 6 * scale;
+        }
+        y += 9 * scale;
     }
 }
 
 // Text centred in the rectangle.
 inline void drawCentred(Sheet& sheet, int x0, int y0, int x1, int y1, const std::string& text, int scale, const Colour colour)
 {
-    drawText(sheet, x0 + (x1 - x0 - textWidth(text, scale)) / 2, y0 + (y1 - y0 - 7 * scale) / 2, text, scale, colour);
+    drawLabelIn(x0, y0, x1, y1, text, scale, [&](int x, int y) { sheet.set(x, y, colour); });
 }
 
 inline void fill(Sheet& sheet, int x0, int y0, int x1, int y1, const Colour colour)

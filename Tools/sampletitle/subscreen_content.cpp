@@ -5,12 +5,13 @@
 //   images/menu/credits_text.png      the tall credits image (180 wide)
 //   images/title_badges_icons_sheet.png, metadata/title_badges_icons.tex
 //   images/title_micromods_icons_sheet.png, metadata/title_micromods_icons.tex
-//   data/badges.json                  all 37 badges
+//   data/badges.json                  all 37 badges, each tile a picture and a word (badge_pictures)
 //   data/micromods.json               the 13 extras in download-index order
 //
 // Usage: make_subscreen_content TITLE_FOLDER
 // Runs after make_sample_title and make_title_menu_content.
 
+#include "badge_pictures.h"
 #include "placeholder_parts.h"
 #include "screen_colours.h"
 #include "sheet_writer.h"
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -127,8 +129,11 @@ struct Listed {
     std::string name, label;
 };
 
+// A catalogue file and its icon scene; `drawTile` draws item i's 52 x 52 tile at
+// (left, top) of the sheet.
 bool writeCatalogue(const std::string& title, const std::string& file, const std::string& scene, int category,
-                    const std::vector<Listed>& items, Rgba colour, int firstClip)
+                    const std::vector<Listed>& items, int firstClip,
+                    const std::function<void(PlaceholderImage&, int, int, std::size_t)>& drawTile)
 {
     PlaceholderImage sheet(SHEET, SHEET, Rgba{0, 0, 0, 0});
     std::vector<Entry> entries;
@@ -136,11 +141,7 @@ bool writeCatalogue(const std::string& title, const std::string& file, const std
     json << "{\n  \"sceneInfo\": [\"" << scene << "\"],\n  \"inventory\": [\n";
     for (std::size_t i = 0; i < items.size(); ++i) {
         const int left = static_cast<int>(i % 8) * 60, top = static_cast<int>(i / 8) * 60;
-        const Rgba shade{static_cast<uint8_t>(colour.r - (i * 13) % 60), static_cast<uint8_t>(colour.g - (i * 29) % 60),
-                         static_cast<uint8_t>(colour.b - (i * 7) % 60), 255};
-        sheet.fillBox(left, top, 52, 52, shade);
-        ring(sheet, left, top, 52, 52, 2, INK);
-        sheet.drawLabel(items[i].label, left, top, 52, 52, 1, WHITE);
+        drawTile(sheet, left, top, i);
         const std::string icon = scene + "/" + items[i].name + ".png";
         entries.push_back({icon, left, left + 52, top, top + 52, 10, 18});
         json << "    {\"category\": " << category << ", \"item_id\": " << items[i].id << ", \"item_name\": \""
@@ -159,8 +160,8 @@ bool writeCatalogues(const std::string& title)
 {
     mkdir((title + "data").c_str(), 0755);
     std::vector<Listed> badges;
-    for (int id = 0; id < 37; ++id) {
-        badges.push_back({id, "badge_" + std::to_string(id), "B" + std::to_string(id)});
+    for (int id = 0; id < badge_pictures::BADGE_COUNT; ++id) {
+        badges.push_back({id, "badge_" + std::to_string(id), badge_pictures::badgeWord(id)});
     }
     const char* extras[13] = {"TOYBOX", "BED", "BOWL", "RUG", "HAT", "SHIRT", "GLASSES", "BALL", "PARK", "SONG",
                               "TRICK", "COLLAR", "KITE"};
@@ -168,9 +169,19 @@ bool writeCatalogues(const std::string& title)
     for (int id = 0; id < 13; ++id) {
         micromods.push_back({id, "extra_" + std::to_string(id), extras[id]});
     }
-    return writeCatalogue(title, "badges.json", "title_badges_icons", 6, badges, Rgba{240, 210, 90, 255}, 2201) &&
-           writeCatalogue(title, "micromods.json", "title_micromods_icons", 8, micromods, Rgba{170, 170, 230, 255},
-                          2241);
+    const Rgba colour{170, 170, 230, 255};
+    const auto labelled = [&](PlaceholderImage& sheet, int left, int top, std::size_t i) {
+        const Rgba shade{static_cast<uint8_t>(colour.r - (i * 13) % 60), static_cast<uint8_t>(colour.g - (i * 29) % 60),
+                         static_cast<uint8_t>(colour.b - (i * 7) % 60), 255};
+        sheet.fillBox(left, top, 52, 52, shade);
+        ring(sheet, left, top, 52, 52, 2, INK);
+        sheet.drawLabel(micromods[i].label, left + 2, top + 2, 48, 48, 1, WHITE);
+    };
+    return writeCatalogue(title, "badges.json", "title_badges_icons", 6, badges, 2201,
+                          [](PlaceholderImage& sheet, int left, int top, std::size_t i) {
+                              badge_pictures::drawBadgeTile(sheet, left, top, static_cast<int>(i));
+                          }) &&
+           writeCatalogue(title, "micromods.json", "title_micromods_icons", 8, micromods, 2241, labelled);
 }
 
 } // namespace

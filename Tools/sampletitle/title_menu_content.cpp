@@ -42,9 +42,10 @@ using placeholder_parts::ring;
 const int SHEET = 512;
 
 
-// The main screen's buttons: play (120 x 44) at the bottom centre, micromods, badges
-// and options (96 x 34) along the top.  Each has an up, a down and a highlight
-// picture (a yellow frame) in one row of the sheet.
+// The main screen's buttons: play (120 x 44) at the bottom centre, micromods (112 x
+// 34, wide enough for its one word), badges and options (96 x 34) along the top.
+// Each has an up, a down and a highlight picture (a yellow frame) in one row of the
+// sheet; the label sits inside the button's 2-pixel frame.
 bool writeMainButtons(const std::string& title)
 {
     PlaceholderImage sheet(SHEET, SHEET, Rgba{0, 0, 0, 0});
@@ -56,9 +57,9 @@ bool writeMainButtons(const std::string& title)
     };
     const ButtonArt buttons[4] = {
         {"menu/main_play_bttn", "PLAY", 120, 44, 100, 10, {240, 120, 40, 255}, {170, 70, 20, 255}},
-        {"menu/main_micro_bttn", "MICRO MODS", 96, 34, 8, 198, {150, 90, 200, 255}, {90, 50, 130, 255}},
-        {"menu/main_badges_bttn", "BADGES", 96, 34, 112, 198, {230, 190, 40, 255}, {150, 120, 20, 255}},
-        {"menu/main_options_bttn", "OPTIONS", 96, 34, 216, 198, {60, 150, 200, 255}, {30, 90, 130, 255}}};
+        {"menu/main_micro_bttn", "MICROMODS", 112, 34, 4, 198, {150, 90, 200, 255}, {90, 50, 130, 255}},
+        {"menu/main_badges_bttn", "BADGES", 96, 34, 120, 198, {230, 190, 40, 255}, {150, 120, 20, 255}},
+        {"menu/main_options_bttn", "OPTIONS", 96, 34, 220, 198, {60, 150, 200, 255}, {30, 90, 130, 255}}};
     const Rgba white{250, 250, 245, 255}, yellow{255, 230, 40, 255};
     std::vector<Entry> entries;
     int top = 0;
@@ -66,10 +67,10 @@ bool writeMainButtons(const std::string& title)
         const int columns[3] = {0, 130, 260};
         sheet.fillBox(columns[0], top, b.width, b.height, b.up);
         ring(sheet, columns[0], top, b.width, b.height, 2, white);
-        sheet.drawLabel(b.label, columns[0], top, b.width, b.height, b.height > 40 ? 3 : 2, white);
+        sheet.drawLabel(b.label, columns[0] + 2, top + 2, b.width - 4, b.height - 4, b.height > 40 ? 3 : 2, white);
         sheet.fillBox(columns[1], top, b.width, b.height, b.down);
         ring(sheet, columns[1], top, b.width, b.height, 2, white);
-        sheet.drawLabel(b.label, columns[1], top + 2, b.width, b.height, b.height > 40 ? 3 : 2, white);
+        sheet.drawLabel(b.label, columns[1] + 2, top + 4, b.width - 4, b.height - 4, b.height > 40 ? 3 : 2, white);
         ring(sheet, columns[2], top, b.width, b.height, 4, yellow);
         const char* suffixes[3] = {"_up.png", "_down.png", "_hi.png"};
         for (int k = 0; k < 3; ++k) {

@@ -22,10 +22,8 @@ using sheet_drawing::Sheet;
 using sheet_drawing::box;
 using sheet_drawing::disc;
 using sheet_drawing::drawCentred;
-using sheet_drawing::drawText;
 using sheet_drawing::fill;
 using sheet_drawing::ring;
-using sheet_drawing::textWidth;
 using sheet_drawing::writePng;
 using sheet_writer::Entry;
 using sheet_writer::putInt;
@@ -259,9 +257,9 @@ std::string writeFriendsList(const std::string& title, bool& ok)
 
     const Colour exitRed = {220, 50, 40}, exitDark = {140, 30, 25};
     disc(sheet, 415, 55, 14.5, exitRed);
-    drawText(sheet, 410, 52 - 3, "X", 2, WHITE);
+    drawCentred(sheet, 400, 40, 430, 70, "X", 2, WHITE);
     disc(sheet, 445, 55, 14.5, exitDark);
-    drawText(sheet, 440, 52 - 3, "X", 2, WHITE);
+    drawCentred(sheet, 430, 40, 460, 70, "X", 2, WHITE);
     entries.push_back({"housepopups/exit_up.png", 400, 430, 40, 70, 25, 205});
     entries.push_back({"housepopups/exit_down.png", 430, 460, 40, 70, 25, 205});
 
