@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -420,18 +421,132 @@ bool anyPixel(const std::vector<uint8_t>& rgba, int x0, int y0, int x1, int y1, 
     return false;
 }
 
+// The house's first-visit tutorial played as a child plays it, from the house's
+// first line (57.1 s on the road of the run below) to free play: A when asked, a
+// finger held on the puppy, the views panned by the direction buttons, the back flip
+// traced, and each step that asks for a bag, the fridge, the water or a door done by
+// a tap at the middle of its sparkle.  Where the tutorial leaves a sparkle at the
+// edge of the view (the water) or behind the puppy (the doors) the child pans first;
+// the water and the bathroom door are tapped after the reminder has shown their
+// sparkle again in the panned view.  Screenshots (times on the tutorial's clock,
+// `at`) show each sparkle.
+struct TutorialShot {
+    int at;
+    const char* name;
+    int x, y; // where the sparkle's middle shows; -1: no sparkle
+};
+const TutorialShot TUTORIAL_SHOTS[] = {
+    {44000, "tutorial_13_food_bag.png", 57, 93},
+    {46500, "tutorial_14_fed.png", -1, -1},
+    {61000, "tutorial_17_fridge.png", 307, 112},
+    {91000, "tutorial_24_tracing.png", -1, -1},
+    {106500, "tutorial_27_water_at_the_edge.png", 4, 90},
+    {124500, "tutorial_28_water.png", 59, 90},
+    {127500, "tutorial_28_poured.png", -1, -1},
+    {167000, "tutorial_35_bathroom_door.png", 109, 103},
+    {173000, "tutorial_35_bath.png", -1, -1},
+    {189000, "tutorial_39_closet_door.png", 199, 103},
+    {196000, "tutorial_40_closet.png", -1, -1},
+    {210000, "tutorial_free_play.png", -1, -1},
+};
+
+std::string tutorialScript()
+{
+    std::ostringstream out;
+    const int house = 56100; // the tutorial's clock 0 on the run's clock
+    auto at = [&](int t, const std::string& event) { out << house + t << " " << event << "\n"; };
+    auto pulses = [&](int from, int to, int step, const std::string& down, const std::string& up) {
+        for (int t = from; t < to; t += step) {
+            at(t, down);
+            if (!up.empty()) {
+                at(t + 50, up);
+            }
+        }
+    };
+    pulses(10800, 13000, 300, "button 0x10", "button 0"); // step 3: A
+    at(14500, "touch down 157 150");                      // step 5: a finger held on the puppy
+    for (int t = 14700, k = 0; t < 17500; t += 200, ++k) {
+        at(t, "touch move " + std::to_string(157 + k % 2 * 2) + " 150");
+    }
+    at(17600, "touch up 157 150");
+    pulses(26500, 28000, 300, "button 0x10", "button 0"); // step 9: A
+    pulses(34400, 41500, 500, "button 0x4", "");          // step 12: right, until the view stops
+    at(42000, "button 0");
+    pulses(45300, 50000, 1000, "touch down 57 93", "touch up 57 93");     // step 14: the bag's sparkle
+    pulses(62800, 65000, 1000, "touch down 307 112", "touch up 307 112"); // step 18: the fridge's sparkle
+    pulses(76700, 84000, 300, "button 0x10", "button 0");                 // step 20: A
+    at(84500, "touch down 290 50");                                       // step 22: the whistle
+    at(84550, "touch up 290 50");
+    // Step 24: the back flip's curve, from (50, 200) over (330, -10) and (-10, -10)
+    // to (270, 200), a point every 32 ms, then held at its end.
+    at(89500, "touch down 50 200");
+    for (int i = 1; i <= 100; ++i) {
+        const double t = i / 100.0, u = 1 - t;
+        const double x = u * u * u * 50 + 3 * u * u * t * 330 - 3 * u * t * t * 10 + t * t * t * 270;
+        const double y = u * u * u * 200 - 3 * u * u * t * 10 - 3 * u * t * t * 10 + t * t * t * 200;
+        at(89500 + 32 * i,
+           "touch move " + std::to_string(static_cast<int>(x + 0.5)) + " " + std::to_string(static_cast<int>(y + 0.5)));
+    }
+    for (int k = 0; k < 30; ++k) {
+        at(89500 + 32 * (101 + k), "touch move " + std::to_string(270 + k % 2) + " 200");
+    }
+    at(89500 + 32 * 132, "touch up 270 200");
+    at(108500, "button 0x8"); // step 28: the water brought in from the edge
+    at(108900, "button 0");
+    at(126800, "touch down 60 91"); // after the reminder
+    at(126850, "touch up 60 91");
+    at(142100, "button 0x8"); // step 33: left until the view stops
+    at(146100, "button 0");
+    at(150800, "button 0x8"); // step 35: further left, the puppy no longer in front of the door
+    at(151740, "button 0");
+    at(170800, "touch down 111 104"); // after the reminder: the bathroom door
+    at(170850, "touch up 111 104");
+    at(176300, "button 0x100"); // back from the bath
+    at(176350, "button 0");
+    at(191000, "button 0x4"); // step 40: right, the puppy no longer in front of the door
+    at(191700, "button 0");
+    at(192200, "touch down 127 104"); // the closet door
+    at(192250, "touch up 127 104");
+    at(198300, "button 0x100"); // back from the closet
+    at(198350, "button 0");
+    for (const TutorialShot& shot : TUTORIAL_SHOTS) {
+        at(shot.at, std::string("screenshot ") + shot.name);
+    }
+    at(211000, "quit");
+    return out.str();
+}
+
+// The sparkle's orange halo around its white star.
+bool isSparkleHalo(const uint8_t* p)
+{
+    return p[0] > 150 && p[0] < 215 && p[1] > 60 && p[1] < 115 && p[2] < 60;
+}
+
 // A new player along the game's road: logo, splash, the song, then the adoption
 // carousel (its colour and a puppy on the focus spot); a tap on the puppy opens the
-// adopt dialog, yes leads to the keyboard, R, E, X are typed and OK lands in the house.
-TEST_F(HostRun, NewPlayerAdoptsNamesAndEntersTheHouse)
+// adopt dialog, yes leads to the keyboard, R, E, X are typed and OK lands in the
+// house, whose tutorial then plays through to free play.
+TEST_F(HostRun, NewPlayerAdoptsNamesAndPlaysTheHouseTutorial)
 {
-    // Screenshots between the steps (a script's events come in time order).
-    std::ofstream(dir + "/script.txt") << ADOPT_REX
-                                       << "46000 screenshot picker.png\n"
-                                          "47000 screenshot dialog.png\n"
-                                          "56500 screenshot keyboard.png\n"
-                                          "60000 screenshot house.png\n"
-                                          "61000 quit\n";
+    // Screenshots between the steps (a script's events are sorted by time).
+    std::vector<std::pair<int, std::string>> events;
+    std::istringstream lines(ADOPT_REX +
+                             "46000 screenshot picker.png\n"
+                             "47000 screenshot dialog.png\n"
+                             "56500 screenshot keyboard.png\n"
+                             "60000 screenshot house.png\n" +
+                             tutorialScript());
+    for (std::string line; std::getline(lines, line);) {
+        events.emplace_back(std::stoi(line), line);
+    }
+    std::stable_sort(
+        events.begin(), events.end(),
+        [](const std::pair<int, std::string>& a, const std::pair<int, std::string>& b) { return a.first < b.first; });
+    std::ofstream script(dir + "/script.txt");
+    for (const auto& event : events) {
+        script << event.second << "\n";
+    }
+    script.close();
     RunResult result = run("--script '" + dir + "/script.txt'");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     std::vector<uint8_t> picker, dialog, keyboard, house;
@@ -454,46 +569,85 @@ TEST_F(HostRun, NewPlayerAdoptsNamesAndEntersTheHouse)
         return p[0] > 180 && p[1] < 90 && p[2] < 90;
     })) << "the typed name in red";
     expectColour(pixel(house, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "house");
+
+    // Each sparkle where it was tapped; the bath and the closet behind their doors.
+    std::vector<std::string> names;
+    for (const TutorialShot& shot : TUTORIAL_SHOTS) {
+        names.push_back(shot.name);
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(load(shot.name, rgba)) << shot.name;
+        if (shot.x >= 0) {
+            int halo = 0;
+            for (int y = std::max(0, shot.y - 14); y <= std::min(239, shot.y + 14); ++y) {
+                for (int x = std::max(0, shot.x - 14); x <= std::min(319, shot.x + 14); ++x) {
+                    halo += isSparkleHalo(pixel(rgba, x, y)) ? 1 : 0;
+                }
+            }
+            EXPECT_GT(halo, 10) << shot.name << ": the sparkle at (" << shot.x << ", " << shot.y << ")";
+        }
+    }
+    keepScreenshots(names, "adopt_");
+    std::vector<uint8_t> bath, closet, freePlay;
+    ASSERT_TRUE(load("tutorial_35_bath.png", bath));
+    ASSERT_TRUE(load("tutorial_40_closet.png", closet));
+    ASSERT_TRUE(load("tutorial_free_play.png", freePlay));
+    expectColour(pixel(bath, 200, 20), BATH_SCREEN.r, BATH_SCREEN.g, BATH_SCREEN.b,
+                 "the bathroom door led to the bath");
+    expectColour(pixel(closet, 10, 10), CLOSET_SCREEN.r, CLOSET_SCREEN.g, CLOSET_SCREEN.b,
+                 "the closet door led to the closet");
+    // Free play: the whistle at the top right; the tutorial is saved as done.
+    EXPECT_TRUE(anyPixel(freePlay, 270, 26, 310, 74, [](const uint8_t* p) {
+        return p[0] > 100 && p[0] < 140 && p[1] > 180 && p[2] > 230;
+    })) << "the whistle";
+    const std::vector<uint8_t> saved = dataBin();
+    ASSERT_GT(saved.size(), 3762u);
+    EXPECT_EQ(1, saved[3762]) << "the house tutorial done";
 }
 
-// A returning player through the house's doors: the bathroom door leads to the bath,
-// back returns to the house; the closet door leads to the closet, whose first
-// introduction locks it for a while; then the hats open their window, 0x20 closes it,
-// back returns to the house, and the kitchen door leaves the house for the state
-// below it (the town map, which the title pushed below the house).
+// A returning player through the house's doors: the view pans right to the bathroom
+// and closet doors; the bathroom door leads to the bath, back returns to the house;
+// the closet door leads to the closet, whose first introduction locks it for a while;
+// then the hats open their window, 0x20 closes it, back returns to the house, and,
+// panned back left, the kitchen door leaves the house for the state below it (the
+// town map, which the title pushed below the house).
 TEST_F(HostRun, ReturningPlayerGoesThroughTheHouseDoors)
 {
     makeSave("--puppy 0 Rex Pepper --tutorial 1");
-    // Door centres in the house's default view: kitchen (60, 85), bathroom (139, 85),
-    // closet (231, 85); in the closet the hat shelf at (245, 33).
+    // The view panned right by 160 (1.6 s) to x -140: door centres bathroom (160, 79)
+    // and closet (246, 79); panned back to x -300: the kitchen door at (60, 85); in
+    // the closet the hat shelf at (245, 33).
     std::ofstream(dir + "/script.txt") << "13000 button 0x10\n"
                                           "13050 button 0\n"
-                                          "19000 screenshot house.png\n"
-                                          "19500 touch down 139 85\n"
-                                          "19550 touch up 139 85\n"
-                                          "24000 screenshot bath.png\n"
-                                          "26500 button 0x100\n"
-                                          "26550 button 0\n"
-                                          "31000 screenshot back.png\n"
-                                          "31500 touch down 231 85\n"
-                                          "31550 touch up 231 85\n"
-                                          "35000 screenshot closet.png\n"
-                                          "35200 touch down 245 33\n"
-                                          "35250 touch up 245 33\n"
-                                          "35800 screenshot locked.png\n"
-                                          "45500 touch down 245 33\n"
-                                          "45550 touch up 245 33\n"
-                                          "47000 screenshot hats.png\n"
-                                          "48000 button 0x20\n"
-                                          "48050 button 0\n"
-                                          "49000 screenshot room.png\n"
-                                          "49500 button 0x100\n"
+                                          "19000 button 0x4\n"
+                                          "20600 button 0\n"
+                                          "20900 screenshot house.png\n"
+                                          "21000 touch down 160 79\n"
+                                          "21050 touch up 160 79\n"
+                                          "25500 screenshot bath.png\n"
+                                          "28000 button 0x100\n"
+                                          "28050 button 0\n"
+                                          "32500 screenshot back.png\n"
+                                          "33000 touch down 246 79\n"
+                                          "33050 touch up 246 79\n"
+                                          "36500 screenshot closet.png\n"
+                                          "36700 touch down 245 33\n"
+                                          "36750 touch up 245 33\n"
+                                          "37300 screenshot locked.png\n"
+                                          "47000 touch down 245 33\n"
+                                          "47050 touch up 245 33\n"
+                                          "48500 screenshot hats.png\n"
+                                          "49500 button 0x20\n"
                                           "49550 button 0\n"
-                                          "55000 screenshot again.png\n"
-                                          "55500 touch down 60 85\n"
-                                          "55550 touch up 60 85\n"
-                                          "60000 screenshot map.png\n"
-                                          "61000 quit\n";
+                                          "50500 screenshot room.png\n"
+                                          "51000 button 0x100\n"
+                                          "51050 button 0\n"
+                                          "56500 screenshot again.png\n"
+                                          "57000 button 0x8\n"
+                                          "58600 button 0\n"
+                                          "59000 touch down 60 85\n"
+                                          "59050 touch up 60 85\n"
+                                          "63500 screenshot map.png\n"
+                                          "64500 quit\n";
     RunResult result = run("--player 0 --script '" + dir + "/script.txt'");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     const std::vector<std::string> names = {"house.png", "bath.png",  "back.png",  "closet.png", "locked.png",
@@ -510,7 +664,7 @@ TEST_F(HostRun, ReturningPlayerGoesThroughTheHouseDoors)
     expectColour(pixel(house, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "house");
     expectColour(pixel(bath, 200, 20), BATH_SCREEN.r, BATH_SCREEN.g, BATH_SCREEN.b, "bath");
     expectColour(pixel(back, 10, 10), HOUSE_SCREEN.r, HOUSE_SCREEN.g, HOUSE_SCREEN.b, "back in the house");
-    // The same view: the back wall with its three doors (above the puppies) as before.
+    // The same view: the back wall with its doors (above the puppies) as before.
     int changed = 0;
     for (int y = 30; y < 60; ++y) {
         for (int x = 0; x < 320; ++x) {

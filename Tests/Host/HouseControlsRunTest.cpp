@@ -76,7 +76,7 @@ bool isMapGroundLoose(const uint8_t* p)
 // A returning player with one puppy and 42 coins, trophies (2 first, 1 second, 4
 // third) and one friend; the house's once-per-save prompts are done, so that only
 // the hint speaks.  Views: x -300 (toy box), 0 (piggy bank), 200 (trophy case),
-// about 85 (collectibles case), about -225 (frames above the closet door).
+// about 85 (collectibles case), about -225 (frames above the toy box).
 TEST_F(HouseControlsRun, ReturningPlayerUsesTheHouseControlsAndLeavesByTheFrontDoor)
 {
     makeSave("--puppy 0 Rex Pepper --tutorial 1"
@@ -208,29 +208,31 @@ TEST_F(HouseControlsRun, NewPlayerLeavesTheHouseWithTheBackButton)
 TEST_F(HouseControlsRun, AHatThatEarnsATitleLeavesTheHouseFreeToLeave)
 {
     makeSave("--puppy 0 Rex Pepper --tutorial 1 --points 4 --need 0 7 100");
-    // Door centres in the house's default view: closet (231, 85); in the closet the
-    // hat shelf at (245, 33); in the hats window the first tile at (175, 62) and the
-    // OK button at (296, 217).
+    // The view panned right by 160 (1.6 s) to x -140: the closet door's centre at
+    // (246, 79); in the closet the hat shelf at (245, 33); in the hats window the
+    // first tile at (175, 62) and the OK button at (296, 217).
     const std::string script = "13000 button 0x10\n"
                                "13050 button 0\n"
-                               "19000 touch down 231 85\n"
-                               "19050 touch up 231 85\n"
-                               "34000 touch down 245 33\n"
-                               "34050 touch up 245 33\n"
-                               "36000 screenshot hats.png\n"
-                               "36500 touch down 175 62\n"
-                               "36550 touch up 175 62\n"
-                               "37800 screenshot tryon.png\n"
-                               "38000 touch down 296 217\n"
-                               "38050 touch up 296 217\n"
-                               "40000 screenshot dressed.png\n"
-                               "41000 button 0x100\n"
-                               "41050 button 0\n"
-                               "46000 screenshot back.png\n"
-                               "50000 button 0x100\n"
-                               "50050 button 0\n"
-                               "56000 screenshot left.png\n"
-                               "57000 quit\n";
+                               "19000 button 0x4\n"
+                               "20600 button 0\n"
+                               "21000 touch down 246 79\n"
+                               "21050 touch up 246 79\n"
+                               "36000 touch down 245 33\n"
+                               "36050 touch up 245 33\n"
+                               "38000 screenshot hats.png\n"
+                               "38500 touch down 175 62\n"
+                               "38550 touch up 175 62\n"
+                               "39800 screenshot tryon.png\n"
+                               "40000 touch down 296 217\n"
+                               "40050 touch up 296 217\n"
+                               "42000 screenshot dressed.png\n"
+                               "43000 button 0x100\n"
+                               "43050 button 0\n"
+                               "48000 screenshot back.png\n"
+                               "52000 button 0x100\n"
+                               "52050 button 0\n"
+                               "58000 screenshot left.png\n"
+                               "59000 quit\n";
     std::string output;
     ASSERT_EQ(0, run(script, "--player 0", output)) << output;
     const std::vector<std::string> names = {"hats.png", "tryon.png", "dressed.png", "back.png", "left.png"};

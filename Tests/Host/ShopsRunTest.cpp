@@ -66,9 +66,11 @@ bool isYesGreen(const uint8_t* p)
 
 // A returning player with 200 coins: title, play, the house's kitchen door, the map;
 // left and up to the pet shop, whose spot enters it; the first visit's tour plays,
-// then the food counter opens its window, a bag of kibble (5 coins) is bought
-// (yes in the dialog), 0x20 closes the window and the door leads back to the map.
-// Right, right to the clothing store, whose tour plays; its door leads back again.
+// its sparkles on the food shelf, the toy table and the door; then a tap where the
+// first food sparkle stood opens the food window, a bag of kibble (5 coins) is bought
+// (yes in the dialog), 0x20 closes the window and a tap where the first door sparkle
+// stood leads back to the map.  Right, right to the clothing store, whose tour plays
+// (shirts, hats, glasses, door); its door leads back again.
 TEST_F(ShopsHostRun, ReturningPlayerBuysFoodAndVisitsTheClothingStore)
 {
     makeSave(TOUR_DONE_SAVE + " --money 200");
@@ -85,9 +87,12 @@ TEST_F(ShopsHostRun, ReturningPlayerBuysFoodAndVisitsTheClothingStore)
                                "29000 screenshot shop_spot.png\n"
                                "29500 touch down 160 120\n"
                                "29550 touch up 160 120\n"
+                               "35000 screenshot shop_tour_food.png\n"
+                               "37500 screenshot shop_tour_toys.png\n"
+                               "40500 screenshot shop_tour_door.png\n"
                                "44000 screenshot shop.png\n"
-                               "48500 touch down 248 112\n" // the food shelf
-                               "48550 touch up 248 112\n"
+                               "48500 touch down 239 123\n" // the food shelf's first sparkle
+                               "48550 touch up 239 123\n"
                                "52000 screenshot food.png\n"
                                "56000 touch down 175 62\n" // kibble
                                "56050 touch up 175 62\n"
@@ -100,8 +105,8 @@ TEST_F(ShopsHostRun, ReturningPlayerBuysFoodAndVisitsTheClothingStore)
                                "62500 button 0x20\n"
                                "62550 button 0\n"
                                "63000 screenshot closed.png\n"
-                               "63500 touch down 60 30\n" // the door
-                               "63550 touch up 60 30\n"
+                               "63500 touch down 109 98\n" // the door's first sparkle
+                               "63550 touch up 109 98\n"
                                "67000 screenshot map_shop.png\n"
                                "67500 button 0x4\n"
                                "67550 button 0\n"
@@ -110,6 +115,10 @@ TEST_F(ShopsHostRun, ReturningPlayerBuysFoodAndVisitsTheClothingStore)
                                "73500 screenshot store_spot.png\n"
                                "74000 touch down 160 120\n"
                                "74050 touch up 160 120\n"
+                               "79500 screenshot store_tour_shirts.png\n"
+                               "81000 screenshot store_tour_hats.png\n"
+                               "83000 screenshot store_tour_glasses.png\n"
+                               "85000 screenshot store_tour_door.png\n"
                                "90000 screenshot store.png\n"
                                "90500 touch down 50 30\n" // the door
                                "90550 touch up 50 30\n"
@@ -117,9 +126,24 @@ TEST_F(ShopsHostRun, ReturningPlayerBuysFoodAndVisitsTheClothingStore)
                                "94500 quit\n";
     std::string output;
     ASSERT_EQ(0, run(script, output)) << output;
-    const std::vector<std::string> names = {"map.png",    "shop_spot.png", "shop.png",       "food.png",
-                                            "dialog.png", "bought.png",    "closed.png",     "map_shop.png",
-                                            "store_spot.png", "store.png", "map_store.png"};
+    const std::vector<std::string> names = {"map.png",
+                                            "shop_spot.png",
+                                            "shop_tour_food.png",
+                                            "shop_tour_toys.png",
+                                            "shop_tour_door.png",
+                                            "shop.png",
+                                            "food.png",
+                                            "dialog.png",
+                                            "bought.png",
+                                            "closed.png",
+                                            "map_shop.png",
+                                            "store_spot.png",
+                                            "store_tour_shirts.png",
+                                            "store_tour_hats.png",
+                                            "store_tour_glasses.png",
+                                            "store_tour_door.png",
+                                            "store.png",
+                                            "map_store.png"};
     keepScreenshots(names);
     std::vector<uint8_t> map, shop, food, dialog, bought, closed, mapShop, store, mapStore;
     ASSERT_TRUE(load("map.png", map));
@@ -144,6 +168,33 @@ TEST_F(ShopsHostRun, ReturningPlayerBuysFoodAndVisitsTheClothingStore)
     EXPECT_GT(countPixels(mapShop, isMapGround), 320 * 240 / 4) << "the door leads back to the map";
     EXPECT_GT(countPixels(store, isStoreWall), 320 * 240 / 5) << "the clothing store's wall";
     EXPECT_GT(countPixels(mapStore, isMapGround), 320 * 240 / 4) << "back on the map";
+
+    // Each tour step shows its sparkles, where the counter or the door stands: the
+    // halo's orange in a box around each sparkle's middle.
+    const struct {
+        const char* shot;
+        std::vector<std::pair<int, int>> middles;
+    } tours[] = {{"shop_tour_food.png", {{239, 123}, {294, 118}, {244, 53}, {289, 48}}},
+                 {"shop_tour_toys.png", {{174, 168}, {224, 173}, {274, 178}}},
+                 {"shop_tour_door.png", {{109, 98}, {139, 98}}},
+                 {"store_tour_shirts.png", {{259, 133}}},
+                 {"store_tour_hats.png", {{254, 66}}},
+                 {"store_tour_glasses.png", {{254, 195}}},
+                 {"store_tour_door.png", {{119, 100}}}};
+    for (const auto& tour : tours) {
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(load(tour.shot, rgba)) << tour.shot;
+        for (const auto& m : tour.middles) {
+            int halo = 0;
+            for (int y = m.second - 14; y <= m.second + 14; ++y) {
+                for (int x = m.first - 14; x <= m.first + 14; ++x) {
+                    const uint8_t* p = pixel(rgba, x, y);
+                    halo += p[0] > 150 && p[0] < 215 && p[1] > 60 && p[1] < 115 && p[2] < 60 ? 1 : 0;
+                }
+            }
+            EXPECT_GT(halo, 10) << tour.shot << ": a sparkle at (" << m.first << ", " << m.second << ")";
+        }
+    }
 
     const std::vector<uint8_t> saved = readFile(dataFile);
     ASSERT_GT(saved.size(), 4048u);

@@ -1,7 +1,8 @@
 // The training centre in a scripted headless run on the virtual clock: started
 // through the host's developer start state, with a returning player's save written by
 // makesave.  The introduction with the door hint, a lesson's demonstration, the
-// tracing face opened by the whistle, back out of it, and leaving ends the run.
+// tracing face opened by the whistle, back out of it, the hint with the whistle's and
+// the door's sparkles, and a tap at the door sparkle's middle leaves and ends the run.
 #include "HostRunFixture.h"
 #include "screen_colours.h"
 
@@ -60,7 +61,9 @@ protected:
     std::string log;
 };
 
-// Screen points (from the top left): the teacher's body, the whistle at the top right.
+// Screen points (from the top left): the teacher's body, the whistle at the top right,
+// the door sparkle's middle (its place (60, 125) up from the bottom, plus half its
+// 48-pixel frame, which hangs 12 below the place).
 const char* const SCRIPT = "2000 screenshot gym_intro.png\n"
                            "6000 screenshot gym_door_hint.png\n"
                            "9000 touch down 231 175\n"
@@ -72,8 +75,12 @@ const char* const SCRIPT = "2000 screenshot gym_intro.png\n"
                            "35000 button 0x100\n"
                            "35050 button 0\n"
                            "36000 screenshot gym_back.png\n"
-                           "37000 button 0x100\n"
-                           "37050 button 0\n";
+                           "36500 button 0x200\n"
+                           "36550 button 0\n"
+                           "40500 screenshot gym_whistle_sparkle.png\n"
+                           "43000 screenshot gym_door_sparkle.png\n"
+                           "45000 touch down 84 103\n"
+                           "45050 touch up 84 103\n";
 
 } // namespace
 
@@ -81,13 +88,15 @@ TEST_F(TrainingCentreRun, IntroductionLessonTracingAndLeaving)
 {
     makeSave("--puppy 0 Rex Pepper --tutorial 1 --tutorial 18 --tutorial 19");
     ASSERT_EQ(run(SCRIPT), 0) << log;
-    EXPECT_NE(log.find("the game ended at "), std::string::npos) << "back leaves the room: " << log;
+    EXPECT_NE(log.find("the game ended at "), std::string::npos) << "the door leaves the room: " << log;
 
     const std::vector<uint8_t> intro = shot("gym_intro.png");
     const std::vector<uint8_t> hint = shot("gym_door_hint.png");
     const std::vector<uint8_t> demo = shot("gym_demo.png");
     const std::vector<uint8_t> tracing = shot("gym_tracing.png");
     const std::vector<uint8_t> back = shot("gym_back.png");
+    const std::vector<uint8_t> whistle = shot("gym_whistle_sparkle.png");
+    const std::vector<uint8_t> door = shot("gym_door_sparkle.png");
 
     // The room in the training centre's colour, its floor, and two puppies on it.
     EXPECT_TRUE(isWall(pixel(intro, 10, 10)));
@@ -110,4 +119,9 @@ TEST_F(TrainingCentreRun, IntroductionLessonTracingAndLeaving)
     // Back closes it; the room again.
     EXPECT_TRUE(isWall(pixel(back, 10, 60)));
     EXPECT_TRUE(isFloor(pixel(back, 160, 230)));
+    // The hint sparkles the whistle during its last line, then the door.
+    EXPECT_GT(changed(back, whistle, 270, 20, 320, 70), 0.1) << "the whistle's sparkle";
+    EXPECT_LT(changed(back, whistle, 60, 80, 110, 130), 0.05);
+    EXPECT_GT(changed(back, door, 60, 80, 110, 130), 0.1) << "the door's sparkle";
+    EXPECT_LT(changed(back, door, 270, 20, 320, 70), 0.05);
 }

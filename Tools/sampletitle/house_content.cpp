@@ -134,13 +134,18 @@ bool writeHouseSheet(const std::string& title)
             sheet.drawLabel(p.label, x, 40, p.w, p.h, 3, ink);
         }
         entries.push_back({std::string("house/") + p.name + ".png", x, x + p.w, 40, 40 + p.h});
-        // The arrows stand at the screen's left and right edges.
+        // The arrows stand at the screen's left and right edges, low enough to leave
+        // the sparkles of the fridge, the water and the bathroom door in view where
+        // the first-visit tutorial shows them at the edges (around 80-136 from the
+        // top), high enough to leave a toy put down in the default view (at the
+        // bottom right) to be touched; the tutorial's screen sparkles at (10, 20)
+        // and (270, 20) stand at their feet.
         if (name.compare(0, 10, "arrow_left") == 0) {
             entries.back().offsetX = 2;
-            entries.back().offsetY = 96;
+            entries.back().offsetY = 52;
         } else if (name.compare(0, 11, "arrow_right") == 0) {
             entries.back().offsetX = 278;
-            entries.back().offsetY = 96;
+            entries.back().offsetY = 52;
         }
         x += p.w + 2;
     }

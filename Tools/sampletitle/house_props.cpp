@@ -9,11 +9,16 @@
 // The room is z up and the house's camera looks along +y: floor on z = 0 from x -620
 // to 680 and y -200 to 320, the back wall at y 320 (the house's screen colour), the
 // food-bag shelves at x 280-470, the open trophy and collectibles cases standing in
-// the room at x 145-242 and 50-112 (where the house puts its shelf models), the
-// friends' frame boards above the kitchen and closet doors.  Every prop stands where its model places it (its
-// node stays at the origin), at the x of the house's hint spots; the kitchen, bathroom
-// and closet doors are in the house's default view (centre x -300).  A food bag stands
-// on its own origin: the house places each shelf slot's node.
+// the room at x 150-236 and 50-112 (where the house puts its shelf models), the
+// friends' frame boards above the kitchen door and the toy box.  Every prop stands
+// where its model places it (its node stays at the origin).  What the first-visit
+// tutorial's sparkles point at stands under them, so that a touch at a sparkle's
+// middle meets that prop.  The sparkles stand in the room, in front of the wall, so
+// their props come forward to them: the bathroom and closet doors are set in a wall
+// that juts into the room to y 200 (x -190 to -20; their sparkles at y 180), the
+// fridge stands out from the wall with its front at y 142 (sparkles at y 128), a
+// tall water jug stands beside the bowl (sparkle at y 88).  A food bag stands on its
+// own origin: the house places each shelf slot's node.
 
 #include "CharacterDirectoryWriter.h"
 #include "screen_colours.h"
@@ -70,17 +75,24 @@ std::vector<Rgba> palette()
     return c;
 }
 
+// The face of the wall that juts into the room around the bathroom and closet doors.
+// A sparkle is a square turned to the camera: seen from the side it reaches up to 12
+// units behind its place, so the doors keep that far behind their sparkles.
+const float JUT_Y = 200;
+
 struct Prop {
     std::string file;
     std::vector<Box> boxes;
 };
 
-// A door on the back wall centred on x, or on the left wall centred on y.
-std::vector<Box> door(float x)
+// A door centred on x, on a wall whose face is at y `wall`.
+std::vector<Box> door(float x, float wall)
 {
-    return {{x - 28, x + 28, 312, 318, 0, 120, DOOR}, {x + 16, x + 22, 308, 312, 55, 61, DOOR_KNOB}};
+    return {{x - 28, x + 28, wall - 6, wall - 1, 0, 120, DOOR},
+            {x + 16, x + 22, wall - 10, wall - 6, 55, 61, DOOR_KNOB}};
 }
 
+// A door on the left wall centred on y.
 std::vector<Box> sideDoor(float y)
 {
     return {{-612, -606, y - 35, y + 35, 0, 120, DOOR}, {-606, -602, y + 20, y + 26, 55, 61, DOOR_KNOB}};
@@ -128,18 +140,31 @@ std::vector<Prop> props()
         {"food_bowl_red", bowl(400, RED)},
         {"food_bowl_green", bowl(400, GREEN)},
         {"water_bowl", bowl(345, BLUE)},
-        {"water_pitcher", {{300, 314, 60, 74, 0, 26, GLASS}, {314, 318, 64, 70, 10, 20, GLASS}}},
-        {"bathroom_door", door(-330)},
-        {"closet_door", door(-200)},
-        {"kitchen_door", door(-440)},
+        // A tall jug beside the bowl, behind the tutorial's water sparkle at
+        // (275, 88, 40); handle and spout keep it clear of the bowl.
+        {"water_pitcher",
+         {{272, 300, 104, 126, 0, 52, GLASS},
+          {276, 296, 108, 122, 52, 58, BLUE},
+          {264, 272, 112, 118, 14, 42, GLASS},
+          {300, 308, 112, 118, 40, 48, GLASS}}},
+        // In the jutting wall, under the sparkles at x -150 and -145 (bathroom) and
+        // -65 (closet), whose frames reach 24 units to the right.
+        {"bathroom_door", door(-140, JUT_Y)},
+        {"closet_door", door(-55, JUT_Y)},
+        {"kitchen_door", door(-440, 318)},
         {"livingroom_door", sideDoor(155)},
-        // Trophies stand at x 163-224, y 155-161 on shelves at z 12, 40 and 71.
-        {"trophy_case", shelfCase(145, 242, 140, 176, {12, 39, 71}, 104)},
+        // Trophies stand at x 163-224, y 155-161 on shelves at z 12, 40 and 71.  The
+        // case keeps to them: a touch through the water sparkle, seen from the view
+        // the tutorial leaves at x 388, passes just right of its back corner.
+        {"trophy_case", shelfCase(150, 236, 140, 168, {12, 39, 71}, 104)},
         // Collectibles at x 65-96: the bone at (80, 145, 12), the others at z 41.
         {"collectables_case", shelfCase(50, 112, 132, 170, {12, 41}, 72)},
         {"picture_frames", frameBoard(-425)},
         {"picture_frames2", frameBoard(-225)},
-        {"fridge", {{470, 530, 260, 310, 0, 150, WHITE}, {474, 478, 256, 260, 70, 110, GREY}}},
+        // Standing out from the wall beside the shelves, its front at y 142: behind the
+        // sparkles at (468-495, 128-140), in front of the wall they would otherwise
+        // be seen against.
+        {"fridge", {{472, 540, 142, 230, 0, 150, WHITE}, {478, 482, 138, 142, 70, 110, GREY}}},
     };
     const char* const bags[9] = {"bone_01", "crown_02", "heart_03", "star_04", "stripe_05",
                                  "bone_06", "crown_07", "star_08", "stripe_09"};
@@ -160,6 +185,9 @@ Prop room()
              {-630, -620, -200, 330, 0, 240, WALL},
              {680, 690, -200, 330, 0, 240, WALL},
              {-620, 680, 318, 320, 0, 8, SKIRTING},
+             // The jutting wall with its skirting.
+             {-190, -20, JUT_Y, 320, 0, 240, WALL},
+             {-192, -18, JUT_Y - 2, JUT_Y, 0, 8, SKIRTING},
              // The food-bag shelves.
              {280, 470, 180, 200, 34, 38, WOOD},
              {395, 470, 180, 200, 66, 70, WOOD}}};

@@ -13,8 +13,9 @@
 //
 // The room is seen from the training centre's camera (eye near (-1, -79, 44) looking
 // along +y): the puppies stand at y = 50, the wall runs across y = 260 and the door
-// stands in front of it at y = 200, around x = -100, where it shows near the screen
-// point (60, 125) that the door sparkle marks.
+// stands in front of it at y = 200, x -124 to -60, tall enough to rise above the
+// player's puppy, so that the door sparkle at the screen point (60, 125) (its frame's
+// middle at (84, 137) up from the bottom) stands on it.
 
 #include "placeholder_parts.h"
 #include "screen_colours.h"
@@ -72,8 +73,8 @@ bool writeRoom(const std::string& title)
     ok = writeModel({floor, wall, sign3d}, title + "varrow/gym/gym_room.VR2") && ok;
 
     const varrow_writer::skinned_model door3d = quad("gym_door", "C:\\art\\gym\\gym_door.png",
-                                                     {mapped(-118, 200, 0, 0, 1), mapped(-82, 200, 0, 1, 1),
-                                                      mapped(-82, 200, 80, 1, 0), mapped(-118, 200, 80, 0, 0)});
+                                                     {mapped(-124, 200, 0, 0, 1), mapped(-60, 200, 0, 1, 1),
+                                                      mapped(-60, 200, 104, 1, 0), mapped(-124, 200, 104, 0, 0)});
     return writeModel({door3d}, title + "varrow/gym/gym_door.VR2") && ok;
 }
 

@@ -4,7 +4,7 @@
 //                       places each shelf slot)
 //   varrow/house_map/portrait_01..10.VR2, friends_01..10.VR2
 //                       the friends' frames, five above the kitchen door (x -425) and
-//                       five above the closet door (x -225): a portrait in the
+//                       five above the toy box (x -225): a portrait in the
 //                       friend's colour, or a plain grey card before the friendship
 //   varrow/house_map/star_carpet_red/blue, couch_purple/red, curtain_green/blue.VR2
 //                       the furniture colours of the micro-downloads, standing where
@@ -77,16 +77,19 @@ std::vector<Box> frame(int i, bool portrait)
 
 std::vector<Box> carpet(int colour)
 {
-    // A star of two crossed bars on the floor in the middle of the room.
-    return {{-150, -30, 140, 180, 0, 0.6f, colour}, {-110, -70, 110, 210, 0, 0.7f, colour}};
+    // A star of two crossed bars on the floor in front of the bathroom and closet
+    // doors (the wall they stand in juts out to y 200).
+    return {{-150, -30, 120, 160, 0, 0.6f, colour}, {-110, -70, 96, 190, 0, 0.7f, colour}};
 }
 
+// Against the back wall between the kitchen door (x -468 to -412) and the wall that
+// juts out at x -190.
 std::vector<Box> couch(int colour)
 {
-    return {{-125, -15, 270, 310, 0, 18, colour},
-            {-125, -15, 300, 314, 18, 45, colour},
-            {-132, -125, 270, 314, 0, 30, colour},
-            {-15, -8, 270, 314, 0, 30, colour}};
+    return {{-385, -275, 270, 310, 0, 18, colour},
+            {-385, -275, 300, 314, 18, 45, colour},
+            {-392, -385, 270, 314, 0, 30, colour},
+            {-275, -268, 270, 314, 0, 30, colour}};
 }
 
 std::vector<Box> curtain(int colour)

@@ -3,10 +3,13 @@
 
 #include "CareKit.h"
 #include "ScriptedRandom.h"
+#include "SparkleTouch.h"
 
 #include "Windows/InventoryItem.h"
 #include "Windows/StoreWindow.h"
 #include "Windows/TrophyCaseWindow.h"
+
+#include <Tolvane/Scene/BoundingRectangle.h>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +118,22 @@ TEST(HouseToy, TheToyBoxOpensAndCloses)
     house->mode = 7;
     c.touch(&HouseMenu::toyBoxCallback, c.propButton(0));
     house->toyBoxExitCallback(nullptr);
+    EXPECT_FALSE(shown(house->toyBoxWindow));
+
+    // The X stands on the window's panel, and a tap at its middle closes the box.
+    c.touch(&HouseMenu::toyBoxCallback, c.propButton(0));
+    c.run.frame();
+    const Spatial* panel = SparkleTouch::shownFrame(house->toyBoxWindow->getChild(0).get());
+    const Spatial* exit = SparkleTouch::shownFrame(house->toyBoxWindow->exitButton.get());
+    ASSERT_TRUE(panel != nullptr && exit != nullptr);
+    const auto* p = dynamic_cast<const BoundingRectangle*>(panel->worldBound.get());
+    const auto* x = dynamic_cast<const BoundingRectangle*>(exit->worldBound.get());
+    ASSERT_TRUE(p != nullptr && x != nullptr);
+    EXPECT_TRUE(x->left >= p->left && x->right <= p->right && x->bottom >= p->bottom && x->top <= p->top)
+        << "X " << x->left.toFloat() << "-" << x->right.toFloat() << " x " << x->bottom.toFloat() << "-"
+        << x->top.toFloat() << ", panel " << p->left.toFloat() << "-" << p->right.toFloat() << " x "
+        << p->bottom.toFloat() << "-" << p->top.toFloat();
+    SparkleTouch::tap(*house, SparkleTouch::centreOnScreen(house->toyBoxWindow->exitButton.get()));
     EXPECT_FALSE(shown(house->toyBoxWindow));
 }
 

@@ -3,6 +3,7 @@
 
 #include "CareKit.h"
 #include "ScriptedRandom.h"
+#include "SparkleTouch.h"
 
 #include "Behaviour/PuppyNeedsController.h"
 #include "Progress/BadgeName.h"
@@ -82,6 +83,31 @@ void expectTheEndsRecords(TutorialRun& c, HouseMenu* house)
     EXPECT_EQ("ActivityExit", closed["record"].asString());
     EXPECT_EQ(0, closed["args"][0].asInt());
     EXPECT_EQ(1, closed["args"][1].asInt());
+}
+
+// What a step that waits on a prop has done once its prop was touched: the bag's
+// food or the water poured, the fridge's points shown, a door chosen.
+bool stepTaken(const HouseMenu* house, int step)
+{
+    switch (step) {
+    case 14:
+        return shown(house->foodPour);
+    case 18:
+        return shown(house->pointsWindow);
+    case 28:
+        return shown(house->waterPour);
+    case 35:
+        return house->mode == 11;
+    case 40:
+        return house->mode == 10;
+    default:
+        return false;
+    }
+}
+
+bool onScreen(const SparkleTouch::Point& p)
+{
+    return p.found && p.x >= 0 && p.x < 320 && p.y >= 0 && p.y < 240;
 }
 
 } // namespace
@@ -183,6 +209,40 @@ TEST(HouseTutorial, TheReminderReplaysStepFourteenWithTheSparkle)
     }
 }
 
+// The reminder's sparkle at each step that waits on a prop stands on that prop: a
+// tap at its middle, in the view the tutorial has come to by then, does what the
+// step asks.
+TEST(HouseTutorial, TheRemindersSparkleStandsOnWhatTheStepAsksFor)
+{
+    struct Case {
+        int step;
+        float view; // as the whole tutorial leaves it (the water and the doors brought in)
+    };
+    for (const Case& k : {Case{14, 389.5f}, Case{18, 389.5f}, Case{28, 349.5f}, Case{35, -44.0f}, Case{40, -44.0f}}) {
+        TutorialRun c(1);
+        HouseMenu* house = c.start();
+        ASSERT_TRUE(c.run.runUntil([house] { return house->tutorialStep >= 1; }, 30000));
+        house->audioPlayer->stopAllAudio();
+        house->viewCentre.x = tFixed(k.view);
+        house->placeCamera();
+        house->tutorialStep = k.step;
+        c.run.frame();
+        house->lastPromptTime = house->lastUpdateTime - 14000;
+        ASSERT_TRUE(c.run.runUntil([&] { return house->tutorialStep == k.step - 1; }, 5000)) << k.step;
+        c.run.frame();
+        Vector3<tFixed> centre;
+        ASSERT_TRUE(SparkleTouch::centreInRoom(house->hintSparkle.get(), centre)) << k.step;
+        ASSERT_TRUE(c.run.runUntil([&] { return house->tutorialStep == k.step; }, 30000)) << k.step;
+        c.run.frame();
+        ASSERT_FALSE(house->audioPlayer->isSpeechPlaying()) << k.step;
+
+        const SparkleTouch::Point p = SparkleTouch::project(*house->camera, centre);
+        EXPECT_TRUE(onScreen(p)) << k.step << ": (" << p.x << ", " << p.y << ")";
+        SparkleTouch::tap(*house, p);
+        EXPECT_TRUE(stepTaken(house, k.step)) << k.step << ": a tap at (" << p.x << ", " << p.y << ")";
+    }
+}
+
 TEST(HouseTutorial, ReturningFromTheTutorialBathLeavesExactlyFourPoints)
 {
     for (int held : {0, 9, 250}) {
@@ -244,12 +304,16 @@ TEST(HouseTutorial, TwoPuppiesGetTheIntroductionThreeTheGreeting)
 }
 
 // The whole tutorial played as a child would: every line runs out on the virtual
-// clock and each step's action is done through the house's own handlers.
+// clock and each step's action is done through the house's own handlers; where the
+// step's sparkle points at a bag, the fridge, the water or a door, by a tap where
+// the sparkle stood, in the view the tutorial has come to.
 TEST(HouseTutorial, TheWholeTutorialPlaysFromTheFirstLineToFreePlay)
 {
     ScriptedRandom random({1073741823});
     TutorialRun c(1);
     HouseMenu* house = c.start();
+    Vector3<tFixed> sparkle;                   // where the sparkle last showed
+    std::map<int, SparkleTouch::Point> tapped; // step -> the tap that did it
     std::map<int, std::string> firstClip;
     std::string lastHead;
     std::map<int, int> actedAt; // step -> frame of the last try
@@ -261,6 +325,25 @@ TEST(HouseTutorial, TheWholeTutorialPlaysFromTheFirstLineToFreePlay)
             firstClip[step] = head;
         }
         lastHead = head;
+    };
+    // A tap where the sparkle stood; remembered when it did what the step asks.  A
+    // sparkle at the edge of the view is first brought in: the child pans left (the
+    // water, the bathroom and the closet door lie left of where the tutorial left
+    // the view; at the bathroom door the puppy stands in front of the sparkle until
+    // the view has moved).
+    auto tapSparkle = [&](int step) {
+        SparkleTouch::Point p = SparkleTouch::project(*house->camera, sparkle);
+        if (step >= 28 && p.x < 60) {
+            press(house, 0x8);
+            return false;
+        }
+        press(house, 0);
+        const bool before = stepTaken(house, step);
+        SparkleTouch::tap(*house, p);
+        if (!before && stepTaken(house, step)) {
+            tapped[step] = p;
+        }
+        return true;
     };
     auto act = [&](int step) {
         HouseMenu* h = house;
@@ -281,11 +364,9 @@ TEST(HouseTutorial, TheWholeTutorialPlaysFromTheFirstLineToFreePlay)
             press(h, 0x8); // left, held
             return false;
         case 14:
-            c.touch(&HouseMenu::foodBagCallback, c.bagButton(0));
-            break;
         case 18:
-            h->fridgeCallback(UIEventArgs(10, 10, nullptr));
-            break;
+        case 28:
+            return tapSparkle(step);
         case 22:
             h->WhistleCallback(UIEventArgs(10, 10, nullptr));
             break;
@@ -297,15 +378,10 @@ TEST(HouseTutorial, TheWholeTutorialPlaysFromTheFirstLineToFreePlay)
             h->trickWindow->selectedTrick = 0;
             h->trickWindow->close();
             break;
-        case 28:
-            h->waterCanCallback(UIEventArgs(10, 10, nullptr));
-            break;
         case 35:
         case 40: {
-            if (step == 35) {
-                h->bathroomCallback(UIEventArgs(10, 10, nullptr));
-            } else {
-                h->closetCallback(UIEventArgs(10, 10, nullptr));
+            if (!tapSparkle(step)) {
+                return false;
             }
             if (h->mode == 0) {
                 break; // refused
@@ -327,6 +403,9 @@ TEST(HouseTutorial, TheWholeTutorialPlaysFromTheFirstLineToFreePlay)
     for (int frame = 0; frame < 20000 && house->mode == 0; ++frame) {
         c.run.frame();
         note();
+        if (shown(house->hintSparkle)) {
+            SparkleTouch::centreInRoom(house->hintSparkle.get(), sparkle);
+        }
         const int step = house->tutorialStep;
         // An impatient child: every action is tried again in each silent frame, also
         // in the one where a line has just ended and its end is not yet dispatched.
@@ -356,6 +435,13 @@ TEST(HouseTutorial, TheWholeTutorialPlaysFromTheFirstLineToFreePlay)
         {42, "WV2_BN1522.ogg"},
     };
     EXPECT_EQ(expected, firstClip);
+    // The bag, the fridge, the water, the bathroom and the closet door each took a
+    // tap at their sparkle, on the screen.
+    for (int step : {14, 18, 28, 35, 40}) {
+        ASSERT_EQ(1u, tapped.count(step)) << "step " << step;
+        EXPECT_TRUE(onScreen(tapped[step]))
+            << "step " << step << ": (" << tapped[step].x << ", " << tapped[step].y << ")";
+    }
     EXPECT_GT(gapPresses, 10) << "presses landed as lines ended";
     // Four after the bath, one banked at 37 and the closet's one.
     EXPECT_EQ(6, c.run.player().puppyPoints);

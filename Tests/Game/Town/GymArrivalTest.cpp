@@ -2,6 +2,7 @@
 // the sparkles, the hardware buttons and leaving.
 
 #include "GymKit.h"
+#include "SparkleTouch.h"
 
 #include "Behaviour/PuppyAIController.h"
 #include "Progress/Tutorials.h"
@@ -118,10 +119,17 @@ TEST_F(GymArrival, FirstVisitOfARunWaitsForTheDoorHint)
     EXPECT_TRUE(g.shown(s.doorSparkle));
     EXPECT_FALSE(s.inputEnabled);
     EXPECT_EQ(GymState::firstActivation, 1);
+    g.frame();
+    const SparkleTouch::Point door = SparkleTouch::centreOnScreen(s.doorSparkle.get());
     ASSERT_TRUE(g.untilQuiet());
     EXPECT_TRUE(s.inputEnabled);
     EXPECT_FALSE(g.shown(s.doorSparkle));
     EXPECT_EQ(GymState::firstActivation, 0);
+
+    // The sparkle stood on the door: a tap where it was leaves.
+    ASSERT_TRUE(door.found);
+    SparkleTouch::tap(s, door);
+    EXPECT_TRUE(s.popped) << "a tap at (" << door.x << ", " << door.y << ")";
 }
 
 TEST_F(GymArrival, LaterVisitSparklesTheWhistleThenGivesTheDoorHint)
@@ -136,12 +144,20 @@ TEST_F(GymArrival, LaterVisitSparklesTheWhistleThenGivesTheDoorHint)
     ASSERT_TRUE(g.untilClip("WV2_BN0493.ogg"));
     EXPECT_TRUE(g.shown(s.whistleSparkle));
     EXPECT_FALSE(g.shown(s.doorSparkle));
+    g.frame();
+    const SparkleTouch::Point whistle = SparkleTouch::centreOnScreen(s.whistleSparkle.get());
     ASSERT_TRUE(g.untilClip("WV2_BN1361.ogg"));
     EXPECT_FALSE(g.shown(s.whistleSparkle));
     EXPECT_TRUE(g.shown(s.doorSparkle));
     ASSERT_TRUE(g.untilQuiet());
     EXPECT_FALSE(g.shown(s.doorSparkle));
     EXPECT_TRUE(s.inputEnabled);
+
+    // The sparkle stood on the whistle: a tap where it was opens the trick menu.
+    ASSERT_TRUE(whistle.found);
+    SparkleTouch::tap(s, whistle);
+    EXPECT_TRUE(s.trickWindow->isShown()) << "a tap at (" << whistle.x << ", " << whistle.y << ")";
+    EXPECT_FALSE(s.popped);
 }
 
 TEST_F(GymArrival, StatusCasesAndThePuppyCountLine)

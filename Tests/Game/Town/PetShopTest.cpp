@@ -3,6 +3,7 @@
 // the door.
 
 #include "ShopKit.h"
+#include "SparkleTouch.h"
 
 #include "House/HouseMenu.h"
 #include "Progress/BadgeName.h"
@@ -150,6 +151,57 @@ TEST_F(PetShop, TheFirstVisitToursWithTouchesOff)
     EXPECT_EQ(st.uiManager.activeUIScene, st.foodWindow);
     EXPECT_EQ(st.sceneRoot->cullMode, CullingMode::NEVER) << "the room stays drawn";
     EXPECT_EQ(s.takeLists(), std::vector<Clips>({{SELECT, "WV2_BN0348.ogg"}}));
+}
+
+// Each sparkle of the tour stands on what its line names: after the tour a tap at
+// its middle opens that counter's window, or leaves by the door.
+TEST_F(PetShop, EachTourSparkleStandsOnWhatItPointsAt)
+{
+    typedef std::vector<SparkleTouch::Point> Points;
+    auto centres = [](const std::list<CharacterPtr>& sparkles) {
+        Points points;
+        for (const CharacterPtr& sparkle : sparkles) {
+            points.push_back(SparkleTouch::centreOnScreen(sparkle.get()));
+        }
+        return points;
+    };
+    Points food, toys, doors;
+    {
+        run(1, 1);
+        Shop s;
+        PetShopState& st = *s.state;
+        ASSERT_TRUE(s.untilClip("WV2_BN0345.ogg"));
+        s.frame();
+        food = centres(st.foodSparkles);
+        ASSERT_TRUE(s.untilClip("WV2_BN0346.ogg"));
+        s.frame();
+        toys = centres(st.toySparkles);
+        ASSERT_TRUE(s.untilClip("WV2_BN1354.ogg"));
+        s.frame();
+        doors = centres(st.doorSparkles);
+        ASSERT_TRUE(s.untilQuiet());
+        ASSERT_EQ(4u, food.size());
+        ASSERT_EQ(3u, toys.size());
+        ASSERT_EQ(2u, doors.size());
+        const std::pair<Points*, StoreWindow*> counters[2] = {{&food, st.foodWindow.get()},
+                                                              {&toys, st.toysWindow.get()}};
+        for (const auto& counter : counters) {
+            for (const SparkleTouch::Point& p : *counter.first) {
+                ASSERT_TRUE(p.found);
+                SparkleTouch::tap(st, p);
+                EXPECT_EQ(CullingMode::NEVER, counter.second->cullMode) << "a tap at (" << p.x << ", " << p.y << ")";
+                s.button(0x20);
+                EXPECT_EQ(CullingMode::ALWAYS, counter.second->cullMode);
+            }
+        }
+        SparkleTouch::tap(st, doors[0]);
+        EXPECT_FALSE(st.doorButton->active) << "a tap at (" << doors[0].x << ", " << doors[0].y << ")";
+        EXPECT_TRUE(s.until([&] { return s.left(); }, 5000));
+    }
+    // The door fires once: the other door sparkle on a later visit.
+    Shop s;
+    SparkleTouch::tap(*s.state, doors[1]);
+    EXPECT_FALSE(s.state->doorButton->active) << "a tap at (" << doors[1].x << ", " << doors[1].y << ")";
 }
 
 TEST_F(PetShop, BackLeavesAtOnceEvenDuringTheTour)

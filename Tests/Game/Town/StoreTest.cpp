@@ -3,6 +3,7 @@
 // buttons (developer money buttons among them) and the door.
 
 #include "ShopKit.h"
+#include "SparkleTouch.h"
 
 #include "House/HouseMenu.h"
 #include "Progress/BadgeName.h"
@@ -135,6 +136,50 @@ TEST_F(ClothingStore, TheTourBlocksCountersAndHintButNotTheDoor)
     EXPECT_EQ(StoreState::first_act, 0);
     s.touch(st.hatsButton);
     EXPECT_TRUE(shown(st.hatsWindow));
+}
+
+// Each sparkle of the tour stands on what its line names: after the tour a tap at
+// its middle opens that counter's window, or leaves by the door.
+TEST_F(ClothingStore, EachTourSparkleStandsOnWhatItPointsAt)
+{
+    run(1, 1);
+    Store s;
+    StoreState& st = *s.state;
+    struct Step {
+        const char* clip;
+        int sparkle;
+        StoreWindow* window; // null: the door
+    };
+    const Step steps[] = {{"WV2_BN0352.ogg", 0, st.shirtsWindow.get()},
+                          {"WV2_BN0355.ogg", 2, st.hatsWindow.get()},
+                          {"WV2_BN0356.ogg", 1, st.glassesWindow.get()},
+                          {"WV2_BN1354.ogg", 3, nullptr}};
+    SparkleTouch::Point centres[4];
+    for (const Step& step : steps) {
+        ASSERT_TRUE(s.untilClip(step.clip));
+        s.frame();
+        centres[step.sparkle] = SparkleTouch::centreOnScreen(st.sparkles[step.sparkle].get());
+        ASSERT_TRUE(centres[step.sparkle].found) << step.clip;
+    }
+    ASSERT_TRUE(s.untilQuiet());
+    for (const Step& step : steps) {
+        SparkleTouch::Point p = centres[step.sparkle];
+        if (step.window == nullptr) {
+            // The puppy stands in front of the door, its head up to the middle of the
+            // door's sparkle: the door is the sparkle's upper half.
+            p.y -= 6;
+        }
+        SparkleTouch::tap(st, p);
+        if (step.window != nullptr) {
+            EXPECT_EQ(CullingMode::NEVER, step.window->cullMode)
+                << step.clip << ": a tap at (" << p.x << ", " << p.y << ")";
+            s.button(0x20);
+            EXPECT_EQ(CullingMode::ALWAYS, step.window->cullMode) << step.clip;
+        } else {
+            EXPECT_FALSE(st.doorButton->active) << step.clip << ": a tap at (" << p.x << ", " << p.y << ")";
+            EXPECT_TRUE(s.until([&] { return s.left(); }, 5000));
+        }
+    }
 }
 
 TEST_F(ClothingStore, LeavingDuringTheTourToursAgainNextTime)
