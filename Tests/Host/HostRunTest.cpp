@@ -269,6 +269,7 @@ TEST_F(HostRun, ReturningPlayerPlaysIntoTheHouseAndQuitsFromTheTitle)
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("the game ended at "), std::string::npos) << "quit ends the run: " << result.output;
 
+    keepScreenshots({"title.png"}, "returning_");
     std::vector<uint8_t> title, house, again, dialog;
     ASSERT_TRUE(load("title.png", title));
     ASSERT_TRUE(load("house.png", house));
@@ -377,17 +378,21 @@ TEST_F(HostRun, ReturningPlayerVisitsTheCreditsAndErasesTheProgress)
 }
 
 // A new player: the title opens on the song screen, with the title scene and no menu.
+// While the visitors are on their way the garden fills the screen; none of it hides
+// them in their row.
 TEST_F(HostRun, NewPlayerHearsTheSongWithoutAMenu)
 {
     std::ofstream(dir + "/script.txt") << "11500 screenshot song.png\n"
                                           "12000 button 0x100\n"
                                           "12050 button 0\n"
                                           "12500 screenshot stays.png\n"
+                                          "14000 screenshot first.png\n"
+                                          "19000 screenshot second.png\n"
                                           "23000 screenshot row.png\n"
                                           "23500 quit\n";
     RunResult result = run("--script '" + dir + "/script.txt'");
     ASSERT_EQ(result.exitCode, 0) << result.output;
-    keepScreenshots({"song.png", "row.png"}, "newplayer_");
+    keepScreenshots({"song.png", "first.png", "second.png", "row.png"}, "newplayer_");
     std::vector<uint8_t> song, stays, row;
     ASSERT_TRUE(load("song.png", song));
     ASSERT_TRUE(load("stays.png", stays));
@@ -405,6 +410,11 @@ TEST_F(HostRun, NewPlayerHearsTheSongWithoutAMenu)
         const uint8_t* play = pixel(*shot, 105, 218);
         EXPECT_FALSE(std::abs(play[0] - 240) < 20 && std::abs(play[1] - 120) < 20) << "no play button";
     }
+    // Before any visitor is in sight: more than bare sky and grass (the fence, the
+    // doghouse, flowers, bowls, paw prints).
+    const int garden =
+        countPixels(song, [](const uint8_t* p) { return !isTitleWall(p) && !(p[1] > p[0] + 30 && p[1] > p[2] + 30); });
+    EXPECT_GT(garden, 3000) << "the garden";
 }
 
 // Whether some pixel of the box (x0..x1, y0..y1, from the top) passes `test`.

@@ -4,16 +4,19 @@
 //   images/store_menu_frame_sheet.png + a block appended to metadata/store_menu.tex: the store window frame
 //   images/placeholder_house_sheet.png, metadata/placeholder_house.tex
 //                                  the house stand-in's room, in the house colour
-//   images/textures/title_wall.png, title_ground.png
-//   varrow/main_menu.VR2           the title scene: a ground and a backdrop wall
+//   images/textures/title_wall.png, title_ground.png, title_palette.png
+//   varrow/main_menu.VR2           the title scene: a ground, a backdrop wall and the
+//                                  garden between them (title_garden.cpp)
 //   data/intro_puppies_map.json    the three visiting puppies' looks
 //
 // Usage: make_title_menu_content TITLE_FOLDER
 // Runs after make_sample_title, whose "menu" directory it extends.
 
+#include "box_models.h"
 #include "placeholder_parts.h"
 #include "screen_colours.h"
 #include "sheet_writer.h"
+#include "title_garden.h"
 
 #include "JsonRecordWriter.h"
 #include "PlaceholderImageWriter.h"
@@ -109,13 +112,16 @@ bool writeHouseStandIn(const std::string& title)
 }
 
 // The title scene seen from the title camera (eye near (0, -52, 42) looking along +y):
-// a ground at z = 0 and a wall across y = 420 facing the camera.
+// a ground at z = 0, a wall across y = 420 facing the camera (the sky) and the garden
+// in boxes of one palette.
 bool writeTitleScene(const std::string& title)
 {
     makeFolders(title + "varrow");
     makeFolders(title + "images/textures");
     bool ok = PlaceholderImage(8, 8, rgb(TITLE_SCREEN)).writePng(title + "images/textures/title_wall.png");
     ok = PlaceholderImage(8, 8, rgb(TITLE_GROUND)).writePng(title + "images/textures/title_ground.png") && ok;
+    ok = box_models::writePalette(title + "images/textures/title_palette.png", title_garden::palette()) && ok;
+    const varrow_writer::skinned_model garden = title_garden::model("C:\\art\\title\\title_palette.png");
     const varrow_writer::skinned_model ground = quad("title_ground", "C:\\art\\title\\title_ground.png",
                                                      {corner(-600, -100, 0, 0, 0, 1), corner(600, -100, 0, 0, 0, 1),
                                                       corner(600, 420, 0, 0, 0, 1), corner(-600, 420, 0, 0, 0, 1)});
@@ -123,8 +129,8 @@ bool writeTitleScene(const std::string& title)
                                                    {corner(-900, 420, -50, 0, -1, 0), corner(900, 420, -50, 0, -1, 0),
                                                     corner(900, 420, 700, 0, -1, 0), corner(-900, 420, 700, 0, -1, 0)});
     std::string error;
-    if (!varrow_writer::WriteFixtureTree(varrow_writer::MakeSkinnedFile({ground, wall}), title + "varrow/main_menu.VR2",
-                                         {}, &error)) {
+    if (!varrow_writer::WriteFixtureTree(varrow_writer::MakeSkinnedFile({ground, wall, garden}),
+                                         title + "varrow/main_menu.VR2", {}, &error)) {
         std::fprintf(stderr, "make_title_menu_content: main_menu.VR2: %s\n", error.c_str());
         return false;
     }
