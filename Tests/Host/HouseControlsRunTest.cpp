@@ -74,13 +74,15 @@ bool isMapGroundLoose(const uint8_t* p)
 }
 
 // A returning player with one puppy and 42 coins, trophies (2 first, 1 second, 4
-// third) and one friend; the house's once-per-save prompts are done, so that only
-// the hint speaks.  Views: x -300 (toy box), 0 (piggy bank), 200 (trophy case),
-// about 85 (collectibles case), about -225 (frames above the toy box).
+// third) and one friend; the house's once-per-save prompts but the left end's are
+// done, so that only the hint speaks until the view reaches the left end.  Views:
+// x -300 (toy box), 0 (piggy bank), 200 (trophy case), about 85 (collectibles case),
+// about -225 (the second frames, over the couch), the left end (the living-room door
+// and the first frames).  The frames are opened by taps at the hint's sparkles.
 TEST_F(HouseControlsRun, ReturningPlayerUsesTheHouseControlsAndLeavesByTheFrontDoor)
 {
     makeSave("--puppy 0 Rex Pepper --tutorial 1"
-             " --tutorial 9 --tutorial 10 --tutorial 11 --tutorial 12 --tutorial 13 --tutorial 14"
+             " --tutorial 10 --tutorial 11 --tutorial 12 --tutorial 13 --tutorial 14"
              " --tutorial 15 --money 42 --trophy 0 2 --trophy 1 1 --trophy 2 4 --friendship 2 40");
     const std::string script = "13000 button 0x10\n"
                                "13050 button 0\n"
@@ -122,22 +124,37 @@ TEST_F(HouseControlsRun, ReturningPlayerUsesTheHouseControlsAndLeavesByTheFrontD
                                "39500 button 0x8\n"
                                "42600 button 0\n"
                                "43000 screenshot frame_view.png\n"
-                               "43100 touch down 160 24\n"
-                               "43150 touch up 160 24\n"
+                               "43100 button 0x200\n" // the second frames' hint
+                               "43150 button 0\n"
+                               "43400 screenshot frame_hint.png\n"
+                               "43500 touch down 162 81\n" // its sparkle
+                               "43550 touch up 162 81\n"
                                "44000 screenshot friends.png\n"
                                "44500 button 0x20\n"
                                "44550 button 0\n"
                                "45000 screenshot friends_closed.png\n"
-                               "45500 button 0x100\n"
-                               "45550 button 0\n"
-                               "50000 screenshot map.png\n"
-                               "51000 quit\n";
+                               "45500 button 0x8\n" // to the left end, where its line speaks
+                               "47500 button 0\n"
+                               "48000 screenshot left_end.png\n"
+                               "51000 button 0x200\n" // the first frames' hint
+                               "51050 button 0\n"
+                               "51300 screenshot left_frame_hint.png\n"
+                               "51400 touch down 133 81\n" // its sparkle
+                               "51450 touch up 133 81\n"
+                               "52000 screenshot left_friends.png\n"
+                               "52500 button 0x20\n"
+                               "52550 button 0\n"
+                               "53000 button 0x100\n"
+                               "53050 button 0\n"
+                               "58000 screenshot map.png\n"
+                               "59000 quit\n";
     std::string output;
     ASSERT_EQ(0, run(script, "--player 0", output)) << output;
-    const std::vector<std::string> names = {"house.png",       "hint.png",        "piggy_view.png",  "coins.png",
-                                            "coins_closed.png", "tricks.png",      "tricks_closed.png", "trophy_view.png",
-                                            "trophies.png",    "case_view.png",   "collectibles.png", "frame_view.png",
-                                            "friends.png",     "friends_closed.png", "map.png"};
+    const std::vector<std::string> names = {
+        "house.png",        "hint.png",          "piggy_view.png",      "coins.png",          "coins_closed.png",
+        "tricks.png",       "tricks_closed.png", "trophy_view.png",     "trophies.png",       "case_view.png",
+        "collectibles.png", "frame_view.png",    "friends.png",         "friends_closed.png", "map.png",
+        "frame_hint.png",   "left_end.png",      "left_frame_hint.png", "left_friends.png"};
     std::vector<std::vector<uint8_t>> shots(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         ASSERT_TRUE(load(names[i], shots[i])) << names[i];
@@ -158,12 +175,19 @@ TEST_F(HouseControlsRun, ReturningPlayerUsesTheHouseControlsAndLeavesByTheFrontD
     EXPECT_FALSE(near(pixel(coinsClosed, 250, 20), 250, 220, 120)) << "0x20 closes it";
     EXPECT_EQ(0, countIn(coinsClosed, 184, 26, 208, 42, isInk)) << "and its digits";
     // Each window covers most of the room, and is gone again after 0x20.
-    const int windows[4][3] = {{5, 2, 6}, {8, 7, 9}, {10, 9, 9}, {12, 11, 13}};
+    const int windows[5][3] = {{5, 2, 6}, {8, 7, 9}, {10, 9, 9}, {12, 11, 13}, {18, 16, 16}};
     for (const auto& w : windows) {
         EXPECT_GT(changed(shots[w[0]], shots[w[1]]), 0.3) << names[w[0]] << " over " << names[w[1]];
     }
     EXPECT_LT(changed(shots[6], shots[4]), 0.3) << "the trick menu closed";
     EXPECT_LT(changed(shots[13], shots[11]), 0.3) << "the friends list closed";
+    // The sparkles of the two frames' hints, and of the left end's line on the
+    // living-room door.
+    EXPECT_GT(countIn(shots[15], 150, 69, 174, 93, isSparkle), countIn(shots[11], 150, 69, 174, 93, isSparkle) + 8)
+        << "the second frames' sparkle";
+    EXPECT_GT(countIn(shots[16], 34, 93, 58, 117, isSparkle), 8) << "the left end's sparkle";
+    EXPECT_GT(countIn(shots[17], 121, 69, 145, 93, isSparkle), countIn(shots[16], 121, 69, 145, 93, isSparkle) + 8)
+        << "the first frames' sparkle";
     EXPECT_GT(countPixels(shots[14], isMapGroundLoose), 320 * 240 / 4)
         << "0x100 leaves by the front door for the town map";
 }

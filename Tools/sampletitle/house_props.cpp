@@ -9,16 +9,18 @@
 // The room is z up and the house's camera looks along +y: floor on z = 0 from x -620
 // to 680 and y -200 to 320, the back wall at y 320 (the house's screen colour), the
 // food-bag shelves at x 280-470, the open trophy and collectibles cases standing in
-// the room at x 150-236 and 50-112 (where the house puts its shelf models), the
-// friends' frame boards above the kitchen door and the toy box.  Every prop stands
-// where its model places it (its node stays at the origin).  What the first-visit
-// tutorial's sparkles point at stands under them, so that a touch at a sparkle's
-// middle meets that prop.  The sparkles stand in the room, in front of the wall, so
-// their props come forward to them: the bathroom and closet doors are set in a wall
-// that juts into the room to y 200 (x -190 to -20; their sparkles at y 180), the
-// fridge stands out from the wall with its front at y 142 (sparkles at y 128), a
-// tall water jug stands beside the bowl (sparkle at y 88).  A food bag stands on its
-// own origin: the house places each shelf slot's node.
+// the room at x 150-236 and 50-112 (where the house puts its shelf models).  Every
+// prop stands where its model places it (its node stays at the origin).  What the
+// first-visit tutorial's and the hint's sparkles point at stands under them, so that
+// a touch at a sparkle's middle meets that prop.  The sparkles stand in the room, in
+// front of the wall, so their props come forward to them: left of x -20 the room is
+// shallower, its wall's face at y 200, and the doors and the friends' frames hang on
+// that face (sparkles at y 140-180), from the left: the living-room door at the left
+// end, the first frames, the kitchen door, the second frames over the couch, the
+// bathroom and closet doors.  The fridge stands out from the wall with its front at
+// y 142 (sparkles at y 128), a tall water jug stands beside the bowl (sparkle at
+// y 88).  A food bag stands on its own origin: the house places each shelf slot's
+// node.
 
 #include "CharacterDirectoryWriter.h"
 #include "screen_colours.h"
@@ -75,27 +77,24 @@ std::vector<Rgba> palette()
     return c;
 }
 
-// The face of the wall that juts into the room around the bathroom and closet doors.
-// A sparkle is a square turned to the camera: seen from the side it reaches up to 12
-// units behind its place, so the doors keep that far behind their sparkles.
+// The face of the shallow part of the room, left of x -20 (JUT_RIGHT), where the
+// doors and the friends' frames hang.  A sparkle is a square turned to the camera:
+// seen from the side it reaches up to 12 units behind its place, so what it points
+// at keeps that far behind it.
 const float JUT_Y = 200;
+const float JUT_RIGHT = -20;
 
 struct Prop {
     std::string file;
     std::vector<Box> boxes;
 };
 
-// A door centred on x, on a wall whose face is at y `wall`.
-std::vector<Box> door(float x, float wall)
+// A door centred on x, `width` wide, on a wall whose face is at y `wall`.
+std::vector<Box> door(float x, float wall, float width = 56)
 {
-    return {{x - 28, x + 28, wall - 6, wall - 1, 0, 120, DOOR},
-            {x + 16, x + 22, wall - 10, wall - 6, 55, 61, DOOR_KNOB}};
-}
-
-// A door on the left wall centred on y.
-std::vector<Box> sideDoor(float y)
-{
-    return {{-612, -606, y - 35, y + 35, 0, 120, DOOR}, {-606, -602, y + 20, y + 26, 55, 61, DOOR_KNOB}};
+    const float half = width / 2;
+    return {{x - half, x + half, wall - 6, wall - 1, 0, 120, DOOR},
+            {x + half - 12, x + half - 6, wall - 10, wall - 6, 55, 61, DOOR_KNOB}};
 }
 
 // Behind the hint spot's sparkle at (-245, 90, 0), so the box does not hide it.
@@ -123,11 +122,14 @@ std::vector<Box> shelfCase(float x0, float x1, float y0, float y1, std::vector<f
     return boxes;
 }
 
-// A thin board on the back wall behind a row of five friend frames (the frames are
-// separate models); touching it opens the friends list.
+// A thin board on the wall behind a row of five friend frames centred on x (the
+// frames are separate models, make_shelves_content.cpp); touching it opens the
+// friends list.  The hint's sparkles over the frames, at (-435, 150, 50) and
+// (-235, 150, 50), are seen against the wall at z 57-61 and, as the view pans, up to
+// 8 (first row) and 22 (second row) units either side of the row's middle.
 std::vector<Box> frameBoard(float x)
 {
-    return {{x - 52, x + 52, 318.5f, 319.5f, 126, 166, SKIRTING}};
+    return {{x - 34, x + 34, JUT_Y - 1.5f, JUT_Y - 0.5f, 44, 76, SKIRTING}};
 }
 
 std::vector<Prop> props()
@@ -147,20 +149,23 @@ std::vector<Prop> props()
           {276, 296, 108, 122, 52, 58, BLUE},
           {264, 272, 112, 118, 14, 42, GLASS},
           {300, 308, 112, 118, 40, 48, GLASS}}},
-        // In the jutting wall, under the sparkles at x -150 and -145 (bathroom) and
-        // -65 (closet), whose frames reach 24 units to the right.
+        // Under the sparkles at x -150 and -145 (bathroom) and -65 (closet), whose
+        // frames reach 24 units to the right.
         {"bathroom_door", door(-140, JUT_Y)},
         {"closet_door", door(-55, JUT_Y)},
-        {"kitchen_door", door(-440, 318)},
-        {"livingroom_door", sideDoor(155)},
+        // Where the house opens (view x -300) it shows at x 48-99 on the screen.
+        {"kitchen_door", door(-385, JUT_Y, 50)},
+        // At the left end, under the left end's sparkle (-505, 140, 30), seen against
+        // the wall at x -516 from the view at the end of the pan.
+        {"livingroom_door", door(-516, JUT_Y, 50)},
         // Trophies stand at x 163-224, y 155-161 on shelves at z 12, 40 and 71.  The
         // case keeps to them: a touch through the water sparkle, seen from the view
         // the tutorial leaves at x 388, passes just right of its back corner.
         {"trophy_case", shelfCase(150, 236, 140, 168, {12, 39, 71}, 104)},
         // Collectibles at x 65-96: the bone at (80, 145, 12), the others at z 41.
         {"collectables_case", shelfCase(50, 112, 132, 170, {12, 41}, 72)},
-        {"picture_frames", frameBoard(-425)},
-        {"picture_frames2", frameBoard(-225)},
+        {"picture_frames", frameBoard(-449)},
+        {"picture_frames2", frameBoard(-224)},
         // Standing out from the wall beside the shelves, its front at y 142: behind the
         // sparkles at (468-495, 128-140), in front of the wall they would otherwise
         // be seen against.
@@ -185,9 +190,9 @@ Prop room()
              {-630, -620, -200, 330, 0, 240, WALL},
              {680, 690, -200, 330, 0, 240, WALL},
              {-620, 680, 318, 320, 0, 8, SKIRTING},
-             // The jutting wall with its skirting.
-             {-190, -20, JUT_Y, 320, 0, 240, WALL},
-             {-192, -18, JUT_Y - 2, JUT_Y, 0, 8, SKIRTING},
+             // The shallow part with its skirting.
+             {-620, JUT_RIGHT, JUT_Y, 320, 0, 240, WALL},
+             {-620, JUT_RIGHT + 2, JUT_Y - 2, JUT_Y, 0, 8, SKIRTING},
              // The food-bag shelves.
              {280, 470, 180, 200, 34, 38, WOOD},
              {395, 470, 180, 200, 66, 70, WOOD}}};

@@ -21,7 +21,7 @@ WV2_BN0291.ogg|That is the bathroom. Take your puppy in for a bath.
 WV2_BN0292.ogg|That is the bathroom. Take your puppies in for a bath.
 WV2_BN0287.ogg|That is the closet. Dress up your puppy in there.
 WV2_BN0289.ogg|That is the closet. Dress up your puppies in there.
-WV2_BN0293.ogg|Blow the whistle to see a trick.
+WV2_BN0293.ogg|That is the piggy bank. Touch it to count your coins.
 WV2_BN0295.ogg|That is the collectibles case. Things you dig up go in there.
 WV2_BN0294.ogg|That is the trophy case. Win trophies at the dog show.
 WV2_BN0299.ogg|That is the water bowl. Touch it when your puppy is thirsty.

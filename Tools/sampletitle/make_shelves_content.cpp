@@ -3,9 +3,10 @@
 //                       gold, silver and bronze cups on their own origin (the house
 //                       places each shelf slot)
 //   varrow/house_map/portrait_01..10.VR2, friends_01..10.VR2
-//                       the friends' frames, five above the kitchen door (x -425) and
-//                       five above the toy box (x -225): a portrait in the
-//                       friend's colour, or a plain grey card before the friendship
+//                       the friends' frames, five left of the kitchen door (x -449)
+//                       and five over the couch, behind the toy box (x -224): a
+//                       portrait in the friend's colour, or a plain grey card
+//                       before the friendship
 //   varrow/house_map/star_carpet_red/blue, couch_purple/red, curtain_green/blue.VR2
 //                       the furniture colours of the micro-downloads, standing where
 //                       they were modelled
@@ -58,19 +59,21 @@ std::vector<Box> trophy(int colour)
             {-10, -7, -1, 1, 13, 19, colour}, {7, 10, -1, 1, 13, 19, colour}};
 }
 
-// Friend i's frame (0..9) on the back wall.
+// Friend i's frame (0..9) on the face of the room's shallow part (y 200), on the
+// boards of the house's two frame models, where the hint's sparkles over the frames
+// are seen (house_props.cpp).
 std::vector<Box> frame(int i, bool portrait)
 {
-    const float centre = (i < 5 ? -425.0f : -225.0f) + 20.0f * static_cast<float>(i % 5 - 2);
-    const float z0 = i % 2 == 0 ? 134.0f : 140.0f;
-    std::vector<Box> boxes = {{centre - 8, centre + 8, 316, 318.5f, z0, z0 + 20, portrait ? GOLD : FRAME}};
+    const float centre = (i < 5 ? -449.0f : -224.0f) + 13.0f * static_cast<float>(i % 5 - 2);
+    const float z0 = i % 2 == 0 ? 50.0f : 55.0f;
+    std::vector<Box> boxes = {{centre - 6, centre + 6, 196, 198.5f, z0, z0 + 16, portrait ? GOLD : FRAME}};
     if (portrait) {
         // A face in the friend's colour with two ears.
-        boxes.push_back({centre - 6, centre + 6, 315, 316, z0 + 2, z0 + 18, FRIEND_0 + i});
-        boxes.push_back({centre - 5, centre - 2, 314.5f, 315, z0 + 13, z0 + 17, BASE});
-        boxes.push_back({centre + 2, centre + 5, 314.5f, 315, z0 + 13, z0 + 17, BASE});
+        boxes.push_back({centre - 4.5f, centre + 4.5f, 195, 196, z0 + 2, z0 + 14, FRIEND_0 + i});
+        boxes.push_back({centre - 4, centre - 1.5f, 194.5f, 195, z0 + 10, z0 + 13, BASE});
+        boxes.push_back({centre + 1.5f, centre + 4, 194.5f, 195, z0 + 10, z0 + 13, BASE});
     } else {
-        boxes.push_back({centre - 6, centre + 6, 315, 316, z0 + 2, z0 + 18, CARD});
+        boxes.push_back({centre - 4.5f, centre + 4.5f, 195, 196, z0 + 2, z0 + 14, CARD});
     }
     return boxes;
 }
@@ -78,18 +81,18 @@ std::vector<Box> frame(int i, bool portrait)
 std::vector<Box> carpet(int colour)
 {
     // A star of two crossed bars on the floor in front of the bathroom and closet
-    // doors (the wall they stand in juts out to y 200).
+    // doors (the wall they stand in has its face at y 200).
     return {{-150, -30, 120, 160, 0, 0.6f, colour}, {-110, -70, 96, 190, 0, 0.7f, colour}};
 }
 
-// Against the back wall between the kitchen door (x -468 to -412) and the wall that
-// juts out at x -190.
+// Against the wall (its face at y 200) between the kitchen door (x -410 to -360) and
+// the bathroom door, under the second frames.
 std::vector<Box> couch(int colour)
 {
-    return {{-385, -275, 270, 310, 0, 18, colour},
-            {-385, -275, 300, 314, 18, 45, colour},
-            {-392, -385, 270, 314, 0, 30, colour},
-            {-275, -268, 270, 314, 0, 30, colour}};
+    return {{-345, -235, 152, 192, 0, 18, colour},
+            {-345, -235, 182, 196, 18, 45, colour},
+            {-352, -345, 152, 196, 0, 30, colour},
+            {-235, -228, 152, 196, 0, 30, colour}};
 }
 
 std::vector<Box> curtain(int colour)

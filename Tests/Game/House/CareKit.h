@@ -39,7 +39,7 @@ public:
 };
 
 struct CareRun : HouseTest::HouseRun {
-    explicit CareRun(int puppies) : HouseRun(puppies) {}
+    explicit CareRun(int puppies, bool draw = false) : HouseRun(puppies, draw) {}
 
     // Starts the house and lets the greeting end (free play).
     HouseMenu* play()

@@ -312,7 +312,7 @@ TEST(HouseHint, NearestSpotWithinAHundredEarlierOnTies)
     }
 }
 
-TEST(HouseHint, TwoPuppiesAtFortyHearTheWhistleSpotWithTheSparkle)
+TEST(HouseHint, TwoPuppiesAtFortyHearThePiggyBankSpotWithTheSparkle)
 {
     CareRun c(2);
     HouseMenu* house = c.play();
