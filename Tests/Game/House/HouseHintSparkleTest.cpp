@@ -22,7 +22,6 @@
 
 using namespace Tolvane;
 using CareTest::CareRun;
-using CareTest::shown;
 
 namespace {
 
@@ -66,15 +65,15 @@ const Case CASES[] = {
     {2, -237.5f, 0, FRAMES2, friendsListOpen},
     {2, -180.0f, 0, FRAMES2, friendsListOpen},
     {2, -300.0f, Tutorials::PICTURE_PROMPT, FRAMES2, friendsListOpen},
-    {3, -250.0f, 0, TOY_BOX, [](const HouseMenu* h) { return shown(h->toyBoxWindow); }},
+    {3, -250.0f, 0, TOY_BOX, [](const HouseMenu* h) { return CareTest::shown(h->toyBoxWindow); }},
     {4, -135.0f, 0, BATHROOM, [](const HouseMenu* h) { return h->mode == 11; }},
     {5, -50.0f, 0, CLOSET, [](const HouseMenu* h) { return h->mode == 10; }},
-    {6, 0.0f, 0, PIGGY_BANK, [](const HouseMenu* h) { return shown(h->coinsWindow); }},
+    {6, 0.0f, 0, PIGGY_BANK, [](const HouseMenu* h) { return CareTest::shown(h->coinsWindow); }},
     {7, 85.0f, 0, COLLECTIBLES_CASE, [](const HouseMenu* h) { return h->collectiblesCaseWindow->isVisible(); }},
     {8, 200.0f, 0, TROPHY_CASE, [](const HouseMenu* h) { return h->trophyCaseWindow->isVisible(); }},
-    {9, 350.0f, 0, WATER_BOWL, [](const HouseMenu* h) { return shown(h->waterPour); }},
-    {10, 400.0f, 0, FOOD_BOWL, [](const HouseMenu* h) { return shown(h->foodPour); }},
-    {11, 500.0f, 0, FRIDGE, [](const HouseMenu* h) { return shown(h->pointsWindow); }},
+    {9, 350.0f, 0, WATER_BOWL, [](const HouseMenu* h) { return CareTest::shown(h->waterPour); }},
+    {10, 400.0f, 0, FOOD_BOWL, [](const HouseMenu* h) { return CareTest::shown(h->foodPour); }},
+    {11, 500.0f, 0, FRIDGE, [](const HouseMenu* h) { return CareTest::shown(h->pointsWindow); }},
 };
 
 void touch(HouseMenu* house, const SparkleTouch::Point& p, int state)
@@ -116,7 +115,7 @@ TEST(HouseHintSparkle, ATapAtEachSpotsSparkleDoesWhatItsLineTalksAbout)
         for (int f = 0; f < 4; ++f) {
             c.run.frame();
         }
-        ASSERT_TRUE(shown(house->hintSparkle)) << where;
+        ASSERT_TRUE(CareTest::shown(house->hintSparkle)) << where;
         ASSERT_EQ(HouseMenu::hint_sparkle_pos[k.spot], house->hintSparkle->localTransform.translation) << where;
         if (k.spot <= 2) {
             c.run.screenshot("hint_sparkle_" + std::to_string(k.spot) + "_" +
