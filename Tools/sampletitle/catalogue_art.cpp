@@ -60,11 +60,12 @@ void sideArrow(Sheet& sheet, int x0, int y0, int w, int h, bool left, const Colo
 // button 34 x 30 moved by the window to (280, 6); the remove button 60 x 34 at
 // (150, 4).  Tile parts (tile's own node): the box at (0, 0); the price badge 46 x 24
 // centred on (52, 6) with the number's place on its right; lock and shopping bag
-// 24 x 24 centred on (54, 8).  Toy box and picker (own node): bases 216 x 90 from
+// 24 x 24 centred on (54, 8).  Toy box and picker (own node): bases 250 x 90 from
 // (-24, 0) and 112 x 62 at the origin, small boxes 46 x 46, small arrows 16 x 24 at
 // the origin (the window moves them to (-20, 20) and (164, 20)).  The toy box's base
 // holds its arrows and, in its top right corner, the shared exit button, which the
-// window moves to (155, 53) (its 30 x 30 disc then spans 155-185, 53-83).
+// window moves by (155, 53) (its 30 x 30 disc, drawn 36 right of its origin, then
+// spans 191-221, 53-83).
 bool writeStoreMenu(const std::string& title)
 {
     Sheet sheet;
@@ -155,8 +156,8 @@ bool writeStoreMenu(const std::string& title)
     }
 
     // Toy box and picker bases, small box, small arrows.
-    box(sheet, 0, 390, 216, 480, 4, frame, toyWood);
-    entries.push_back({"store_menu/toy_trophy_menu_base.png", 0, 216, 390, 480, -24, 0});
+    box(sheet, 0, 390, 250, 480, 4, frame, toyWood);
+    entries.push_back({"store_menu/toy_trophy_menu_base.png", 0, 250, 390, 480, -24, 0});
     box(sheet, 170, 320, 282, 382, 4, darkBlue, wall);
     entries.push_back({"store_menu/puppy_picker_base.png", 170, 282, 320, 382, 0, 0});
     box(sheet, 290, 320, 336, 366, 2, boxEdge, boxFill);

@@ -276,15 +276,15 @@ std::vector<TexEntry> trickWindowArt(Image& sheet, const std::string& title, boo
     entries.push_back({"shared/trick_arrow_right_up.png", 460, 484, 0, 30, 243, 22});
     entries.push_back({"shared/trick_arrow_right_down.png", 484, 508, 0, 30, 243, 22});
 
-    // Exit: a red disc with an X, 30 x 30, at the origin (the toy box moves it onto its
-    // base's corner).
+    // Exit: a red disc with an X, 30 x 30, drawn 36 right of its origin: right of the trick
+    // menu's arrow, and on the toy box's base's top right corner.
     for (int k = 0; k < 2; ++k) {
         int left = 320 + 30 * k;
         disc(sheet, left + 15, 69, 14.5, k ? 150 : 220, 40, 40);
         drawLabel(sheet, left, 54, left + 30, 84, "X", 1, 255, 255, 255);
     }
-    entries.push_back({"shared/exit_up.png", 320, 350, 54, 84, 0, 0});
-    entries.push_back({"shared/exit_down.png", 350, 380, 54, 84, 0, 0});
+    entries.push_back({"shared/exit_up.png", 320, 350, 54, 84, 36, 0});
+    entries.push_back({"shared/exit_down.png", 350, 380, 54, 84, 36, 0});
 
     // Question mark, 32 x 32.
     fillRect(sheet, 380, 54, 412, 86, 170, 170, 180);
