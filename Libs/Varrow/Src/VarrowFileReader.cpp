@@ -325,7 +325,10 @@ bool TypeWalkAvoidsRuns(const data_type_definition* Type, const uint8_t* Base, u
         if (M->Type == InlineMember) {
             uint64_t Inner = 0;
             if (!TypeWalkAvoidsRuns(M->ReferenceType, Base, SectionSize, Runs, Limit, Inner)) return false;
-            Steps += Inner * uint64_t(GetMemberArrayWidth(*M));
+            // Past the limit either way; tested before multiplying so the sum cannot wrap.
+            const uint64_t Width = uint64_t(GetMemberArrayWidth(*M));
+            if (Inner > Limit / Width) return false;
+            Steps += Inner * Width;
         }
         if (Steps > Limit) return false;
     }
