@@ -98,15 +98,21 @@ void FreeFileNoAlloc(file* File);
 struct file_writer;
 typedef void (*delete_file_writer_callback)(file_writer* Writer);
 typedef bool (*write_callback)(file_writer* Writer, int32_t ByteCount, const void* Buffer);
+typedef bool (*flush_callback)(file_writer* Writer);
 struct file_writer {
     delete_file_writer_callback DeleteFileWriterCallback;
     write_callback WriteCallback;
+    // Null for a writer that holds nothing back.
+    flush_callback FlushCallback;
 };
 // Writes the file beside its destination and puts it in place when deleted, if every write went
 // through; a failed write or a failure at the end leaves an existing destination as it was.
 file_writer* CreatePlatformFileWriter(const char* FileName);
 void DeleteFileWriter(file_writer* Writer);
 bool Write(file_writer* Writer, int32_t ByteCount, const void* Buffer);
+// Hands everything written so far to the file and syncs it; false when any of it did not reach
+// the file (the platform writer then keeps an existing destination when deleted).
+bool Flush(file_writer* Writer);
 
 bool PlatformConvertReaderToWriter(file_reader* Reader, file_writer* Writer, const vrn_file_magic_value& TargetMagic,
                                    bool Flag);

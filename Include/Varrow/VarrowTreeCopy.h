@@ -74,6 +74,9 @@ public:
     // Writes a section's joined runs (FlatSize bytes, zeros between runs) to Out, after Layout.
     void WriteFlat(int32_t Section, uint8_t* Out) const;
     std::vector<tree_copy_section> Sections;
+    // Bytes copied plus records and pointers visited beyond which the copy is refused: a damaged
+    // tree whose arrays overlap would otherwise copy the same bytes over and over.
+    uint64_t Budget = UINT64_MAX;
     vrn_reference RootType{0, 0};
     vrn_reference RootObject{0, 0};
     std::string Error;
@@ -119,6 +122,8 @@ private:
     bool CopyPointerArray(tree_ref Array, tree_ref ElementTypeRef, bool HasType, int32_t Count, dest_ref& Out,
                           int Depth);
     void AddFixup(dest_ref Slot, dest_ref Target) { FixupRequests.push_back({Slot, Target}); }
+    // Takes Units from the budget; false, with the error set, once it is spent.
+    bool Spend(uint64_t Units);
     uint8_t* DestBytes(dest_ref At);
     dest_ref Reserve(int32_t Section, int32_t Part, size_t Size, uint32_t Align);
     // Reserve and copy in one step: the bytes are written once, with no zero-fill first.  With
@@ -146,6 +151,7 @@ private:
     };
     std::vector<marshall_request> MarshallRequests;
     std::vector<uint32_t> PartOffsets; // three per section, set by Layout
+    uint64_t Spent = 0;
     dest_ref RootTypeDest{0, 0, 0};
     dest_ref RootObjectDest{0, 0, 0};
 };

@@ -167,6 +167,12 @@ TEST(VarrowNoAlloc, RefusalsAndTheirMessages)
     Bytes NoSections = Good;
     Put32(NoSections, 32 + 16, 0);
     Bytes Short(Good.begin(), Good.begin() + 60);
+    // The section table two bytes off its alignment, in a header two bytes longer.
+    Bytes Misaligned = Good;
+    uint32_t HeaderSize = 0;
+    std::memcpy(&HeaderSize, Good.data() + 16, 4);
+    Put32(Misaligned, 16, HeaderSize + 2);
+    Put32(Misaligned, 32 + 12, 74);
     // A big-endian file whose first marshalling record names a section that does not exist.
     Bytes BadMarshalling = Fixture(fixture_kind::Model, file_kind::Big64, false);
     {
@@ -194,6 +200,7 @@ TEST(VarrowNoAlloc, RefusalsAndTheirMessages)
         {"header too long", LongHeader, "Header size exceeds stack allocation", 0},
         {"no sections", NoSections, "Invalid section count", 0},
         {"truncated header", Short, "Unable to read file header", 0},
+        {"section table off its alignment", Misaligned, "Section table is not aligned", 0},
         {"32-bit file", Fixture(fixture_kind::Model, file_kind::Little32, false),
          "Converting pointer size.  This not supported in the NoAlloc read path", 0},
         {"small section block", Good, "ReadEntireFileFromReaderNoAlloc: Failed to load section: 0", 1},
@@ -459,6 +466,15 @@ TEST(VarrowFileConvert, FailedWritesAreReportedAndKeepTheDestination)
         {"RecompressFile", [&](const char* To) { return RecompressFile(Source.c_str(), To, 3, ToQuill1); }},
         {"ConvertFileToRaw", [&](const char* To) { return ConvertFileToRaw(Source.c_str(), To); }},
         {"ConvertFileInfoToRaw", [&](const char* To) { return ConvertFileInfoToRaw(Info, To); }},
+        {"PlatformConvertReaderToWriter",
+         [&](const char* To) {
+             file_reader* Reader = CreatePlatformFileReader(Source.c_str());
+             file_writer* Writer = CreatePlatformFileWriter(To);
+             const bool Ok = PlatformConvertReaderToWriter(Reader, Writer, VRNFileMV_32Bit_LittleEndian, false);
+             DeleteFileWriter(Writer);
+             CloseFileReader(Reader);
+             return Ok;
+         }},
     };
     struct failure {
         const char* Name;
@@ -477,6 +493,9 @@ TEST(VarrowFileConvert, FailedWritesAreReportedAndKeepTheDestination)
             SCOPED_TRACE(std::string(W.Name) + ", " + F.Name);
             // The whole output is smaller than the stream's buffer; the limit is one byte short of it.
             ASSERT_TRUE(W.Write(Scratch.c_str()));
+            file* Written = ReadEntireFile(Scratch.c_str());
+            EXPECT_NE(Written, nullptr);
+            FreeFile(Written);
             const size_t Size = ReadBytes(Scratch).size();
             ASSERT_LT(Size, 64u * 1024);
             ASSERT_TRUE(WriteFile(Existing, Before));

@@ -121,6 +121,11 @@ TEST(VarrowFile, DamagedHeadersAndTablesAreRefused)
         {"header format 1", file_kind::Little64, [](file_view& V) { V.SetWord(20, 1); }},
         {"header size past the end", file_kind::Little64, [](file_view& V) { V.SetWord(16, 0x7FFFFFF0); }},
         {"section table outside the header", file_kind::Little64, [](file_view& V) { V.SetWord(48, 1000); }},
+        {"section table off its alignment", file_kind::Little64,
+         [](file_view& V) {
+             V.SetWord(16, V.Word(16) + 2);
+             V.SetWord(32 + 12, 74);
+         }},
         {"section data past the end", file_kind::Little64,
          [](file_view& V) { V.SetSectionField(0, file_view::DataOffset, uint32_t(V.Bytes.size()) - 4); }},
         {"expanded size beyond stored size", file_kind::Little64,
@@ -159,6 +164,42 @@ TEST(VarrowFile, DamagedHeadersAndTablesAreRefused)
         EXPECT_EQ(File, nullptr) << D.Name;
         FreeFile(File);
     }
+}
+
+// The file CRC covers the section table and every byte after the header, in a file without
+// sections too; the check from a path and from memory agree.
+TEST(VarrowFile, FileCRCCoversTheTableAndEveryByteAfterTheHeader)
+{
+    const std::vector<uint8_t> Sound = Fixture(fixture_kind::Model, file_kind::Little64);
+    std::vector<uint8_t> Flipped = Sound;
+    Flipped.back() ^= 1;
+    std::vector<uint8_t> NoSections(Sound.begin(), Sound.begin() + 32 + 72);
+    const uint8_t Tail[] = {'t', 'a', 'i', 'l'};
+    NoSections.insert(NoSections.end(), std::begin(Tail), std::end(Tail));
+    file_view View{NoSections};
+    View.SetWord(16, 32 + 72);
+    View.SetWord(32 + 16, 0);
+    View.SetWord(32 + 8, EndCRC32(AddToCRC32(BeginCRC32(), sizeof(Tail), Tail)));
+    std::vector<uint8_t> NoSectionsFlipped = NoSections;
+    NoSectionsFlipped.back() ^= 1;
+    const struct {
+        const char* Name;
+        const std::vector<uint8_t>& Bytes;
+        bool Valid;
+    } Cases[] = {
+        {"sound", Sound, true},
+        {"last byte flipped", Flipped, false},
+        {"no sections", NoSections, true},
+        {"no sections, last byte flipped", NoSectionsFlipped, false},
+    };
+    const std::string Path = std::string(::testing::TempDir()) + "varrow_crc.VR2";
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(FileCRCIsValidFromMemory(int32_t(C.Bytes.size()), C.Bytes.data()), C.Valid);
+        ASSERT_TRUE(WriteBytes(Path, C.Bytes));
+        EXPECT_EQ(FileCRCIsValid(Path.c_str()), C.Valid);
+    }
+    std::remove(Path.c_str());
 }
 
 // Random byte damage in every kind never crashes (the sanitizer builds check the reads).

@@ -6,3 +6,5 @@ target_compile_definitions(${TEST_TARGET} PRIVATE QUILLCOMPRESS_PATH="$<TARGET_F
 if(TARGET sample_title)
   add_dependencies(${TEST_TARGET} sample_title)
 endif()
+# The saved damaged model files, read on every road.
+target_compile_definitions(${TEST_TARGET} PRIVATE MODEL_FINDINGS_DIR="${CMAKE_SOURCE_DIR}/Tests/Fuzz/findings")

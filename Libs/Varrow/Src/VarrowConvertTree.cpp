@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -37,6 +38,16 @@ struct convert_context {
     bool Failed = false;
     int Depth = 0;
     size_t OutputLimit = SIZE_MAX;
+    // Records converted and records queued for the pointer remap, limited like the output: empty
+    // records cost no output, and overlapping arrays would queue the same records over and over.
+    size_t Steps = 0;
+    size_t StepLimit = SIZE_MAX;
+
+    bool Step()
+    {
+        if (++Steps > StepLimit) Failed = true;
+        return !Failed;
+    }
 
     // Every entry starts 8-aligned so that pointer arrays can be read as such.
     void* Allocate(size_t Size)
@@ -423,7 +434,8 @@ void ConvertPointers(convert_context& Ctx, const data_type_definition* SourceTyp
             }
             const int32_t SStride = GetTotalObjectSize(S->ReferenceType);
             const int32_t DStride = GetTotalObjectSize(D->ReferenceType);
-            if (!Ctx.InBounds(Array, size_t(SStride) * size_t(Count))) {
+            // Empty records count as a byte each: their count is bounded by the file too.
+            if (!Ctx.InBounds(Array, size_t(std::max(SStride, 1)) * size_t(Count))) {
                 Ctx.Failed = true;
                 return;
             }
@@ -474,6 +486,7 @@ void* ConvertObjectInTree(convert_context& Ctx, const data_type_definition* Sour
         auto Found = Ctx.ObjectMap.find(Source);
         if (Found != Ctx.ObjectMap.end()) return Found->second;
     }
+    if (!Ctx.Step()) return nullptr;
     if (!Ctx.TypeIsValid(SourceType) || !Ctx.InBounds(Source, size_t(GetTotalObjectSize(SourceType))) ||
         Ctx.Depth > MaxConvertDepth) {
         Ctx.Failed = true;
@@ -497,7 +510,18 @@ void* ConvertObjectInTree(convert_context& Ctx, const data_type_definition* Sour
 void RemapPointers(convert_context& Ctx, const data_type_definition* RootType, uint8_t* Root)
 {
     std::set<std::pair<const void*, const void*>> Visited;
+    // Arrays already queued, with the longest count queued.
+    std::map<std::pair<const void*, const void*>, int32_t> Arrays;
     std::vector<std::pair<const data_type_definition*, uint8_t*>> Work{{RootType, Root}};
+    auto Push = [&](const data_type_definition* Type, uint8_t* Record) {
+        if (Type && Record && !Visited.count({Record, Type}) && Ctx.Step()) Work.push_back({Type, Record});
+    };
+    auto FirstQueue = [&Arrays](const uint8_t* Array, const data_type_definition* Type, int32_t Count) {
+        int32_t& Queued = Arrays[{Array, Type}];
+        if (Queued >= Count) return false;
+        Queued = Count;
+        return true;
+    };
     auto InOutput = [&Ctx](const uint8_t* P, size_t Size) {
         return P >= Ctx.Base && P <= Ctx.Base + Ctx.Capacity && Size <= size_t(Ctx.Base + Ctx.Capacity - P);
     };
@@ -508,7 +532,7 @@ void RemapPointers(convert_context& Ctx, const data_type_definition* RootType, u
         if (Found != Ctx.ObjectMap.end() && Found->second != Pointer) Store<void*>(Slot, Found->second);
         return Load<uint8_t*>(Slot);
     };
-    while (!Work.empty()) {
+    while (!Work.empty() && !Ctx.Failed) {
         const data_type_definition* Type = Work.back().first;
         uint8_t* Record = Work.back().second;
         Work.pop_back();
@@ -519,16 +543,17 @@ void RemapPointers(convert_context& Ctx, const data_type_definition* RootType, u
             const data_type_definition* Ref = M->ReferenceType;
             switch (M->Type) {
             case InlineMember: {
+                if (!TypeHasPointers(Ref)) break;
                 const int32_t Size = GetTotalObjectSize(Ref);
-                for (int32_t i = 0; i < GetMemberArrayWidth(*M); ++i) Work.push_back({Ref, P + i * Size});
+                for (int32_t i = 0; i < GetMemberArrayWidth(*M); ++i) Push(Ref, P + i * Size);
                 break;
             }
             case ReferenceMember:
-                Work.push_back({Ref, Remap(P)});
+                Push(Ref, Remap(P));
                 break;
             case VariantReferenceMember: {
                 const data_type_definition* VariantType = Load<const data_type_definition*>(P);
-                Work.push_back({VariantType, Remap(P + sizeof(void*))});
+                Push(VariantType, Remap(P + sizeof(void*)));
                 break;
             }
             case ReferenceToArrayMember:
@@ -539,15 +564,15 @@ void RemapPointers(convert_context& Ctx, const data_type_definition* RootType, u
                 uint8_t* Array = Load<uint8_t*>(P + (IsVariant ? sizeof(void*) + 4 : 4));
                 if (Count <= 0 || !Array || !Ctx.TypeIsValid(Element) || !TypeHasPointers(Element)) break;
                 const int32_t Size = GetTotalObjectSize(Element);
-                if (!Readable(Array, size_t(Size) * size_t(Count))) break;
-                for (int32_t i = 0; i < Count; ++i) Work.push_back({Element, Array + i * Size});
+                if (!Readable(Array, size_t(Size) * size_t(Count)) || !FirstQueue(Array, Element, Count)) break;
+                for (int32_t i = 0; i < Count; ++i) Push(Element, Array + i * Size);
                 break;
             }
             case ArrayOfReferencesMember: {
                 const int32_t Count = Load<int32_t>(P);
                 uint8_t* Array = Load<uint8_t*>(P + 4);
                 if (Count <= 0 || !Array || !Readable(Array, sizeof(void*) * size_t(Count))) break;
-                for (int32_t i = 0; i < Count; ++i) Work.push_back({Ref, Remap(Array + i * sizeof(void*))});
+                for (int32_t i = 0; i < Count; ++i) Push(Ref, Remap(Array + i * sizeof(void*)));
                 break;
             }
             default:
@@ -565,7 +590,7 @@ void* RunConversion(const data_type_definition* SourceType, void* SourceRoot, co
     Ctx.Writing = Block != nullptr;
     Ctx.Base = static_cast<uint8_t*>(Block);
     Ctx.Capacity = BlockSize;
-    if (Bounds) Ctx.OutputLimit = 16 * Bounds->LoadedBytes() + (size_t(1) << 18);
+    if (Bounds) Ctx.StepLimit = Ctx.OutputLimit = 16 * Bounds->LoadedBytes() + (size_t(1) << 18);
     Ctx.TrustTypes(TargetType);
     Ctx.TrustTypes(CurveDataDaK32fC32fType);
     void* Root = ConvertObjectInTree(Ctx, SourceType, SourceRoot, TargetType, nullptr, true);

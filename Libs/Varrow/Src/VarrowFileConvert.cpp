@@ -39,6 +39,11 @@ bool StdioWrite(file_writer* Writer, int32_t ByteCount, const void* Buffer)
     return W->File.Write(Buffer, size_t(ByteCount));
 }
 
+bool StdioFlush(file_writer* Writer)
+{
+    return reinterpret_cast<stdio_writer*>(Writer)->File.Flush();
+}
+
 } // namespace
 
 file_writer* CreatePlatformFileWriter(const char* FileName)
@@ -53,6 +58,7 @@ file_writer* CreatePlatformFileWriter(const char* FileName)
     }
     W->Base.DeleteFileWriterCallback = StdioDelete;
     W->Base.WriteCallback = StdioWrite;
+    W->Base.FlushCallback = StdioFlush;
     return &W->Base;
 }
 
@@ -64,6 +70,11 @@ void DeleteFileWriter(file_writer* Writer)
 bool Write(file_writer* Writer, int32_t ByteCount, const void* Buffer)
 {
     return Writer && Writer->WriteCallback(Writer, ByteCount, Buffer);
+}
+
+bool Flush(file_writer* Writer)
+{
+    return Writer && (!Writer->FlushCallback || Writer->FlushCallback(Writer));
 }
 
 // ---- Tree writer ---------------------------------------------------------------------------------
@@ -383,7 +394,8 @@ bool PlatformConvertReaderToWriterAligned(file_reader* Reader, file_writer* Writ
     variant Root{};
     GetDataTreeFromFile(*File, &Root);
     std::vector<uint8_t> Image;
-    Ok = Ok && BuildTreeFile(Root.Type, Root.Object, Options, Image) && WriteImage(Writer, Image);
+    // Flushed here so that bytes the writer held back and could not write fail the conversion.
+    Ok = Ok && BuildTreeFile(Root.Type, Root.Object, Options, Image) && WriteImage(Writer, Image) && Flush(Writer);
     FreeFile(File);
     return Ok;
 }
@@ -421,25 +433,11 @@ bool ReadHeaderNoAlloc(file_reader* Reader, vrn_file_magic_value& Magic, uint8_t
         return false;
     }
     if (Reversed) Reversal32(Region & ~3u, Buffer);
-    auto* Header = reinterpret_cast<vrn_file_header*>(Buffer);
-    if (Header->SectionArrayOffset <= 71) {
-        const uint32_t Old = Header->SectionArrayOffset;
-        if (Old > Region || (Region - Old) % sizeof(vrn_section) != 0) {
-            Log(ErrorLogMessage, "%s was not true", "(SectionArraySize % SizeOf(vrn_section)) == 0");
-            Log(ErrorLogMessage, "Unable to read file header");
-            return false;
-        }
-        std::memmove(Buffer + 72, Buffer + Old, Region - Old);
-        std::memset(Buffer + Old, 0, 72 - Old);
-        Header->SectionArrayOffset = 72;
-        if (uint64_t(Header->SectionCount) * sizeof(vrn_section) != Region - Old) {
-            Log(ErrorLogMessage, "Unable to read file header");
-            return false;
-        }
-    } else if (uint64_t(Header->SectionArrayOffset) + uint64_t(Header->SectionCount) * sizeof(vrn_section) > Region) {
+    if (!NormalizeHeaderRegion(Buffer, Region)) {
         Log(ErrorLogMessage, "Unable to read file header");
         return false;
     }
+    const auto* Header = reinterpret_cast<const vrn_file_header*>(Buffer);
     if (Header->SectionCount < 1 || Header->SectionCount > uint32_t(NoAllocMaxSections)) {
         Log(ErrorLogMessage, "Invalid section count");
         return false;
@@ -460,23 +458,6 @@ size_t RecordBlockSize(uint32_t SectionCount, uint32_t TotalHeaderSize)
         (sizeof(file) + sizeof(vrn_file_magic_value) + sizeof(void*) * SectionCount + 2 * size_t(SectionCount) + 7) &
         ~size_t(7);
     return Record + std::max<size_t>(size_t(TotalHeaderSize) + 32, 104) + 8;
-}
-
-bool SectionsFit(const vrn_file_header& Header, int32_t ReaderBytes)
-{
-    const vrn_section* Table = GetVRNSectionArray(&Header);
-    for (uint32_t i = 0; i < Header.SectionCount; ++i) {
-        const vrn_section& S = Table[i];
-        if (S.First16Bit > S.First8Bit || S.First8Bit > S.ExpandedSize) return false;
-        if (S.ExpandedSize > MaxTotalSectionBytes) return false;
-        if (S.ExpandedSize && uint64_t(S.DataOffset) + S.DataSize > uint64_t(ReaderBytes)) return false;
-        if (S.ExpandedSize && S.Compression == NoCompression && S.DataSize != S.ExpandedSize) return false;
-        if (uint64_t(S.PointerFixupArrayOffset) + uint64_t(S.PointerFixupCount) * 12 > uint64_t(ReaderBytes))
-            return false;
-        if (uint64_t(S.MarshallFixupArrayOffset) + uint64_t(S.MarshallFixupCount) * 16 > uint64_t(ReaderBytes))
-            return false;
-    }
-    return true;
 }
 
 int32_t ReaderBytes(file_reader* Reader)
@@ -555,7 +536,7 @@ file* ReadEntireFileNoAlloc(file_reader* Reader, read_entire_file_no_alloc_holde
         Log(ErrorLogMessage, "%s was not true", "Holder.HeaderBytesSize >= needed");
         return nullptr;
     }
-    if (!SectionsFit(ReadHeader, ReaderBytes(Reader))) {
+    if (!SectionRecordsFit(ReadHeader, ReaderBytes(Reader))) {
         Log(ErrorLogMessage, "Section records reach outside the file");
         return nullptr;
     }

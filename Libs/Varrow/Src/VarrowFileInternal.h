@@ -45,6 +45,17 @@ struct memory_range {
 bool LoadedTreeIsSound(const file& File, const data_type_definition* Type, const void* Object, bool TypeIsTrusted,
                        const memory_range* Extra = nullptr, int32_t ExtraCount = 0);
 
+// The header region as read from a file (RegionSize bytes from offset 32, in host byte order, at
+// Buffer, which has room for 72 bytes more and is aligned for the header): a header shorter than
+// the current one has its section table moved up to where the current header ends; the table must
+// then lie whole, and at its own alignment, inside the region.  Logs why and gives false otherwise;
+// the caller adds that the header could not be read.
+bool NormalizeHeaderRegion(uint8_t* Buffer, uint32_t RegionSize);
+
+// The section records against a source of ReaderBytes bytes: stored data and both arrays inside
+// it, consistent sizes, and no more than MaxTotalSectionBytes of section memory in all.
+bool SectionRecordsFit(const vrn_file_header& Header, int32_t ReaderBytes);
+
 // Section memory sizes beyond this total are refused.
 constexpr uint64_t MaxTotalSectionBytes = 256u * 1024u * 1024u;
 

@@ -114,6 +114,62 @@ vrn_section* Sections(file& File)
     return GetVRNSectionArray(File.Header);
 }
 
+} // namespace
+
+bool NormalizeHeaderRegion(uint8_t* Buffer, uint32_t RegionSize)
+{
+    vrn_file_header* Header = reinterpret_cast<vrn_file_header*>(Buffer);
+    if (Header->SectionArrayOffset <= 71) {
+        if (Header->SectionArrayOffset > RegionSize ||
+            (RegionSize - Header->SectionArrayOffset) % sizeof(vrn_section) != 0) {
+            Log(ErrorLogMessage, "%s was not true", "(SectionArraySize % SizeOf(vrn_section)) == 0");
+            return false;
+        }
+        const uint32_t Old = Header->SectionArrayOffset;
+        const uint32_t Length = RegionSize - Old;
+        std::memmove(Buffer + 72, Buffer + Old, Length);
+        std::memset(Buffer + Old, 0, 72 - Old);
+        Header->SectionArrayOffset = 72;
+        if (static_cast<uint64_t>(Header->SectionCount) * sizeof(vrn_section) != Length) {
+            Log(ErrorLogMessage, "Section table does not match the header size");
+            return false;
+        }
+    } else if (Header->SectionArrayOffset % alignof(vrn_section) != 0) {
+        // The records are read in place: a table off its alignment cannot be.
+        Log(ErrorLogMessage, "Section table is not aligned");
+        return false;
+    } else if (static_cast<uint64_t>(Header->SectionArrayOffset) +
+                   static_cast<uint64_t>(Header->SectionCount) * sizeof(vrn_section) >
+               RegionSize) {
+        Log(ErrorLogMessage, "Section table lies outside the header");
+        return false;
+    }
+    return true;
+}
+
+bool SectionRecordsFit(const vrn_file_header& Header, int32_t ReaderBytes)
+{
+    uint64_t Total = 0;
+    const vrn_section* Table = GetVRNSectionArray(&Header);
+    for (uint32_t i = 0; i < Header.SectionCount; ++i) {
+        const vrn_section& S = Table[i];
+        if (S.First16Bit > S.First8Bit || S.First8Bit > S.ExpandedSize) return false;
+        Total += S.ExpandedSize;
+        if (Total > MaxTotalSectionBytes) return false;
+        if (S.ExpandedSize && !RegionFits(S.DataOffset, S.DataSize, ReaderBytes)) return false;
+        if (S.ExpandedSize && S.Compression == NoCompression && S.DataSize != S.ExpandedSize) return false;
+        if (!RegionFits(S.PointerFixupArrayOffset, uint64_t(S.PointerFixupCount) * sizeof(vrn_pointer_fixup),
+                        ReaderBytes))
+            return false;
+        if (!RegionFits(S.MarshallFixupArrayOffset,
+                        uint64_t(S.MarshallFixupCount) * sizeof(vrn_mixed_marshalling_fixup), ReaderBytes))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
 // 1. Header.
 bool ReadFileHeader(file_reader* Reader, vrn_file_magic_value& Magic, vrn_file_header*& HeaderOut, bool& IsByteReversed,
                     bool& IsPointerSizeDifferent)
@@ -150,37 +206,12 @@ bool ReadFileHeader(file_reader* Reader, vrn_file_magic_value& Magic, vrn_file_h
         return false;
     }
     if (IsByteReversed) Reversal32(RegionSize & ~3u, Buffer);
-    vrn_file_header* Header = reinterpret_cast<vrn_file_header*>(Buffer);
-    if (Header->SectionArrayOffset <= 71) {
-        if (Header->SectionArrayOffset > RegionSize ||
-            (RegionSize - Header->SectionArrayOffset) % sizeof(vrn_section) != 0) {
-            Log(ErrorLogMessage, "%s was not true", "(SectionArraySize % SizeOf(vrn_section)) == 0");
-            Log(ErrorLogMessage, "Unable to read file header");
-            VarrowDeallocate(Buffer);
-            return false;
-        }
-        const uint32_t Old = Header->SectionArrayOffset;
-        const uint32_t Length = RegionSize - Old;
-        std::memmove(Buffer + 72, Buffer + Old, Length);
-        std::memset(Buffer + Old, 0, 72 - Old);
-        Header->SectionArrayOffset = 72;
-        if (static_cast<uint64_t>(Header->SectionCount) * sizeof(vrn_section) != Length) {
-            Log(ErrorLogMessage, "Section table does not match the header size");
-            VarrowDeallocate(Buffer);
-            return false;
-        }
-    } else if (Header->SectionArrayOffset % alignof(vrn_section) != 0) {
-        // The records are read in place: a table off its alignment cannot be.
-        Log(ErrorLogMessage, "Section table is not aligned");
-        VarrowDeallocate(Buffer);
-        return false;
-    } else if (static_cast<uint64_t>(Header->SectionArrayOffset) +
-                   static_cast<uint64_t>(Header->SectionCount) * sizeof(vrn_section) >
-               RegionSize) {
-        Log(ErrorLogMessage, "Section table lies outside the header");
+    if (!NormalizeHeaderRegion(Buffer, RegionSize)) {
+        Log(ErrorLogMessage, "Unable to read file header");
         VarrowDeallocate(Buffer);
         return false;
     }
+    vrn_file_header* Header = reinterpret_cast<vrn_file_header*>(Buffer);
     if (Header->SectionCount > 0x7FFFFFF) {
         VarrowDeallocate(Buffer);
         return false;
@@ -189,26 +220,6 @@ bool ReadFileHeader(file_reader* Reader, vrn_file_magic_value& Magic, vrn_file_h
     return true;
 }
 
-// Checks the section records against the source: stored data, arrays and sizes inside the file.
-bool SectionRecordsFit(file& File, int32_t ReaderBytes)
-{
-    uint64_t Total = 0;
-    for (int32_t i = 0; i < File.SectionCount; ++i) {
-        const vrn_section& S = Sections(File)[i];
-        if (S.First16Bit > S.First8Bit || S.First8Bit > S.ExpandedSize) return false;
-        Total += S.ExpandedSize;
-        if (Total > MaxTotalSectionBytes) return false;
-        if (S.ExpandedSize && !RegionFits(S.DataOffset, S.DataSize, ReaderBytes)) return false;
-        if (S.ExpandedSize && S.Compression == NoCompression && S.DataSize != S.ExpandedSize) return false;
-        if (!RegionFits(S.PointerFixupArrayOffset, uint64_t(S.PointerFixupCount) * sizeof(vrn_pointer_fixup),
-                        ReaderBytes))
-            return false;
-        if (!RegionFits(S.MarshallFixupArrayOffset,
-                        uint64_t(S.MarshallFixupCount) * sizeof(vrn_mixed_marshalling_fixup), ReaderBytes))
-            return false;
-    }
-    return true;
-}
 
 uint32_t SafeAlignment(uint32_t Alignment)
 {
@@ -547,7 +558,7 @@ file* ReadPartialFileFromReader(file_reader* Reader)
     File->SectionMemory = reinterpret_cast<void**>(Block + sizeof(file) + sizeof(vrn_file_magic_value));
     File->SectionIsNative = reinterpret_cast<uint8_t*>(File->SectionMemory + Count);
     File->SectionIsCallerMemory = File->SectionIsNative + Count;
-    if (!SectionRecordsFit(*File, ReaderSize(Reader))) {
+    if (!SectionRecordsFit(*File->Header, ReaderSize(Reader))) {
         Log(ErrorLogMessage, "Section records reach outside the file");
         FreeFile(File);
         return nullptr;
@@ -946,8 +957,8 @@ bool CRCIsValid(file_reader* Reader)
     bool ByteReversed = false, PointerDifferent = false;
     if (!ReadFileHeader(Reader, Magic, Header, ByteReversed, PointerDifferent)) return false;
     const size_t TableBytes = size_t(Header->SectionCount) * sizeof(vrn_section);
-    std::vector<uint8_t> Table(TableBytes);
-    std::memcpy(Table.data(), GetVRNSectionArray(Header), TableBytes);
+    const uint8_t* TableStart = reinterpret_cast<const uint8_t*>(GetVRNSectionArray(Header));
+    std::vector<uint8_t> Table(TableStart, TableStart + TableBytes);
     if (ByteReversed) Reversal32(TableBytes, Table.data());
     uint32_t CRC = AddToCRC32(BeginCRC32(), TableBytes, Table.data());
     uint32_t Total = 0;

@@ -114,6 +114,11 @@ bool PlatformConversion(int32_t SourcePointerBits, bool SourceLittleEndian, int3
             !(Sections[i].Alignment & (Sections[i].Alignment - 1)))
             Alignment = Sections[i].Alignment;
     tree_copier Copier(Source, File.SectionCount, DestPointerBits, DestLittleEndian, Alignment);
+    // A sound tree copies to under twice its size (pointers widen, records realign); overlapping
+    // arrays in a damaged one could copy the same bytes far more often.
+    uint64_t Loaded = 0;
+    for (int32_t i = 0; i < File.SectionCount; ++i) Loaded += Sections[i].ExpandedSize;
+    Copier.Budget = 8 * Loaded + (uint64_t(1) << 16);
     // Room for each run up front, from the stored run sizes (pointers may grow to twice their
     // width), so the copy does not regrow a run; room never written costs no pages.
     const size_t Growth = DestPointerBits > SourcePointerBits ? size_t(DestPointerBits / SourcePointerBits) : 1;

@@ -92,20 +92,38 @@ bool replacing_file::Write(const void* Bytes, size_t Size)
     return true;
 }
 
+bool replacing_file::Flush()
+{
+    if (!Stream || Failed) return false;
+    if (std::fflush(Stream) != 0) return Fail("flush");
+    // Devices and pipes have nothing to sync.
+    return Temporary.empty() || ::fsync(::fileno(Stream)) == 0 || Fail("sync");
+}
+
 bool replacing_file::Commit()
 {
-    if (!Stream || Failed) {
+    bool Ok = Flush();
+    if (!Stream) {
         Abandon();
         return false;
     }
-    bool Ok = std::fflush(Stream) == 0 || Fail("flush");
-    // Devices and pipes have nothing to sync.
-    Ok = Ok && (Temporary.empty() || ::fsync(::fileno(Stream)) == 0 || Fail("sync"));
     FILE* Closing = Stream;
     Stream = nullptr;
     if (std::fclose(Closing) != 0 && Ok) Ok = Fail("close");
-    if (Ok && !Temporary.empty() && std::rename(Temporary.c_str(), Destination.c_str()) != 0) Ok = Fail("replace");
-    if (Ok) Temporary.clear();
+    if (Ok && !Temporary.empty()) {
+        if (std::rename(Temporary.c_str(), Destination.c_str()) != 0) {
+            Ok = Fail("replace");
+        } else {
+            Temporary.clear();
+            // The rename itself is kept only once the folder is synced.
+            const size_t Slash = Destination.rfind('/');
+            const std::string Folder =
+                Slash == std::string::npos ? std::string(".") : Destination.substr(0, Slash ? Slash : 1);
+            const int Descriptor = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (Descriptor < 0 || ::fsync(Descriptor) != 0) Ok = Fail("sync the folder of");
+            if (Descriptor >= 0) ::close(Descriptor);
+        }
+    }
     Abandon();
     return Ok;
 }

@@ -8,7 +8,8 @@
 namespace varrow {
 
 // A file written whole or not at all.  A regular destination (or a new one) is written as a
-// temporary file in its folder, flushed, synced and closed, then renamed over it; a destination
+// temporary file in its folder, flushed, synced and closed, then renamed over it and the folder
+// synced; a destination
 // that is not a regular file (a device, a pipe) is written in place.  The first failure logs one
 // message naming the destination; later steps then fail without another.  A file that is not
 // committed is abandoned: its temporary file is removed and an existing destination keeps its
@@ -22,7 +23,9 @@ public:
 
     bool Open(const char* Destination);
     bool Write(const void* Bytes, size_t Size);
-    // Flushes, syncs and closes the file and puts it in place.
+    // Hands the buffered bytes to the file and syncs it (a device or pipe is not synced).
+    bool Flush();
+    // Flushes, syncs and closes the file, puts it in place and syncs its folder.
     bool Commit();
     void Abandon();
 

@@ -46,6 +46,14 @@ void tree_copier::Dest32(uint8_t* P, uint32_t V) const
     std::memcpy(P, &V, 4);
 }
 
+bool tree_copier::Spend(uint64_t Units)
+{
+    Spent += Units;
+    if (Spent <= Budget) return true;
+    Error = "tree far larger than its file";
+    return false;
+}
+
 uint8_t* tree_copier::DestBytes(dest_ref At)
 {
     tree_copy_section& S = Sections[size_t(At.Section)];
@@ -211,7 +219,7 @@ bool tree_copier::CopyString(tree_ref Text, dest_ref& Out)
         return false;
     }
     std::vector<uint8_t> Bytes(Length + 1);
-    if (!Source.Read(Text, Length + 1, Bytes.data())) return false;
+    if (!Spend(Length + 1) || !Source.Read(Text, Length + 1, Bytes.data())) return false;
     const int32_t Section = Source.PlaceObject(Text, {-2, 0});
     Out = Reserve(Section, 2, Length + 1, 1);
     std::memcpy(DestBytes(Out), Bytes.data(), Length + 1);
@@ -232,6 +240,7 @@ bool tree_copier::CopyType(parsed_type* Type, dest_ref& Out, int Depth)
     const uint32_t DestRecord = 20 + 3 * static_cast<uint32_t>(DestPointer);
     const uint32_t SourceRecord = 20 + 3 * static_cast<uint32_t>(SourcePointer);
     const size_t Count = Type->Members.size() + 1;
+    if (!Spend(Count * DestRecord)) return false;
     Type->Dest = Reserve(Source.PlaceType(Type->At), 0, Count * DestRecord, uint32_t(DestPointer));
     Type->Copied = true;
     Out = Type->Dest;
@@ -318,6 +327,8 @@ bool tree_copier::CopyObject(tree_ref Object, parsed_type* Type, int32_t Count, 
         Error = "array too large";
         return false;
     }
+    // The records' bytes, and each record whose pointers are followed.
+    if (!Spend(uint64_t(Type->DestSize) * uint64_t(Count) + (Type->Plain ? 1 : uint64_t(Count)))) return false;
     std::vector<uint8_t> Copy;
     const uint8_t* Src = Source.View(Object, size_t(SourceBytes));
     const bool Viewed = Src != nullptr;
@@ -365,6 +376,7 @@ bool tree_copier::CopyPointerArray(tree_ref Array, tree_ref ElementTypeRef, bool
         return true;
     }
     if (uint64_t(Count) * uint64_t(SourcePointer) > MaxRecordSize) return false;
+    if (!Spend(uint64_t(Count) * uint64_t(DestPointer + 1))) return false;
     Out = Reserve(Source.PlaceObject(Array, {-2, 0}), 0, size_t(Count) * size_t(DestPointer), uint32_t(DestPointer));
     PointerArrays[Key] = {Out, Count};
     parsed_type* Element = HasType ? GetType(ElementTypeRef, 0) : nullptr;
