@@ -41,6 +41,9 @@ fuzz_targets() {
   for src in Tests/Fuzz/*.cpp; do echo "$(basename "$src" .cpp)"; done
 }
 
+# The targets that read model files start from one another's findings too, as they replay them.
+model_file_targets="varrow_read varrow_read_noalloc skinned_mesh"
+
 # fuzz SECONDS PARALLEL: each target from its seeds (build-asan/FuzzSeeds/<target>, written by
 # the project's own tools) and saved findings (Tests/Fuzz/findings/<target>); new inputs go to
 # build-asan/corpus/<target>, crashes to build-asan/findings/<target>.
@@ -48,9 +51,12 @@ fuzz() {
   local seconds=$1 parallel=$2 failed=0 name
   local -a running=()
   run_one() {
-    local name=$1 dirs=("build-asan/corpus/$1" "build-asan/FuzzSeeds/$1")
+    local name=$1 dirs=("build-asan/corpus/$1" "build-asan/FuzzSeeds/$1") from=$1 found
     mkdir -p "build-asan/corpus/$name" "build-asan/findings/$name"
-    [ -d "Tests/Fuzz/findings/$name" ] && dirs+=("Tests/Fuzz/findings/$name")
+    case " $model_file_targets " in *" $name "*) from=$model_file_targets;; esac
+    for found in $from; do
+      if [ -d "Tests/Fuzz/findings/$found" ]; then dirs+=("Tests/Fuzz/findings/$found"); fi
+    done
     UBSAN_OPTIONS=print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
       "build-asan/Tests/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 -timeout=25 \
       -artifact_prefix="build-asan/findings/$name/" "${dirs[@]}" >"build-asan/fuzz-$name.log" 2>&1

@@ -1,7 +1,8 @@
 // Reading a 4 MB model file: the 32-bit little-endian file takes the pointer-size conversion;
 // the host-layout file of the same tree loads in place. Each load reports "ratio_to_fread":
 // its time over an fopen + fread of the same file's bytes into a buffer, timed in the same
-// iteration.
+// iteration.  A saved damaged file whose arrays overlap over and over reports "ratio_to_sound":
+// its load (refused or not) over the load of a sound file of its size on the same road.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -109,6 +112,40 @@ void ReadHostLayout64(benchmark::State& State) {
     State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(Bytes.size()));
 }
 BENCHMARK(ReadHostLayout64)->Unit(benchmark::kMillisecond);
+
+void DamagedAgainstSound(benchmark::State& State) {
+    std::ifstream In(std::string(MODEL_FINDINGS_DIR) + "/varrow_read/slow-tree-conversion", std::ios::binary);
+    const std::vector<uint8_t> Damaged{std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+    // The same road: a 32-bit file with another type tag, so the pointer-size conversion and
+    // then the root's layout conversion.
+    std::vector<uint8_t> Sound;
+    if (Damaged.empty() || !varrow_writer::WriteFixture(varrow_writer::fixture_kind::Model,
+                                                        varrow_writer::file_kind::ForeignSchema, Sound)) {
+        State.SkipWithError("no files");
+        return;
+    }
+    auto Load = [](const std::vector<uint8_t>& Bytes) {
+        varrow_file* File = VarrowReadEntireFileFromMemory(int32_t(Bytes.size()), Bytes.data());
+        benchmark::DoNotOptimize(VarrowGetFileInfo(File));
+        VarrowFreeFile(File);
+    };
+    using Clock = std::chrono::steady_clock;
+    Clock::duration DamagedTime{}, SoundTime{};
+    for (auto _ : State) {
+        const Clock::time_point a = Clock::now();
+        Load(Damaged);
+        const Clock::time_point b = Clock::now();
+        Load(Sound);
+        DamagedTime += b - a;
+        SoundTime += Clock::now() - b;
+    }
+    const double DamagedNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(DamagedTime).count());
+    const double SoundNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(SoundTime).count());
+    State.counters["damaged_us"] = DamagedNs / double(State.iterations()) / 1e3;
+    State.counters["sound_us"] = SoundNs / double(State.iterations()) / 1e3;
+    State.counters["ratio_to_sound"] = SoundNs > 0 ? DamagedNs / SoundNs : 0;
+}
+BENCHMARK(DamagedAgainstSound)->Unit(benchmark::kMicrosecond);
 
 void PlainFread(benchmark::State& State) {
     DiskFile File(32);

@@ -1,5 +1,5 @@
-// Fuzzes the model-file reader: load from memory, take the root record, use its models and
-// animations as the game does, free.
+// Fuzzes the model-file reader: check the file's CRC, load from memory, take the root record, use
+// its models and animations as the game does, free.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     if (Size > (1u << 24)) return -1;
+    VarrowFileCRCIsValidFromMemory(static_cast<int32_t>(Size), Data);
     varrow_file* File = VarrowReadEntireFileFromMemory(static_cast<int32_t>(Size), Data);
     if (!File) return 0;
     VarrowGetFileInfo(File);
