@@ -106,7 +106,8 @@ struct file_writer {
     flush_callback FlushCallback;
 };
 // Writes the file beside its destination and puts it in place when deleted, if every write went
-// through; a failed write or a failure at the end leaves an existing destination as it was.
+// through and was flushed; a failed write, writes never flushed or a failure at the end leave an
+// existing destination as it was.
 file_writer* CreatePlatformFileWriter(const char* FileName);
 void DeleteFileWriter(file_writer* Writer);
 bool Write(file_writer* Writer, int32_t ByteCount, const void* Buffer);

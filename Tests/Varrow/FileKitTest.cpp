@@ -517,6 +517,39 @@ TEST(VarrowFileConvert, FailedWritesAreReportedAndKeepTheDestination)
     for (const std::string& Path : {Source, Scratch, Existing}) std::remove(Path.c_str());
 }
 
+// A conversion that fails before it has written the whole file (a source that is not a model
+// file, a target that is not a file layout) leaves an existing destination as it was.
+TEST(VarrowFileConvert, AFailedConversionLeavesTheDestinationAlone)
+{
+    const std::string Out = TempPath("unconverted_out.vr2");
+    const Bytes Before = {'k', 'e', 'e', 'p'};
+    Bytes Damaged = Fixture(fixture_kind::Model, file_kind::Little32, false);
+    Put32(Damaged, 20, 1);
+    const Bytes Sound = Fixture(fixture_kind::Model, file_kind::Little32, false);
+    vrn_file_magic_value NoLayout{};
+    const struct {
+        const char* Name;
+        const Bytes& Source;
+        const vrn_file_magic_value& Target;
+    } Cases[] = {
+        {"damaged source", Damaged, VRNFileMV_64Bit_LittleEndian},
+        {"unknown target", Sound, NoLayout},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ASSERT_TRUE(WriteFile(Out, Before));
+        file_reader* Reader = CreateMemoryFileReader(int32_t(C.Source.size()), C.Source.data());
+        file_writer* Writer = CreatePlatformFileWriter(Out.c_str());
+        ASSERT_NE(Writer, nullptr);
+        EXPECT_FALSE(PlatformConvertReaderToWriter(Reader, Writer, C.Target, false));
+        DeleteFileWriter(Writer);
+        CloseFileReader(Reader);
+        EXPECT_EQ(ReadBytes(Out), Before);
+        EXPECT_EQ(TemporariesBeside(Out), 0);
+    }
+    std::remove(Out.c_str());
+}
+
 // A written file replaces its destination in place: a file keeps its permissions, and a link
 // keeps pointing at the file it names, which gets the new bytes.
 TEST(VarrowFileConvert, WrittenFilesReplaceTheirDestination)

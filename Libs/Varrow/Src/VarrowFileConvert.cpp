@@ -18,16 +18,21 @@ namespace varrow {
 
 namespace {
 
-// The platform writer puts the file in place when it is deleted, if every write went through.
+// The platform writer puts the file in place when it is deleted, if everything written was
+// flushed: a conversion that fails before its final flush leaves the destination as it was.
 struct stdio_writer {
     file_writer Base;
     replacing_file File;
+    bool Flushed = false;
 };
 
 void StdioDelete(file_writer* Writer)
 {
     auto* W = reinterpret_cast<stdio_writer*>(Writer);
-    W->File.Commit();
+    if (W->Flushed)
+        W->File.Commit();
+    else
+        W->File.Abandon();
     W->~stdio_writer();
     VarrowDeallocate(W);
 }
@@ -35,13 +40,16 @@ void StdioDelete(file_writer* Writer)
 bool StdioWrite(file_writer* Writer, int32_t ByteCount, const void* Buffer)
 {
     auto* W = reinterpret_cast<stdio_writer*>(Writer);
+    W->Flushed = false;
     if (ByteCount <= 0) return ByteCount == 0;
     return W->File.Write(Buffer, size_t(ByteCount));
 }
 
 bool StdioFlush(file_writer* Writer)
 {
-    return reinterpret_cast<stdio_writer*>(Writer)->File.Flush();
+    auto* W = reinterpret_cast<stdio_writer*>(Writer);
+    W->Flushed = W->File.Flush();
+    return W->Flushed;
 }
 
 } // namespace
