@@ -220,7 +220,6 @@ bool ReadFileHeader(file_reader* Reader, vrn_file_magic_value& Magic, vrn_file_h
     return true;
 }
 
-
 uint32_t SafeAlignment(uint32_t Alignment)
 {
     if (Alignment == 0) {
